@@ -1,0 +1,78 @@
+#include "KnownFolders.h"
+
+#include "Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString fromEnvironment(const char *name, QStandardPaths::StandardLocation fallback)
+{
+    const QString value = qEnvironmentVariable(name);
+    if (!value.trimmed().isEmpty())
+        return QDir::cleanPath(value);
+    return QStandardPaths::writableLocation(fallback);
+}
+
+// A folder that only we can use: ours, not a symbolic link, no access for others.
+bool isPrivateFolder(const QString &path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+}
+
+QString makePrivateFolder(const QString &path)
+{
+    ::mkdir(QFile::encodeName(path).constData(), 0700);
+    return isPrivateFolder(path) ? path : QString();
+}
+
+} // namespace
+
+namespace KnownFolders {
+
+QString commonAppData()
+{
+    return fromEnvironment("BRENVIK_COMMON_APPDATA", QStandardPaths::GenericDataLocation);
+}
+
+QString commonDocuments()
+{
+    return fromEnvironment("BRENVIK_COMMON_DOCUMENTS", QStandardPaths::DocumentsLocation);
+}
+
+QString privateTempBase()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.trimmed().isEmpty())
+        return makePrivateFolder(Paths::join(QDir::cleanPath(runtime), QStringLiteral("Brenvik")));
+    return makePrivateFolder(QStringLiteral("/tmp/Brenvik-%1").arg(::getuid()));
+}
+
+QString programFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString programFilePath()
+{
+    return QCoreApplication::applicationFilePath();
+}
+
+QString besideProgram(const QString &fileName, const QString &fallbackFolder)
+{
+    const QString folder = programFolder();
+    if (!folder.isEmpty() && QFileInfo(folder).isWritable())
+        return Paths::join(folder, fileName);
+    return Paths::join(fallbackFolder, fileName);
+}
+
+} // namespace KnownFolders
