@@ -109,3 +109,8 @@ void StopApplicationLogger()
 {
     globalLogger().reset();
 }
+
+void StartApplicationLogger(std::unique_ptr<TApplicationLogger> logger)
+{
+    globalLogger() = std::move(logger);
+}

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <mutex>
 
 // Appends one time-stamped line per message to the program's log file
@@ -48,3 +49,6 @@ TApplicationLogger *ApplicationLogger();
 // shutdown sequences.
 void StartApplicationLogger();
 void StopApplicationLogger();
+
+// Installs `logger` as the program's logger (tests log to files of their own).
+void StartApplicationLogger(std::unique_ptr<TApplicationLogger> logger);
