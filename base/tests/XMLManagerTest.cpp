@@ -72,6 +72,11 @@ struct ParseCase {
     const char *loggedMessage; // part of libxml2's message, or nullptr when nothing is logged
 };
 
+void PrintTo(const ParseCase &c, std::ostream *out)
+{
+    *out << c.file;
+}
+
 class ParseXmlFileTest : public ::testing::TestWithParam<ParseCase>
 {
 };
