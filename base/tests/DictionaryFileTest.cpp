@@ -253,6 +253,7 @@ TEST(DictionaryFile, BooleanReadsTrueOnlyForTagNine)
 {
     RawDictionary raw;
     raw.names = {QStringLiteral("A:")};
+    raw.words = {{}};
     QByteArray data = raw.bytes();
     // The record's Active flag (tag 9) becomes a stray tag 6.
     const qsizetype active = data.indexOf(bytes({2, 0, 9, 8, 3, 140, 0}));
