@@ -1,6 +1,6 @@
 #include "DictionaryFixture.h"
 
-#include "Cp1252.h"
+#include "Windows1252.h"
 #include "KnownFolders.h"
 #include "LangException.h"
 #include "MLStreamWriter.h"
@@ -178,7 +178,7 @@ TEST(DictionaryFile, WordListsAreOrderedByWindows1252Bytes)
     const auto session = TDictionaryBuilder::FromText(fixtureList());
     const TOneLangList &keys = session->WordList(0);
     for (int i = 1; i < keys.Count(); ++i)
-        EXPECT_LT(Cp1252::encode(keys.GetWord(i - 1)), Cp1252::encode(keys.GetWord(i)));
+        EXPECT_LT(Windows1252::encode(keys.GetWord(i - 1)), Windows1252::encode(keys.GetWord(i)));
     // "SRC.Z last" (Z = 0x5A) stands before "SRC.read only" (r = 0x72), which
     // stands before "SRC.Änderung" (Ä = 0xC4), as the bytes order them.
     EXPECT_LT(keys.IndexOf(QStringLiteral("SRC.Z last")), keys.IndexOf(QStringLiteral("SRC.read only")));

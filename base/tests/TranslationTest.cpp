@@ -1,7 +1,7 @@
 #include "DictionaryFixture.h"
 
 #include "AvailableLanguageList.h"
-#include "Cp1252.h"
+#include "Windows1252.h"
 #include "KnownFolders.h"
 #include "LangException.h"
 #include "LangSession.h"
@@ -310,7 +310,7 @@ TEST_F(Translation, MissingKeysAreLoggedOncePerProcess)
                   QStringLiteral("Schreibgesch\u00fctzt"));
         MLTranslate(QStringLiteral("12"), QStringLiteral("12"));
     }
-    const QByteArray expected = Cp1252::encode(QStringLiteral(
+    const QByteArray expected = Windows1252::encode(QStringLiteral(
         "-Unilang:>SRC.Missing \u20ac\r\n"
         "-Unitext:>SRC.Missing \u20ac\r\n"
         "-German:>SRC.Missing \u20ac\r\n"
