@@ -2,12 +2,11 @@
 
 #include "TEncryption.h"
 #include "TNTLM.h"
+#include "SocketHelpers.h"
 
 #include <QHostInfo>
 #include <QRegularExpression>
 #include <QSysInfo>
-
-#include <netdb.h>
 
 namespace {
 
@@ -16,35 +15,6 @@ int g_answerTimeoutMs = 30000;
 
 const QByteArray kLineEnd("\r\n");
 const QByteArray kHeaderEnd("\r\n\r\n");
-
-// A port given by number or by service name ("http", "ftp").
-std::optional<quint16> resolvePort(const QString &port)
-{
-    bool ok = false;
-    const uint number = port.trimmed().toUInt(&ok);
-    if (ok)
-        return number > 0 && number <= 65535 ? std::optional<quint16>(quint16(number)) : std::nullopt;
-    const servent *entry = ::getservbyname(port.trimmed().toLatin1().constData(), "tcp");
-    if (!entry)
-        return std::nullopt;
-    return quint16(ntohs(quint16(entry->s_port)));
-}
-
-// The socket error codes the layer above knows (those of WinSock).
-int socketErrorCode(QAbstractSocket::SocketError error)
-{
-    switch (error) {
-    case QAbstractSocket::ConnectionRefusedError: return 10061;
-    case QAbstractSocket::RemoteHostClosedError: return 10054;
-    case QAbstractSocket::HostNotFoundError: return 11001;
-    case QAbstractSocket::SocketTimeoutError: return 10060;
-    case QAbstractSocket::NetworkError: return 10050;
-    case QAbstractSocket::SocketResourceError: return 10055;
-    case QAbstractSocket::SocketAccessError: return 10013;
-    case QAbstractSocket::AddressInUseError: return 10048;
-    default: return 10000 + int(error) + 1;
-    }
-}
 
 // The status code of an answer's status line ("HTTP/1.x NNN ..."), or 0.
 int statusCode(const QByteArray &header)
@@ -183,7 +153,7 @@ void TTunnelProxySocket::Connect()
     AssignDefaultValue();
     m_received.clear();
 
-    const std::optional<quint16> targetPort = resolvePort(Port);
+    const std::optional<quint16> targetPort = SocketHelpers::ResolveServicePort(Port);
     if (!targetPort) {
         SocketError(QStringLiteral("connect: Cannot convert port '%1'").arg(Port));
         return;
@@ -194,7 +164,7 @@ void TTunnelProxySocket::Connect()
     }
 
     if (!m_cachedProxyPort) {
-        m_cachedProxyPort = resolvePort(m_tunnelProxyPort);
+        m_cachedProxyPort = SocketHelpers::ResolveServicePort(m_tunnelProxyPort);
         if (!m_cachedProxyPort) {
             SocketError(QStringLiteral("connect: Cannot convert port '%1'").arg(m_tunnelProxyPort));
             return;
@@ -293,7 +263,7 @@ void TTunnelProxySocket::onErrorOccurred(QAbstractSocket::SocketError error)
 {
     if (m_closingQuietly)
         return;
-    const int code = socketErrorCode(error);
+    const int code = SocketHelpers::SocketErrorCode(error);
     if (!m_tcpConnected) {
         if (m_waitingForProxy)
             SendConnectRequest(code);
