@@ -2,26 +2,21 @@
 
 #include "ClientGlobals.h"
 
+#include "DayNumber.h"
+#include "StrictInteger.h"
+
 #include <algorithm>
-#include <limits>
 
 namespace {
 
-const QDate kDayZero(1899, 12, 30);
-
-// A decimal integer in 32-bit range, optional blanks and sign around it and
-// nothing else; a missing attribute converts as empty text and fails.
+// A decimal integer in 32-bit range; a missing attribute converts as empty
+// text and fails.
 int StrToInt(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    bool ok = false;
-    const qlonglong value = trimmed.toLongLong(&ok, 10);
-    const bool digitsOnly = !trimmed.isEmpty()
-                            && std::all_of(trimmed.begin() + ((trimmed[0] == u'-' || trimmed[0] == u'+') ? 1 : 0),
-                                           trimmed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (!ok || !digitsOnly || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+    const std::optional<qint32> value = ParseStrictInteger(text);
+    if (!value)
         throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
-    return int(value);
+    return *value;
 }
 
 int IntAttribute(xmlNodePtr element, const char *name)
@@ -207,9 +202,9 @@ void ReadUpdateItem(TUpdateItemList &list, xmlNodePtr element, TUpdateKind kind)
     item->ReadMapItems(element);
     item->ReadFiles(element);
     if (auto *maint = dynamic_cast<TMaint *>(item.get())) {
-        maint->CreationDate = DateFromDayNumber(IntAttribute(element, "crDate"));
-        maint->CollectionDate = DateFromDayNumber(IntAttribute(element, "colDate"));
-        maint->EffectiveDate = DateFromDayNumber(IntAttribute(element, "effDate"));
+        maint->CreationDate = DayNumber::toDate(IntAttribute(element, "crDate"));
+        maint->CollectionDate = DayNumber::toDate(IntAttribute(element, "colDate"));
+        maint->EffectiveDate = DayNumber::toDate(IntAttribute(element, "effDate"));
     }
     item->Critical = XmlNode::Attribute(element, "critical").has_value();
     item->FileSize = IntAttribute(element, "fileSize");
@@ -259,9 +254,9 @@ bool WriteUpdateItem(const TUpdateObject &item, TXmlDocument &document, bool onl
     XmlNode::SetAttribute(element, "fileSize", QString::number(item.FileSize));
     XmlNode::SetAttribute(element, "fileDate", QString::number(item.FileDate));
     if (const auto *maint = dynamic_cast<const TMaint *>(&item)) {
-        XmlNode::SetAttribute(element, "crDate", QString::number(DayNumberOf(maint->CreationDate)));
-        XmlNode::SetAttribute(element, "colDate", QString::number(DayNumberOf(maint->CollectionDate)));
-        XmlNode::SetAttribute(element, "effDate", QString::number(DayNumberOf(maint->EffectiveDate)));
+        XmlNode::SetAttribute(element, "crDate", QString::number(DayNumber::fromDate(maint->CreationDate)));
+        XmlNode::SetAttribute(element, "colDate", QString::number(DayNumber::fromDate(maint->CollectionDate)));
+        XmlNode::SetAttribute(element, "effDate", QString::number(DayNumber::fromDate(maint->EffectiveDate)));
     } else {
         for (const auto &file : item.Files) {
             xmlNodePtr child = AddChild(element, "file");
@@ -287,12 +282,3 @@ QString EncodeSpaces(const QString &text)
     return encoded.replace(u' ', QStringLiteral("%20"));
 }
 
-QDate DateFromDayNumber(int days)
-{
-    return kDayZero.addDays(days);
-}
-
-int DayNumberOf(const QDate &date)
-{
-    return date.isValid() ? int(kDayZero.daysTo(date)) : 0;
-}

@@ -173,7 +173,3 @@ bool WriteUpdateItem(const TUpdateObject &item, TXmlDocument &document, bool onl
 QString UrlFileName(const QString &url);
 // Every blank replaced by "%20".
 QString EncodeSpaces(const QString &text);
-
-// Day numbers count from 30 December 1899.
-QDate DateFromDayNumber(int days);
-int DayNumberOf(const QDate &date);
