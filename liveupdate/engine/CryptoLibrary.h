@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include <openssl/bio.h>
+#include <openssl/crypto.h>
+#include <openssl/err.h>
+#include <openssl/pkcs7.h>
+#include <openssl/x509_vfy.h>
+
+// The crypto library, loaded at run time by its soname from the standard
+// library paths and bound by name. Only the functions the package check calls
+// are bound, under their OpenSSL 3 names. The program links no crypto code of
+// this table; everything goes through the addresses bound here.
+struct TCryptoFunctions {
+    decltype(&::OpenSSL_version) OpenSSL_version = nullptr;
+    decltype(&::OPENSSL_init_crypto) OPENSSL_init_crypto = nullptr;
+    decltype(&::d2i_PKCS7_fp) d2i_PKCS7_fp = nullptr;
+    decltype(&::BIO_s_mem) BIO_s_mem = nullptr;
+    decltype(&::BIO_new) BIO_new = nullptr;
+    decltype(&::BIO_read) BIO_read = nullptr;
+    decltype(&::BIO_free) BIO_free = nullptr;
+    decltype(&::PKCS7_verify) PKCS7_verify = nullptr;
+    decltype(&::PKCS7_free) PKCS7_free = nullptr;
+    decltype(&::ERR_clear_error) ERR_clear_error = nullptr;
+    decltype(&::ERR_print_errors_fp) ERR_print_errors_fp = nullptr;
+    decltype(&::X509_STORE_new) X509_STORE_new = nullptr;
+    decltype(&::X509_STORE_load_file) X509_STORE_load_file = nullptr;
+    decltype(&::X509_STORE_free) X509_STORE_free = nullptr;
+};
+
+class TCryptoLibrary
+{
+public:
+    // Loads and binds the library; true at once when it is loaded already.
+    // False when the library cannot be loaded, was found in the program or the
+    // current folder, or lacks a required function (the next call tries again).
+    static bool LoadOpenSSL();
+    // Frees the library and clears the table.
+    static void UnloadOpenSSL();
+    static bool IsLoaded();
+
+    // The address of `name` in the loaded library; clears `ok` when missing.
+    static void *BindCryptoFunction(bool &ok, const char *name);
+
+    // 96 for "0.9.6", 98 for "0.9.8", 100 for "1.0.0" in the version text,
+    // else 95 (every 3.x library).
+    static int CryptoLevelOf(const QString &versionText);
+    static int CryptoLevel();
+
+    // The bound functions; only valid while loaded.
+    static const TCryptoFunctions &Functions();
+
+    // Loads `soname` instead of "libcrypto.so.3" (tests); empty restores it.
+    static void setLibraryNameForTests(const QString &soname);
+};

@@ -1,0 +1,207 @@
+#include "HttpSCli.h"
+
+#include "StrictInteger.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace {
+
+bool IsRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+quint16 PortOf(const QString &text, quint16 fallback)
+{
+    const std::optional<qint32> port = ParseStrictInteger(text);
+    return port && *port > 0 && *port <= 65535 ? quint16(*port) : fallback;
+}
+
+} // namespace
+
+THttpSCli::THttpSCli(QObject *parent)
+    : QObject(parent)
+    , m_manager(std::make_unique<QNetworkAccessManager>())
+    , m_stallTimer(std::make_unique<QTimer>())
+{
+    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    m_stallTimer->setSingleShot(true);
+    connect(m_stallTimer.get(), &QTimer::timeout, this, [this] {
+        Fail(TFailure::TimedOut, QStringLiteral("Connection timed out."));
+        if (m_reply)
+            m_reply->abort();
+    });
+}
+
+THttpSCli::~THttpSCli()
+{
+    if (m_reply)
+        m_reply->abort();
+}
+
+void THttpSCli::ResetAnswer()
+{
+    StatusCode = 0;
+    ReasonPhrase.clear();
+    ContentLength = -1;
+    RcvdCount = 0;
+    RcvdHeader.clear();
+    Failure = TFailure::None;
+    FailureText.clear();
+    m_docBegun = false;
+}
+
+void THttpSCli::Fail(TFailure failure, const QString &text)
+{
+    if (Failure != TFailure::None)
+        return;
+    Failure = failure;
+    FailureText = text;
+}
+
+bool THttpSCli::CheckScheme(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") && !url.host().isEmpty())
+        return true;
+    if (scheme == QLatin1String("https") && !url.host().isEmpty()) {
+        if (m_ssl)
+            return true;
+        Fail(TFailure::Refused, QStringLiteral("Secure connections (https) are switched off."));
+        return false;
+    }
+    Fail(TFailure::Refused, QStringLiteral("The address is not an http URL."));
+    return false;
+}
+
+void THttpSCli::ApplyProxy()
+{
+    if (Proxy.trimmed().isEmpty()) {
+        m_manager->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        return;
+    }
+    m_manager->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, Proxy.trimmed(), PortOf(ProxyPort, 80),
+                                      ProxyUsername, ProxyPassword));
+}
+
+bool THttpSCli::Get()
+{
+    ResetAnswer();
+    QUrl url(URL, QUrl::TolerantMode);
+    if (!CheckScheme(url))
+        return false;
+    ApplyProxy();
+    for (int redirectsLeft = kMaxRedirects;; --redirectsLeft) {
+        const QUrl next = RunRequest(url, redirectsLeft);
+        if (next.isEmpty())
+            break;
+        url = next;
+    }
+    return Failure == TFailure::None;
+}
+
+QUrl THttpSCli::RunRequest(const QUrl &url, int redirectsLeft)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // Packages are stored byte for byte: ask for no transfer compression.
+    request.setRawHeader("Accept-Encoding", "identity");
+
+    m_redirectAnswer = false;
+    QNetworkReply *reply = m_manager->get(request);
+    m_reply = reply;
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { ReadHeader(reply); });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { ReadBody(reply); });
+    connect(reply, &QNetworkReply::downloadProgress, this, [this] { m_stallTimer->start(StallTimeoutMs); });
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    m_stallTimer->start(StallTimeoutMs);
+    if (!reply->isFinished())
+        loop.exec();
+    m_stallTimer->stop();
+    ReadBody(reply);
+    m_reply = nullptr;
+    reply->deleteLater();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    QUrl target;
+    if (Failure != TFailure::None) {
+        // Our own ending (time-out, cancel, a failed write) stands.
+    } else if (!status.isValid()) {
+        Fail(TFailure::ConnectFailed, reply->errorString());
+    } else if (m_redirectAnswer) {
+        const QUrl location = url.resolved(QUrl::fromEncoded(reply->rawHeader("Location").trimmed()));
+        if (redirectsLeft > 0 && location.scheme().compare(url.scheme(), Qt::CaseInsensitive) == 0
+            && !location.host().isEmpty())
+            target = location;
+        else
+            Fail(TFailure::RedirectRefused, ReasonPhrase);
+    } else if (StatusCode >= 400) {
+        Fail(TFailure::HttpStatus, ReasonPhrase);
+    } else if (reply->error() != QNetworkReply::NoError) {
+        Fail(TFailure::ConnectFailed, reply->errorString());
+    }
+    if (m_docBegun && target.isEmpty() && OnDocEnd)
+        OnDocEnd();
+    return target;
+}
+
+void THttpSCli::ReadHeader(QNetworkReply *reply)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || m_docBegun)
+        return;
+    m_stallTimer->start(StallTimeoutMs);
+    StatusCode = status.toInt();
+    ReasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    m_redirectAnswer = IsRedirect(StatusCode) && reply->hasRawHeader("Location");
+    if (m_redirectAnswer)
+        return;
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    ContentLength = length.isValid() ? length.toLongLong() : -1;
+    RcvdHeader.clear();
+    for (const auto &[name, value] : reply->rawHeaderPairs())
+        RcvdHeader.append(QString::fromLatin1(name) + QStringLiteral(": ") + QString::fromLatin1(value));
+    if (OnHeaderEnd)
+        OnHeaderEnd();
+    m_docBegun = true;
+    if (OnDocBegin)
+        OnDocBegin();
+}
+
+void THttpSCli::ReadBody(QNetworkReply *reply)
+{
+    if (!m_docBegun) {
+        ReadHeader(reply);
+        if (!m_docBegun) {
+            reply->readAll(); // a redirect's own page is not part of the document
+            return;
+        }
+    }
+    const QByteArray data = reply->readAll();
+    if (data.isEmpty())
+        return;
+    m_stallTimer->start(StallTimeoutMs);
+    if (RcvdStream && RcvdStream->write(data) != data.size()) {
+        Fail(TFailure::WriteFailed, RcvdStream->errorString());
+        reply->abort();
+        return;
+    }
+    RcvdCount += data.size();
+    if (OnDocData)
+        OnDocData();
+}
+
+void THttpSCli::Abort()
+{
+    if (!m_reply)
+        return;
+    Fail(TFailure::Cancelled, QStringLiteral("Operation cancelled."));
+    m_reply->abort();
+}

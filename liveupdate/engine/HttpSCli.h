@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QIODevice>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
+
+// The update client's HTTP client. Get() is synchronous: it waits in a nested
+// event loop, so the windows stay alive meanwhile, and ends at the latest when
+// no byte has moved for StallTimeoutMs. Plain HTTP only while the SSL switch
+// is off (the client always switches it off): an https URL is then refused
+// before anything is sent. Redirects are followed within the same scheme, at
+// most five times.
+class THttpSCli : public QObject
+{
+public:
+    // Why the last Get() failed, beyond its HTTP status.
+    enum class TFailure {
+        None,
+        HttpStatus,      // an answer with status 400 or above
+        RedirectRefused, // a redirect to another scheme, or one too many
+        ConnectFailed,   // no answer at all: refused, unresolved, closed early
+        TimedOut,        // no progress for StallTimeoutMs
+        Cancelled,       // Abort() was called
+        Refused,         // the URL was not sent (scheme not offered)
+        WriteFailed      // the receive stream refused the data
+    };
+
+    static constexpr int kDefaultStallTimeoutMs = 60000;
+    static constexpr int kMaxRedirects = 5;
+
+    explicit THttpSCli(QObject *parent = nullptr);
+    ~THttpSCli() override;
+
+    // The request.
+    QString URL;
+    QString Proxy;          // proxy host; empty: no proxy at all
+    QString ProxyPort;      // default 80
+    QString ProxyUsername;  // Basic authentication to the proxy when set
+    QString ProxyPassword;
+    QIODevice *RcvdStream = nullptr; // receives the body; not owned, may be none
+    int StallTimeoutMs = kDefaultStallTimeoutMs;
+
+    void SetSSL(bool on) { m_ssl = on; }
+    bool SSL() const { return m_ssl; }
+
+    // Sends the GET and waits for its end. True when an answer below 400 was
+    // received in full.
+    bool Get();
+    // Ends a running Get() as cancelled.
+    void Abort();
+
+    // The answer to the last Get().
+    int StatusCode = 0;     // 0 when no answer came
+    QString ReasonPhrase;
+    qint64 ContentLength = -1; // -1 when not announced
+    qint64 RcvdCount = 0;      // body bytes received
+    QStringList RcvdHeader;    // "Name: value" lines of the answer
+    TFailure Failure = TFailure::None;
+    QString FailureText;       // what went wrong, for the failure kinds without a status
+
+    // Events, in this order for each answer: header end, document begin,
+    // document data (each time bytes arrive), document end.
+    std::function<void()> OnHeaderEnd;
+    std::function<void()> OnDocBegin;
+    std::function<void()> OnDocData;
+    std::function<void()> OnDocEnd;
+
+private:
+    void ResetAnswer();
+    bool CheckScheme(const QUrl &url);
+    void ApplyProxy();
+    // Runs one request; answers the redirect target when the answer is a
+    // redirect to follow, else an empty URL.
+    QUrl RunRequest(const QUrl &url, int redirectsLeft);
+    void ReadHeader(QNetworkReply *reply);
+    void ReadBody(QNetworkReply *reply);
+    void Fail(TFailure failure, const QString &text);
+
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<QTimer> m_stallTimer;
+    bool m_ssl = true;
+    bool m_redirectAnswer = false;
+    bool m_docBegun = false;
+};

@@ -1,0 +1,133 @@
+#include "LUConst.h"
+
+#include <array>
+
+QString csApplicationTitle;
+QString csAll;
+QString csNew;
+QString csDownloaded;
+QString csInstalled;
+QString csGrColumnUpdate;
+QString csGrColumnCritical;
+QString csGrColumnType;
+QString csGrColumnDescription;
+QString csGrColumnStatus;
+QString csGrColumnDate;
+QString csGrColumnFile;
+QString csGrColumnVersion;
+QString csUpdateTypeInstallation;
+QString csUpdateTypePatch;
+QString csUpdateTypeMaintenance;
+QString csMaintCreationDate;
+QString csMaintCollectionDate;
+QString csMaintApplyingDate;
+QString csMsgCaptionWarning;
+QString csMsgServerCouldNotBeContacted;
+QString csMsgNewUpdatesFound;
+QString csMsgSSLInitialisationFailed;
+QString csMsgVerifingIsInProgress;
+QString csMsgDownloadingIsCompleted;
+QString csMsgDownloadingFailedErrorSignature;
+QString csMsgDownloadingFailed;
+QString csMsgFileNotExists;
+QString csMsgMainTxtFileNotExists;
+QString csMsgInstallationFailedErrorSignature;
+QString csMsgCannotCreateDir;
+QString csMsgCheckingForUpdates;
+QString csMsgCheckingForUpdatesURL;
+QString csERROR_AT_PARSING;
+QString csNoNewUpdates;
+QString csYes;
+QString csNo;
+QString csMailMessage;
+
+namespace {
+
+struct ClientText {
+    const char *key;
+    const char *english;
+    QString *text;
+};
+
+const auto kClientTexts = std::to_array<ClientText>({
+    {"csApplicationTitle", "Live Update Client", &csApplicationTitle},
+    {"csAll", "All", &csAll},
+    {"csNew", "New", &csNew},
+    {"csDownloaded", "Downloaded", &csDownloaded},
+    {"csInstalled", "Installed", &csInstalled},
+    {"csGrColumnUpdate", "Update", &csGrColumnUpdate},
+    {"csGrColumnCritical", "Critical", &csGrColumnCritical},
+    {"csGrColumnType", "Type", &csGrColumnType},
+    {"csGrColumnDescription", "Description", &csGrColumnDescription},
+    {"csGrColumnStatus", "Status", &csGrColumnStatus},
+    {"csGrColumnDate", "Date", &csGrColumnDate},
+    {"csGrColumnFile", "File", &csGrColumnFile},
+    {"csGrColumnVersion", "Version", &csGrColumnVersion},
+    {"csUpdateTypeInstallation", "Installation", &csUpdateTypeInstallation},
+    {"csUpdateTypePatch", "Patch", &csUpdateTypePatch},
+    {"csUpdateTypeMaintenance", "Maintenance", &csUpdateTypeMaintenance},
+    {"csMaintCreationDate", "Creation date", &csMaintCreationDate},
+    {"csMaintCollectionDate", "Collection date", &csMaintCollectionDate},
+    {"csMaintApplyingDate", "Applying date", &csMaintApplyingDate},
+    {"csMsgCaptionWarning", "Warning", &csMsgCaptionWarning},
+    {"csMsgServerCouldNotBeContacted", "The server could not be contacted. Check your settings and try again.",
+     &csMsgServerCouldNotBeContacted},
+    {"csMsgNewUpdatesFound", "New updates found. Would you like to download them now?", &csMsgNewUpdatesFound},
+    {"csMsgSSLInitialisationFailed", "OpenSSL library initialization failed.", &csMsgSSLInitialisationFailed},
+    {"csMsgVerifingIsInProgress", "Verifying is now in progress. This may take a few minutes. Please wait.",
+     &csMsgVerifingIsInProgress},
+    {"csMsgDownloadingIsCompleted", "Downloading is successfully completed.", &csMsgDownloadingIsCompleted},
+    {"csMsgDownloadingFailedErrorSignature", "Downloading failed. Error signature in the PKCS7 file %s.",
+     &csMsgDownloadingFailedErrorSignature},
+    {"csMsgDownloadingFailed", "Downloading failed.", &csMsgDownloadingFailed},
+    {"csMsgFileNotExists", "File %s does not exist. Download it first.", &csMsgFileNotExists},
+    {"csMsgMainTxtFileNotExists",
+     "Can't install the maintenance: file %s does not exist.\r\nTry do download update again.",
+     &csMsgMainTxtFileNotExists},
+    {"csMsgInstallationFailedErrorSignature", "Installation failed. Error signature in the PKCS7 file %s.",
+     &csMsgInstallationFailedErrorSignature},
+    {"csMsgCannotCreateDir", "Cannot create %s.", &csMsgCannotCreateDir},
+    {"csMsgCheckingForUpdates", "Checking for updates...", &csMsgCheckingForUpdates},
+    {"csMsgCheckingForUpdatesURL", "Checking for updates %s", &csMsgCheckingForUpdatesURL},
+    {"csERROR_AT_PARSING", "An error occurred while parsing the document", &csERROR_AT_PARSING},
+    {"There are no new updates on the server.", "There are no new updates on the server.", &csNoNewUpdates},
+    {"csYes", "&Yes", &csYes},
+    {"csNo", "&No", &csNo},
+    {"csMailMessage", "To all users of the Ostrand's Sendro software", &csMailMessage},
+});
+
+// The texts hold their built-in values from the start.
+const bool kInitialised = [] {
+    ResetClientTexts();
+    return true;
+}();
+
+} // namespace
+
+void ResetClientTexts()
+{
+    for (const ClientText &entry : kClientTexts)
+        *entry.text = QString::fromUtf8(entry.english);
+    csApplicationTitle = QStringLiteral("Live Update");
+}
+
+void RegisterClientTexts()
+{
+    for (const ClientText &entry : kClientTexts)
+        *entry.text = LookupClientText(QString::fromUtf8(entry.key), QString::fromUtf8(entry.english));
+}
+
+QString LookupClientText(const QString &key, const QString &englishDefault)
+{
+    // The dictionary is asked for "SRC." + key; until it is in place every
+    // text keeps its English default.
+    Q_UNUSED(key);
+    return englishDefault;
+}
+
+QString FormatText(const QString &pattern, const QString &argument)
+{
+    QString text = pattern;
+    const qsizetype at = text.indexOf(QLatin1String("%s"));
+    return at < 0 ? text : text.replace(at, 2, argument);
+}

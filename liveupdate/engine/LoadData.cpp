@@ -1,0 +1,331 @@
+#include "LoadData.h"
+
+#include "ClientGlobals.h"
+#include "IniFile.h"
+#include "LUConst.h"
+#include "StrictInteger.h"
+#include "TransferProgressSink.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace {
+
+const QString kLineBreak = QStringLiteral("\r\n");
+const QString kGeneral = QStringLiteral("General");
+
+// The name with its extension (from the last "." of the file name) replaced.
+QString ChangeFileExt(const QString &path, const QString &extension)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return (dot > slash ? path.left(dot) : path) + extension;
+}
+
+QString ExtractFileExt(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+// A name that stays inside the folder it is put in.
+bool IsPlainFileName(const QString &name)
+{
+    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':') && name != QLatin1String(".")
+           && name != QLatin1String("..");
+}
+
+// Downloads arrive under this name beside the target and take the target's
+// name only once they are whole. Its ".tmp" sibling (the service's progress
+// file) is the target's name plus ".tmp", never the receive name itself.
+QString ReceiveFileOf(const QString &target)
+{
+    return target + QStringLiteral(".part");
+}
+
+QString CannotCreate(const QString &what)
+{
+    return FormatText(csMsgCannotCreateDir, what);
+}
+
+} // namespace
+
+TLoadDataUnit::TLoadDataUnit()
+    : HttpClient(std::make_unique<THttpSCli>())
+{
+    HttpClient->OnHeaderEnd = [this] { HttpHeaderEnd(); };
+    HttpClient->OnDocBegin = [this] { HttpDocBegin(); };
+    HttpClient->OnDocData = [this] { HttpDocData(); };
+}
+
+TLoadDataUnit::~TLoadDataUnit() = default;
+
+void TLoadDataUnit::ApplyProxySettings()
+{
+    HttpClient->SetSSL(false);
+    HttpClient->Proxy.clear();
+    HttpClient->ProxyPort.clear();
+    HttpClient->ProxyUsername.clear();
+    HttpClient->ProxyPassword.clear();
+    QString host = ProxyServer.trimmed();
+    if (host.isEmpty())
+        return;
+    QString port = ProxyPort.trimmed();
+    // "http://host[:port][/]" names the proxy by its URL; any other value is
+    // the host as it stands.
+    if (host.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)) {
+        const QUrl url(host, QUrl::TolerantMode);
+        host = url.host();
+        if (port.isEmpty() && url.port() > 0)
+            port = QString::number(url.port());
+    }
+    HttpClient->Proxy = host;
+    HttpClient->ProxyPort = port;
+    HttpClient->ProxyUsername = ProxyUser;
+    HttpClient->ProxyPassword = ProxyPassword;
+}
+
+QString TLoadDataUnit::ServiceRequestUrl(const QString &port, const QString &url, const QString &localFile)
+{
+    return QStringLiteral("http://127.0.0.1:%1/LU?u=%2&f=%3")
+        .arg(port.trimmed(), QString::fromLatin1(QUrl::toPercentEncoding(url)),
+             QString::fromLatin1(QUrl::toPercentEncoding(localFile)));
+}
+
+bool TLoadDataUnit::DownloadFile(bool showProgress, const QString &url, QString &error, const QString &targetFile)
+{
+    error.clear();
+    const QString receiveFile = ReceiveFileOf(targetFile);
+    QFile::remove(targetFile);
+    QFile::remove(receiveFile);
+    HttpClient->URL = url;
+    if (ProgressSink) {
+        ProgressSink->Open(csMsgCheckingForUpdates, FormatText(csMsgCheckingForUpdatesURL, url), showProgress);
+        m_progressOpen = true;
+    }
+    if (UseLocalService)
+        ServiceTransfer(url, receiveFile, error);
+    else
+        DirectTransfer(url, receiveFile, error);
+    if (error.isEmpty()
+        && std::rename(QFile::encodeName(receiveFile).constData(), QFile::encodeName(targetFile).constData()) != 0)
+        error = CannotCreate(targetFile);
+    if (!error.isEmpty())
+        QFile::remove(receiveFile);
+    if (m_progressOpen) {
+        ProgressSink->Close();
+        m_progressOpen = false;
+    }
+    QCoreApplication::processEvents();
+    return error.isEmpty();
+}
+
+void TLoadDataUnit::DirectTransfer(const QString &url, const QString &receiveFile, QString &error)
+{
+    QFile file(receiveFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error = CannotCreate(receiveFile);
+        return;
+    }
+    HttpClient->RcvdStream = &file;
+    HttpClient->StallTimeoutMs = StallTimeoutMs;
+    const bool received = HttpClient->Get();
+    HttpClient->RcvdStream = nullptr;
+    const bool written = file.flush();
+    file.close();
+
+    using TFailure = THttpSCli::TFailure;
+    switch (HttpClient->Failure) {
+    case TFailure::Refused:
+        error = url + kLineBreak + HttpClient->FailureText;
+        return;
+    case TFailure::WriteFailed:
+        error = CannotCreate(receiveFile);
+        return;
+    case TFailure::RedirectRefused:
+        error = FailureText(url);
+        return;
+    default:
+        break;
+    }
+    if (!received)
+        error = FailureText(url);
+    else if (!written)
+        error = CannotCreate(receiveFile);
+    if (HttpClient->RcvdCount == 0)
+        error = url + kLineBreak + csMsgServerCouldNotBeContacted;
+}
+
+QString TLoadDataUnit::FailureText(const QString &url) const
+{
+    using TFailure = THttpSCli::TFailure;
+    const THttpSCli &client = *HttpClient;
+    if (client.Failure == TFailure::TimedOut)
+        return url + kLineBreak + QLatin1String(csConnectionTimedOut);
+    if (client.StatusCode == 0)
+        return url + kLineBreak + csMsgServerCouldNotBeContacted;
+    const bool statusFailure = client.Failure == TFailure::HttpStatus || client.Failure == TFailure::RedirectRefused;
+    const QString reason = statusFailure ? client.ReasonPhrase : client.FailureText;
+    return url + kLineBreak + QLatin1String(csErrorCode) + QString::number(client.StatusCode) + QStringLiteral(". ")
+           + reason;
+}
+
+void TLoadDataUnit::ServiceTransfer(const QString &url, const QString &receiveFile, QString &error)
+{
+    const QString progressFile = ChangeFileExt(receiveFile, QStringLiteral(".tmp"));
+    // A progress file left by an earlier run must not end this wait at once.
+    QFile::remove(progressFile);
+    HttpClient->Proxy.clear();
+    HttpClient->ProxyPort.clear();
+    HttpClient->ProxyUsername.clear();
+    HttpClient->ProxyPassword.clear();
+    const std::optional<qint32> port = ParseStrictInteger(ServicePort);
+    if (!port || *port <= 0 || *port > 65535) {
+        error = url + kLineBreak + csMsgServerCouldNotBeContacted;
+        return;
+    }
+    HttpClient->URL = ServiceRequestUrl(QString::number(*port), url, receiveFile);
+    HttpClient->RcvdStream = nullptr;
+    HttpClient->StallTimeoutMs = StallTimeoutMs;
+    if (!HttpClient->Get() || HttpClient->StatusCode != 200) {
+        error = FailureText(url);
+        return;
+    }
+    FollowServiceProgress(url, progressFile, error);
+}
+
+void TLoadDataUnit::FollowServiceProgress(const QString &url, const QString &progressFile, QString &error)
+{
+    const TIniFile progress(progressFile);
+    if (ProgressSink)
+        ProgressSink->SetProgress(0);
+    qint64 lastCount = 0;
+    qint64 lastLength = 0;
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    for (;;) {
+        const QString status = progress.ReadString(kGeneral, QStringLiteral("Status"), QStringLiteral("Start"));
+        const qint64 count = progress.ReadInteger(kGeneral, QStringLiteral("RcvdCount"), 0);
+        const qint64 length = progress.ReadInteger(kGeneral, QStringLiteral("ContentLength"), 0);
+        if (length > 0 && length != lastLength) {
+            lastLength = length;
+            if (ProgressSink)
+                ProgressSink->SetMaximum(length);
+        }
+        if (count != lastCount) {
+            lastCount = count;
+            if (ProgressSink)
+                ProgressSink->SetProgress(count);
+            sinceProgress.restart();
+        }
+        const bool timedOut = sinceProgress.elapsed() >= StallTimeoutMs;
+        if (timedOut)
+            error = url + kLineBreak + QLatin1String(csConnectionTimedOut);
+        if (status == QLatin1String("Finish"))
+            break;
+        Pause(PollIntervalMs);
+        if (timedOut)
+            break;
+    }
+    const QString serviceError = progress.ReadString(kGeneral, QStringLiteral("Error"), QString());
+    if (!serviceError.isEmpty())
+        error = url + kLineBreak + serviceError;
+    else if (error.isEmpty() && lastCount == 0)
+        error = url + kLineBreak + csMsgServerCouldNotBeContacted;
+    QFile::remove(progressFile);
+}
+
+void TLoadDataUnit::Pause(int milliseconds) const
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool TLoadDataUnit::LoadDefinition(bool showProgress, const QString &url, QString &error)
+{
+    if (!DownloadFile(showProgress, url, error, ServerXmlFile))
+        return false;
+    if (!Document.LoadFromFile(ServerXmlFile)) {
+        error = url + kLineBreak + csERROR_AT_PARSING;
+        return false;
+    }
+    QFile::remove(ServerXmlFile);
+    error.clear();
+    return true;
+}
+
+bool TLoadDataUnit::DownloadPackage(TUpdateObject &item, QString &error)
+{
+    if (PKCSDir.trimmed().isEmpty()) {
+        error = CannotCreate(QStringLiteral("PKCSDir"));
+        return false;
+    }
+    const QString name = UrlFileName(item.Url);
+    const QString target = PKCSDir + item.Id + ExtractFileExt(name);
+    if (!IsPlainFileName(item.Id) || !IsPlainFileName(name)) {
+        error = CannotCreate(target);
+        return false;
+    }
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+        error = CannotCreate(folder);
+        return false;
+    }
+    if (!DownloadFile(true, item.Url, error, target)) {
+        QFile::remove(target);
+        return false;
+    }
+    if (item.Kind() == TUpdateKind::Maintenance) {
+        const QString nameFile = ChangeFileExt(target, QStringLiteral(".txt"));
+        if (!WritePackageNameFile(nameFile, name)) {
+            error = CannotCreate(nameFile);
+            QFile::remove(target);
+            return false;
+        }
+    }
+    error.clear();
+    item.Path = target;
+    return true;
+}
+
+void TLoadDataUnit::CancelTransfer()
+{
+    HttpClient->Abort();
+}
+
+bool TLoadDataUnit::WritePackageNameFile(const QString &fileName, const QString &name)
+{
+    QSaveFile file(fileName);
+    const QByteArray line = name.toUtf8() + "\r\n";
+    return file.open(QIODevice::WriteOnly) && file.write(line) == line.size() && file.commit();
+}
+
+void TLoadDataUnit::HttpHeaderEnd()
+{
+    HttpClient->RcvdHeader << QStringLiteral("Expires: Mon, 26 Jul 1997 05:00:00 GMT")
+                           << QStringLiteral("Cache-Control: no-store, no-cache, must-revalidate")
+                           << QStringLiteral("Cache-Control: post-check=0, pre-check=0")
+                           << QStringLiteral("Pragma: no-cache");
+}
+
+void TLoadDataUnit::HttpDocBegin()
+{
+    if (m_progressOpen && HttpClient->ContentLength >= 0)
+        ProgressSink->SetMaximum(HttpClient->ContentLength);
+}
+
+void TLoadDataUnit::HttpDocData()
+{
+    if (m_progressOpen)
+        ProgressSink->SetProgress(HttpClient->RcvdCount);
+}

@@ -1,0 +1,152 @@
+#include "XmlDocument.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <libxml/parser.h>
+#include <libxml/xmlsave.h>
+
+namespace {
+
+// External entities contribute nothing: they are never opened or fetched.
+xmlParserInputPtr refuseExternalEntity(const char *, const char *, xmlParserCtxtPtr)
+{
+    return nullptr;
+}
+
+void installSafeEntityLoader()
+{
+    static const bool installed = [] {
+        xmlSetExternalEntityLoader(refuseExternalEntity);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+const xmlChar *utf8(const QByteArray &text)
+{
+    return reinterpret_cast<const xmlChar *>(text.constData());
+}
+
+QString fromXml(const xmlChar *text)
+{
+    return text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QString();
+}
+
+} // namespace
+
+TXmlDocument::TXmlDocument()
+{
+    Clear();
+}
+
+TXmlDocument::~TXmlDocument()
+{
+    xmlFreeDoc(m_doc);
+}
+
+void TXmlDocument::Clear()
+{
+    xmlFreeDoc(m_doc);
+    m_doc = xmlNewDoc(utf8("1.0"));
+}
+
+bool TXmlDocument::LoadFromFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Clear();
+        m_lastError = file.errorString();
+        return false;
+    }
+    return LoadFromBytes(file.readAll());
+}
+
+bool TXmlDocument::LoadFromBytes(const QByteArray &content)
+{
+    installSafeEntityLoader();
+    Clear();
+    xmlDocPtr parsed = xmlReadMemory(content.constData(), int(content.size()), nullptr, nullptr, kParseOptions);
+    if (!parsed || !xmlDocGetRootElement(parsed)) {
+        const xmlError *error = xmlGetLastError();
+        m_lastError = error && error->message ? QString::fromUtf8(error->message).trimmed()
+                                              : QStringLiteral("no document element");
+        xmlFreeDoc(parsed);
+        return false;
+    }
+    xmlFreeDoc(m_doc);
+    m_doc = parsed;
+    m_lastError.clear();
+    return true;
+}
+
+bool TXmlDocument::SaveToFile(const QString &fileName) const
+{
+    xmlChar *text = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(m_doc, &text, &size, "UTF-8", 1);
+    const QByteArray content(reinterpret_cast<const char *>(text), size);
+    xmlFree(text);
+    QSaveFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
+}
+
+xmlNodePtr TXmlDocument::DocumentElement() const
+{
+    return xmlDocGetRootElement(m_doc);
+}
+
+void TXmlDocument::SetDocumentElement(xmlNodePtr element)
+{
+    xmlNodePtr old = xmlDocSetRootElement(m_doc, element);
+    if (old) {
+        xmlUnlinkNode(old);
+        xmlFreeNode(old);
+    }
+}
+
+xmlNodePtr TXmlDocument::CreateElement(const QString &name) const
+{
+    return xmlNewDocNode(m_doc, nullptr, utf8(name.toUtf8()), nullptr);
+}
+
+namespace XmlNode {
+
+QString Name(xmlNodePtr node)
+{
+    return fromXml(node->name);
+}
+
+QList<xmlNodePtr> ChildElements(xmlNodePtr node)
+{
+    QList<xmlNodePtr> children;
+    for (xmlNodePtr child = node ? node->children : nullptr; child; child = child->next) {
+        if (child->type == XML_ELEMENT_NODE)
+            children.append(child);
+    }
+    return children;
+}
+
+std::optional<QString> Attribute(xmlNodePtr node, const char *name)
+{
+    xmlChar *value = xmlGetProp(node, utf8(QByteArray(name)));
+    if (!value)
+        return std::nullopt;
+    const QString text = fromXml(value);
+    xmlFree(value);
+    return text;
+}
+
+QString AttributeText(xmlNodePtr node, const char *name)
+{
+    return Attribute(node, name).value_or(QString());
+}
+
+void SetAttribute(xmlNodePtr node, const char *name, const QString &value)
+{
+    xmlSetProp(node, utf8(QByteArray(name)), utf8(value.toUtf8()));
+}
+
+} // namespace XmlNode

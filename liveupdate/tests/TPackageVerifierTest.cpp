@@ -1,0 +1,256 @@
+#include "CryptoLibrary.h"
+#include "TPackageVerifier.h"
+
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(data);
+}
+
+// Runs the openssl command in `dir`; fails the test when it fails.
+void openssl(const QString &dir, const QStringList &arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory(dir);
+    process.start(QStringLiteral("openssl"), arguments);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_EQ(process.exitCode(), 0) << arguments.join(u' ').toStdString() << "\n"
+                                     << process.readAllStandardError().toStdString();
+}
+
+// Certificates and packages made once for the whole suite with the openssl
+// command: a test CA, signers chaining to it with and without extended key
+// usage, one for code signing only, a self-made signer, and packages.
+class Pkcs7Fixtures
+{
+public:
+    static Pkcs7Fixtures &get()
+    {
+        static Pkcs7Fixtures instance;
+        return instance;
+    }
+
+    QString dir;
+    QByteArray content;
+
+    QString path(const QString &name) const { return dir + u'/' + name; }
+
+private:
+    Pkcs7Fixtures()
+    {
+        dir = TestEnvironment::freshDir(QStringLiteral("pkcs7"));
+        for (int i = 0; i < 4096; ++i)
+            content.append(char(i * 7 % 256));
+        content += "\r\nMARKER-CONTENT-1234\r\n\n\r.\r\n";
+        writeFile(path("content.bin"), content);
+        writeFile(path("email.cnf"), "keyUsage=digitalSignature\nextendedKeyUsage=emailProtection\n");
+        writeFile(path("plain.cnf"), "keyUsage=digitalSignature\n");
+        writeFile(path("code.cnf"), "keyUsage=digitalSignature\nextendedKeyUsage=codeSigning\n");
+
+        const QStringList ecKey{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+        openssl(dir, QStringList{"req", "-x509"} + ecKey
+                         + QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-subj", "/CN=Test Package CA",
+                                       "-days", "30", "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+                                       "keyUsage=critical,keyCertSign,cRLSign"});
+        for (const QString signer : {"email", "plain", "code"}) {
+            openssl(dir, QStringList{"req"} + ecKey
+                             + QStringList{"-keyout", signer + ".key", "-out", signer + ".csr", "-subj",
+                                           "/CN=Package signer " + signer});
+            openssl(dir, {"x509", "-req", "-in", signer + ".csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+                          "-CAcreateserial", "-days", "30", "-extfile", signer + ".cnf", "-out", signer + ".pem"});
+        }
+        openssl(dir, QStringList{"req", "-x509"} + ecKey
+                         + QStringList{"-keyout", "rogue.key", "-out", "rogue.pem", "-subj", "/CN=Test Package CA",
+                                       "-days", "30"});
+        for (const QString signer : {"email", "plain", "code", "rogue"})
+            openssl(dir, {"smime", "-sign", "-binary", "-nodetach", "-outform", "DER", "-in", "content.bin",
+                          "-signer", signer + ".pem", "-inkey", signer + ".key", "-out", signer + ".p7s"});
+        openssl(dir, {"cms", "-sign", "-binary", "-nodetach", "-outform", "DER", "-in", "content.bin", "-signer",
+                      "email.pem", "-inkey", "email.key", "-out", "cms.p7s"});
+
+        QByteArray tampered = readFile(path("email.p7s"));
+        const qsizetype marker = tampered.indexOf("MARKER-CONTENT-1234");
+        if (marker >= 0)
+            tampered[marker] = 'N';
+        writeFile(path("tampered.p7s"), tampered);
+        writeFile(path("page.p7s"), "<html><body>404 Not Found</body></html>\r\n");
+        writeFile(path("empty-store.pem"), "");
+    }
+};
+
+class TPackageVerifierTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(TCryptoLibrary::LoadOpenSSL());
+        ASSERT_NO_FATAL_FAILURE((void)fixtures());
+        out = TestEnvironment::freshDir(QStringLiteral("extract"));
+        verifier.TrustStoreFile = fixtures().path("ca.pem");
+        verifier.CryptoLogFile = out + QStringLiteral("/Crypto.log");
+        verifier.Pkcs7LogErrors = true;
+        verifier.Pkcs7RaiseErrors = false;
+    }
+
+    static const Pkcs7Fixtures &fixtures() { return Pkcs7Fixtures::get(); }
+
+    QString out;
+    TPackageVerifier verifier;
+};
+
+TEST_F(TPackageVerifierTest, GoodPackagesVerifyAndYieldTheirContent)
+{
+    ASSERT_FALSE(fixtures().content.isEmpty());
+    EXPECT_NE(readFile(fixtures().path("tampered.p7s")), readFile(fixtures().path("email.p7s")));
+    for (const QString package : {"email.p7s", "plain.p7s", "cms.p7s"}) {
+        const QString target = out + "/" + package + ".exe";
+        EXPECT_TRUE(verifier.VerifyPkcs7File(fixtures().path(package), target, true)) << package.toStdString();
+        EXPECT_EQ(readFile(target), fixtures().content) << package.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(verifier.CryptoLogFile));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(TPackageVerifierTest, VerifyingWithoutExtractingWritesNothing)
+{
+    EXPECT_TRUE(verifier.VerifyPkcs7File(fixtures().path("email.p7s"), out + "/target.zip", false));
+    EXPECT_FALSE(QFile::exists(out + "/target.zip"));
+}
+
+TEST_F(TPackageVerifierTest, BadPackagesFailAndLeaveTheTargetAsItWas)
+{
+    const struct {
+        const char *package;
+        const char *store;
+    } cases[] = {
+        {"code.p7s", "ca.pem"},         // code signing only: not a signing purpose PKCS#7 accepts
+        {"rogue.p7s", "ca.pem"},        // signer does not chain to the trust store
+        {"tampered.p7s", "ca.pem"},     // content altered after signing
+        {"page.p7s", "ca.pem"},         // an error page saved in place of a package
+        {"missing.p7s", "ca.pem"},      // no package at all
+        {"email.p7s", "empty-store.pem"},
+        {"email.p7s", "no-such-store.pem"},
+        {"email.p7s", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.package) + " / " + c.store);
+        const QString target = out + "/target.zip";
+        writeFile(target, "older verified content");
+        QFile::remove(verifier.CryptoLogFile);
+        verifier.TrustStoreFile = *c.store ? fixtures().path(c.store) : QString();
+
+        EXPECT_FALSE(verifier.VerifyPkcs7File(fixtures().path(c.package), target, true));
+        EXPECT_EQ(readFile(target), "older verified content");
+        EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("Crypto.log"), QStringLiteral("target.zip")}));
+    }
+}
+
+TEST_F(TPackageVerifierTest, CryptoLogHoldsTheLibrarysErrorQueue)
+{
+    EXPECT_FALSE(verifier.VerifyPkcs7File(fixtures().path("rogue.p7s"), out + "/t.exe", true));
+    const QByteArray log = readFile(verifier.CryptoLogFile);
+    EXPECT_TRUE(log.contains("certificate verify error") || log.contains("verify error")) << log.constData();
+
+    // Replaced on each failure, not appended to.
+    EXPECT_FALSE(verifier.VerifyPkcs7File(fixtures().path("page.p7s"), out + "/t.exe", true));
+    EXPECT_FALSE(readFile(verifier.CryptoLogFile).contains("verify error"));
+
+    verifier.Pkcs7LogErrors = false;
+    QFile::remove(verifier.CryptoLogFile);
+    EXPECT_FALSE(verifier.VerifyPkcs7File(fixtures().path("rogue.p7s"), out + "/t.exe", true));
+    EXPECT_FALSE(QFile::exists(verifier.CryptoLogFile));
+}
+
+TEST_F(TPackageVerifierTest, RaisingCarriesTheFailureText)
+{
+    verifier.Pkcs7RaiseErrors = true;
+    const QString page = fixtures().path("page.p7s");
+    const QString rogue = fixtures().path("rogue.p7s");
+    try {
+        verifier.VerifyPkcs7File(page, out + "/t.exe", true);
+        FAIL() << "no exception";
+    } catch (const EPkcs7Error &error) {
+        EXPECT_EQ(QString::fromStdString(error.what()), "Error loading the PKCS7 object from a file " + page);
+    }
+    try {
+        verifier.VerifyPkcs7File(rogue, out + "/t.exe", true);
+        FAIL() << "no exception";
+    } catch (const EPkcs7Error &error) {
+        EXPECT_EQ(QString::fromStdString(error.what()), "Error signature in the PKCS7 file " + rogue);
+    }
+    EXPECT_FALSE(QFile::exists(out + "/t.exe"));
+}
+
+TEST_F(TPackageVerifierTest, AContentThatCannotBeWrittenFailsTheCheck)
+{
+    writeFile(out + "/not-a-folder", "x");
+    EXPECT_FALSE(verifier.VerifyPkcs7File(fixtures().path("email.p7s"), out + "/not-a-folder/t.exe", true));
+    // A target that is a folder cannot be replaced either.
+    ASSERT_TRUE(QDir(out).mkdir("folder.exe"));
+    EXPECT_FALSE(verifier.VerifyPkcs7File(fixtures().path("email.p7s"), out + "/folder.exe", true));
+    EXPECT_TRUE(QFileInfo(out + "/folder.exe").isDir());
+}
+
+TEST(TCryptoLibraryTest, LoadsOnceAndUnloads)
+{
+    ASSERT_TRUE(TCryptoLibrary::LoadOpenSSL());
+    const auto verify = TCryptoLibrary::Functions().PKCS7_verify;
+    EXPECT_NE(verify, nullptr);
+    EXPECT_TRUE(TCryptoLibrary::LoadOpenSSL());
+    EXPECT_EQ(TCryptoLibrary::Functions().PKCS7_verify, verify);
+    EXPECT_EQ(TCryptoLibrary::CryptoLevel(), 95);
+
+    bool ok = true;
+    EXPECT_EQ(TCryptoLibrary::BindCryptoFunction(ok, "no_such_function_in_libcrypto"), nullptr);
+    EXPECT_FALSE(ok);
+    ok = true;
+    EXPECT_NE(TCryptoLibrary::BindCryptoFunction(ok, "BIO_new"), nullptr);
+    EXPECT_TRUE(ok);
+
+    TCryptoLibrary::UnloadOpenSSL();
+    EXPECT_FALSE(TCryptoLibrary::IsLoaded());
+    EXPECT_EQ(TCryptoLibrary::Functions().PKCS7_verify, nullptr);
+    EXPECT_TRUE(TCryptoLibrary::LoadOpenSSL());
+}
+
+TEST(TCryptoLibraryTest, AMissingLibraryFailsTheLoad)
+{
+    TCryptoLibrary::setLibraryNameForTests(QStringLiteral("libno-such-crypto.so.3"));
+    EXPECT_FALSE(TCryptoLibrary::LoadOpenSSL());
+    EXPECT_FALSE(TCryptoLibrary::IsLoaded());
+    // A library without the package check's functions does not load either.
+    TCryptoLibrary::setLibraryNameForTests(QStringLiteral("libz.so.1"));
+    EXPECT_FALSE(TCryptoLibrary::LoadOpenSSL());
+    EXPECT_FALSE(TCryptoLibrary::IsLoaded());
+    TCryptoLibrary::setLibraryNameForTests(QString());
+    EXPECT_TRUE(TCryptoLibrary::LoadOpenSSL());
+}
+
+TEST(TCryptoLibraryTest, LevelFollowsTheVersionText)
+{
+    EXPECT_EQ(TCryptoLibrary::CryptoLevelOf("OpenSSL 0.9.6m 17 Mar 2004"), 96);
+    EXPECT_EQ(TCryptoLibrary::CryptoLevelOf("OpenSSL 0.9.8zh 3 Dec 2015"), 98);
+    EXPECT_EQ(TCryptoLibrary::CryptoLevelOf("OpenSSL 1.0.0t 3 Dec 2015"), 100);
+    EXPECT_EQ(TCryptoLibrary::CryptoLevelOf("OpenSSL 3.0.15 3 Sep 2024"), 95);
+    EXPECT_EQ(TCryptoLibrary::CryptoLevelOf(""), 95);
+}
+
+} // namespace
