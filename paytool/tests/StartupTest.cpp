@@ -199,6 +199,13 @@ TEST_F(StartupTest, DefaultDirGetsItsSlashAndIsCreated)
     EXPECT_EQ(MainIniStorage().GetLogFileName(), own + "/Brenviktool.log");
 }
 
+TEST_F(StartupTest, UnknownFolderIdFallsBackToTheProgramFolder)
+{
+    EXPECT_EQ(TMainIniStorage::GetCommonFolder(0), programDir + "/");
+    EXPECT_EQ(TMainIniStorage::GetCommonFolder(TMainIniStorage::CommonDocumentsId),
+              documents + "/Brenvik Tool/");
+}
+
 TEST_F(StartupTest, SetLastUpdateWritesOnlyAChange)
 {
     start();
