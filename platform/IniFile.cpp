@@ -87,6 +87,10 @@ void TIniFile::DeleteKey(const QString &section, const QString &key)
 void TIniFile::Apply(const TIniChanges &changes)
 {
     TIniDocument document = TIniDocument::LoadForUpdate(m_fileName);
+    const TIniDocument before = document;
     changes.ApplyTo(document);
+    // A change that changes nothing leaves the file (or its absence) alone.
+    if (document == before)
+        return;
     document.Save(m_fileName);
 }

@@ -102,12 +102,19 @@ TEST_F(IniFileTest, WritesRoundTripOddTextAsUtf8WithCrLf)
     ini.WriteBool("Live Update", "Update", true);
     ini.WriteInteger("Live Update", "Days", -3);
     ini.WriteString("Main", "Key with blanks", "v");
+    for (const QString key : {QStringLiteral("ddgMainFees.ColWidths0"), QStringLiteral("Schlüssel"),
+                              QStringLiteral("a;b[c]"), QStringLiteral("Time stamp")})
+        ini.WriteString("Odd Keys", key, key + "!");
 
     EXPECT_EQ(ini.ReadString("depaccounts", "28000123", ""), holder);
     EXPECT_EQ(ini.ReadInteger("Live Update", "Last Update", 0), 45292);
     EXPECT_EQ(ini.ReadInteger("Live Update", "Days", 0), -3);
     EXPECT_TRUE(ini.ReadBool("Live Update", "Update", false));
     EXPECT_EQ(ini.ReadString("Main", "key with blanks", ""), "v");
+    EXPECT_EQ(ini.ReadSectionValues("odd keys"),
+              QStringList({"ddgMainFees.ColWidths0=ddgMainFees.ColWidths0!", "Schlüssel=Schlüssel!",
+                           "a;b[c]=a;b[c]!", "Time stamp=Time stamp!"}));
+    EXPECT_EQ(ini.ReadString("ODD KEYS", "SCHLÜSSEL", ""), "Schlüssel!");
 
     const QByteArray bytes = raw();
     EXPECT_TRUE(bytes.contains(holder.toUtf8()));
@@ -157,6 +164,17 @@ TEST_F(IniFileTest, EditsKeepCommentsAndOtherLinesAndNewKeysJoinTheirSection)
     ini.WriteString("main", "Language", "fr");
     ini.DeleteKey("HELP", "EN");
     EXPECT_EQ(raw(), QByteArray("; kept\r\n[Main]\r\nDTDDir = /opt/dtd \r\nLanguage=fr\r\n\r\n[Help]\r\n"));
+}
+
+TEST_F(IniFileTest, ChangesThatChangeNothingWriteNothing)
+{
+    TIniFile ini(path);
+    ini.EraseSection("Main");
+    ini.DeleteKey("Main", "Language");
+    EXPECT_FALSE(QFile::exists(path));
+    writeRaw("[Main]\nLanguage=en\n");
+    ini.WriteString("main", "Language", "en");
+    EXPECT_EQ(raw(), QByteArray("[Main]\nLanguage=en\n"));
 }
 
 TEST_F(IniFileTest, EraseSectionRemovesEveryCopy)
