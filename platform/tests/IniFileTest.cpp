@@ -77,7 +77,7 @@ TEST_F(IniFileTest, NamesIgnoreCaseFirstMatchWinsValuesTrimmed)
 TEST_F(IniFileTest, IntegersBooleansAndDatesReadStrictly)
 {
     writeRaw("[N]\nplain=42\nsigned= -17 \njunk=12abc\nhex=0x10\nbig=2147483648\n"
-             "one=1\ntwo=2\nyes=yes\nday=45292\n");
+             "one=1\ntwo=2\nzero=0\nyes=yes\nday=45292\n");
     const TIniFile ini(path);
     EXPECT_EQ(ini.ReadInteger("N", "plain", 0), 42);
     EXPECT_EQ(ini.ReadInteger("N", "signed", 0), -17);
@@ -85,8 +85,10 @@ TEST_F(IniFileTest, IntegersBooleansAndDatesReadStrictly)
     EXPECT_EQ(ini.ReadInteger("N", "hex", 5), 5);
     EXPECT_EQ(ini.ReadInteger("N", "big", 5), 5);
     EXPECT_TRUE(ini.ReadBool("N", "one", false));
-    EXPECT_FALSE(ini.ReadBool("N", "two", true));
+    EXPECT_TRUE(ini.ReadBool("N", "two", false));
+    EXPECT_FALSE(ini.ReadBool("N", "zero", true));
     EXPECT_FALSE(ini.ReadBool("N", "yes", false));
+    EXPECT_TRUE(ini.ReadBool("N", "yes", true));
     EXPECT_EQ(ini.ReadDate("N", "day", QDate()), QDate(2024, 1, 1));
     EXPECT_EQ(DayNumber::toDate(0), QDate(1899, 12, 30));
     EXPECT_EQ(DayNumber::fromDate(QDate()), 0);
