@@ -487,6 +487,27 @@ void TMainDocument::BuildXml(xmlDocPtr document) const
     XmlNodes::AppendTextElement(trailer, QStringLiteral("total-records"), QString::number(PaymentCount()));
 }
 
+void TMainDocument::LogDtdError(const TXmlValidationError &error) const
+{
+    if (!OnLog)
+        return;
+    const QLatin1String quote("\"");
+    QString message = error.Message;
+    const qsizetype separator = message.indexOf(QLatin1String(" -- "));
+    if (separator >= 0)
+        message.remove(0, separator + 4);
+    QString line = QStringLiteral("DTD VALIDATION ERROR: ") + quote + message + quote + QLatin1Char(' ');
+    if (error.Line >= 0)
+        line += QStringLiteral(" at line %1; ").arg(error.Line);
+    if (!error.ElementName.isEmpty()) {
+        line += QStringLiteral("Element name: ") + quote + error.ElementName + quote + QStringLiteral(". ");
+        if (!error.AttributeName.isEmpty())
+            line += QStringLiteral("Element name: ") + quote + error.ElementName + QStringLiteral(", ")
+                    + error.AttributeName + quote + QStringLiteral(". ");
+    }
+    OnLog(line);
+}
+
 bool ParseDotDate(const QString &text, QDate &date)
 {
     if (text.size() <= 9)

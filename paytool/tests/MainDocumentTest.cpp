@@ -590,3 +590,35 @@ TEST(MainDocumentHelpers, ParseDotDateAndPaymentOrder)
     a.DueDate = QDate(2026, 3, 1);
     EXPECT_EQ(a.DueDateText(), QStringLiteral("01.03.2026"));
 }
+
+TEST_F(MainDocumentTest, DtdErrorsAreLoggedWithLineElementAndAttribute)
+{
+    QByteArray content = batchXml({paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"), "XX")});
+    content.replace("<file-reference-id>F</file-reference-id>", "");
+    content.replace("<batch-payment dtd-version=\"\"", "<batch-payment extra=\"1\" dtd-version=\"\"");
+    content.replace("<mode-of-payment payment-type=\"deposit\">", "<mode-of-payment>");
+    const QString file = batch(QStringLiteral("errors.xml"), content.replace("><", ">\n<"));
+    TMainDocument document(QString(), templateFile);
+    QStringList lines;
+    document.OnLog = [&lines](const QString &line) { lines.append(line); };
+    TXMLManager xml(file);
+    xml.SetValidationErrorHandler([&document](const TXmlValidationError &error) { document.LogDtdError(error); });
+    EXPECT_FALSE(xml.ValidateDtd(MainIniStorage().BatchDtdPath));
+    const QStringList expected = {
+        "DTD VALIDATION ERROR: \"No declaration for attribute extra of element batch-payment\"  at line 3; "
+        "Element name: \"batch-payment\". Element name: \"batch-payment, extra\". ",
+        "DTD VALIDATION ERROR: \"Element mode-of-payment does not carry attribute payment-type\"  at line 10; "
+        "Element name: \"mode-of-payment\". Element name: \"mode-of-payment, payment-type\". ",
+        "DTD VALIDATION ERROR: \"Value \"XX\" for attribute procedure of fees is not among the enumerated set\"  "
+        "at line 18; Element name: \"fees\". Element name: \"fees, procedure\". ",
+    };
+    for (const QString &line : expected)
+        EXPECT_TRUE(lines.contains(line)) << qPrintable(line) << "\n--- logged:\n" << qPrintable(lines.join('\n'));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString &line) {
+        return line.startsWith("DTD VALIDATION ERROR: \"Element fees content does not follow the DTD")
+               && line.contains("Element name: \"fees\". ") && !line.contains("fees, ");
+    })) << qPrintable(lines.join('\n'));
+
+    TXMLManager quiet(file);
+    EXPECT_FALSE(quiet.ValidateDtd(MainIniStorage().BatchDtdPath)) << "no handler, no log";
+}
