@@ -13,7 +13,6 @@
 #include "RegionalSettings.h"
 #include "SortObjectList.h"
 #include "StrictInteger.h"
-#include "StringUtils.h"
 #include "XMLManager.h"
 #include "XmlNodes.h"
 #include "XmlValueReaders.h"

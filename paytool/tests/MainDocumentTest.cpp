@@ -622,3 +622,14 @@ TEST_F(MainDocumentTest, DtdErrorsAreLoggedWithLineElementAndAttribute)
     TXMLManager quiet(file);
     EXPECT_FALSE(quiet.ValidateDtd(MainIniStorage().BatchDtdPath)) << "no handler, no log";
 }
+
+TEST_F(MainDocumentTest, AReadOnlyBatchGetsTheLockedMessage)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    const QString file = batch(QStringLiteral("readonly.xml"), batchXml({paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"))}));
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner));
+    TMainDocument document(QString(), templateFile);
+    EXPECT_EQ(load(document, file), QStringList{QStringLiteral("File \"%1\" is locked for editing by another user.").arg(file)});
+    EXPECT_EQ(document.PaymentCount(), 0);
+}
