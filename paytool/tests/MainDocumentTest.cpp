@@ -143,6 +143,19 @@ QByteArray feeXml(const char *code, const char *amount, const char *factor, cons
            + "</fee-total-amount><fee-date-due>31.03.2026</fee-date-due>" + countries + "</fee>";
 }
 
+// The batch total as the file's trailer carries it.
+Currency batchTotal(const TMainDocument &document)
+{
+    Currency total;
+    for (const auto &payment : document.Payments) {
+        for (int i = 0; i < payment->FeeCount(); ++i) {
+            if (payment->Fee(i)->Selected())
+                total = (total + payment->Fee(i)->Total).Cut2();
+        }
+    }
+    return total;
+}
+
 class MainDocumentTest : public ::testing::Test
 {
 protected:
@@ -235,10 +248,7 @@ TEST_F(MainDocumentTest, RoundTripKeepsEveryFieldTheFormatCarries)
         ASSERT_TRUE(document.SaveToFile(file, false)) << (notifier.shown.isEmpty() ? "" : qPrintable(notifier.shown.first().text));
         EXPECT_EQ(document.FileName, file);
         EXPECT_FALSE(otherProcessCanLock(file)) << "the saved batch stays locked";
-        for (const auto &payment : document.Payments)
-            for (int i = 0; i < payment->FeeCount(); ++i)
-                if (payment->Fee(i)->Selected())
-                    writtenTotal = (writtenTotal + payment->Fee(i)->Total).Cut2();
+        writtenTotal = batchTotal(document);
     }
     EXPECT_TRUE(otherProcessCanLock(file)) << "the lock ends with the document";
     EXPECT_TRUE(xmllintValid(file, dtdDir));
@@ -291,12 +301,7 @@ TEST_F(MainDocumentTest, RoundTripKeepsEveryFieldTheFormatCarries)
     EXPECT_EQ(fourth.AppNumber, validJQ(QStringLiteral("12345678")));
     EXPECT_EQ(fourth.ShownNumber(), QStringLiteral("JQ1234567"));
 
-    Currency readTotal;
-    for (const auto &payment : reread.Payments)
-        for (int i = 0; i < payment->FeeCount(); ++i)
-            if (payment->Fee(i)->Selected())
-                readTotal = (readTotal + payment->Fee(i)->Total).Cut2();
-    EXPECT_EQ(readTotal, writtenTotal - money("0.02")) << "the cent drift of the one reduced fee with quantity 3";
+    EXPECT_EQ(batchTotal(reread), writtenTotal - money("0.02")) << "the cent drift of the one reduced fee with quantity 3";
 }
 
 TEST_F(MainDocumentTest, FileFeesAreMatchedToTemplateFees)
