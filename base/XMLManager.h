@@ -1,14 +1,27 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <libxml/tree.h>
 
+#include <functional>
 #include <memory>
 
 struct TXmlDocumentDeleter {
     void operator()(xmlDocPtr document) const { xmlFreeDoc(document); }
 };
+// One validity error found by ValidateDtd.
+struct TXmlValidationError {
+    QString Message;
+    // The line in the document, -1 when unknown.
+    int Line = -1;
+    // The element the error is about, empty when it names none.
+    QString ElementName;
+    // For an error about an attribute: its name (the element is ElementName).
+    QString AttributeName;
+};
+
 // An owned libxml2 document.
 using TXmlDocument = std::unique_ptr<xmlDoc, TXmlDocumentDeleter>;
 
@@ -54,9 +67,18 @@ public:
     // through a temporary file renamed over `fileName`. Raises Exception when
     // the file cannot be written (the old file then stays whole).
     void SaveXmlFile(const QString &fileName) const;
+    // The current document as SaveXmlFile writes it; empty without a document.
+    QByteArray XmlText() const;
 
     void ClearDocument();
 
+    // Receives every validity error of the following ValidateDtd calls.
+    void SetValidationErrorHandler(std::function<void(const TXmlValidationError &)> handler)
+    {
+        m_onValidationError = std::move(handler);
+    }
+
 private:
     TXmlDocument m_document;
+    std::function<void(const TXmlValidationError &)> m_onValidationError;
 };

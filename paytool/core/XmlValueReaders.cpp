@@ -1,6 +1,8 @@
 #include "XmlValueReaders.h"
 
+#include "ApplicationTitle.h"
 #include "MessageNotifier.h"
+#include "MessageTexts.h"
 #include "RegionalSettings.h"
 #include "StrictInteger.h"
 #include "XmlNodes.h"
@@ -11,18 +13,14 @@
 
 namespace {
 
-// Until the table of translated message texts is wired in, the reader uses
-// the English defaults.
-const QString ApplicationTitle = QStringLiteral("Ostrand Online Brenvik Tool");
-const QString InvalidTypecastText =
-    QStringLiteral("\"Invalid typecast.\" At element %s invalid value %s replaced with 0.");
 
 void warnInvalidValue(const QString &name, const QString &text)
 {
     // Filled piece by piece, so that a "%s" inside the values stays as it is.
-    const QStringList pieces = InvalidTypecastText.split(QStringLiteral("%s"));
+    const QStringList pieces = MessageText(QStringLiteral("\"Invalid typecast.\" At element %s invalid value %s replaced with 0."))
+                                    .split(QStringLiteral("%s"));
     const QString message = pieces.at(0) + name + pieces.at(1) + text + pieces.at(2);
-    MessageNotifier().Show(TMsgDlgType::mtWarning, ApplicationTitle, message, {QStringLiteral("&OK")});
+    MessageNotifier().Show(TMsgDlgType::mtWarning, ApplicationTitle(), message, {QStringLiteral("&OK")});
 }
 
 // The number formed by the digits before the first offending character; the

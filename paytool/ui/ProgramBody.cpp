@@ -1,5 +1,6 @@
 #include "ProgramBody.h"
 
+#include "ApplicationLogger.h"
 #include "MessageNotifier.h"
 #include "MessageTexts.h"
 #include "ProgramGlobals.h"
@@ -31,14 +32,11 @@ bool isCheckLiveUpdateRun(const QStringList &arguments)
 
 } // namespace
 
-QString ApplicationTitle()
-{
-    return QStringLiteral("Ostrand Online Brenvik Tool");
-}
 
 int RunProgramBody(const QStringList &arguments)
 {
     QApplication::setApplicationName(ApplicationTitle());
+    StartApplicationLogger();
     PaytoolUnitStart();
 
     std::unique_ptr<QWidget> mainWindow;
@@ -62,5 +60,7 @@ int RunProgramBody(const QStringList &arguments)
     PaytoolUnitEnd();
     mainWindow.reset();
     FreeMainIniStorage();
+    // Last, so that whatever the shutdown reports still reaches the log.
+    StopApplicationLogger();
     return exitCode;
 }

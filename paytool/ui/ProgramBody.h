@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ApplicationTitle.h"
+
 #include <QStringList>
 
 // The payment tool's program body, run by main inside the application object:
@@ -10,5 +12,3 @@
 // store, which writes the settings file. Answers the exit code.
 int RunProgramBody(const QStringList &arguments);
 
-// The caption of the application and its main window.
-QString ApplicationTitle();
