@@ -1,5 +1,7 @@
 #include "ProgramBody.h"
 
+#include "MLProgram.h"
+#include "MLTranslate.h"
 #include "MessageNotifier.h"
 #include "MessageTexts.h"
 #include "ProgramGlobals.h"
@@ -39,6 +41,8 @@ QString ApplicationTitle()
 int RunProgramBody(const QStringList &arguments)
 {
     QApplication::setApplicationName(ApplicationTitle());
+    MLSetVariant(TMLVariant::PaymentTool);
+    MLSetProgramArguments(arguments);
     PaytoolUnitStart();
 
     std::unique_ptr<QWidget> mainWindow;
@@ -58,6 +62,7 @@ int RunProgramBody(const QStringList &arguments)
                                QString::fromLocal8Bit(error.what()), {QStringLiteral("&OK")});
         exitCode = 1;
     }
+    MLStop();
 
     PaytoolUnitEnd();
     mainWindow.reset();
