@@ -4,7 +4,6 @@
 #include "ItemSession.h"
 #include "LangException.h"
 #include "MessageNotifier.h"
-#include "RegionalSettings.h"
 #include "Windows1252.h"
 
 #include <QFile>
@@ -32,9 +31,12 @@ bool writeLines(const QString &fileName, const QStringList &lines)
         }
     }
     QSaveFile file(fileName);
-    QByteArray bytes = kUtf8Mark;
-    for (const QString &line : lines)
-        bytes += line.toUtf8() + "\r\n";
+    // Windows-1252 as the older programs wrote, unless a character does not
+    // fit: then UTF-8 with its byte-order mark, which the import recognises.
+    const QString text = lines.join(QStringLiteral("\r\n")) + (lines.isEmpty() ? QString() : QStringLiteral("\r\n"));
+    QByteArray bytes = Windows1252::encode(text);
+    if (Windows1252::decode(bytes) != text)
+        bytes = kUtf8Mark + text.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         showError(QStringLiteral("Cannot write the file %1: %2").arg(fileName, file.errorString()));
         return false;
@@ -63,68 +65,21 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-// The entry's row after a line, or false when the line names no known prefix.
+// Files the line's word into the row under the first language whose prefix
+// and ">" begin the line, as the exports write it; false when none does.
 bool takeWord(const TItemSession &session, const QString &line, QStringList &row)
 {
+    const QString trimmed = line.trimmed();
     for (int language = 0; language < session.LanguageCount(); ++language) {
-        const QString &prefix = session.GetLanguage(language).Prefix;
-        const qsizetype at = line.indexOf(prefix);
-        if (at < 0)
+        const QString lead = session.GetLanguage(language).Prefix + QLatin1Char('>');
+        if (!trimmed.startsWith(lead))
             continue;
-        const QString word = line.mid(at + prefix.size() + 1);
+        const QString word = trimmed.mid(lead.size());
         if (!word.isEmpty())
             row[language] = word;
         return true;
     }
     return false;
-}
-
-QString csvField(const QString &text, QChar separator)
-{
-    if (!text.contains(separator) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
-        && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-// The rows of a CSV text; quoted fields may hold separators, quotes and breaks.
-QList<QStringList> csvRows(const QString &text, QChar separator)
-{
-    QList<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
-                field += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == separator) {
-            row << field;
-            field.clear();
-        } else if (c == QLatin1Char('\n')) {
-            if (field.endsWith(QLatin1Char('\r')))
-                field.chop(1);
-            rows << (row << field);
-            row.clear();
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    if (!field.isEmpty() || !row.isEmpty())
-        rows << (row << field);
-    return rows;
 }
 
 } // namespace
@@ -183,95 +138,19 @@ bool TDictionaryExchange::ImportText(TItemSession &session, const QString &fileN
                 row << QString();
             if (takeWord(session, line, row))
                 continue;
-            const qsizetype mark = line.indexOf(QLatin1Char('>'));
+            const qsizetype mark = line.trimmed().indexOf(QLatin1Char('>'));
             if (mark < 1)
                 continue; // no ">" or nothing before it
-            const QString prefix = line.left(mark);
+            const QString prefix = line.trimmed().left(line.trimmed().indexOf(QLatin1Char('>')));
             const QString name = prefix.mid(1, prefix.size() - 2);
-            if (session.FindLanguage(name))
-                continue; // its name is taken by a language of another prefix
+            if (name.isEmpty() || session.FindLanguage(name))
+                continue; // no name, or one taken by a language of another prefix
             TLanguage language(name, name, prefix);
             session.AddLanguage(language);
             row << QString();
             takeWord(session, line, row);
         }
         addEntry();
-    } catch (const ELangException &e) {
-        showError(e.message());
-        return false;
-    }
-    return true;
-}
-
-bool TDictionaryExchange::ExportSpreadsheet(const TItemSession &session, const QString &fileName)
-{
-    const QChar separator = TRegionalSettings::Current().ListSeparator;
-    QStringList lines;
-    QStringList header;
-    for (int language = 0; language < session.LanguageCount(); ++language)
-        header << csvField(session.GetLanguage(language).Name, separator);
-    lines << header.join(separator);
-    for (int i = 0; i < session.ItemCount(); ++i) {
-        QStringList cells;
-        for (int language = 0; language < session.LanguageCount(); ++language)
-            cells << csvField(session.ItemWord(*session.Item(i), language), separator);
-        lines << cells.join(separator);
-    }
-    return writeLines(fileName, lines);
-}
-
-QString TDictionaryExchange::DuplicatesQuestion()
-{
-    return QStringLiteral(
-        "Press \"Yes\" if you want to override translations of the existing records with the same ones, "
-        "press \"No\" if you want to add duplicate records or press \"Cancel\" to ignore duplicate records.");
-}
-
-bool TDictionaryExchange::ImportSpreadsheet(TItemSession &session, const QString &fileName)
-{
-    QString text;
-    if (!readText(fileName, text))
-        return false;
-    const QList<QStringList> rows = csvRows(text, TRegionalSettings::Current().ListSeparator);
-    if (rows.isEmpty())
-        return true;
-    try {
-        QList<int> languageOfColumn;
-        int keyColumn = -1;
-        for (int column = 0; column < rows[0].size(); ++column) {
-            const QString header = rows[0][column];
-            if (!session.FindLanguage(header)) {
-                TLanguage language(header, header, QLatin1Char('-') + header + QStringLiteral(":>"));
-                session.AddLanguage(language);
-            }
-            languageOfColumn << session.LanguagePosition(header);
-            if (header.compare(QLatin1String("UniLang:"), Qt::CaseInsensitive) == 0)
-                keyColumn = column;
-        }
-        enum { Replace = 0, Add = 1, Skip = 2 } choice = Add;
-        if (keyColumn >= 0 && session.ItemCount() > 0) {
-            const int answer = MessageNotifier().Show(
-                TMsgDlgType::mtConfirmation, QStringLiteral("Question"), DuplicatesQuestion(),
-                {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel")});
-            choice = answer == 0 ? Replace : answer == 2 ? Skip : Add;
-        }
-        for (int r = 1; r < rows.size(); ++r) {
-            QStringList row(session.LanguageCount());
-            for (int column = 0; column < rows[r].size() && column < languageOfColumn.size(); ++column)
-                row[languageOfColumn[column]] = rows[r][column];
-            if (keyColumn < 0 || choice == Add) {
-                session.AddItem(row);
-                continue;
-            }
-            const QString key = row[languageOfColumn[keyColumn]];
-            const TLanguage &keyLanguage = session.GetLanguage(languageOfColumn[keyColumn]);
-            if (choice == Skip && session.WordPosition(key, keyLanguage) >= 0)
-                continue;
-            if (choice == Replace)
-                session.ReplaceByWord(key, keyLanguage, row);
-            else
-                session.AddItem(row);
-        }
     } catch (const ELangException &e) {
         showError(e.message());
         return false;

@@ -5,13 +5,11 @@
 class TItemSession;
 class TLanguage;
 
-// The dictionary as text a person can read and edit, and as a spreadsheet.
-// Text lines are "prefix>word", one entry after another, separated by empty
-// lines. The spreadsheet is a CSV file (UTF-8, the regional list separator):
-// row 1 names the languages, each further row is one entry. Files are
-// written with a UTF-8 byte-order mark; files without one are read as
-// Windows-1252, as older exports were written. Every failure is shown as an
-// error message; nothing is raised.
+// The dictionary as text a person can read and edit: lines "prefix>word",
+// one entry after another, separated by empty lines. Files are written in
+// Windows-1252 when every character fits, else as UTF-8 with a byte-order
+// mark; reading takes either. Every failure is shown as an error message;
+// nothing is raised.
 class TDictionaryExchange
 {
 public:
@@ -24,12 +22,4 @@ public:
     // not know adds a language first. Lines read before a failure stay.
     static bool ImportText(TItemSession &session, const QString &fileName);
 
-    static bool ExportSpreadsheet(const TItemSession &session, const QString &fileName);
-    // Headers that name no language add one. When the sheet has a "UniLang:"
-    // column and the dictionary has entries, asks whether rows with a known key
-    // replace those entries (Yes), are added again (No) or are skipped (Cancel).
-    static bool ImportSpreadsheet(TItemSession &session, const QString &fileName);
-
-    // The question the spreadsheet import asks.
-    static QString DuplicatesQuestion();
 };

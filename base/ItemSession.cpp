@@ -2,8 +2,10 @@
 
 #include "DictionaryExchange.h"
 #include "DictionaryFile.h"
+#include "DictionarySpreadsheet.h"
 #include "LangException.h"
 #include "MLProgram.h"
+#include "MessageNotifier.h"
 #include "MissingWordsLog.h"
 #include "StrictInteger.h"
 
@@ -145,7 +147,12 @@ void TItemSession::InsertLanguage(int position, const TLanguage &language)
 
 void TItemSession::ReplaceLanguage(const TLanguage &oldLanguage, const TLanguage &newLanguage)
 {
-    TLanguage &replaced = *m_languages[requirePositionByCaption(oldLanguage)];
+    const int position = requirePositionByCaption(oldLanguage);
+    // Two languages of one name would make a file that no longer loads.
+    const int holder = LanguagePosition(newLanguage.Name);
+    if (holder >= 0 && holder != position)
+        return;
+    TLanguage &replaced = *m_languages[position];
     replaced.Name = newLanguage.Name;
     replaced.Prefix = newLanguage.Prefix;
     replaced.Caption = newLanguage.Caption;
@@ -376,8 +383,19 @@ void TItemSession::IncrementUsage(int itemPosition)
     const int statistics = LanguagePosition(QStringLiteral("STATISTICS"));
     if (statistics < 0)
         return;
-    const std::optional<qint32> count = ParseStrictInteger(ItemWord(itemAt(itemPosition), statistics));
-    SetItemWord(itemPosition, statistics, QString::number(count ? qint64(*count) + 1 : 1));
+    const QString word = ItemWord(itemAt(itemPosition), statistics);
+    if (word.isEmpty()) {
+        SetItemWord(itemPosition, statistics, QStringLiteral("1"));
+        return;
+    }
+    const std::optional<qint32> count = ParseStrictInteger(word);
+    if (!count || *count == std::numeric_limits<qint32>::max()) {
+        MessageNotifier().Show(TMsgDlgType::mtError, QStringLiteral("Error"),
+                               QStringLiteral("The usage count \"%1\" is not a number that can grow.").arg(word),
+                               {QStringLiteral("OK")});
+        return;
+    }
+    SetItemWord(itemPosition, statistics, QString::number(*count + 1));
 }
 
 QStringList TItemSession::ReportDuplicates() const
@@ -487,7 +505,7 @@ bool TItemSession::Export(const QString &fileName, int kind) const
 {
     switch (kind) {
     case 2:
-        return TDictionaryExchange::ExportSpreadsheet(*this, fileName);
+        return TDictionarySpreadsheet::Export(*this, fileName);
     case 3:
         return TDictionaryFile::Save(*this, fileName, true);
     default:
@@ -502,7 +520,7 @@ bool TItemSession::Import(const QString &fileName, int kind)
     case 2:
         return TDictionaryExchange::ImportText(*this, fileName);
     case 3:
-        return TDictionaryExchange::ImportSpreadsheet(*this, fileName);
+        return TDictionarySpreadsheet::Import(*this, fileName);
     default:
         return false;
     }

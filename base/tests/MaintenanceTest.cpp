@@ -1,4 +1,5 @@
 #include "DictionaryFixture.h"
+#include "SessionChecks.h"
 
 #include "DictionaryExchange.h"
 #include "LangException.h"
@@ -21,33 +22,6 @@ TLanguage remark(const QString &caption)
     return made;
 }
 
-// Every position valid and pointing back to its entry, every word with an
-// entry referenced by it, every list in byte order.
-void expectConsistent(const TItemSession &session)
-{
-    for (int l = 0; l < session.LanguageCount(); ++l) {
-        const TOneLangList &words = session.WordList(l);
-        int referenced = 0;
-        for (int i = 0; i < session.ItemCount(); ++i) {
-            const TLanguageItem &item = *session.Item(i);
-            ASSERT_EQ(item.Count(), session.LanguageCount());
-            const int position = item.WordIndex(l);
-            if (position == -1)
-                continue;
-            ASSERT_TRUE(words.IsValidPosition(position));
-            ASSERT_EQ(words.ItemAt(position), &item);
-            ++referenced;
-        }
-        int withItem = 0;
-        for (int w = 0; w < words.Count(); ++w) {
-            withItem += words.ItemAt(w) ? 1 : 0;
-            if (w > 0)
-                ASSERT_LE(Windows1252::encode(words.GetWord(w - 1)), Windows1252::encode(words.GetWord(w)));
-        }
-        ASSERT_EQ(referenced, withItem);
-    }
-}
-
 std::unique_ptr<TItemSession> threeLanguages()
 {
     auto session = std::make_unique<TItemSession>();
@@ -62,14 +36,6 @@ QStringList row(std::initializer_list<const char *> words)
     for (const char *w : words)
         out << QString::fromUtf8(w);
     return out;
-}
-
-QStringList entryWords(const TItemSession &session, int itemPosition)
-{
-    QStringList words;
-    for (int l = 0; l < session.LanguageCount(); ++l)
-        words << session.ItemWord(*session.Item(itemPosition), l);
-    return words;
 }
 
 } // namespace
@@ -278,17 +244,27 @@ TEST(Maintenance, TextExportLines)
     const QString folder = TestEnvironment::freshDir(QStringLiteral("export"));
     ASSERT_TRUE(session->Export(folder + QStringLiteral("/items.txt"), 1));
     EXPECT_EQ(readBytes(folder + QStringLiteral("/items.txt")),
-              QByteArray("\xEF\xBB\xBF-Unilang:>k2\r\n-English:>two\r\n-German:>zwei\r\n\r\n"
+              QByteArray("-Unilang:>k2\r\n-English:>two\r\n-German:>zwei\r\n\r\n"
                          "-Unilang:>k1\r\n-English:>one\r\n\r\n"));
     ASSERT_TRUE(TDictionaryExchange::ExportLanguageText(*session, folder + QStringLiteral("/keys.txt"),
                                                         session->GetLanguage(0)));
     EXPECT_EQ(readBytes(folder + QStringLiteral("/keys.txt")),
-              QByteArray("\xEF\xBB\xBF-Unilang:>k1\r\n-English:>one\r\n-German:>\r\n\r\n"
+              QByteArray("-Unilang:>k1\r\n-English:>one\r\n-German:>\r\n\r\n"
                          "-Unilang:>k2\r\n-English:>two\r\n-German:>zwei\r\n\r\n"));
+
+    // Windows-1252 while every character fits, else UTF-8 with its mark.
+    session->AddItem(row({"k\xc3\xa4", "\xe2\x82\xac", ""}));
+    ASSERT_TRUE(session->Export(folder + QStringLiteral("/cp.txt"), 0));
+    EXPECT_TRUE(readBytes(folder + QStringLiteral("/cp.txt")).endsWith("-Unilang:>k\xe4\r\n-English:>\x80\r\n\r\n"));
+    session->AddItem(row({"k3", "\xe4\xb8\xad", ""}));
+    ASSERT_TRUE(session->Export(folder + QStringLiteral("/utf8.txt"), 0));
+    EXPECT_TRUE(readBytes(folder + QStringLiteral("/utf8.txt")).startsWith("\xEF\xBB\xBF-Unilang:>k2"));
+    TItemSession back;
+    ASSERT_TRUE(back.Import(folder + QStringLiteral("/utf8.txt"), 1));
+    EXPECT_EQ(entryWords(back, 3), (QStringList {QStringLiteral("k3"), QStringLiteral("\u4e2d"), QString()}));
 
     // A second export keeps the first as its backup.
     const QByteArray first = readBytes(folder + QStringLiteral("/items.txt"));
-    session->AddItem(row({"k3", "three", ""}));
     ASSERT_TRUE(session->Export(folder + QStringLiteral("/items.txt"), 0));
     EXPECT_EQ(readBytes(folder + QStringLiteral("/items.~txt")), first);
 }
@@ -331,48 +307,6 @@ TEST(Maintenance, TextImportOfAPrefixWhoseNameIsTakenSkipsTheLine)
     ASSERT_TRUE(session.Import(path, 1));
     EXPECT_EQ(session.LanguageCount(), 1);
     EXPECT_EQ(session.ItemCount(), 1);
-}
-
-TEST(Maintenance, SpreadsheetRoundTripAndDuplicateChoices)
-{
-    const auto source = TDictionaryBuilder::FromText(fixtureList());
-    const QString path = TestEnvironment::freshDir(QStringLiteral("sheet")) + QStringLiteral("/all.csv");
-    ASSERT_TRUE(source->Export(path, 2));
-
-    TItemSession imported;
-    ASSERT_TRUE(imported.Import(path, 3));
-    ASSERT_EQ(imported.ItemCount(), source->ItemCount());
-    for (int i = 0; i < source->ItemCount(); ++i)
-        EXPECT_EQ(entryWords(imported, i), entryWords(*source, i));
-    EXPECT_EQ(imported.GetLanguage(2).Prefix, QStringLiteral("-English::>"));
-
-    const QString sheet = TestEnvironment::freshDir(QStringLiteral("sheet2")) + QStringLiteral("/s.csv");
-    writeBytes(sheet, "\xEF\xBB\xBFUnilang:;German:\r\nSRC.Quantity;\"St\xC3\xBC\"\"ck;zahl\"\r\nSRC.New;Neu\r\n");
-    struct Case {
-        int answer;
-        int items;
-        QString quantity;
-    };
-    // Yes replaces; No adds a second entry, whose key is inserted before the
-    // equal one and so found first; Cancel skips the known key.
-    const QString sheetWord = QStringLiteral("St\u00fc\"ck;zahl");
-    for (const Case &c : {Case {0, source->ItemCount() + 1, sheetWord}, Case {1, source->ItemCount() + 2, sheetWord},
-                          Case {2, source->ItemCount() + 1, QStringLiteral("Menge")}}) {
-        RecordingNotifier notifier(c.answer);
-        auto session = TDictionaryBuilder::FromText(fixtureList());
-        ASSERT_TRUE(session->Import(sheet, 3));
-        ASSERT_EQ(notifier.shown.size(), 1);
-        EXPECT_EQ(notifier.shown[0].caption, QStringLiteral("Question"));
-        EXPECT_EQ(notifier.shown[0].text, TDictionaryExchange::DuplicatesQuestion());
-        EXPECT_EQ(notifier.shown[0].buttons,
-                  (QStringList {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel")}));
-        EXPECT_EQ(session->ItemCount(), c.items) << c.answer;
-        const TLanguage &german = *session->FindLanguage(QStringLiteral("German:"));
-        const TLanguageItem *item = session->FindItem(QStringLiteral("SRC.Quantity"), session->GetLanguage(0));
-        ASSERT_NE(item, nullptr);
-        EXPECT_EQ(session->ItemWord(*item, session->LanguagePosition(german.Name)), c.quantity) << c.answer;
-        expectConsistent(*session);
-    }
 }
 
 TEST(Maintenance, ExportFailuresAreShownNotRaised)
