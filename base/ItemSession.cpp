@@ -49,7 +49,27 @@ bool readsAsInteger(const QString &text)
 
 TItemSession::TItemSession() : DebugLog(MLHasSwitch(QStringLiteral("-MLDEBUG"))) {}
 
-TItemSession::~TItemSession() = default;
+TItemSession::~TItemSession()
+{
+    ++generation();
+}
+
+quint64 &TItemSession::generation()
+{
+    static quint64 counter = 0;
+    return counter;
+}
+
+quint64 TItemSession::Generation()
+{
+    return generation();
+}
+
+void TItemSession::touch()
+{
+    Modified = true;
+    ++generation();
+}
 
 const TLanguage *TItemSession::FindLanguage(const QString &name) const
 {
@@ -107,7 +127,7 @@ void TItemSession::AddLanguage(const TLanguage &language)
     for (auto &item : m_items)
         item->InsertColumn(item->Count());
     renumber();
-    Modified = true;
+    touch();
 }
 
 void TItemSession::DeleteLanguage(const TLanguage &language)
@@ -128,7 +148,7 @@ void TItemSession::DeleteLanguage(const TLanguage &language)
                                  }),
                   m_items.end());
     renumber();
-    Modified = true;
+    touch();
 }
 
 void TItemSession::InsertLanguage(int position, const TLanguage &language)
@@ -142,7 +162,7 @@ void TItemSession::InsertLanguage(int position, const TLanguage &language)
     for (auto &item : m_items)
         item->InsertColumn(position);
     renumber();
-    Modified = true;
+    touch();
 }
 
 void TItemSession::ReplaceLanguage(const TLanguage &oldLanguage, const TLanguage &newLanguage)
@@ -161,7 +181,7 @@ void TItemSession::ReplaceLanguage(const TLanguage &oldLanguage, const TLanguage
     replaced.Unnamed2 = newLanguage.Unnamed2;
     replaced.SetPicture(newLanguage.Image);
     renumber();
-    Modified = true;
+    touch();
 }
 
 void TItemSession::ExchangeLanguages(int i, int j)
@@ -177,7 +197,7 @@ void TItemSession::ExchangeLanguages(int i, int j)
     for (auto &item : m_items)
         item->ExchangeColumns(i, j);
     renumber();
-    Modified = true;
+    touch();
 }
 
 const TLanguageItem *TItemSession::Item(int position) const
@@ -234,7 +254,7 @@ int TItemSession::insertWord(int languagePosition, const QString &word, TLanguag
             other->SetWordIndex(languagePosition, other->WordIndex(languagePosition) + 1);
     }
     item->SetWordIndex(languagePosition, position);
-    Modified = true;
+    touch();
     return position;
 }
 
@@ -248,7 +268,7 @@ void TItemSession::removeWord(int languagePosition, int position)
         else if (index > position)
             other->SetWordIndex(languagePosition, index - 1);
     }
-    Modified = true;
+    touch();
 }
 
 const TLanguageItem *TItemSession::AddItem(const QStringList &row)
@@ -264,7 +284,7 @@ const TLanguageItem *TItemSession::AddItem(const QStringList &row)
         if (!row[language].isEmpty())
             insertWord(language, row[language], item);
     }
-    Modified = true;
+    touch();
     return item;
 }
 
@@ -277,7 +297,7 @@ void TItemSession::removeItem(int itemPosition)
             removeWord(language, position);
     }
     m_items.erase(m_items.begin() + itemPosition);
-    Modified = true;
+    touch();
 }
 
 void TItemSession::DeleteItem(int itemPosition)
@@ -375,7 +395,7 @@ void TItemSession::ClearItems()
     m_items.clear();
     for (auto &words : m_wordLists)
         words = std::make_unique<TOneLangList>();
-    Modified = true;
+    touch();
 }
 
 void TItemSession::IncrementUsage(int itemPosition)
@@ -528,6 +548,7 @@ bool TItemSession::Import(const QString &fileName, int kind)
 
 void TItemSession::ClearAll()
 {
+    ++generation();
     m_items.clear();
     m_wordLists.clear();
     m_languages.clear();

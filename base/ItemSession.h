@@ -119,6 +119,10 @@ public:
     // Takes over everything `other` holds (used by the loaders).
     void TakeContent(TItemSession &other);
 
+    // Grows with every change, load and end of any dictionary of the process:
+    // whoever keeps references to entries checks it before using them.
+    static quint64 Generation();
+
     bool Modified = false;
     bool DebugLog = false; // "-MLDEBUG" was given: log missing keys
     bool Sorted = true;
@@ -126,6 +130,8 @@ public:
 private:
     friend class TDictionaryParser;
 
+    static quint64 &generation();
+    void touch();
     void renumber();
     int requirePosition(const TLanguage &language) const;
     int requirePositionByCaption(const TLanguage &language) const;
