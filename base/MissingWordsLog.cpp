@@ -35,6 +35,38 @@ void TMissingWordsLog::SetPropertyName(const QString &name)
     state().propertyName = name;
 }
 
+QString TMissingWordsLog::PropertyName()
+{
+    return state().propertyName;
+}
+
+bool TMissingWordsLog::Logged(const QString &line)
+{
+    return state().written.contains(line, Qt::CaseInsensitive);
+}
+
+void TMissingWordsLog::Remember(const QString &line)
+{
+    state().written << line;
+}
+
+void TMissingWordsLog::WriteEntry(const QString &firstLine, const QStringList &lines)
+{
+    if (Logged(firstLine))
+        return;
+    const QString path = FilePath();
+    if (path.isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    const QByteArray bytes = Windows1252::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    if (file.write(bytes) != bytes.size())
+        return;
+    state().written << lines;
+}
+
 QString TMissingWordsLog::FilePath()
 {
     return MLFolders::LogFile(QStringLiteral("MLDebug.log"));
@@ -44,7 +76,7 @@ void TMissingWordsLog::Write(const TItemSession &session, int sourcePosition, co
                              const QObject *owner, const QObject *propObject)
 {
     const QString first = session.GetLanguage(sourcePosition).Prefix + QLatin1Char('>') + key;
-    if (state().written.contains(first, Qt::CaseInsensitive))
+    if (Logged(first))
         return;
 
     QStringList lines;
@@ -59,15 +91,5 @@ void TMissingWordsLog::Write(const TItemSession &session, int sourcePosition, co
                  + (state().propertyName.isEmpty() ? QStringLiteral("Unknown") : state().propertyName)
           << QStringLiteral("-Items:>Unknown") << QString();
 
-    const QString path = FilePath();
-    if (path.isEmpty())
-        return;
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    const QByteArray bytes = Windows1252::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    if (file.write(bytes) != bytes.size())
-        return;
-    state().written << lines;
+    WriteEntry(first, lines);
 }

@@ -24,6 +24,8 @@ void TForm::SetClientSize(int width, int height)
 
 void TForm::SetMenu(TMainMenu *menu)
 {
+    // The client area keeps its size; the window grows by the bar.
+    const QSize client = ClientWidget()->size();
     m_menu = menu;
     if (!m_menuBar) {
         m_menuBar = new QMenuBar(this);
@@ -32,7 +34,7 @@ void TForm::SetMenu(TMainMenu *menu)
     m_menuBar->clear();
     if (menu)
         menu->AttachBar(m_menuBar);
-    PlaceClient();
+    SetClientSize(client.width(), client.height());
 }
 
 int TForm::ShowModal()

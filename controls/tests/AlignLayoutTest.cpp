@@ -29,6 +29,11 @@ struct LayoutCase {
     std::vector<Child> children;
 };
 
+void PrintTo(const LayoutCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 std::optional<QRect> R(int x, int y, int w, int h)
 {
     return QRect(x, y, w, h);

@@ -357,6 +357,11 @@ struct PropCase {
     bool translated;
 };
 
+void PrintTo(const PropCase &c, std::ostream *os)
+{
+    *os << c.control << " " << (*c.property ? c.property : "<empty>");
+}
+
 class IsTranslatableProp : public ::testing::TestWithParam<PropCase>
 {
 };
