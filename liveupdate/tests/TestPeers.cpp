@@ -3,7 +3,20 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
+
+namespace {
+
+// The system's python3 (the one scripts/deps installs) starts much faster
+// than a wrapper found earlier on the PATH.
+QString Python()
+{
+    const QString system = QStringLiteral("/usr/bin/python3");
+    return QFileInfo(system).isExecutable() ? system : QStringLiteral("python3");
+}
+
+} // namespace
 
 quint16 FreePort()
 {
@@ -117,7 +130,7 @@ std::unique_ptr<PeerProcess> StartHttpServer(const QString &folder)
 {
     const quint16 port = FreePort();
     return std::make_unique<PeerProcess>(
-        QStringLiteral("python3"),
+        Python(),
         QStringList{"-m", "http.server", "--bind", "127.0.0.1", "--directory", folder, QString::number(port)}, port);
 }
 
@@ -140,7 +153,7 @@ std::unique_ptr<PeerProcess> StartFakeService(const QString &mode)
 {
     const quint16 port = FreePort();
     return std::make_unique<PeerProcess>(
-        QStringLiteral("python3"),
+        Python(),
         QStringList{QStringLiteral(BRENVIK_SOURCE_DIR "/liveupdate/tests/fake_lu_service.py"), QString::number(port),
                     mode},
         port);

@@ -1,0 +1,153 @@
+#include "ClientGlobals.h"
+#include "LoadData.h"
+#include "TestPeers.h"
+
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCouldNotContact = QStringLiteral("The server could not be contacted. Check your settings and try again.");
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Transfers through the local update service: the client asks the service
+// to fetch a URL into a file and follows the service's progress file.
+class LocalServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UseLocalService = true;
+        loader.StallTimeoutMs = 800;
+        loader.PollIntervalMs = 50;
+        loader.ApplyProxySettings();
+    }
+    void TearDown() override
+    {
+        UseLocalService = false;
+        ServicePort = QStringLiteral("8081");
+    }
+
+    void UseService(const PeerProcess &service) { ServicePort = QString::number(service.port()); }
+
+    QStringList Leftovers(const QString &dir) const
+    {
+        return QDir(dir).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    }
+
+    QString folder = TestEnvironment::freshDir(QStringLiteral("service"));
+    TLoadDataUnit loader;
+};
+
+} // namespace
+
+TEST_F(LocalServiceTest, ServiceFetchesIntoATargetWithBlanks)
+{
+    const QString origin = TestEnvironment::freshDir(QStringLiteral("service-origin"));
+    const QByteArray content(50000, 'p');
+    {
+        QFile file(origin + QStringLiteral("/pkg.p7s"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    auto http = StartHttpServer(origin);
+    auto service = StartFakeService(QStringLiteral("normal"));
+    ASSERT_TRUE(http->Started() && service->Started());
+    UseService(*service);
+
+    const QString dir = folder + QStringLiteral("/my packages");
+    QDir().mkpath(dir);
+    const QString target = dir + QStringLiteral("/the package.p7s");
+    const QString url = QStringLiteral("http://127.0.0.1:%1/pkg.p7s").arg(http->port());
+    QString error;
+    EXPECT_TRUE(loader.DownloadFile(false, url, error, target)) << error.toStdString();
+    EXPECT_EQ(ReadAll(target), content);
+    EXPECT_EQ(Leftovers(dir), QStringList{"the package.p7s"});
+}
+
+TEST_F(LocalServiceTest, RequestCarriesBothValuesPercentEncodedAndBypassesTheProxy)
+{
+    FakeHttpServer service([](const FakeHttpServer::Request &, QTcpSocket *socket) {
+        FakeHttpServer::Answer(socket, 200, "OK", "accepted");
+    });
+    FakeHttpServer proxy([](const FakeHttpServer::Request &, QTcpSocket *socket) {
+        FakeHttpServer::Answer(socket, 502, "Bad Gateway", "no");
+    });
+    loader.ProxyServer = QStringLiteral("127.0.0.1");
+    loader.ProxyPort = QString::number(proxy.port());
+    loader.ApplyProxySettings();
+    ServicePort = QString::number(service.port());
+    loader.StallTimeoutMs = 300;
+
+    const QString target = folder + QStringLiteral("/a b/pkg 1.p7s");
+    QDir().mkpath(folder + QStringLiteral("/a b"));
+    const QString url = QStringLiteral("http://up.example/get?id=7&f=x.p7s");
+    QString error;
+    EXPECT_FALSE(loader.DownloadFile(false, url, error, target));
+    ASSERT_EQ(service.requests.size(), 1);
+    EXPECT_TRUE(proxy.requests.isEmpty());
+    const QByteArray expected = "/LU?u=http%3A%2F%2Fup.example%2Fget%3Fid%3D7%26f%3Dx.p7s&f="
+                                + QUrl::toPercentEncoding(target + QStringLiteral(".part"));
+    EXPECT_EQ(service.requests[0].target, expected);
+    EXPECT_TRUE(expected.contains("%2Fa%20b%2Fpkg%201.p7s.part"));
+    EXPECT_EQ(error, url + "\r\nConnection timed out.");
+}
+
+TEST_F(LocalServiceTest, ServiceOutcomesGiveTheirTexts)
+{
+    struct Case {
+        const char *mode;
+        QString reason;
+    };
+    for (const Case &c : {Case{"stall", "Connection timed out."}, Case{"fail", "Remote file not found."},
+                          Case{"fail-unfinished", "Remote file not found."}, Case{"empty", kCouldNotContact},
+                          Case{"reject", "Error code 500. Internal Server Error"}}) {
+        auto service = StartFakeService(QString::fromLatin1(c.mode));
+        ASSERT_TRUE(service->Started());
+        UseService(*service);
+        const QString target = folder + QStringLiteral("/p.p7s");
+        const QString url = QStringLiteral("http://127.0.0.1:1/p.p7s");
+        QString error;
+        EXPECT_FALSE(loader.DownloadFile(false, url, error, target)) << c.mode;
+        EXPECT_EQ(error, url + "\r\n" + c.reason) << c.mode << ": " << error.toStdString();
+        EXPECT_TRUE(Leftovers(folder).isEmpty()) << c.mode << ": " << Leftovers(folder).join(' ').toStdString();
+    }
+}
+
+TEST_F(LocalServiceTest, ServiceThatIsNotRunningCouldNotBeContacted)
+{
+    for (const QString &port : {QString::number(FreePort()), QStringLiteral("80/x?"), QString()}) {
+        ServicePort = port;
+        const QString url = QStringLiteral("http://127.0.0.1:1/p.p7s");
+        QString error;
+        EXPECT_FALSE(loader.DownloadFile(false, url, error, folder + QStringLiteral("/p.p7s")));
+        EXPECT_EQ(error, url + "\r\n" + kCouldNotContact) << port.toStdString();
+    }
+}
+
+TEST_F(LocalServiceTest, StaleProgressFileDoesNotEndTheWait)
+{
+    FakeHttpServer service([](const FakeHttpServer::Request &, QTcpSocket *socket) {
+        FakeHttpServer::Answer(socket, 200, "OK", "accepted");
+    });
+    ServicePort = QString::number(service.port());
+    const QString target = folder + QStringLiteral("/s.p7s");
+    {
+        QFile stale(target + QStringLiteral(".tmp"));
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("[General]\r\nStatus=Finish\r\nRcvdCount=10\r\n");
+    }
+    QString error;
+    EXPECT_FALSE(loader.DownloadFile(false, QStringLiteral("http://h/s.p7s"), error, target));
+    EXPECT_EQ(error, "http://h/s.p7s\r\nConnection timed out.");
+}
