@@ -1,6 +1,5 @@
 #include "LiveUpdate.h"
 
-#include "Base64.h"
 #include "ClientDefaultSettings.h"
 #include "ClientGlobals.h"
 #include "DataProtection.h"
@@ -14,9 +13,7 @@
 #include "Paths.h"
 #include "RegionalSettings.h"
 #include "VersionResource.h"
-#include "Windows1252.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -198,20 +195,7 @@ QString GetExeVersion(const QString &fileName)
 
 QString ReadProxyPassword(const QString &storedValue)
 {
-    if (storedValue.isEmpty())
-        return QString();
-    QByteArray bytes;
-    try {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        Base64ToStream(storedValue, buffer);
-    } catch (const std::exception &) {
-        return QString();
-    }
-    if (!DataProtection::isProtectedBlock(bytes))
-        return Windows1252::decode(bytes);
-    const std::optional<QByteArray> opened = DataProtection::unprotect(bytes);
-    return opened ? QString::fromUtf8(*opened) : QString();
+    return DataProtection::readStoredSecret(storedValue);
 }
 
 QString GetCommonDataFolder()
