@@ -1,3 +1,4 @@
+#include "ClientGlobals.h"
 #include "ClientStartup.h"
 #include "LiveUpdate.h"
 #include "MLProgram.h"
@@ -5,9 +6,9 @@
 #include <QApplication>
 
 // The update client's program body: start-up reads the command line, the
-// settings file and the installation facts. The update check and the main
-// window with the offered items are still to come; until then every run,
-// check or interactive, ends after start-up without showing a window.
+// settings file and the installation facts; in check mode the update check
+// follows and the program ends. The main window with the offered items is
+// still to come; until then an interactive run ends after start-up.
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -18,5 +19,7 @@ int main(int argc, char **argv)
 
     TLiveUpdate engine;
     StartClient(engine, arguments);
+    if (CheckMode)
+        engine.CheckForUpdates();
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "Applicability.h"
 
 #include "StrictInteger.h"
-#include "TVersion.h"
+#include "Versions.h"
 
 bool IsCountry(const QStringList &countries, const QString &code)
 {

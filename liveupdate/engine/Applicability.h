@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LUlib.h"
-#include "Te3FormList.h"
+#include "Versions.h"
 
 #include <QStringList>
 

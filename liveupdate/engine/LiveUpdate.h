@@ -2,6 +2,7 @@
 
 #include "LUlib.h"
 #include "LoadData.h"
+#include "TPackageManager.h"
 #include "Versions.h"
 
 #include <QObject>
@@ -36,6 +37,33 @@ public:
     // An update server's value in [Live Update URLs] as the URL to fetch.
     static QString ServerUrl(const QString &value);
 
+    // The check run: fetches every server's definition, keeps what applies,
+    // writes "server.xml" and tells the caller what is new. Clears Running.
+    void CheckForUpdates();
+    // Loads the crypto library, "server.xml" and the download record for the
+    // main window; clears Running when one of them fails.
+    void StartInteractive();
+    // A message box when interactive, else the "ERROR" status file.
+    void ReportError(const QString &message);
+    // The version level of the definition in Loader.Document.
+    int GetVersionLevel();
+    void UpdateStatuses();
+    void FilterByStatus(const QString &status);
+    // Writes every item to "server.xml" (statuses decided first).
+    bool WritePackageList();
+    // Forgets downloads whose package file has gone; makes the record when missing.
+    bool PruneDownloadRecord();
+
+    // The Download and Install commands on the ticked items (or the current one).
+    void Download(TUpdateObject *currentItem);
+    void Install(TUpdateObject *currentItem);
+    void DeleteInstalledDownloads();
+
+    // Sends the new-updates e-mail to the addresses of [Live Update e-mails].
+    int SendNotice();
+
+    TPackageManager Packages{Loader};
+
     TUpdateItemList Items;
     TUpdateItemView FilteredItems;
     TUpdateItemView SelectedItems;
@@ -61,6 +89,8 @@ public:
 
 private:
     void ReadFolders(const class TIniFile &ini);
+    void PreparePackages();
+    void ReadServer(const QString &url, QString &errors, bool &loaded);
 };
 
 // One value of an ini file, opened and closed for this call.

@@ -6,7 +6,7 @@
 #include "MessageNotifier.h"
 #include "PlainFileName.h"
 #include "TWaitNotice.h"
-#include "Te3FormList.h"
+#include "Versions.h"
 
 #include <QCoreApplication>
 #include <QDir>

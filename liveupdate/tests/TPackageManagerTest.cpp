@@ -6,7 +6,7 @@
 #include "RecordingNotifier.h"
 #include "TPackageManager.h"
 #include "TWaitNotice.h"
-#include "Te3FormList.h"
+#include "Versions.h"
 #include "TestPeers.h"
 
 #include "IniFile.h"
