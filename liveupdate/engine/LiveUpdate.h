@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class TIniFile;
+
 // The update client's engine: the settings of "LUBrenviktool.ini", the
 // facts about this installation (countries, installed forms and programs)
 // and the item lists the check and the windows work on.
@@ -60,7 +62,7 @@ public:
     std::function<void()> TranslateForm;
 
 private:
-    void ReadFolders(const class TIniFile &ini);
+    void ReadFolders(const TIniFile &ini);
 };
 
 // One value of an ini file, opened and closed for this call.
