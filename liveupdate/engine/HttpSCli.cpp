@@ -177,6 +177,8 @@ void THttpSCli::ReadHeader(QNetworkReply *reply)
 
 void THttpSCli::ReadBody(QNetworkReply *reply)
 {
+    if (!reply->isOpen())
+        return;
     if (!m_docBegun) {
         ReadHeader(reply);
         if (!m_docBegun) {

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class TIniFile;
+
 // The update client's engine: the settings of "LUBrenviktool.ini", the
 // facts about this installation (countries, installed forms and programs)
 // and the item lists the check and the windows work on.
@@ -88,7 +90,7 @@ public:
     std::function<void()> TranslateForm;
 
 private:
-    void ReadFolders(const class TIniFile &ini);
+    void ReadFolders(const TIniFile &ini);
     void PreparePackages();
     void ReadServer(const QString &url, QString &errors, bool &loaded);
 };

@@ -9,6 +9,7 @@
 #include "LiveUpdate.h"
 #include "MLTranslate.h"
 #include "RegionalSettings.h"
+#include "VersionResource.h"
 
 #include "RecordingNotifier.h"
 #include "TestEnvironment.h"
@@ -295,4 +296,12 @@ TEST_F(LiveUpdateSettingsTest, ClientTextsComeFromTheDictionary)
     EXPECT_EQ(csMsgCannotCreateDir, "%s kann nicht angelegt werden.");
     EXPECT_EQ(FormatText(csMsgCannotCreateDir, "PKCSDir"), "PKCSDir kann nicht angelegt werden.");
     EXPECT_EQ(csNoNewUpdates, MLMarkUntranslated("There are no new updates on the server."));
+}
+
+TEST(ClientExeVersion, OwnProgramHasItsCompiledVersionOtherFilesNone)
+{
+    const QString compiled = TVersionResource::Compiled().Strings.value(QStringLiteral("ProductVersion"));
+    ASSERT_FALSE(compiled.isEmpty());
+    EXPECT_TRUE(GetExeVersion(KnownFolders::programFilePath()).startsWith(compiled));
+    EXPECT_EQ(GetExeVersion(QStringLiteral("/bin/sh")), "1.1.0000.00");
 }
