@@ -1,4 +1,5 @@
 #include "ClientGlobals.h"
+#include "CryptoLibrary.h"
 #include "LUConst.h"
 #include "LiveUpdate.h"
 #include "RecordingNotifier.h"
@@ -288,6 +289,25 @@ TEST_F(UpdateCheckTest, InteractiveStartEndsWithoutAList)
     engine->StartInteractive();
     EXPECT_FALSE(engine->Running);
     EXPECT_TRUE(notifier.shown.isEmpty());
+}
+
+TEST_F(UpdateCheckTest, InteractiveStartGivesUpWithoutTheCryptoLibrary)
+{
+    CheckMode = false;
+    WriteBytes(ServerXmlFile, Definition(Maintenance("JQFEES0006")));
+    TCryptoLibrary::setLibraryNameForTests(QStringLiteral("libno-such-crypto.so.3"));
+    const auto restore = qScopeGuard([] { TCryptoLibrary::setLibraryNameForTests(QString()); });
+
+    Interactive = true;
+    engine->StartInteractive();
+    EXPECT_FALSE(engine->Running);
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].text, "OpenSSL library initialization failed.");
+    EXPECT_TRUE(engine->Items.empty());
+
+    Interactive = false;
+    engine->StartInteractive();
+    EXPECT_EQ(ReadBytes(ServerTxtFile), "ERROR\r\nOpenSSL library initialization failed.\r\n");
 }
 
 TEST_F(UpdateCheckTest, InteractiveStartMakesAMissingRecord)
