@@ -92,6 +92,8 @@ public:
 private:
     void ReadFolders(const TIniFile &ini);
     void PreparePackages();
+    // Drops from the views every item that Items no longer holds.
+    void PruneViews();
     void ReadServer(const QString &url, QString &errors, bool &loaded);
 };
 

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <exception>
 
@@ -55,6 +56,17 @@ int TLiveUpdate::GetVersionLevel()
 void TLiveUpdate::UpdateStatuses()
 {
     ::UpdateStatuses(Items, VersionLevel, InstalledForms, InstalledIniName, Loader.PKCSDir);
+    // Installed versions have left the list: no view may keep pointing at them.
+    PruneViews();
+}
+
+void TLiveUpdate::PruneViews()
+{
+    QSet<const TUpdateObject *> present;
+    for (const auto &item : Items)
+        present.insert(item.get());
+    for (TUpdateItemView *view : {&FilteredItems, &SelectedItems, &InstalledNow})
+        view->removeIf([&present](const TUpdateObject *item) { return !present.contains(item); });
 }
 
 void TLiveUpdate::FilterByStatus(const QString &status)
@@ -103,11 +115,13 @@ void TLiveUpdate::ReadServer(const QString &url, QString &errors, bool &loaded)
         ReadSoftwareItems(Items, root);
     } catch (const std::exception &) {
         Items.erase(Items.begin() + std::ptrdiff_t(before), Items.end());
+        PruneViews();
         AppendError(errors, url + kLineBreak + csERROR_AT_PARSING);
         return;
     }
     VersionLevel = quint8(GetVersionLevel());
     RemoveNotApplicable(Items, Countries, InstalledForms);
+    PruneViews();
     loaded = true;
 }
 
@@ -121,6 +135,7 @@ void TLiveUpdate::CheckForUpdates()
     }
     try {
         Items.clear();
+        PruneViews();
         QString errors;
         bool loaded = false;
         for (const QString &line : std::as_const(Urls)) {
@@ -178,6 +193,7 @@ void TLiveUpdate::StartInteractive()
         return;
     }
     Items.clear();
+    PruneViews();
     const xmlNodePtr root = Loader.Document.DocumentElement();
     ReadMaintenanceItems(Items, root);
     ReadSoftwareItems(Items, root);

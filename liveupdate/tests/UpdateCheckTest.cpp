@@ -281,6 +281,15 @@ TEST_F(UpdateCheckTest, InteractiveStartLoadsTheListAndPrunesTheRecord)
     engine->UpdateStatuses();
     engine->FilterByStatus(csNew);
     ASSERT_EQ(engine->FilteredItems.size(), 2); // no package name file: still New
+
+    // An item that became an installed version leaves the list and every view.
+    engine->SelectedItems = engine->FilteredItems;
+    engine->InstalledForms.AddVersion("JQFEES0006");
+    engine->UpdateStatuses();
+    EXPECT_EQ(engine->Items.size(), 1u);
+    ASSERT_EQ(engine->SelectedItems.size(), 1);
+    EXPECT_EQ(engine->SelectedItems[0]->Id, "JQFEES0007");
+    EXPECT_EQ(engine->FilteredItems.size(), 1);
 }
 
 TEST_F(UpdateCheckTest, InteractiveStartEndsWithoutAList)
