@@ -2,7 +2,7 @@
 
 #include "LUlib.h"
 #include "LoadData.h"
-#include "Versions.h"
+#include "Te3FormList.h"
 
 #include <QObject>
 #include <QPointer>
