@@ -2,7 +2,7 @@
 
 #include "LUlib.h"
 #include "LoadData.h"
-#include "Te3FormList.h"
+#include "Versions.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,15 +1,15 @@
-#include "Te3FormList.h"
+#include "Versions.h"
 
 #include <gtest/gtest.h>
 
-TEST(FormVersions, FormVersionTextParts)
+TEST(Versions, FormVersionTextParts)
 {
     struct Case {
         QString text;
         int build;
     };
     for (const Case &c : {Case{"FRMA010003", 3}, Case{"FRMA019999", 9999}, Case{"FRMA01", -1}, Case{"FRMA01x003", -1},
-                          Case{"FRMA0100031", 3}}) {
+                          Case{"FRMA01 003", -1}, Case{"FRMA01-003", -1}, Case{"FRMA0100031", 3}}) {
         EXPECT_EQ(ParseBuild(c.text), c.build) << c.text.toStdString();
         EXPECT_EQ(IsFormVersionText(c.text), c.build >= 0);
     }
@@ -17,7 +17,7 @@ TEST(FormVersions, FormVersionTextParts)
     EXPECT_EQ(PrefixOf("FRMA010003"), "FR");
 }
 
-TEST(FormVersions, FormListKeepsEveryBuildOfAFormWithoutRegardToCase)
+TEST(Versions, FormListKeepsEveryBuildOfAFormWithoutRegardToCase)
 {
     Te3FormList forms;
     forms.AddVersions({"FRMA010003", "frma010012", "DEAB020001"});
