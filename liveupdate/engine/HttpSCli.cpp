@@ -146,6 +146,8 @@ QUrl THttpSCli::RunRequest(const QUrl &url, int redirectsLeft)
         Fail(TFailure::HttpStatus, ReasonPhrase);
     } else if (reply->error() != QNetworkReply::NoError) {
         Fail(TFailure::ConnectFailed, reply->errorString());
+    } else if (ContentLength >= 0 && RcvdCount < ContentLength) {
+        Fail(TFailure::ConnectFailed, QStringLiteral("The connection closed before the whole document arrived."));
     }
     if (m_docBegun && target.isEmpty() && OnDocEnd)
         OnDocEnd();
