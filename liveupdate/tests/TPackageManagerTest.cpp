@@ -185,6 +185,21 @@ TEST_F(TPackageManagerTest, InstallCopiesMaintenanceContentAndRecordsIt)
     EXPECT_TRUE(manager.InstalledNow.isEmpty());
 }
 
+TEST_F(TPackageManagerTest, AFailedCopyIntoTheUpdateFolderRecordsNothing)
+{
+    auto maint = item(TUpdateKind::Maintenance, "JQFEES0006", "email");
+    TUpdateItemView none;
+    manager.Download(none, maint.get());
+    notifier.shown.clear();
+    manager.UpdateDir = root + "/update-is-a-file/";
+    writeFile(root + "/update-is-a-file", "x");
+
+    manager.Install(none, maint.get());
+    EXPECT_TRUE(notifier.shown.isEmpty());
+    EXPECT_TRUE(manager.InstalledNow.isEmpty());
+    EXPECT_TRUE(TIniFile(manager.InstalledIniName).ReadSection("Installed").isEmpty());
+}
+
 TEST_F(TPackageManagerTest, InstallingProgramsOnlyUnpacksThem)
 {
     auto install = item(TUpdateKind::Installation, "I1", "email");
