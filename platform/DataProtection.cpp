@@ -2,6 +2,7 @@
 
 #include "KnownFolders.h"
 #include "Paths.h"
+#include "Windows1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -169,6 +170,28 @@ std::optional<QByteArray> unprotect(const QByteArray &block, const QString &keyF
         return std::nullopt;
     plain.truncate(length + finalLength);
     return plain;
+}
+
+std::optional<QString> storeSecret(const QString &secret, const QString &keyFile)
+{
+    const std::optional<QByteArray> block = protect(secret.toUtf8(), keyFile);
+    if (!block)
+        return std::nullopt;
+    return QString::fromLatin1(block->toBase64());
+}
+
+QString readStoredSecret(const QString &stored, const QString &keyFile)
+{
+    const QByteArray text = stored.trimmed().toLatin1();
+    if (text.isEmpty() || text.size() % 4 != 0)
+        return QString();
+    const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return QString();
+    if (!isProtectedBlock(*decoded))
+        return Windows1252::decode(*decoded);
+    const std::optional<QByteArray> opened = unprotect(*decoded, keyFile);
+    return opened ? QString::fromUtf8(*opened) : QString();
 }
 
 } // namespace DataProtection

@@ -26,4 +26,14 @@ std::optional<QByteArray> protect(const QByteArray &plain, const QString &keyFil
 // when the key is missing or when the block was altered (its tag is checked).
 std::optional<QByteArray> unprotect(const QByteArray &block, const QString &keyFile = defaultKeyFile());
 
+// A secret as settings files store it: the standard Base64 (no line breaks)
+// of its protected block. Empty when it cannot be protected.
+std::optional<QString> storeSecret(const QString &secret, const QString &keyFile = defaultKeyFile());
+
+// The secret a stored value holds: the Base64 of a protected block (opened),
+// or of the secret itself in the older plain form (Windows-1252 bytes). A
+// block that does not open and a value that is not Base64 give an empty
+// secret, never garbage.
+QString readStoredSecret(const QString &stored, const QString &keyFile = defaultKeyFile());
+
 } // namespace DataProtection

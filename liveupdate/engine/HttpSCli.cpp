@@ -146,6 +146,8 @@ QUrl THttpSCli::RunRequest(const QUrl &url, int redirectsLeft)
         Fail(TFailure::HttpStatus, ReasonPhrase);
     } else if (reply->error() != QNetworkReply::NoError) {
         Fail(TFailure::ConnectFailed, reply->errorString());
+    } else if (ContentLength >= 0 && RcvdCount < ContentLength) {
+        Fail(TFailure::ConnectFailed, QStringLiteral("The connection closed before the whole document arrived."));
     }
     if (m_docBegun && target.isEmpty() && OnDocEnd)
         OnDocEnd();
@@ -177,6 +179,8 @@ void THttpSCli::ReadHeader(QNetworkReply *reply)
 
 void THttpSCli::ReadBody(QNetworkReply *reply)
 {
+    if (!reply->isOpen())
+        return;
     if (!m_docBegun) {
         ReadHeader(reply);
         if (!m_docBegun) {

@@ -1,5 +1,7 @@
 #include "LUConst.h"
 
+#include "MLTranslate.h"
+
 #include <array>
 
 QString csApplicationTitle;
@@ -119,10 +121,7 @@ void RegisterClientTexts()
 
 QString LookupClientText(const QString &key, const QString &englishDefault)
 {
-    // The dictionary is asked for "SRC." + key; until it is in place every
-    // text keeps its English default.
-    Q_UNUSED(key);
-    return englishDefault;
+    return MLTranslate(key, englishDefault);
 }
 
 QString FormatText(const QString &pattern, const QString &argument)

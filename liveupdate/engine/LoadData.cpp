@@ -3,6 +3,7 @@
 #include "ClientGlobals.h"
 #include "IniFile.h"
 #include "LUConst.h"
+#include "PlainFileName.h"
 #include "StrictInteger.h"
 #include "TransferProgressSink.h"
 
@@ -35,13 +36,6 @@ QString ExtractFileExt(const QString &name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? QString() : name.mid(dot);
-}
-
-// A name that stays inside the folder it is put in.
-bool IsPlainFileName(const QString &name)
-{
-    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':') && name != QLatin1String(".")
-           && name != QLatin1String("..");
 }
 
 // Downloads arrive under this name beside the target and take the target's

@@ -8,6 +8,8 @@ class TStringListExt : public QStringList
 {
 public:
     using QStringList::QStringList;
+    TStringListExt() = default;
+    explicit TStringListExt(const QStringList &lines) : QStringList(lines) {}
 
     static constexpr QChar NameValueSeparator = u'=';
 

@@ -272,3 +272,19 @@ TEST(LUlib, UrlFileNameAndSpaces)
     EXPECT_EQ(UrlFileName("nohost"), "");
     EXPECT_EQ(EncodeSpaces("a b  c"), "a%20b%20%20c");
 }
+
+TEST_F(LUlibTest, FailedSaveLeavesTheOldFileWhole)
+{
+    TXmlDocument document;
+    CreateUpdateDefinition(document, 2);
+    const QString file = folder + QStringLiteral("/record.xml");
+    ASSERT_TRUE(document.SaveToFile(file));
+    EXPECT_FALSE(document.SaveToFile(file + QStringLiteral("/below-a-file.xml")));
+    EXPECT_FALSE(document.SaveToFile(folder));
+    TXmlDocument again;
+    ASSERT_TRUE(again.LoadFromFile(file));
+    EXPECT_EQ(XmlNode::ChildElements(again.DocumentElement()).size(), 3);
+    QFile raw(file);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(raw.readAll().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+}

@@ -360,6 +360,19 @@ TEST_F(TTunnelProxySocketTest, AnOversizedAnswerHeaderIsRefused)
     EXPECT_EQ(observer.sessionConnected, std::vector<int>{30002});
 }
 
+TEST_F(TTunnelProxySocketTest, AFailureWhileJudgingTheAnswerIsAnInternalError)
+{
+    FakeProxy proxy([](QTcpSocket *c, int, const QByteArray &) { c->write(kEstablished); });
+    socket.DebugDisplay = [](const QString &text) {
+        if (text.startsWith("<Response"))
+            throw std::runtime_error("sink failed");
+    };
+    connectThrough(proxy);
+    EXPECT_EQ(observer.sessionConnected, std::vector<int>{30013});
+    ASSERT_EQ(observer.tunnelErrors.size(), 1u);
+    EXPECT_EQ(observer.tunnelErrors[0], std::make_pair(30013, QStringLiteral("internal TunnelProxy error")));
+}
+
 TEST_F(TTunnelProxySocketTest, NtlmSendsType1ThenType3OnTheKeptConnection)
 {
     const QByteArray challenge = QByteArray::fromHex("0123456789abcdef");

@@ -94,3 +94,27 @@ TEST_F(DataProtectionTest, KeyFileThatIsAFolderGivesNoProtection)
     const QString folderKey = TestEnvironment::freshDir(QStringLiteral("folderkey"));
     EXPECT_FALSE(DataProtection::protect("x", folderKey).has_value());
 }
+
+TEST_F(DataProtectionTest, StoredSecretsReadBackInEveryForm)
+{
+    const auto stored = DataProtection::storeSecret(QString::fromUtf8("pässword"), keyFile);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_NE(QByteArray::fromBase64(stored->toLatin1()), QByteArray("p\xc3\xa4ssword"));
+    QByteArray tampered = QByteArray::fromBase64(stored->toLatin1());
+    tampered[6] = char(tampered[6] ^ 0x10);
+
+    struct Case {
+        const char *name;
+        QString stored;
+        QString secret;
+    };
+    for (const Case &c : {Case{"protected", *stored, QString::fromUtf8("pässword")},
+                          Case{"plain", QStringLiteral("c2VjcmV0"), QStringLiteral("secret")},
+                          Case{"plain Windows-1252", QString::fromLatin1(QByteArray("gr\xfc\xdf").toBase64()),
+                               QString::fromUtf8("grüß")},
+                          Case{"tampered", QString::fromLatin1(tampered.toBase64()), QString()},
+                          Case{"empty", QString(), QString()}, Case{"uneven", QStringLiteral("abc"), QString()},
+                          Case{"not Base64", QStringLiteral("ab*d"), QString()}}) {
+        EXPECT_EQ(DataProtection::readStoredSecret(c.stored, keyFile), c.secret) << c.name;
+    }
+}

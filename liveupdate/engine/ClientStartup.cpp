@@ -1,0 +1,55 @@
+#include "ClientStartup.h"
+
+#include "ClientGlobals.h"
+#include "KnownFolders.h"
+#include "LUConst.h"
+#include "LiveUpdate.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace {
+
+bool HasArgument(const QStringList &arguments, const QString &word)
+{
+    return arguments.contains(word, Qt::CaseInsensitive);
+}
+
+// The value after "=" of the first argument named `name`.
+QString ArgumentValue(const QStringList &arguments, const QString &name)
+{
+    for (const QString &argument : arguments) {
+        const qsizetype equals = argument.indexOf(u'=');
+        if (equals >= 0 && argument.left(equals).compare(name, Qt::CaseInsensitive) == 0)
+            return argument.mid(equals + 1);
+    }
+    return QString();
+}
+
+} // namespace
+
+void ReadCommandLine(const QStringList &arguments)
+{
+    CheckMode = HasArgument(arguments, QStringLiteral("Check"));
+    Interactive = !HasArgument(arguments, QStringLiteral("Quiet"));
+    ClientLanguage = ArgumentValue(arguments, QStringLiteral("DefLanguage"));
+}
+
+void LocateProgramFiles()
+{
+    const QString configFolder = GetClientConfigFolder();
+    ServerTxtFile = KnownFolders::besideProgram(QStringLiteral("server.txt"), configFolder);
+    ServerXmlFile = KnownFolders::besideProgram(QStringLiteral("server.xml"), configFolder);
+    DownloadRecordFile = KnownFolders::besideProgram(QStringLiteral("live_update_def_3_20.xml"), configFolder);
+    QFile::remove(ServerTxtFile);
+}
+
+void StartClient(TLiveUpdate &engine, const QStringList &arguments)
+{
+    ReadCommandLine(arguments);
+    LocateProgramFiles();
+    ClientIniFileName = GetClientIniFileName();
+    engine.ReadSettings();
+    engine.ReadInstallation();
+    QCoreApplication::setApplicationName(csApplicationTitle);
+}

@@ -1,0 +1,215 @@
+#include "LiveUpdate.h"
+
+#include "ClientDefaultSettings.h"
+#include "ClientGlobals.h"
+#include "DataProtection.h"
+#include "FileUtils.h"
+#include "IniFile.h"
+#include "KnownFolders.h"
+#include "LUConst.h"
+#include "MLTranslate.h"
+#include "AvailableLanguageList.h"
+#include "MessageNotifier.h"
+#include "Paths.h"
+#include "RegionalSettings.h"
+#include "VersionResource.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <exception>
+
+namespace {
+
+const QString kLiveUpdate = QStringLiteral("Live Update");
+const QString kCommon = QStringLiteral("Common");
+const QString kGeneral = QStringLiteral("General");
+const QString kApplications = QStringLiteral("eVQZ Applications");
+const QString kApplicationsExtension = QStringLiteral("eVQZ Applications Extension");
+
+// A folder value with its trailing "/"; blank stays blank (not configured).
+// A configured folder that does not exist yet is made.
+QString FolderSetting(const TIniFile &ini, const QString &key)
+{
+    const QString folder = IncludeSlash(ini.ReadString(kLiveUpdate, key, QString()).trimmed());
+    if (!folder.isEmpty() && !QFileInfo::exists(folder))
+        QDir().mkpath(folder);
+    return folder;
+}
+
+// "Time stamp": days since 30 December 1899, written with the regional
+// decimal separator.
+double ReadTimeStamp(const TIniFile &ini)
+{
+    QString text = ini.ReadString(kGeneral, QStringLiteral("Time stamp"), QString()).trimmed();
+    text.replace(TRegionalSettings::Current().DecimalSeparator, u'.');
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? value : 0;
+}
+
+QString ProgramFileOf(const QString &applicationIni)
+{
+    return ReadIniString(applicationIni, QStringLiteral("Location"), QStringLiteral("ExeName"), QString());
+}
+
+} // namespace
+
+TLiveUpdate::TLiveUpdate(QObject *form)
+    : Form(form)
+{
+}
+
+TLiveUpdate::~TLiveUpdate()
+{
+    MLStop();
+}
+
+void TLiveUpdate::ReadSettings()
+{
+    if (!TClientDefaultSettings::CreateSettingsFile(ClientIniFileName)) {
+        if (Interactive)
+            MessageNotifier().Show(TMsgDlgType::mtCustom, QCoreApplication::applicationName(),
+                                   QString::fromLatin1(csIniFileNotFound), {QStringLiteral("OK")});
+        Running = false;
+        return;
+    }
+    const TIniFile ini(ClientIniFileName);
+    InstalledIniName = ini.ReadString(kLiveUpdate, QStringLiteral("InstalledIniName"), QString()).trimmed();
+    if (InstalledIniName.isEmpty())
+        InstalledIniName = Paths::join(QFileInfo(ClientIniFileName).absolutePath(), QStringLiteral("installed.ini"));
+    Loader.ProxyServer = ini.ReadString(kLiveUpdate, QStringLiteral("ProxyServer"), QString());
+    Loader.ProxyPort = ini.ReadString(kLiveUpdate, QStringLiteral("ProxyPort"), QString());
+    Loader.ProxyUser = ini.ReadString(kLiveUpdate, QStringLiteral("ProxyUser"), QString());
+    Loader.ProxyPassword = ReadProxyPassword(ini.ReadString(kLiveUpdate, QStringLiteral("ProxyPassword"), QString()));
+    Loader.ApplyProxySettings();
+
+    ReadFolders(ini);
+
+    if (ClientLanguage.isEmpty())
+        ClientLanguage = ini.ReadString(kCommon, QStringLiteral("Default language"), QStringLiteral("en"));
+    LoadClientTranslations(ClientLanguage);
+
+    ServicePort = ini.ReadString(kCommon, QStringLiteral("LUServicePort"), QStringLiteral("8081"));
+    UseLocalService = ini.ReadInteger(kCommon, QStringLiteral("LUService"), 0) != 0;
+
+    Urls = ini.ReadSectionValues(QStringLiteral("Live Update URLs"));
+    Applications = ini.ReadSection(kApplications);
+    TimeStamp = ReadTimeStamp(ini);
+}
+
+void TLiveUpdate::ReadFolders(const TIniFile &ini)
+{
+    Loader.PKCSDir = FolderSetting(ini, QStringLiteral("PKCSDir"));
+    InstDir = FolderSetting(ini, QStringLiteral("InstDir"));
+    MaintDir = FolderSetting(ini, QStringLiteral("MaintDir"));
+    UpdateDir = FolderSetting(ini, QStringLiteral("UpdateDir"));
+}
+
+void TLiveUpdate::ReadInstallation()
+{
+    const TIniFile ini(ClientIniFileName);
+    Countries = ini.ReadSection(QStringLiteral("Countries"));
+
+    const QString formBuild = ini.ReadString(kGeneral, QStringLiteral("FormBuild"), QString());
+    if (!formBuild.isEmpty())
+        InstalledForms.AddVersion(formBuild);
+    for (const QString &application : ini.ReadSection(kApplications)) {
+        const QString applicationIni = ini.ReadString(kApplications, application, QString());
+        const QString build = ReadIniString(applicationIni, kGeneral, QStringLiteral("FormBuild"), QString());
+        if (!build.isEmpty())
+            InstalledForms.AddVersion(build);
+    }
+    for (const QString &key : ini.ReadSection(kApplicationsExtension)) {
+        const QString version = ini.ReadString(kApplicationsExtension, key, QString());
+        if (!version.isEmpty())
+            InstalledForms.AddVersion(version);
+    }
+    if (!InstalledIniName.isEmpty())
+        InstalledForms.AddVersions(TIniFile(InstalledIniName).ReadSection(QStringLiteral("Installed")));
+}
+
+void TLiveUpdate::ReadInstalledSoftware(const QStringList &applications, TSoftware &software) const
+{
+    software.Clear();
+    QStringList ordered = applications;
+    const qsizetype qoro = ordered.indexOf(QRegularExpression(QStringLiteral("^Qoro$"),
+                                                              QRegularExpression::CaseInsensitiveOption));
+    if (qoro > 0)
+        ordered.move(qoro, 0);
+    const TIniFile ini(ClientIniFileName);
+    for (const QString &application : ordered) {
+        const QString program = ProgramFileOf(ini.ReadString(kApplications, application, QString()));
+        if (program.isEmpty() || !QFileInfo(program).isFile())
+            continue;
+        software.Files.push_back(std::make_unique<TFile>(application, GetExeVersion(program)));
+    }
+}
+
+void TLiveUpdate::LoadClientTranslations(const QString &languageCode)
+{
+    MLCurrentLanguage = MLLanguageByCode(languageCode);
+    MLStart();
+    try {
+        MLLoadDictionary(ChangeFileExt(KnownFolders::programFilePath(), QStringLiteral(".lgf")));
+        RegisterClientTexts();
+        if (TranslateForm)
+            TranslateForm();
+    } catch (const std::exception &) {
+        // Without a dictionary every text keeps its English default.
+        MLStop();
+    }
+}
+
+QString TLiveUpdate::ServerUrl(const QString &value)
+{
+    if (value.left(4).compare(QLatin1String("HTTP"), Qt::CaseInsensitive) == 0)
+        return value;
+    return value.mid(3, 255);
+}
+
+QString ReadIniString(const QString &fileName, const QString &section, const QString &key,
+                      const QString &defaultValue)
+{
+    if (fileName.trimmed().isEmpty())
+        return defaultValue;
+    return TIniFile(fileName).ReadString(section, key, defaultValue);
+}
+
+QString GetExeVersion(const QString &fileName)
+{
+    const std::optional<TVersionResource> resource = TVersionResource::Of(fileName);
+    if (!resource)
+        return QStringLiteral("1.1.0000.00");
+    const quint32 flags = resource->Fixed.FileFlags;
+    const QString build = (flags & TVersionResource::DebugFlag)
+                              ? QString::number(resource->Fixed.ProductVersionLS & 0xFFFF)
+                              : QString();
+    const QString productVersion = resource->Strings.value(QStringLiteral("ProductVersion"));
+    if (!(flags & TVersionResource::PrivateBuildFlag))
+        return productVersion;
+    return productVersion + u'.' + resource->Strings.value(QStringLiteral("PrivateBuild")) + u'.' + build;
+}
+
+QString ReadProxyPassword(const QString &storedValue)
+{
+    return DataProtection::readStoredSecret(storedValue);
+}
+
+QString GetCommonDataFolder()
+{
+    const QString folder = KnownFolders::commonAppData();
+    return IncludeSlash(folder.trimmed().isEmpty() ? KnownFolders::programFolder() : folder);
+}
+
+QString GetClientConfigFolder()
+{
+    return GetCommonDataFolder() + QStringLiteral("Brenvik Tool/config");
+}
+
+QString GetClientIniFileName()
+{
+    return GetClientConfigFolder() + QStringLiteral("/LUBrenviktool.ini");
+}

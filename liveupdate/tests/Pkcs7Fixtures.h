@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Certificates and signed packages made once per test program with the
+// openssl command: a test CA ("ca.pem", the trust store), signers chaining to
+// it with the e-mail protection purpose ("email"), with no extended key usage
+// ("plain") and for code signing only ("code"), a self-made signer that does
+// not chain ("rogue"), and packages of one content signed by each
+// ("<signer>.p7s", "cms.p7s" made with openssl cms), one altered after signing
+// ("tampered.p7s"), an error page ("page.p7s") and an empty trust store.
+class Pkcs7Fixtures
+{
+public:
+    static Pkcs7Fixtures &get();
+
+    QString dir;
+    QByteArray content;
+
+    QString path(const QString &name) const { return dir + u'/' + name; }
+
+private:
+    Pkcs7Fixtures();
+};
+
+QByteArray readFile(const QString &path);
+void writeFile(const QString &path, const QByteArray &data);

@@ -1,0 +1,279 @@
+#include "ClientGlobals.h"
+#include "CryptoLibrary.h"
+#include "LUConst.h"
+#include "LoadData.h"
+#include "Pkcs7Fixtures.h"
+#include "RecordingNotifier.h"
+#include "TPackageManager.h"
+#include "TWaitNotice.h"
+#include "Versions.h"
+#include "TestPeers.h"
+
+#include "IniFile.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingWaitNotice final : public TWaitNotice
+{
+public:
+    void Open(const QString &caption, const QString &text) override { shown << caption + u'|' + text; ++open; }
+    void Close() override { --open; }
+    QStringList shown;
+    int open = 0;
+};
+
+class TPackageManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetClientTexts();
+        ASSERT_TRUE(TCryptoLibrary::LoadOpenSSL());
+        ASSERT_NO_FATAL_FAILURE((void)Pkcs7Fixtures::get());
+        UseLocalService = false;
+        CheckMode = false;
+        root = TestEnvironment::freshDir(QStringLiteral("packages"));
+        loader.PKCSDir = root + "/pkcs/";
+        loader.StallTimeoutMs = 2000;
+        loader.ApplyProxySettings();
+        manager.InstDir = root + "/inst/";
+        manager.MaintDir = root + "/maint/";
+        manager.UpdateDir = root + "/update/";
+        manager.InstalledIniName = root + "/installed.ini";
+        manager.DownloadRecordFile = root + "/live_update_def_3_20.xml";
+        manager.Verifier.TrustStoreFile = Pkcs7Fixtures::get().path("ca.pem");
+        manager.Verifier.CryptoLogFile = root + "/Crypto.log";
+        manager.Verifier.Pkcs7LogErrors = true;
+        manager.Verifier.Pkcs7RaiseErrors = false;
+        manager.WaitNotice = &notice;
+        ASSERT_TRUE(QDir().mkpath(manager.UpdateDir));
+    }
+
+    std::unique_ptr<TUpdateObject> item(TUpdateKind kind, const QString &id, const QString &signer)
+    {
+        auto object = CreateUpdateObject(kind);
+        object->Id = id;
+        object->Url = server.url("/files/" + signer + " package.p7s");
+        return object;
+    }
+
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const auto &shown : notifier.shown)
+            texts << shown.text;
+        return texts;
+    }
+
+    // Serves "/files/<signer> package.p7s" from the fixtures; anything else is 404.
+    FakeHttpServer server{[](const FakeHttpServer::Request &request, QTcpSocket *socket) {
+        const QString name = QUrl::fromPercentEncoding(request.target).section(u'/', -1);
+        const QString signer = name.section(u' ', 0, 0);
+        const QByteArray body = readFile(Pkcs7Fixtures::get().path(signer + ".p7s"));
+        if (body.isEmpty())
+            FakeHttpServer::Answer(socket, 404, "Not Found", "<html>404</html>");
+        else
+            FakeHttpServer::Answer(socket, 200, "OK", body);
+    }};
+    QString root;
+    TLoadDataUnit loader;
+    TPackageManager manager{loader};
+    RecordingNotifier notifier;
+    RecordingWaitNotice notice;
+};
+
+TEST_F(TPackageManagerTest, DownloadVerifiesUnpacksCopiesAndRecordsAMaintenancePackage)
+{
+    auto maint = item(TUpdateKind::Maintenance, "JQFEES0006", "email");
+    TUpdateItemView ticked{maint.get()};
+    manager.Download(ticked, nullptr);
+
+    EXPECT_EQ(messages(), QStringList{"Downloading is successfully completed."});
+    EXPECT_TRUE(ticked.isEmpty());
+    EXPECT_EQ(maint->Url, server.url("/files/email%20package.p7s")); // blanks encoded
+    const QString package = loader.PKCSDir + "JQFEES0006.p7s";
+    EXPECT_EQ(maint->Path, package);
+    EXPECT_TRUE(QFileInfo::exists(package));
+    // The package name file names the (encoded) URL's file; the content is unpacked under it.
+    EXPECT_EQ(readFile(manager.MaintDir + "email%20package.zip"), Pkcs7Fixtures::get().content);
+    EXPECT_EQ(readFile(manager.UpdateDir + "email%20package.zip"), Pkcs7Fixtures::get().content);
+    EXPECT_EQ(notice.shown, QStringList{"Warning|Verifying is now in progress. This may take a few minutes. Please wait."});
+    EXPECT_EQ(notice.open, 0);
+
+    // Downloading it again does not record it twice.
+    manager.Download(ticked, maint.get());
+    const QByteArray record = readFile(manager.DownloadRecordFile);
+    EXPECT_EQ(record.count("id=\"JQFEES0006\""), 1) << record.constData();
+    EXPECT_TRUE(record.contains(package.toUtf8()));
+}
+
+TEST_F(TPackageManagerTest, ABadSignatureDeletesTargetAndPackage)
+{
+    for (const QString signer : {"rogue", "tampered", "page", "code"}) {
+        notifier.shown.clear();
+        auto patch = item(TUpdateKind::Patch, "P-" + signer, signer);
+        TUpdateItemView none;
+        manager.Download(none, patch.get());
+        const QString package = loader.PKCSDir + "P-" + signer + ".p7s";
+        EXPECT_EQ(messages(), QStringList{"Downloading failed. Error signature in the PKCS7 file " + package + "."});
+        EXPECT_FALSE(QFileInfo::exists(package));
+        EXPECT_TRUE(QDir(manager.InstDir).isEmpty()) << signer.toStdString();
+        EXPECT_TRUE(QFileInfo(root + "/Crypto.log").size() > 0);
+        EXPECT_FALSE(readFile(manager.DownloadRecordFile).contains(("P-" + signer).toUtf8()));
+    }
+}
+
+TEST_F(TPackageManagerTest, AFailedTransferShowsItsError)
+{
+    auto patch = item(TUpdateKind::Patch, "P1", "missing");
+    TUpdateItemView none;
+    manager.Download(none, patch.get());
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_TRUE(notifier.shown[0].text.startsWith("Downloading failed.\r\n")) << notifier.shown[0].text.toStdString();
+    EXPECT_GT(notifier.shown[0].text.size(), QString("Downloading failed.\r\n").size());
+}
+
+TEST_F(TPackageManagerTest, TickedItemsRunMaintenanceFirstThenSoftwareInReverse)
+{
+    auto a = item(TUpdateKind::Installation, "A", "email");
+    auto m = item(TUpdateKind::Maintenance, "M", "plain");
+    auto b = item(TUpdateKind::Installation, "B", "cms");
+    TUpdateItemView ticked{a.get(), m.get(), b.get()};
+    EXPECT_EQ(TPackageManager::MoveSoftwareLast(ticked), (TUpdateItemView{m.get(), b.get(), a.get()}));
+
+    manager.Download(ticked, nullptr);
+    ASSERT_EQ(server.requests.size(), 3);
+    EXPECT_TRUE(server.requests[0].target.contains("plain"));
+    EXPECT_TRUE(server.requests[1].target.contains("cms"));
+    EXPECT_TRUE(server.requests[2].target.contains("email"));
+    EXPECT_EQ(readFile(manager.InstDir + "A.exe"), Pkcs7Fixtures::get().content);
+    EXPECT_EQ(readFile(manager.InstDir + "B.exe"), Pkcs7Fixtures::get().content);
+    EXPECT_EQ(notifier.shown.size(), 3);
+}
+
+TEST_F(TPackageManagerTest, InstallCopiesMaintenanceContentAndRecordsIt)
+{
+    auto maint = item(TUpdateKind::Maintenance, "JQFEES0006", "email");
+    TUpdateItemView none;
+    manager.Download(none, maint.get());
+    QFile::remove(manager.UpdateDir + "email%20package.zip");
+    notice.shown.clear();
+    notifier.shown.clear();
+
+    manager.Install(none, maint.get());
+    // The unpacked target holds verified content: it is copied without a new check.
+    EXPECT_TRUE(notice.shown.isEmpty());
+    EXPECT_TRUE(notifier.shown.isEmpty());
+    EXPECT_EQ(readFile(manager.UpdateDir + "email%20package.zip"), Pkcs7Fixtures::get().content);
+    EXPECT_EQ(TIniFile(manager.InstalledIniName).ReadString("Installed", "JQFEES0006", ""), "1");
+    EXPECT_EQ(manager.InstalledNow, TUpdateItemView{maint.get()});
+
+    Te3FormList forms;
+    forms.AddVersion("JQFEES0006");
+    manager.DeleteInstalledDownloads(forms);
+    EXPECT_FALSE(QFileInfo::exists(loader.PKCSDir + "JQFEES0006.p7s"));
+    EXPECT_FALSE(QFileInfo::exists(loader.PKCSDir + "JQFEES0006.txt"));
+    EXPECT_FALSE(QFileInfo::exists(manager.MaintDir + "email%20package.zip"));
+    EXPECT_TRUE(QFileInfo::exists(manager.UpdateDir + "email%20package.zip"));
+    EXPECT_TRUE(manager.InstalledNow.isEmpty());
+}
+
+TEST_F(TPackageManagerTest, AFailedCopyIntoTheUpdateFolderRecordsNothing)
+{
+    auto maint = item(TUpdateKind::Maintenance, "JQFEES0006", "email");
+    TUpdateItemView none;
+    manager.Download(none, maint.get());
+    notifier.shown.clear();
+    manager.UpdateDir = root + "/update-is-a-file/";
+    writeFile(root + "/update-is-a-file", "x");
+
+    manager.Install(none, maint.get());
+    EXPECT_TRUE(notifier.shown.isEmpty());
+    EXPECT_TRUE(manager.InstalledNow.isEmpty());
+    EXPECT_TRUE(TIniFile(manager.InstalledIniName).ReadSection("Installed").isEmpty());
+}
+
+TEST_F(TPackageManagerTest, InstallingProgramsOnlyUnpacksThem)
+{
+    auto install = item(TUpdateKind::Installation, "I1", "email");
+    auto patch = item(TUpdateKind::Patch, "P1", "email");
+    TUpdateItemView none;
+    manager.Download(none, install.get());
+    manager.Download(none, patch.get());
+    QFile::remove(manager.InstDir + "I1.exe");
+    notice.shown.clear();
+
+    TUpdateItemView ticked{install.get(), patch.get()};
+    manager.Install(ticked, nullptr);
+    EXPECT_EQ(notice.shown.size(), 1); // the missing target was unpacked again
+    EXPECT_EQ(readFile(manager.InstDir + "I1.exe"), Pkcs7Fixtures::get().content);
+    EXPECT_EQ(manager.InstalledNow, TUpdateItemView{patch.get()});
+    EXPECT_TRUE(TIniFile(manager.InstalledIniName).ReadSection("Installed").isEmpty());
+    EXPECT_TRUE(QDir(manager.UpdateDir).isEmpty());
+    EXPECT_TRUE(ticked.isEmpty());
+}
+
+TEST_F(TPackageManagerTest, InstallReportsMissingAndBadPackages)
+{
+    auto missing = CreateUpdateObject(TUpdateKind::Patch);
+    missing->Id = "P9";
+    missing->Path = loader.PKCSDir + "P9.p7s";
+    TUpdateItemView none;
+    manager.Install(none, missing.get());
+    EXPECT_EQ(messages(), QStringList{"File " + missing->Path + " does not exist. Download it first."});
+
+    notifier.shown.clear();
+    QDir().mkpath(loader.PKCSDir);
+    QFile::copy(Pkcs7Fixtures::get().path("rogue.p7s"), missing->Path);
+    manager.Install(none, missing.get());
+    EXPECT_EQ(messages(), QStringList{"Installation failed. Error signature in the PKCS7 file " + missing->Path + "."});
+    EXPECT_FALSE(QFileInfo::exists(manager.InstDir + "P9.exe"));
+    EXPECT_TRUE(QFileInfo::exists(missing->Path)); // Install deletes only the target
+    EXPECT_TRUE(manager.InstalledNow.isEmpty());
+}
+
+TEST_F(TPackageManagerTest, AMaintenanceItemWithoutItsPackageNameFileIsSkipped)
+{
+    auto maint = item(TUpdateKind::Maintenance, "JQFEES0007", "email");
+    TUpdateItemView none;
+    manager.Download(none, maint.get());
+    QFile::remove(loader.PKCSDir + "JQFEES0007.txt");
+    QFile::remove(manager.MaintDir + "email%20package.zip");
+    notifier.shown.clear();
+
+    manager.Install(none, maint.get());
+    EXPECT_EQ(messages(), QStringList{"Can't install the maintenance: file " + loader.PKCSDir
+                                      + "JQFEES0007.txt does not exist.\r\nTry do download update again."});
+    EXPECT_TRUE(manager.InstalledNow.isEmpty());
+}
+
+TEST_F(TPackageManagerTest, APackageNameThatIsNotAPlainFileNameIsNotUsed)
+{
+    auto maint = item(TUpdateKind::Maintenance, "JQFEES0008", "email");
+    TUpdateItemView none;
+    manager.Download(none, maint.get());
+    writeFile(loader.PKCSDir + "JQFEES0008.txt", "../../escape.zip\r\n");
+    QDir(manager.MaintDir).removeRecursively();
+    manager.Install(none, maint.get());
+    EXPECT_FALSE(QFileInfo::exists(root + "/escape.zip"));
+    EXPECT_FALSE(QFileInfo::exists(manager.MaintDir + "escape.zip"));
+    EXPECT_TRUE(manager.InstalledNow.isEmpty());
+}
+
+TEST_F(TPackageManagerTest, ABlankFolderSettingNamesTheSetting)
+{
+    manager.InstDir.clear();
+    auto patch = item(TUpdateKind::Patch, "P1", "email");
+    TUpdateItemView none;
+    manager.Download(none, patch.get());
+    EXPECT_EQ(messages(), QStringList{"Cannot create InstDir."});
+}
+
+} // namespace
