@@ -1,0 +1,485 @@
+#include "Te3_Edit.h"
+
+#include "RecordingNotifier.h"
+#include "RegionalSettings.h"
+#include "SystemBeep.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A window with the edit under test and a second edit to move the focus to.
+class TypedEditTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TRegionalSettings::ResetToDefaults();
+        SetSystemBeepHandler([this] { ++beeps; });
+        window = std::make_unique<QWidget>();
+        window->resize(400, 100);
+        edit = new Te3_Edit(window.get());
+        edit->setObjectName(QStringLiteral("edtValue"));
+        edit->setGeometry(10, 10, 150, 21);
+        other = new Te3_Edit(window.get());
+        other->setObjectName(QStringLiteral("edtOther"));
+        other->setGeometry(10, 40, 150, 21);
+        edit->OnKeyPress = [this](QObject *, QChar &key) { pressed.append(key); };
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000));
+        // The edit under test starts without the focus, as in a dialog
+        // whose first field is another one.
+        other->setFocus(Qt::OtherFocusReason);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        SetSystemBeepHandler({});
+        TRegionalSettings::ResetToDefaults();
+    }
+
+    void enter(Te3_Edit *target)
+    {
+        target->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(target->hasFocus());
+    }
+
+    // The focus change itself is synchronous; queued reports wait for the
+    // next processEvents.
+    void leave() { other->setFocus(Qt::TabFocusReason); }
+
+    void typeInto(const QString &keys)
+    {
+        QTest::keyClicks(edit, keys);
+    }
+
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(edit, k, modifiers);
+    }
+
+    int refusedCount() const { return static_cast<int>(pressed.count(EditKeys::Refused)); }
+
+    static void useCommaDecimal()
+    {
+        TRegionalSettings settings;
+        settings.DecimalSeparator = u',';
+        settings.ThousandSeparator = u'.';
+        TRegionalSettings::SetCurrent(settings);
+    }
+
+    std::unique_ptr<QWidget> window;
+    Te3_Edit *edit = nullptr;
+    Te3_Edit *other = nullptr;
+    QList<QChar> pressed;
+    int beeps = 0;
+};
+
+} // namespace
+
+TEST_F(TypedEditTest, FloatEditTakesFiveIntegerAndTwoDecimalPlaces)
+{
+    edit->SetEditType(TEditTypes::etFloat);
+    EXPECT_EQ(edit->MaxLength(), 8);
+    enter(edit);
+    typeInto(QStringLiteral("123456.789"));
+    // The sixth integer digit reached OnKeyPress as #15; the last digit
+    // found no room.
+    EXPECT_EQ(edit->Text(), QStringLiteral("12345.78"));
+    EXPECT_EQ(refusedCount(), 1);
+    // A third decimal is refused while there is room.
+    edit->SetText(QStringLiteral("1.2"));
+    edit->setCursorPosition(3);
+    typeInto(QStringLiteral("34"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("1.23"));
+    EXPECT_EQ(refusedCount(), 2);
+}
+
+TEST_F(TypedEditTest, FloatEditIsReformattedOnLeaving)
+{
+    edit->SetEditType(TEditTypes::etFloat);
+    enter(edit);
+    typeInto(QStringLiteral("12.3"));
+    leave();
+    EXPECT_EQ(edit->Text(), QStringLiteral("12.30"));
+    EXPECT_EQ(edit->GetDotValueText(), QStringLiteral("12.3"));
+
+    // An empty float edit stays empty.
+    other->SetEditType(TEditTypes::etFloat);
+    enter(other);
+    enter(edit);
+    EXPECT_EQ(other->Text(), QString());
+}
+
+TEST_F(TypedEditTest, FloatLimitsActOnLeaving)
+{
+    edit->SetEditType(TEditTypes::etFloat);
+    edit->SetMinValue(1);
+    enter(edit);
+    typeInto(QStringLiteral("0.5"));
+    leave();
+    EXPECT_EQ(edit->Text(), QStringLiteral("1.00"));
+
+    edit->SetMaxValue(10);
+    enter(edit);
+    edit->selectAll();
+    typeInto(QStringLiteral("25"));
+    leave();
+    EXPECT_EQ(edit->Text(), QStringLiteral("10.00"));
+}
+
+TEST_F(TypedEditTest, CommaDecimalSeparator)
+{
+    useCommaDecimal();
+    edit->SetEditType(TEditTypes::etFloat);
+    enter(edit);
+    typeInto(QStringLiteral("12.5"));
+    EXPECT_EQ(edit->EditText(), QStringLiteral("12,5"));
+    leave();
+    EXPECT_EQ(edit->Text(), QStringLiteral("12,50"));
+    EXPECT_EQ(edit->GetDotValueText(), QStringLiteral("12.5"));
+}
+
+TEST_F(TypedEditTest, PastedNumberWithTheOtherSeparatorKeepsItsValue)
+{
+    for (const bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "comma" : "dot");
+        if (comma)
+            useCommaDecimal();
+        edit->SetEditType(TEditTypes::etFloat);
+        enter(edit);
+        QGuiApplication::clipboard()->setText(comma ? QStringLiteral("12.50") : QStringLiteral("12,50"));
+        key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->EditText(), comma ? QStringLiteral("12,50") : QStringLiteral("12.50"));
+        EXPECT_EQ(edit->GetValue(), 12.5L);
+        leave();
+    }
+}
+
+TEST_F(TypedEditTest, IntegerEscapeGivesZeroWhichTheNextDigitReplaces)
+{
+    edit->SetEditType(TEditTypes::etInteger);
+    enter(edit);
+    typeInto(QStringLiteral("123"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(edit->Text(), QStringLiteral("0"));
+    typeInto(QStringLiteral("7"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("7"));
+}
+
+TEST_F(TypedEditTest, IntegerCopyKeepsTheSelectedNumber)
+{
+    edit->SetEditType(TEditTypes::etInteger);
+    edit->SetText(QStringLiteral("1234"));
+    enter(edit);
+    edit->selectAll();
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(edit->Text(), QStringLiteral("1234"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1234"));
+    // A refused key leaves the selection and the text alone too.
+    typeInto(QStringLiteral("x"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("1234"));
+    // A digit replaces the selection.
+    typeInto(QStringLiteral("9"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("9"));
+}
+
+TEST_F(TypedEditTest, IntegerRefusesAnInnerMinus)
+{
+    edit->SetEditType(TEditTypes::etInteger);
+    enter(edit);
+    typeInto(QStringLiteral("12-3"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("123"));
+    edit->setCursorPosition(0);
+    typeInto(QStringLiteral("-"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("-123"));
+}
+
+TEST_F(TypedEditTest, EnumerationPasteIsCheckedAsAWhole)
+{
+    edit->SetEditType(TEditTypes::etEnumeration);
+    edit->SetEnumerationChar(QStringLiteral("0123456789"));
+    enter(edit);
+    typeInto(QStringLiteral("1a2"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("12"));
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(edit->Text(), QStringLiteral("1"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("12a"));
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->Text(), QStringLiteral("1"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("23"));
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->Text(), QStringLiteral("123"));
+    // The dropped letter never reached OnKeyPress.
+    EXPECT_FALSE(pressed.contains(QLatin1Char('a')));
+}
+
+TEST_F(TypedEditTest, DeleteAndCutThatWouldLeaveAnInvalidTextAreRefused)
+{
+    edit->SetEditType(TEditTypes::etFloat);
+    edit->SetDecimalPlaces(1);
+    edit->SetText(QStringLiteral("1.25"));
+    enter(edit);
+    // Removing the "1" would leave ".25", two decimals where one is allowed.
+    edit->setCursorPosition(0);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(edit->EditText(), QStringLiteral("1.25"));
+    edit->setSelection(0, 1);
+    key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(edit->EditText(), QStringLiteral("1.25"));
+    edit->setSelection(3, 1);
+    key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(edit->EditText(), QStringLiteral("1.2"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("5"));
+}
+
+TEST_F(TypedEditTest, XmlNameRefusesABlank)
+{
+    edit->SetEditType(TEditTypes::etXMLName);
+    enter(edit);
+    typeInto(QStringLiteral("ns:a b-b_c.d"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("ns:ab-b_c.d"));
+    EXPECT_FALSE(pressed.contains(QLatin1Char(' ')));
+}
+
+TEST_F(TypedEditTest, EnterNeverInsertsALineBreak)
+{
+    for (const TEditTypes type : {TEditTypes::etString, TEditTypes::etInteger, TEditTypes::etFloat}) {
+        edit->SetEditType(type);
+        enter(edit);
+        typeInto(QStringLiteral("1"));
+        key(Qt::Key_Return);
+        typeInto(QStringLiteral("2"));
+        EXPECT_EQ(edit->EditText(), QStringLiteral("12"));
+    }
+}
+
+TEST_F(TypedEditTest, ChangingTheTypeEmptiesTheText)
+{
+    edit->SetText(QStringLiteral("abc"));
+    edit->SetEditType(TEditTypes::etInteger);
+    EXPECT_EQ(edit->Text(), QString());
+    EXPECT_EQ(edit->MaxLength(), 5);
+}
+
+TEST_F(TypedEditTest, TextSetFromCodeIsNeverCut)
+{
+    edit->SetEditType(TEditTypes::etFloat);
+    edit->SetText(QStringLiteral("123456.789"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("123456.789"));
+}
+
+TEST_F(TypedEditTest, OnChangeFiresOnProgrammaticChanges)
+{
+    int changes = 0;
+    edit->OnChange = [&changes](QObject *) { ++changes; };
+    edit->SetText(QStringLiteral("x"));
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(TypedEditTest, AlignmentAndTranslation)
+{
+    edit->SetAlignment(taRightJustify);
+    EXPECT_TRUE(edit->alignment() & Qt::AlignRight);
+    edit->SetAlignment(taCenter);
+    EXPECT_TRUE(edit->alignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(edit->IsTranslatableProp(QStringLiteral("Hint")));
+    EXPECT_FALSE(edit->IsTranslatableProp(QStringLiteral("Text")));
+    EXPECT_EQ(edit->GetTranslationClass(), QStringLiteral("Te3Edit"));
+}
+
+TEST_F(TypedEditTest, DisabledColorAndTheColourToRestore)
+{
+    const QColor yellow(0xFF, 0xFF, 0xC0);
+    edit->SetColor(yellow);
+    edit->SetEnabled(false);
+    EXPECT_EQ(edit->Color(), clBtnFace());
+    EXPECT_TRUE(edit->Enabled() == false);
+    edit->SetDisabledColor(QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(edit->Color(), QColor(0x80, 0x80, 0x80));
+    edit->SetEnabled(true);
+    EXPECT_EQ(edit->Color(), yellow);
+    edit->SetReadOnly(true);
+    EXPECT_EQ(edit->Color(), QColor(0x80, 0x80, 0x80));
+    edit->SetReadOnly(false);
+    EXPECT_EQ(edit->Color(), yellow);
+}
+
+TEST_F(TypedEditTest, RequiredFieldMarkerCorners)
+{
+    edit->SetMnShow(true);
+    edit->SetMnWidth(12);
+    edit->SetMnHeight(12);
+    const QPolygon corners = edit->MarkerPolygon();
+    // W = 150, bevel 1.
+    EXPECT_EQ(corners, QPolygon({QPoint(133, 0), QPoint(145, 0), QPoint(145, 12)}));
+    edit->SetCtl3D(false);
+    EXPECT_EQ(edit->MarkerPolygon(), QPolygon({QPoint(136, 1), QPoint(148, 1), QPoint(148, 13)}));
+    // Painted without errors, red in the corner.
+    const QImage image = edit->grab().toImage();
+    EXPECT_EQ(image.pixelColor(146, 3), clRed());
+}
+
+// --- masked ------------------------------------------------------------------
+
+TEST_F(TypedEditTest, ApplicationNumberMask)
+{
+    edit->SetEditMask(QStringLiteral("JQ99999999.9"));
+    EXPECT_EQ(edit->EditType(), TEditTypes::etMasked);
+    EXPECT_EQ(edit->MaxLength(), 12);
+    EXPECT_EQ(edit->EditText(), QStringLiteral("JQ________._"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("JQ        . "));
+    enter(edit);
+    typeInto(QStringLiteral("12345678"));
+    typeInto(QStringLiteral("9"));
+    EXPECT_EQ(edit->EditText(), QStringLiteral("JQ12345678.9"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("JQ12345678.9"));
+}
+
+TEST_F(TypedEditTest, MaskedPointJumpsToTheCheckDigitAndOptionalPositionsMayStayBlank)
+{
+    RecordingNotifier notifier;
+    edit->SetEditMask(QStringLiteral("JQ99999999.9"));
+    enter(edit);
+    typeInto(QStringLiteral("1234.5"));
+    EXPECT_EQ(edit->EditText(), QStringLiteral("JQ1234____.5"));
+    leave();
+    QApplication::processEvents();
+    EXPECT_TRUE(notifier.shown.isEmpty());
+    EXPECT_TRUE(other->hasFocus());
+}
+
+TEST_F(TypedEditTest, MaskWithoutSavedLiteralsAndBlankSpace)
+{
+    edit->SetEditMask(QStringLiteral("999;0; "));
+    enter(edit);
+    typeInto(QStringLiteral("12"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("12"));
+}
+
+TEST_F(TypedEditTest, BlankRequiredPositionIsReportedOnceAndEscRestores)
+{
+    RecordingNotifier notifier;
+    edit->SetEditMask(QStringLiteral("000"));
+    enter(edit);
+    typeInto(QStringLiteral("12"));
+    leave();
+    // The report comes once the focus change is done.
+    EXPECT_TRUE(notifier.shown.isEmpty());
+    QApplication::processEvents();
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown.at(0).text, QStringLiteral("Invalid input value.  Use escape key to abandon changes"));
+    EXPECT_EQ(notifier.shown.at(0).caption, QStringLiteral("Warning"));
+    EXPECT_EQ(notifier.shown.at(0).buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(beeps, 1);
+    // The edit took the focus back, kept its text, and the caret is on the
+    // blank position.
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->EditText(), QStringLiteral("12_"));
+    EXPECT_EQ(edit->selectionStart(), 2);
+    QApplication::processEvents();
+    EXPECT_EQ(notifier.shown.size(), 1);
+
+    key(Qt::Key_Escape);
+    EXPECT_EQ(edit->EditText(), QStringLiteral("___"));
+    EXPECT_FALSE(edit->Modified());
+}
+
+TEST_F(TypedEditTest, MaskedBackspaceAndDeleteAtLiterals)
+{
+    edit->SetEditMask(QStringLiteral("99.99.9999;1;_"));
+    enter(edit);
+    typeInto(QStringLiteral("0102"));
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(edit->EditText(), QStringLiteral("01.0_.____"));
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(edit->EditText(), QStringLiteral("0_.__.____"));
+    EXPECT_EQ(edit->selectionStart(), 1);
+    typeInto(QStringLiteral("1022024"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("01.02.2024"));
+    key(Qt::Key_Home);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    EXPECT_EQ(edit->selectionStart(), 3);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(edit->EditText(), QStringLiteral("01._2.2024"));
+    // A refused letter beeps and changes nothing.
+    typeInto(QStringLiteral("x"));
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(edit->EditText(), QStringLiteral("01._2.2024"));
+}
+
+TEST_F(TypedEditTest, MaskedPasteWithOrWithoutLiterals)
+{
+    edit->SetEditMask(QStringLiteral("JQ99999999.9"));
+    enter(edit);
+    for (const QString &clip : {QStringLiteral("12345678.9"), QStringLiteral("123456789")}) {
+        SCOPED_TRACE(clip.toStdString());
+        edit->SetText(QString());
+        edit->setCursorPosition(2);
+        QGuiApplication::clipboard()->setText(clip);
+        key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->EditText(), QStringLiteral("JQ12345678.9"));
+    }
+    edit->SetText(QString());
+    edit->setCursorPosition(2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("12ab"));
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->EditText(), QStringLiteral("JQ12______._"));
+}
+
+TEST_F(TypedEditTest, InternationalFormKeepsItsSlash)
+{
+    TRegionalSettings settings;
+    settings.ShortDateFormat = QStringLiteral("dd-mm-yyyy");
+    TRegionalSettings::SetCurrent(settings);
+    edit->SetEditMask(QStringLiteral("P\\CT/ll 9999/99999"));
+    EXPECT_EQ(edit->EditText(), QStringLiteral("PCT/__ ____/_____"));
+    enter(edit);
+    typeInto(QStringLiteral("EP202412345"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("PCT/EP 2024/12345"));
+}
+
+TEST_F(TypedEditTest, MaskChanges)
+{
+    edit->SetEditMask(QStringLiteral("999;0; "));
+    edit->SetText(QStringLiteral("12"));
+    // The value survives a change of mask.
+    edit->SetEditMask(QStringLiteral("9999;0; "));
+    EXPECT_EQ(edit->Text(), QStringLiteral("12"));
+    EXPECT_EQ(edit->MaxLength(), 4);
+    // The empty mask turns the edit into a plain text edit.
+    edit->SetEditMask(QString());
+    EXPECT_EQ(edit->EditType(), TEditTypes::etString);
+    EXPECT_EQ(edit->MaxLength(), 0);
+    // Without SaveText the value goes and OnExit runs.
+    int exits = 0;
+    edit->OnExit = [&exits](QObject *) { ++exits; };
+    edit->SetSaveText(false);
+    edit->SetEditMask(QStringLiteral("999;0; "));
+    edit->SetText(QStringLiteral("5"));
+    edit->SetEditMask(QStringLiteral("9999;0; "));
+    EXPECT_EQ(edit->Text(), QString());
+    EXPECT_EQ(exits, 2);
+}
+
+TEST_F(TypedEditTest, AnotherTypeAfterAMaskEndsMaskedMode)
+{
+    edit->SetEditMask(QStringLiteral("JQ99999999.9"));
+    edit->SetEditType(TEditTypes::etInteger);
+    enter(edit);
+    typeInto(QStringLiteral("42"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("42"));
+    EXPECT_EQ(edit->EditMask(), QStringLiteral("JQ99999999.9"));
+}
