@@ -48,7 +48,7 @@ TAlignEdit::TAlignEdit(QWidget *parent)
     SetAlignment(taLeftJustify);
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (OnChange)
-            OnChange(this);
+            OnChange();
     });
 }
 
@@ -170,7 +170,7 @@ void TAlignEdit::SetEditMask(const QString &value)
             CheckCaret();
         }
         if (changed && !m_saveText && OnExit)
-            OnExit(this);
+            OnExit();
     } catch (const std::exception &error) {
         qWarning("Changing the edit mask of %s: %s", qPrintable(objectName()), error.what());
     } catch (...) {
@@ -422,7 +422,7 @@ void TAlignEdit::HandleChar(QKeyEvent *event, QChar key)
     }
     QChar result = outcome.key;
     if (!result.isNull() && OnKeyPress)
-        OnKeyPress(this, result);
+        OnKeyPress(result);
     if (key == EditKeys::Enter || key == EditKeys::Escape) {
         event->ignore();
         return;
@@ -528,7 +528,7 @@ void TAlignEdit::HandleMaskedChar(QChar key)
 {
     QChar result = key;
     if (OnKeyPress)
-        OnKeyPress(this, result);
+        OnKeyPress(result);
     if (result.isNull())
         return;
     if (result == EditKeys::Copy) {
@@ -652,7 +652,7 @@ void TAlignEdit::focusInEvent(QFocusEvent *event)
         setCursorPosition(caret);
     }
     if (OnEnter)
-        OnEnter(this);
+        OnEnter();
 }
 
 void TAlignEdit::focusOutEvent(QFocusEvent *event)
@@ -668,7 +668,7 @@ void TAlignEdit::focusOutEvent(QFocusEvent *event)
         Reformat();
     }
     if (OnExit)
-        OnExit(this);
+        OnExit();
 }
 
 void TAlignEdit::mouseReleaseEvent(QMouseEvent *event)

@@ -24,8 +24,8 @@ class TAlignEdit : public QLineEdit, public TControl, public IMLTranslatable
     Q_OBJECT
 
 public:
-    using TNotifyEvent = std::function<void(QObject *Sender)>;
-    using TKeyPressEvent = std::function<void(QObject *Sender, QChar &Key)>;
+    using TNotifyEvent = std::function<void()>;
+    using TKeyPressEvent = std::function<void(QChar &Key)>;
 
     explicit TAlignEdit(QWidget *parent = nullptr);
     ~TAlignEdit() override;

@@ -1,6 +1,6 @@
 #include "Te3CustomEdit.h"
 
-#include <QPainter>
+#include <QResizeEvent>
 
 namespace {
 
@@ -10,7 +10,8 @@ constexpr int BevelWidth = 1;
 } // namespace
 
 Te3CustomEdit::Te3CustomEdit(QWidget *parent)
-    : TAlignEdit(parent), m_marker(this, [this] { return MarkerCorners(); })
+    : TAlignEdit(parent), m_marker(this, [this] { return MarkerCorners(); }),
+      m_overlay(new TMarkerOverlay(this, m_marker, [this] { return Enabled(); }))
 {
     ApplyColor(clWindow());
     m_restoreColor = clWindow();
@@ -47,7 +48,7 @@ void Te3CustomEdit::SetCtl3D(bool value)
 {
     m_ctl3D = value;
     setFrame(value);
-    update();
+    m_overlay->Update();
 }
 
 void Te3CustomEdit::SetEnabled(bool value)
@@ -57,6 +58,7 @@ void Te3CustomEdit::SetEnabled(bool value)
         ApplyColor(m_disabledColor);
     else if (!ReadOnly())
         ApplyColor(m_restoreColor);
+    m_overlay->update();
 }
 
 void Te3CustomEdit::SetReadOnly(bool value)
@@ -79,11 +81,8 @@ QPolygon Te3CustomEdit::MarkerCorners() const
     return QPolygon({QPoint(w - b - MnWidth() - 1, b), QPoint(w - b - 1, b), QPoint(w - b - 1, MnHeight() + b)});
 }
 
-void Te3CustomEdit::paintEvent(QPaintEvent *event)
+void Te3CustomEdit::resizeEvent(QResizeEvent *event)
 {
-    TAlignEdit::paintEvent(event);
-    if (!MnShow())
-        return;
-    QPainter painter(this);
-    m_marker.Paint(painter, Enabled(), m_marker.FillColor(Enabled()));
+    TAlignEdit::resizeEvent(event);
+    m_overlay->Update();
 }

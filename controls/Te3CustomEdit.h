@@ -35,7 +35,7 @@ public:
     void SetReadOnly(bool value) override;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QPolygon MarkerCorners() const;
@@ -45,4 +45,5 @@ private:
     TColor m_restoreColor;
     bool m_ctl3D = true;
     TRequiredMarker m_marker;
+    TMarkerOverlay *m_overlay;
 };

@@ -31,7 +31,7 @@ protected:
         other = new Te3_Edit(window.get());
         other->setObjectName(QStringLiteral("edtOther"));
         other->setGeometry(10, 40, 150, 21);
-        edit->OnKeyPress = [this](QObject *, QChar &key) { pressed.append(key); };
+        edit->OnKeyPress = [this](QChar &key) { pressed.append(key); };
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000));
@@ -282,7 +282,7 @@ TEST_F(TypedEditTest, TextSetFromCodeIsNeverCut)
 TEST_F(TypedEditTest, OnChangeFiresOnProgrammaticChanges)
 {
     int changes = 0;
-    edit->OnChange = [&changes](QObject *) { ++changes; };
+    edit->OnChange = [&changes] { ++changes; };
     edit->SetText(QStringLiteral("x"));
     EXPECT_EQ(changes, 1);
 }
@@ -465,7 +465,7 @@ TEST_F(TypedEditTest, MaskChanges)
     EXPECT_EQ(edit->MaxLength(), 0);
     // Without SaveText the value goes and OnExit runs.
     int exits = 0;
-    edit->OnExit = [&exits](QObject *) { ++exits; };
+    edit->OnExit = [&exits] { ++exits; };
     edit->SetSaveText(false);
     edit->SetEditMask(QStringLiteral("999;0; "));
     edit->SetText(QStringLiteral("5"));
