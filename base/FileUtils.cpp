@@ -130,3 +130,12 @@ QString GetExeName()
 {
     return KnownFolders::programFilePath();
 }
+
+QString ChangeFileExt(const QString &fileName, const QString &extension)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const qsizetype slash = fileName.lastIndexOf(u'/');
+    if (dot <= slash)
+        return fileName + extension;
+    return fileName.left(dot) + extension;
+}

@@ -40,3 +40,7 @@ void ListFilesByMask(const QString &mask, const QString &dir, QStringList *list)
 
 // The full path of the running program file.
 QString GetExeName();
+
+// `fileName` with the extension of its last part (from its last ".") replaced
+// by `extension` (".ini"); a name without one gets `extension` appended.
+QString ChangeFileExt(const QString &fileName, const QString &extension);

@@ -1,0 +1,335 @@
+#include "XMLManager.h"
+
+#include "ApplicationLogger.h"
+#include "Exceptions.h"
+#include "XmlNodes.h"
+
+#include <QFile>
+#include <QList>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <libxml/entities.h>
+#include <libxml/parser.h>
+#include <libxml/valid.h>
+#include <libxml/xmlerror.h>
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+// Limits of our own entity expansion: a document beyond them is refused as
+// a parse error rather than allowed to eat memory or time.
+constexpr qsizetype MaxExpandedBytes = 1024 * 1024;
+constexpr int MaxExpansionDepth = 10;
+
+constexpr int ParseOptions = XML_PARSE_NONET;
+
+const xmlChar *utf8(const QByteArray &bytes)
+{
+    return reinterpret_cast<const xmlChar *>(bytes.constData());
+}
+
+xmlParserInputPtr refuseExternalEntity(const char *, const char *, xmlParserCtxtPtr)
+{
+    return nullptr;
+}
+
+// While alive: libxml2 reports its errors to us instead of standard error,
+// keeping the first one, and no external entity or subset can be loaded.
+class TLibxmlSession
+{
+public:
+    TLibxmlSession()
+        : m_oldLoader(xmlGetExternalEntityLoader()),
+          m_oldStructured(xmlStructuredError),
+          m_oldStructuredContext(xmlStructuredErrorContext),
+          m_oldGeneric(xmlGenericError),
+          m_oldGenericContext(xmlGenericErrorContext)
+    {
+        xmlSetExternalEntityLoader(refuseExternalEntity);
+        xmlSetStructuredErrorFunc(this, &TLibxmlSession::onStructuredError);
+        xmlSetGenericErrorFunc(this, &TLibxmlSession::onGenericError);
+    }
+
+    ~TLibxmlSession()
+    {
+        xmlSetGenericErrorFunc(m_oldGenericContext, m_oldGeneric);
+        xmlSetStructuredErrorFunc(m_oldStructuredContext, m_oldStructured);
+        xmlSetExternalEntityLoader(m_oldLoader);
+    }
+
+    TLibxmlSession(const TLibxmlSession &) = delete;
+    TLibxmlSession &operator=(const TLibxmlSession &) = delete;
+
+    QString firstError(const QString &fallback) const { return m_firstError.isEmpty() ? fallback : m_firstError; }
+
+    static void onValidityMessage(void *, const char *, ...) {}
+
+private:
+    void note(const QString &message)
+    {
+        if (m_firstError.isEmpty())
+            m_firstError = message.trimmed();
+    }
+
+    static void onStructuredError(void *context, xmlErrorPtr error)
+    {
+        if (error && error->level >= XML_ERR_ERROR && error->message)
+            static_cast<TLibxmlSession *>(context)->note(QString::fromUtf8(error->message));
+    }
+
+    static void onGenericError(void *context, const char *format, ...)
+    {
+        char buffer[512];
+        va_list arguments;
+        va_start(arguments, format);
+        std::vsnprintf(buffer, sizeof buffer, format, arguments);
+        va_end(arguments);
+        static_cast<TLibxmlSession *>(context)->note(QString::fromUtf8(buffer));
+    }
+
+    xmlExternalEntityLoader m_oldLoader;
+    xmlStructuredErrorFunc m_oldStructured;
+    void *m_oldStructuredContext;
+    xmlGenericErrorFunc m_oldGeneric;
+    void *m_oldGenericContext;
+    QString m_firstError;
+};
+
+struct TParserContextDeleter {
+    void operator()(xmlParserCtxtPtr context) const { xmlFreeParserCtxt(context); }
+};
+struct TDtdDeleter {
+    void operator()(xmlDtdPtr dtd) const { xmlFreeDtd(dtd); }
+};
+struct TValidContextDeleter {
+    void operator()(xmlValidCtxtPtr context) const { xmlFreeValidCtxt(context); }
+};
+
+QByteArray readWholeFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Cannot open %1: %2").arg(fileName, file.errorString()));
+    return file.readAll();
+}
+
+TXmlDocument parseDocument(const QString &fileName, TLibxmlSession &session)
+{
+    const QByteArray bytes = readWholeFile(fileName);
+    std::unique_ptr<xmlParserCtxt, TParserContextDeleter> context(xmlNewParserCtxt());
+    if (!context)
+        throw Exception(QStringLiteral("Out of memory"));
+    const QByteArray url = QFile::encodeName(fileName);
+    TXmlDocument document(xmlCtxtReadMemory(context.get(), bytes.constData(), int(bytes.size()),
+                                            url.constData(), nullptr, ParseOptions));
+    if (!document || !context->wellFormed)
+        throw Exception(session.firstError(QStringLiteral("The document is not well-formed.")));
+    return document;
+}
+
+// Replaces entity references by what they stand for: a predefined entity by
+// its character, a declared internal entity by its replacement text parsed
+// in place; an external entity contributes nothing.
+class TEntityExpander
+{
+public:
+    explicit TEntityExpander(TLibxmlSession &session) : m_session(session) {}
+
+    void expandChildren(xmlNodePtr parent, int depth)
+    {
+        for (xmlNodePtr child = parent->children; child;) {
+            xmlNodePtr next = child->next;
+            if (child->type == XML_ENTITY_REF_NODE)
+                replace(child, depth);
+            else if (child->type == XML_ELEMENT_NODE)
+                expandChildren(child, depth);
+            child = next;
+        }
+    }
+
+private:
+    void replace(xmlNodePtr reference, int depth)
+    {
+        if (depth >= MaxExpansionDepth)
+            throw Exception(QStringLiteral("Entity references are nested too deeply."));
+        const xmlEntityPtr entity = xmlGetDocEntity(reference->doc, reference->name);
+        xmlNodePtr content = nullptr;
+        if (entity && entity->etype == XML_INTERNAL_PREDEFINED_ENTITY)
+            content = xmlNewDocText(reference->doc, entity->content);
+        else if (entity && entity->etype == XML_INTERNAL_GENERAL_ENTITY && entity->content)
+            content = parseReplacement(reference, entity);
+
+        QList<xmlNodePtr> placed;
+        while (content) {
+            xmlNodePtr next = content->next;
+            content->next = content->prev = nullptr;
+            content->parent = nullptr;
+            placed.append(xmlAddPrevSibling(reference, content));
+            content = next;
+        }
+        xmlUnlinkNode(reference);
+        xmlFreeNode(reference);
+        for (xmlNodePtr node : std::as_const(placed)) {
+            if (node->type == XML_ENTITY_REF_NODE)
+                replace(node, depth + 1);
+            else if (node->type == XML_ELEMENT_NODE)
+                expandChildren(node, depth + 1);
+        }
+    }
+
+    xmlNodePtr parseReplacement(xmlNodePtr reference, xmlEntityPtr entity)
+    {
+        const int length = xmlStrlen(entity->content);
+        m_expanded += length;
+        if (m_expanded > MaxExpandedBytes)
+            throw Exception(QStringLiteral("Entity expansion exceeds the size limit."));
+        if (length == 0)
+            return nullptr;
+        xmlNodePtr list = nullptr;
+        const xmlParserErrors result = xmlParseInNodeContext(
+            reference->parent, reinterpret_cast<const char *>(entity->content), length, ParseOptions, &list);
+        if (result != XML_ERR_OK) {
+            xmlFreeNodeList(list);
+            throw Exception(m_session.firstError(QStringLiteral("The content of an entity is not well-formed.")));
+        }
+        return list;
+    }
+
+    TLibxmlSession &m_session;
+    qsizetype m_expanded = 0;
+};
+
+} // namespace
+
+namespace {
+
+void insertDocumentType(xmlDocPtr document, const QString &name, const QString &systemId)
+{
+    xmlCreateIntSubset(document, utf8(name.toUtf8()), nullptr, utf8(systemId.toUtf8()));
+}
+
+std::unique_ptr<xmlDtd, TDtdDeleter> readDtd(const QString &dtdFileName, TLibxmlSession &session)
+{
+    const QByteArray bytes = readWholeFile(dtdFileName);
+    xmlParserInputBufferPtr input = xmlParserInputBufferCreateMem(bytes.constData(), int(bytes.size()),
+                                                                  XML_CHAR_ENCODING_NONE);
+    if (!input)
+        throw Exception(QStringLiteral("Out of memory"));
+    // xmlIOParseDTD takes over the input buffer, also when it fails.
+    std::unique_ptr<xmlDtd, TDtdDeleter> dtd(xmlIOParseDTD(nullptr, input, XML_CHAR_ENCODING_NONE));
+    if (!dtd)
+        throw Exception(session.firstError(QStringLiteral("The DTD %1 cannot be read.").arg(dtdFileName)));
+    return dtd;
+}
+
+void logParseFailure(const QString &message)
+{
+    if (TApplicationLogger *logger = ApplicationLogger())
+        logger->Log(1, QStringLiteral("An error occured in %1. Message: %2")
+                           .arg(QStringLiteral("TxmlManager.ParseXmlFile"), message));
+}
+
+} // namespace
+
+TXMLManager::TXMLManager(const QString &fileName)
+{
+    xmlInitParser();
+    if (!fileName.isEmpty())
+        ParseXmlFile(fileName);
+}
+
+TXMLManager::~TXMLManager() = default;
+
+void TXMLManager::SetDocument(TXmlDocument document)
+{
+    m_document = std::move(document);
+}
+
+void TXMLManager::ClearDocument()
+{
+    m_document.reset();
+}
+
+bool TXMLManager::ParseXmlFile(const QString &fileName, const QString &dtdFileName)
+{
+    ClearDocument();
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return false;
+    try {
+        bool result = true;
+        {
+            TLibxmlSession session;
+            m_document = parseDocument(fileName, session);
+        }
+        if (!dtdFileName.isEmpty())
+            result = ValidateDtd(dtdFileName);
+        if (xmlNodePtr root = XmlNodes::RootElement(m_document.get())) {
+            TLibxmlSession session;
+            TEntityExpander(session).expandChildren(root, 0);
+        }
+        return result;
+    } catch (const Exception &error) {
+        logParseFailure(error.Message());
+        ClearDocument();
+        return false;
+    }
+}
+
+TXmlDocument TXMLManager::NewDocument(const QString &rootName, const QString &dtdFileName) const
+{
+    TXmlDocument document(xmlNewDoc(utf8(QByteArrayLiteral("1.0"))));
+    xmlNodePtr root = xmlNewDocNode(document.get(), nullptr, utf8(rootName.toUtf8()), nullptr);
+    xmlDocSetRootElement(document.get(), root);
+    const QString bareName = QFileInfo(dtdFileName).fileName();
+    if (!bareName.isEmpty())
+        insertDocumentType(document.get(), rootName, bareName);
+    return document;
+}
+
+bool TXMLManager::ValidateDtd(const QString &dtdFileName)
+{
+    if (dtdFileName.isEmpty() || !QFileInfo(dtdFileName).isFile())
+        return false;
+    xmlDocPtr document = m_document.get();
+    xmlNodePtr root = XmlNodes::RootElement(document);
+    if (!root)
+        throw Exception(QStringLiteral("Validation Error: Root not found."));
+    const QString bareName = QFileInfo(dtdFileName).fileName();
+    if (!xmlGetIntSubset(document) && !bareName.trimmed().isEmpty())
+        insertDocumentType(document, XmlNodes::Name(root), bareName);
+
+    TLibxmlSession session;
+    const std::unique_ptr<xmlDtd, TDtdDeleter> dtd = readDtd(dtdFileName, session);
+    const std::unique_ptr<xmlValidCtxt, TValidContextDeleter> context(xmlNewValidCtxt());
+    if (!context)
+        throw Exception(QStringLiteral("Out of memory"));
+    context->error = &TLibxmlSession::onValidityMessage;
+    context->warning = &TLibxmlSession::onValidityMessage;
+
+    // libxml2 does not compare the root with the DOCTYPE when it validates
+    // against an external DTD object, so that test is ours.
+    const xmlDtdPtr documentType = xmlGetIntSubset(document);
+    const bool rootMatches = documentType && xmlStrEqual(documentType->name, root->name);
+    const bool valid = xmlValidateDtd(context.get(), document, dtd.get()) == 1;
+    return valid && rootMatches;
+}
+
+void TXMLManager::SaveXmlFile(const QString &fileName) const
+{
+    if (!m_document)
+        return;
+    xmlChar *text = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(m_document.get(), &text, &size, "UTF-8", 1);
+    const QByteArray bytes(reinterpret_cast<const char *>(text), size);
+    xmlFree(text);
+    if (bytes.isEmpty())
+        throw Exception(QStringLiteral("The document cannot be written to %1.").arg(fileName));
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Exception(QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString()));
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+#include <libxml/tree.h>
+
+#include <memory>
+
+struct TXmlDocumentDeleter {
+    void operator()(xmlDocPtr document) const { xmlFreeDoc(document); }
+};
+// An owned libxml2 document.
+using TXmlDocument = std::unique_ptr<xmlDoc, TXmlDocumentDeleter>;
+
+// The one layer through which the payment tool reads, creates, validates and
+// writes its XML files. Parsing never fetches anything: no network, no DTD
+// loading, and external entities contribute nothing and are never opened.
+// Internal entity references are expanded by our own code, within limits,
+// so that readers walking elements and text see what the references stand for.
+class TXMLManager
+{
+public:
+    // Loads `fileName` without validation when it is given; an empty or
+    // missing name leaves the manager without a document.
+    explicit TXMLManager(const QString &fileName = QString());
+    ~TXMLManager();
+
+    TXMLManager(const TXMLManager &) = delete;
+    TXMLManager &operator=(const TXMLManager &) = delete;
+
+    // The current document, or nullptr.
+    xmlDocPtr Document() const { return m_document.get(); }
+    // Makes `document` current (the old one is freed).
+    void SetDocument(TXmlDocument document);
+
+    // Loads `fileName` as the current document and, when `dtdFileName` is
+    // given, validates it. False when the file is missing (no document), not
+    // well-formed or beyond the expansion limits (logged, no document), or
+    // invalid (the document stays current). Never raises.
+    bool ParseXmlFile(const QString &fileName, const QString &dtdFileName = QString());
+
+    // A new document whose root element is `rootName`, with a DOCTYPE naming
+    // the bare file name of `dtdFileName` when that is not empty. The current
+    // document is not changed.
+    TXmlDocument NewDocument(const QString &rootName, const QString &dtdFileName) const;
+
+    // Validates the current document against the DTD file at `dtdFileName`,
+    // read anew on every call. A missing DTD file gives false. A document
+    // without DOCTYPE gets one naming the DTD's bare file name. Raises
+    // Exception when there is no root element or the DTD cannot be read.
+    bool ValidateDtd(const QString &dtdFileName);
+
+    // Writes the current document as UTF-8 with its declaration and DOCTYPE,
+    // through a temporary file renamed over `fileName`. Raises Exception when
+    // the file cannot be written (the old file then stays whole).
+    void SaveXmlFile(const QString &fileName) const;
+
+    void ClearDocument();
+
+private:
+    TXmlDocument m_document;
+};

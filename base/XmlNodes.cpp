@@ -1,0 +1,123 @@
+#include "XmlNodes.h"
+
+namespace {
+
+const xmlChar *utf8(const QByteArray &bytes)
+{
+    return reinterpret_cast<const xmlChar *>(bytes.constData());
+}
+
+QString fromXml(const xmlChar *text)
+{
+    return text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QString();
+}
+
+bool isElementNamed(const xmlNode *node, const QByteArray &name)
+{
+    return node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, utf8(name));
+}
+
+xmlNodePtr firstFrom(xmlNodePtr node, const QString &name)
+{
+    const QByteArray wanted = name.toUtf8();
+    for (; node; node = node->next) {
+        if (isElementNamed(node, wanted))
+            return node;
+    }
+    return nullptr;
+}
+
+void appendText(const xmlNode *node, QByteArray &out)
+{
+    for (const xmlNode *child = node->children; child; child = child->next) {
+        switch (child->type) {
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+            if (child->content)
+                out.append(reinterpret_cast<const char *>(child->content));
+            break;
+        case XML_ELEMENT_NODE:
+            appendText(child, out);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
+
+namespace XmlNodes {
+
+xmlNodePtr RootElement(xmlDocPtr document)
+{
+    return document ? xmlDocGetRootElement(document) : nullptr;
+}
+
+xmlNodePtr FirstChildElement(xmlNodePtr parent, const QString &name)
+{
+    return parent ? firstFrom(parent->children, name) : nullptr;
+}
+
+xmlNodePtr NextSiblingElement(xmlNodePtr node, const QString &name)
+{
+    return node ? firstFrom(node->next, name) : nullptr;
+}
+
+QString Name(xmlNodePtr node)
+{
+    return node ? fromXml(node->name) : QString();
+}
+
+QString TextContent(xmlNodePtr node)
+{
+    if (!node)
+        return QString();
+    if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE)
+        return fromXml(node->content);
+    QByteArray out;
+    appendText(node, out);
+    return QString::fromUtf8(out);
+}
+
+QString Attribute(xmlNodePtr element, const QString &name)
+{
+    if (!element)
+        return QString();
+    xmlChar *value = xmlGetNoNsProp(element, utf8(name.toUtf8()));
+    const QString result = fromXml(value);
+    xmlFree(value);
+    return result;
+}
+
+bool HasAttribute(xmlNodePtr element, const QString &name)
+{
+    return element && xmlHasNsProp(element, utf8(name.toUtf8()), nullptr) != nullptr;
+}
+
+void SetAttribute(xmlNodePtr element, const QString &name, const QString &value)
+{
+    xmlSetProp(element, utf8(name.toUtf8()), utf8(value.toUtf8()));
+}
+
+xmlNodePtr AppendElement(xmlNodePtr parent, const QString &name)
+{
+    xmlNodePtr element = xmlNewDocNode(parent->doc, nullptr, utf8(name.toUtf8()), nullptr);
+    return xmlAddChild(parent, element);
+}
+
+xmlNodePtr AppendText(xmlNodePtr parent, const QString &text)
+{
+    xmlNodePtr node = xmlNewDocText(parent->doc, utf8(text.toUtf8()));
+    return xmlAddChild(parent, node);
+}
+
+xmlNodePtr AppendTextElement(xmlNodePtr parent, const QString &name, const QString &text)
+{
+    xmlNodePtr element = AppendElement(parent, name);
+    if (!text.isEmpty())
+        AppendText(element, text);
+    return element;
+}
+
+} // namespace XmlNodes

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <libxml/tree.h>
+
+// The node operations that the file readers and writers walk documents with.
+// They work on libxml2's own tree: there is no second DOM. Element and
+// attribute names are compared exactly, as XML names are.
+namespace XmlNodes {
+
+// The document's root element, or nullptr.
+xmlNodePtr RootElement(xmlDocPtr document);
+
+// The first child element of `parent` named `name` (other node kinds are
+// skipped), or nullptr. A null parent gives nullptr.
+xmlNodePtr FirstChildElement(xmlNodePtr parent, const QString &name);
+
+// The next sibling element after `node` named `name`, or nullptr.
+xmlNodePtr NextSiblingElement(xmlNodePtr node, const QString &name);
+
+// The name of an element.
+QString Name(xmlNodePtr node);
+
+// The text of every text and CDATA node below `node`, in document order;
+// comments and processing instructions contribute nothing.
+QString TextContent(xmlNodePtr node);
+
+// An attribute's value, empty when absent.
+QString Attribute(xmlNodePtr element, const QString &name);
+bool HasAttribute(xmlNodePtr element, const QString &name);
+void SetAttribute(xmlNodePtr element, const QString &name, const QString &value);
+
+// Creates an element, or a text node, in `parent`'s document and appends it
+// as the last child of `parent`. Returns the new node.
+xmlNodePtr AppendElement(xmlNodePtr parent, const QString &name);
+xmlNodePtr AppendText(xmlNodePtr parent, const QString &text);
+
+// Appends an element that holds one text node: the common form of a value.
+xmlNodePtr AppendTextElement(xmlNodePtr parent, const QString &name, const QString &text);
+
+} // namespace XmlNodes

@@ -1,0 +1,306 @@
+#include "ApplicationLogger.h"
+#include "Exceptions.h"
+#include "XMLManager.h"
+#include "XmlNodes.h"
+
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+const QString FixtureDir = QStringLiteral(BRENVIK_SOURCE_DIR "/base/tests/fixtures/xml");
+
+QString fixture(const QString &name)
+{
+    return FixtureDir + QLatin1Char('/') + name;
+}
+
+QByteArray readAll(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// xmllint's verdict: --valid follows the file's own DOCTYPE, --dtdvalid
+// applies the given DTD as our validation does.
+bool xmllintAccepts(const QStringList &arguments)
+{
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"), QStringList{QStringLiteral("--noout")} + arguments);
+    EXPECT_TRUE(xmllint.waitForFinished(30000));
+    return xmllint.exitStatus() == QProcess::NormalExit && xmllint.exitCode() == 0;
+}
+
+// Routes the program's log to a file of this test for its lifetime.
+class LogCapture
+{
+public:
+    LogCapture() { StartApplicationLogger(std::make_unique<TApplicationLogger>(m_file)); }
+    ~LogCapture() { StopApplicationLogger(); }
+    QStringList lines() const
+    {
+        QStringList result = QString::fromUtf8(readAll(m_file)).split(QStringLiteral("\r\n"));
+        result.removeAll(QString());
+        return result;
+    }
+
+private:
+    const QString m_file = TestEnvironment::freshDir(QStringLiteral("xml-log")) + QStringLiteral("/test_ext.log");
+};
+
+struct ParseCase {
+    const char *file;
+    bool result;
+    bool documentStays;
+    const char *loggedMessage; // part of libxml2's message, or nullptr when nothing is logged
+};
+
+void PrintTo(const ParseCase &c, std::ostream *out)
+{
+    *out << c.file;
+}
+
+class ParseXmlFileTest : public ::testing::TestWithParam<ParseCase>
+{
+};
+
+} // namespace
+
+TEST_P(ParseXmlFileTest, ResultLogAndDocumentAsExpected)
+{
+    const ParseCase &c = GetParam();
+    LogCapture log;
+    TXMLManager manager;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(manager.ParseXmlFile(fixture(QString::fromLatin1(c.file)), fixture(QStringLiteral("library.dtd"))),
+              c.result);
+    EXPECT_LT(timer.elapsed(), 5000) << "loading must fail fast";
+    EXPECT_EQ(manager.Document() != nullptr, c.documentStays);
+    const QStringList lines = log.lines();
+    if (!c.loggedMessage) {
+        EXPECT_TRUE(lines.isEmpty()) << qPrintable(lines.join(QLatin1Char('\n')));
+        return;
+    }
+    ASSERT_EQ(lines.size(), 1);
+    const QRegularExpression form(QStringLiteral(
+        "^\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d\\.\\d{3} L1 "
+        "An error occured in TxmlManager\\.ParseXmlFile\\. Message: (.+) $"));
+    const QRegularExpressionMatch match = form.match(lines.first());
+    ASSERT_TRUE(match.hasMatch()) << qPrintable(lines.first());
+    EXPECT_TRUE(match.captured(1).contains(QLatin1String(c.loggedMessage))) << qPrintable(lines.first());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, ParseXmlFileTest,
+    ::testing::Values(ParseCase{"valid.xml", true, true, nullptr},
+                      ParseCase{"malformed.xml", false, false, "Opening and ending tag mismatch: title line 4 and book"},
+                      ParseCase{"invalid.xml", false, true, nullptr},
+                      ParseCase{"wrong-root.xml", false, true, nullptr},
+                      ParseCase{"other-dtd-invalid.xml", false, true, nullptr},
+                      ParseCase{"other-dtd-valid.xml", true, true, nullptr},
+                      ParseCase{"internal-entity.xml", true, true, nullptr},
+                      ParseCase{"external-entity.xml", true, true, nullptr},
+                      ParseCase{"billion-laughs.xml", false, false, "entity reference loop"},
+                      ParseCase{"deep-entities.xml", false, false, "nested too deeply"},
+                      ParseCase{"missing.xml", false, false, nullptr}),
+    [](const ::testing::TestParamInfo<ParseCase> &info) {
+        return QString::fromLatin1(info.param.file).section(QLatin1Char('.'), 0, 0).remove(QLatin1Char('-')).toStdString();
+    });
+
+TEST(XMLManager, ValidationAgreesWithXmllint)
+{
+    struct Case {
+        const char *file;
+        bool viaDoctype; // the file's DOCTYPE names the fixture DTD itself
+    };
+    const Case cases[] = {{"valid.xml", true},          {"invalid.xml", true},
+                          {"wrong-root.xml", true},     {"internal-entity.xml", true},
+                          {"external-entity.xml", true}, {"other-dtd-invalid.xml", false},
+                          {"other-dtd-valid.xml", false}};
+    const QString dtd = fixture(QStringLiteral("library.dtd"));
+    for (const Case &c : cases) {
+        const QString file = fixture(QString::fromLatin1(c.file));
+        const bool reference = c.viaDoctype ? xmllintAccepts({QStringLiteral("--valid"), file})
+                                            : xmllintAccepts({QStringLiteral("--dtdvalid"), dtd, file});
+        TXMLManager manager;
+        EXPECT_EQ(manager.ParseXmlFile(file, dtd), reference) << c.file;
+    }
+}
+
+TEST(XMLManager, MissingFileLeavesNoDocumentEvenAfterALoadedOne)
+{
+    TXMLManager manager(fixture(QStringLiteral("valid.xml")));
+    ASSERT_NE(manager.Document(), nullptr);
+    EXPECT_FALSE(manager.ParseXmlFile(fixture(QStringLiteral("no-such.xml"))));
+    EXPECT_EQ(manager.Document(), nullptr);
+}
+
+TEST(XMLManager, ReadersSeeTextWithoutCommentsAndInstructions)
+{
+    TXMLManager manager(fixture(QStringLiteral("valid.xml")));
+    xmlNodePtr root = XmlNodes::RootElement(manager.Document());
+    EXPECT_EQ(XmlNodes::Attribute(root, QStringLiteral("owner")), QStringLiteral("Jürgen Müller"));
+    EXPECT_TRUE(XmlNodes::HasAttribute(root, QStringLiteral("owner")));
+    EXPECT_FALSE(XmlNodes::HasAttribute(root, QStringLiteral("code")));
+    EXPECT_EQ(XmlNodes::Attribute(root, QStringLiteral("code")), QString());
+    xmlNodePtr first = XmlNodes::FirstChildElement(root, QStringLiteral("book"));
+    EXPECT_EQ(XmlNodes::TextContent(XmlNodes::FirstChildElement(first, QStringLiteral("title"))),
+              QStringLiteral("Grüße aus Köln"));
+    xmlNodePtr second = XmlNodes::NextSiblingElement(first, QStringLiteral("book"));
+    EXPECT_EQ(XmlNodes::TextContent(XmlNodes::FirstChildElement(second, QStringLiteral("title"))),
+              QStringLiteral("a < b"));
+    EXPECT_EQ(XmlNodes::NextSiblingElement(second, QStringLiteral("book")), nullptr);
+    EXPECT_EQ(XmlNodes::FirstChildElement(nullptr, QStringLiteral("book")), nullptr);
+}
+
+TEST(XMLManager, InternalEntitiesAreExpandedForTheReaders)
+{
+    TXMLManager manager;
+    ASSERT_TRUE(manager.ParseXmlFile(fixture(QStringLiteral("internal-entity.xml"))));
+    xmlNodePtr book = XmlNodes::FirstChildElement(XmlNodes::RootElement(manager.Document()), QStringLiteral("book"));
+    EXPECT_EQ(XmlNodes::TextContent(XmlNodes::FirstChildElement(book, QStringLiteral("title"))),
+              QStringLiteral("Ostrand & Söhne <1>"));
+    EXPECT_EQ(XmlNodes::TextContent(XmlNodes::FirstChildElement(book, QStringLiteral("note"))),
+              QStringLiteral("from Ostrand & Söhne"));
+}
+
+TEST(XMLManager, ExternalEntityIsNeverOpenedAndContributesNothing)
+{
+    const QString folder = TestEnvironment::freshDir(QStringLiteral("external-entity"));
+    ASSERT_TRUE(QFile::copy(fixture(QStringLiteral("external-entity.xml")), folder + QStringLiteral("/doc.xml")));
+    ASSERT_TRUE(QFile::copy(fixture(QStringLiteral("secret.txt")), folder + QStringLiteral("/secret.txt")));
+    ASSERT_TRUE(QFile::copy(fixture(QStringLiteral("library.dtd")), folder + QStringLiteral("/library.dtd")));
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(folder + QStringLiteral("/secret.txt")).constData(),
+                                  IN_OPEN | IN_ACCESS),
+              0);
+    TXMLManager manager;
+    EXPECT_TRUE(manager.ParseXmlFile(folder + QStringLiteral("/doc.xml"), folder + QStringLiteral("/library.dtd")));
+    char events[4096];
+    EXPECT_LT(::read(watch, events, sizeof events), 0) << "the external entity's file was opened";
+    ::close(watch);
+
+    xmlNodePtr book = XmlNodes::FirstChildElement(XmlNodes::RootElement(manager.Document()), QStringLiteral("book"));
+    EXPECT_EQ(XmlNodes::TextContent(XmlNodes::FirstChildElement(book, QStringLiteral("title"))),
+              QStringLiteral("beforeafter"));
+}
+
+TEST(XMLManager, EntityExpansionBeyondTheSizeLimitFails)
+{
+    const QString file = TestEnvironment::freshDir(QStringLiteral("big-entity")) + QStringLiteral("/big.xml");
+    const QByteArray chunk(64 * 1024, 'x');
+    writeFile(file, "<?xml version=\"1.0\"?>\n<!DOCTYPE library [<!ENTITY big \"" + chunk
+                        + "\">]>\n<library><book code=\"A\"><title>" + QByteArray("&big;").repeated(20)
+                        + "</title></book></library>\n");
+    LogCapture log;
+    TXMLManager manager;
+    EXPECT_FALSE(manager.ParseXmlFile(file));
+    EXPECT_EQ(manager.Document(), nullptr);
+    const QStringList lines = log.lines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().contains(QLatin1String("size limit"))) << qPrintable(lines.first());
+}
+
+TEST(XMLManager, ValidatingAddsTheDoctypeThatSavingWrites)
+{
+    const QString folder = TestEnvironment::freshDir(QStringLiteral("add-doctype"));
+    writeFile(folder + QStringLiteral("/plain.xml"),
+              "<?xml version=\"1.0\"?><library><book code=\"B\"><title>t</title></book></library>");
+    TXMLManager manager(folder + QStringLiteral("/plain.xml"));
+    ASSERT_NE(manager.Document(), nullptr);
+    EXPECT_EQ(xmlGetIntSubset(manager.Document()), nullptr);
+    EXPECT_TRUE(manager.ValidateDtd(fixture(QStringLiteral("library.dtd"))));
+    const xmlDtdPtr doctype = xmlGetIntSubset(manager.Document());
+    ASSERT_NE(doctype, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char *>(doctype->name), "library");
+    EXPECT_STREQ(reinterpret_cast<const char *>(doctype->SystemID), "library.dtd");
+
+    manager.SaveXmlFile(folder + QStringLiteral("/saved.xml"));
+    const QByteArray saved = readAll(folder + QStringLiteral("/saved.xml"));
+    EXPECT_TRUE(saved.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE library SYSTEM \"library.dtd\">"))
+        << saved.constData();
+}
+
+TEST(XMLManager, ValidateDtdEdgeCases)
+{
+    TXMLManager manager(fixture(QStringLiteral("valid.xml")));
+    EXPECT_FALSE(manager.ValidateDtd(fixture(QStringLiteral("no-such.dtd"))));
+    EXPECT_FALSE(manager.ValidateDtd(FixtureDir));
+
+    const QString broken = TestEnvironment::freshDir(QStringLiteral("broken-dtd")) + QStringLiteral("/broken.dtd");
+    writeFile(broken, "<!ELEMENT library (book+>\n");
+    EXPECT_THROW(manager.ValidateDtd(broken), Exception);
+
+    TXMLManager empty;
+    try {
+        empty.ValidateDtd(fixture(QStringLiteral("library.dtd")));
+        FAIL() << "a document without root must raise";
+    } catch (const Exception &error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Validation Error: Root not found."));
+    }
+}
+
+TEST(XMLManager, NewDocumentsRoundTripInUtf8)
+{
+    const QString folder = TestEnvironment::freshDir(QStringLiteral("new-document"));
+    TXMLManager manager;
+    TXmlDocument bare = manager.NewDocument(QStringLiteral("library"), QString());
+    EXPECT_EQ(xmlGetIntSubset(bare.get()), nullptr);
+    EXPECT_EQ(manager.Document(), nullptr);
+
+    manager.SetDocument(manager.NewDocument(QStringLiteral("library"), QStringLiteral("/some/folder/library.dtd")));
+    xmlNodePtr root = XmlNodes::RootElement(manager.Document());
+    XmlNodes::SetAttribute(root, QStringLiteral("owner"), QStringLiteral("Zoë & \"Ålund\""));
+    xmlNodePtr book = XmlNodes::AppendElement(root, QStringLiteral("book"));
+    XmlNodes::SetAttribute(book, QStringLiteral("code"), QStringLiteral("A"));
+    XmlNodes::AppendTextElement(book, QStringLiteral("title"), QStringLiteral("Straße <1> € 5"));
+    EXPECT_TRUE(manager.ValidateDtd(fixture(QStringLiteral("library.dtd"))));
+    const QString file = folder + QStringLiteral("/new.xml");
+    manager.SaveXmlFile(file);
+    EXPECT_TRUE(xmllintAccepts({QStringLiteral("--dtdvalid"), fixture(QStringLiteral("library.dtd")), file}));
+
+    TXMLManager reader;
+    ASSERT_TRUE(reader.ParseXmlFile(file, fixture(QStringLiteral("library.dtd"))));
+    xmlNodePtr readRoot = XmlNodes::RootElement(reader.Document());
+    EXPECT_EQ(XmlNodes::Attribute(readRoot, QStringLiteral("owner")), QStringLiteral("Zoë & \"Ålund\""));
+    EXPECT_EQ(XmlNodes::TextContent(XmlNodes::FirstChildElement(
+                  XmlNodes::FirstChildElement(readRoot, QStringLiteral("book")), QStringLiteral("title"))),
+              QStringLiteral("Straße <1> € 5"));
+}
+
+TEST(XMLManager, FailedSaveRaisesAndLeavesTheOldFileWhole)
+{
+    const QString folder = TestEnvironment::freshDir(QStringLiteral("failed-save"));
+    TXMLManager manager(fixture(QStringLiteral("valid.xml")));
+    writeFile(folder + QStringLiteral("/regular"), "old");
+    EXPECT_THROW(manager.SaveXmlFile(folder + QStringLiteral("/regular/below.xml")), Exception);
+    EXPECT_EQ(readAll(folder + QStringLiteral("/regular")), QByteArray("old"));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("target")));
+    EXPECT_THROW(manager.SaveXmlFile(folder + QStringLiteral("/target")), Exception);
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/target")).isDir());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
+
+    TXMLManager empty;
+    EXPECT_NO_THROW(empty.SaveXmlFile(folder + QStringLiteral("/never.xml")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/never.xml")));
+}

@@ -1,0 +1,355 @@
+// The installed data files checked against real peers: every DTD with xmllint
+// (a sample it must accept and samples it must refuse for a stated reason), the
+// shipped templates and filters, the grid pictures and the manuals, all read
+// from the program folder where the build puts them beside the programs.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QXmlStreamReader>
+
+#include "TestEnvironment.h"
+
+namespace {
+
+constexpr int kProcessTimeoutMs = 30000;
+
+QString programDir() { return QStringLiteral(BRENVIK_PROGRAM_DIR); }
+QString installedDtdDir() { return programDir() + QStringLiteral("/dtd"); }
+QString fixture(const QString &name)
+{
+    return QStringLiteral(BRENVIK_SOURCE_DIR "/data/tests/fixtures/") + name;
+}
+
+struct ToolResult {
+    bool started = false;
+    int exitCode = -1;
+    QString output;
+};
+
+ToolResult runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    ToolResult result;
+    result.started = process.waitForStarted(kProcessTimeoutMs);
+    if (!result.started)
+        return result;
+    if (!process.waitForFinished(kProcessTimeoutMs)) {
+        process.kill();
+        process.waitForFinished(kProcessTimeoutMs);
+        result.output = QStringLiteral("timed out");
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.output = QString::fromUtf8(process.readAll());
+    return result;
+}
+
+// Validates a file against the DTD its DOCTYPE names, looked up among the
+// installed DTDs only.
+ToolResult xmllintValid(const QString &file)
+{
+    return runTool(QStringLiteral("xmllint"),
+                   {QStringLiteral("--valid"), QStringLiteral("--noout"), QStringLiteral("--nonet"),
+                    QStringLiteral("--path"), installedDtdDir(), file});
+}
+
+struct DtdCase {
+    const char *fixture;
+    bool valid;
+    // A piece of xmllint's complaint, so that a sample fails for its reason
+    // and not because, say, its DTD could not be found.
+    const char *reason;
+};
+
+void PrintTo(const DtdCase &c, std::ostream *os) { *os << c.fixture; }
+
+class DtdSampleTest : public ::testing::TestWithParam<DtdCase> {};
+
+TEST_P(DtdSampleTest, XmllintAgrees)
+{
+    const DtdCase &c = GetParam();
+    const QString file = fixture(QString::fromLatin1(c.fixture));
+    ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    const ToolResult result = xmllintValid(file);
+    ASSERT_TRUE(result.started) << "xmllint could not be started";
+    if (c.valid) {
+        EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+        EXPECT_TRUE(result.output.isEmpty()) << result.output.toStdString();
+    } else {
+        EXPECT_NE(result.exitCode, 0) << "accepted, but must be refused";
+        EXPECT_FALSE(result.output.contains(QStringLiteral("failed to load external entity")))
+            << result.output.toStdString();
+        EXPECT_TRUE(result.output.contains(QString::fromLatin1(c.reason)))
+            << "expected \"" << c.reason << "\" in:\n" << result.output.toStdString();
+    }
+}
+
+const DtdCase kDtdCases[] = {
+    // Batch, current form: the tree the batch document writes, three
+    // procedures, a unitary patent with its publication, countries, a send date.
+    {"batch-current.xml", true, ""},
+    {"batch-current-no-procedure.xml", false, "does not carry attribute procedure"},
+    {"batch-current-empty-procedure.xml", false, "not among the enumerated set"},
+    {"batch-current-no-owner.xml", false, "Element fees content does not follow the DTD"},
+    // Batch, older form: what the import writes when the current form refuses it.
+    {"batch-older.xml", true, ""},
+    {"batch-older-with-procedure.xml", false, "No declaration for attribute procedure"},
+    // Template, current form, and the print preview's copy of it.
+    {"template-current.xml", true, ""},
+    {"template-copy.xml", true, ""},
+    {"template-current-countries-in-fee.xml", false, "Element fees content does not follow the DTD"},
+    {"template-current-half-texts.xml", false, "Element fee content does not follow the DTD"},
+    // Template, older form.
+    {"template-older.xml", true, ""},
+    {"template-older-with-states.xml", false, "No declaration for element states"},
+    {"template-older-reduction-attribute.xml", false, "No declaration for attribute reduction"},
+    // Fee filters.
+    {"filters.xml", true, ""},
+    {"filters-bad-mark.xml", false, "not among the enumerated set"},
+    {"filters-unnamed.xml", false, "does not carry attribute name"},
+    {"filters-wrong-root.xml", false, "root and DTD name do not match"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dtds, DtdSampleTest, ::testing::ValuesIn(kDtdCases));
+
+TEST(InstalledDataTest, EveryDtdIsInstalledBesideTheProgram)
+{
+    for (const char *name : {"batch-payment-v2-00.dtd", "batch-payment.dtd",
+                             "batch-payment-template-v2-00.dtd", "batch-payment-template.dtd",
+                             "filters.dtd"})
+        EXPECT_TRUE(QFileInfo::exists(installedDtdDir() + QLatin1Char('/') + QLatin1String(name)))
+            << name;
+}
+
+QStringList installedFiles(const QString &folder, const QString &mask)
+{
+    const QDir dir(programDir() + QLatin1Char('/') + folder);
+    QStringList paths;
+    for (const QString &name : dir.entryList({mask}, QDir::Files, QDir::Name))
+        paths << dir.filePath(name);
+    return paths;
+}
+
+TEST(InstalledDataTest, ShippedTemplatesAndFiltersAreValid)
+{
+    QStringList files = installedFiles(QStringLiteral("templates"), QStringLiteral("*.xml"))
+                        + installedFiles(QStringLiteral("filters"), QStringLiteral("*.xml"));
+    ASSERT_GE(files.size(), 4);
+    for (const QString &file : files) {
+        const ToolResult result = xmllintValid(file);
+        ASSERT_TRUE(result.started);
+        EXPECT_EQ(result.exitCode, 0) << file.toStdString() << "\n" << result.output.toStdString();
+    }
+}
+
+TEST(InstalledDataTest, FilterSamplesAreTheFilesTheProgramReads)
+{
+    for (const char *name : {"admin-filters.xml", "user-filters.xml"})
+        EXPECT_TRUE(QFileInfo::exists(programDir() + QStringLiteral("/filters/") + QLatin1String(name)))
+            << name;
+}
+
+// What a fee template file holds, as far as the checks below need it.
+struct TemplateSummary {
+    QString doctypeSystemId;
+    QString date;
+    QString designationCode;
+    QSet<QString> feeCodes;
+    QSet<QString> feeIds;
+    int fees = 0;
+    bool hasReduction = false;
+    bool hasReadOnly = false;
+    bool hasDualSelected = false;
+    int maxDefaultQuantity = 0;
+    int states = 0;
+    int statesWithAllNames = 0;
+    QStringList dualStates;
+};
+
+TemplateSummary summarize(const QString &path)
+{
+    TemplateSummary summary;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return summary;
+    QXmlStreamReader xml(&file);
+    QStringList open;
+    QSet<QString> countryTexts;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isDTD()) {
+            summary.doctypeSystemId = xml.dtdSystemId().toString();
+        } else if (xml.isStartElement()) {
+            const QString name = xml.name().toString();
+            const QString parent = open.isEmpty() ? QString() : open.last();
+            open << name;
+            if (name == QLatin1String("fee")) {
+                ++summary.fees;
+                const auto attributes = xml.attributes();
+                summary.hasReduction |= attributes.value(QLatin1String("reduction")) == QLatin1String("yes");
+                summary.hasReadOnly |= attributes.value(QLatin1String("read-only")) == QLatin1String("yes");
+                summary.hasDualSelected |=
+                    attributes.value(QLatin1String("dual-selected")) == QLatin1String("yes");
+                summary.maxDefaultQuantity =
+                    std::max(summary.maxDefaultQuantity,
+                             attributes.value(QLatin1String("default-quantity")).toInt());
+            } else if (name == QLatin1String("country") && parent == QLatin1String("states")) {
+                ++summary.states;
+                countryTexts.clear();
+            } else if (name != QLatin1String("country")
+                       && (parent == QLatin1String("fee") || parent == QLatin1String("states")
+                           || parent == QLatin1String("country")
+                           || parent == QLatin1String("document-id"))) {
+                const QString text = xml.readElementText();
+                open.removeLast();
+                if (parent == QLatin1String("document-id") && name == QLatin1String("date"))
+                    summary.date = text;
+                else if (parent == QLatin1String("fee") && name == QLatin1String("type-of-fee"))
+                    summary.feeCodes << text;
+                else if (parent == QLatin1String("fee") && name == QLatin1String("actual-type-of-fee"))
+                    summary.feeIds << text;
+                else if (parent == QLatin1String("states") && name == QLatin1String("type-of-fee"))
+                    summary.designationCode = text;
+                else if (parent == QLatin1String("country") && name == QLatin1String("dual-country-code"))
+                    summary.dualStates << text;
+                else if (parent == QLatin1String("country") && name.startsWith(QLatin1String("text"))
+                         && !text.isEmpty()) {
+                    countryTexts << name;
+                    if (countryTexts.size() == 3)
+                        ++summary.statesWithAllNames;
+                }
+            }
+        } else if (xml.isEndElement()) {
+            open.removeLast();
+        }
+    }
+    if (xml.hasError())
+        summary = TemplateSummary();
+    return summary;
+}
+
+TEST(InstalledDataTest, CurrentTemplateIsInForceFromTheFirstOfJanuary2026)
+{
+    const QString path = programDir() + QStringLiteral("/templates/20260101_t.xml");
+    ASSERT_TRUE(QFileInfo::exists(path));
+    const TemplateSummary t = summarize(path);
+    EXPECT_EQ(t.doctypeSystemId, QStringLiteral("batch-payment-template-v2-00.dtd"));
+    EXPECT_EQ(t.date, QStringLiteral("20260101"));
+    for (const char *code : {"001", "002", "005", "033", "034", "035"})
+        EXPECT_TRUE(t.feeCodes.contains(QLatin1String(code))) << code;
+    EXPECT_EQ(t.designationCode, QStringLiteral("005"));
+    EXPECT_TRUE(t.hasReduction);
+    EXPECT_TRUE(t.hasReadOnly);
+    EXPECT_TRUE(t.hasDualSelected);
+    EXPECT_GT(t.maxDefaultQuantity, 1);
+    EXPECT_GE(t.states, 12);
+    EXPECT_EQ(t.statesWithAllNames, t.states);
+    EXPECT_EQ(t.dualStates, QStringList{QStringLiteral("CH")});
+    // Fee IDs are what filters and batches refer to: no two fees share one.
+    EXPECT_EQ(t.feeIds.size(), t.fees);
+}
+
+TEST(InstalledDataTest, OlderTemplateNamesTheOlderDtd)
+{
+    const QString path = programDir() + QStringLiteral("/templates/20240401_t.xml");
+    ASSERT_TRUE(QFileInfo::exists(path));
+    const TemplateSummary t = summarize(path);
+    EXPECT_EQ(t.doctypeSystemId, QStringLiteral("batch-payment-template.dtd"));
+    EXPECT_EQ(t.date, QStringLiteral("20240401"));
+    EXPECT_TRUE(t.feeCodes.contains(QStringLiteral("005")));
+}
+
+TEST(InstalledDataTest, FilterSamplesNameFeesOfTheCurrentTemplate)
+{
+    const TemplateSummary t = summarize(programDir() + QStringLiteral("/templates/20260101_t.xml"));
+    for (const QString &path : installedFiles(QStringLiteral("filters"), QStringLiteral("*.xml"))) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        int codes = 0;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == QLatin1String("code")) {
+                const QString id = xml.readElementText();
+                EXPECT_TRUE(t.feeIds.contains(id)) << path.toStdString() << ": " << id.toStdString();
+                ++codes;
+            }
+        }
+        EXPECT_FALSE(xml.hasError()) << path.toStdString();
+        EXPECT_GT(codes, 0) << path.toStdString();
+    }
+}
+
+const char *const kGridPictures[] = {"3_check",         "3_uncheck",       "3_check_title",
+                                     "3_uncheck_title", "always_selected", "always_selected_empty"};
+
+TEST(InstalledDataTest, GridPicturesLoadAsSmallPngs)
+{
+    for (const char *name : kGridPictures) {
+        const QString path = programDir() + QStringLiteral("/img/") + QLatin1String(name)
+                             + QStringLiteral(".png");
+        QImage image;
+        ASSERT_TRUE(image.load(path, "PNG")) << path.toStdString();
+        EXPECT_EQ(image.size(), QSize(13, 13)) << name;
+        EXPECT_TRUE(image.hasAlphaChannel()) << name;
+    }
+}
+
+TEST(InstalledDataTest, GridPicturesAreDistinct)
+{
+    QSet<QByteArray> seen;
+    for (const char *name : kGridPictures) {
+        QFile file(programDir() + QStringLiteral("/img/") + QLatin1String(name) + QStringLiteral(".png"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        const QByteArray bytes = file.readAll();
+        EXPECT_FALSE(seen.contains(bytes)) << name << " looks like another picture";
+        seen << bytes;
+    }
+}
+
+TEST(InstalledDataTest, CommittedPicturesAreWhatTheScriptDraws)
+{
+    const QString out = TestEnvironment::freshDir(QStringLiteral("grid-images"));
+    const ToolResult result = runTool(
+        QStringLiteral("python3"),
+        {QStringLiteral(BRENVIK_SOURCE_DIR "/scripts/draw-grid-images.py"), out});
+    ASSERT_TRUE(result.started);
+    ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+    for (const char *name : kGridPictures) {
+        const QString file = QLatin1String(name) + QStringLiteral(".png");
+        QFile drawn(out + QLatin1Char('/') + file);
+        QFile committed(QStringLiteral(BRENVIK_SOURCE_DIR "/data/img/") + file);
+        ASSERT_TRUE(drawn.open(QIODevice::ReadOnly)) << name;
+        ASSERT_TRUE(committed.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(drawn.readAll(), committed.readAll()) << name << " is stale: run the script";
+    }
+}
+
+TEST(InstalledDataTest, ManualPerLanguageIsWellFormedHtml)
+{
+    for (const char *language : {"en", "de", "fr"}) {
+        const QString path = programDir() + QStringLiteral("/help/manual_") + QLatin1String(language)
+                             + QStringLiteral(".html");
+        ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+        const ToolResult result =
+            runTool(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), path});
+        ASSERT_TRUE(result.started);
+        EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+        EXPECT_TRUE(result.output.isEmpty()) << result.output.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains(QByteArray("<html lang=\"") + language + '"')) << language;
+    }
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "AppNumberRules.h"
+
+#include "MessageTexts.h"
+#include "RegNoCheck.h"
+#include "StrictInteger.h"
+
+namespace {
+
+// The entry fields' texts when nothing has been typed.
+const QString EmptyJQEntry = QStringLiteral("JQ        . ");
+const QString EmptyPCTEntries[] = {QStringLiteral("PCT/       /     "), QStringLiteral("PCT/       /      ")};
+
+constexpr int FirstPCTYear = 1968;
+
+// Characters `first` to `last` (1-based, inclusive), as far as they exist.
+QString chars(const QString &text, int first, int last = -1)
+{
+    const qsizetype from = first - 1;
+    if (from >= text.size())
+        return QString();
+    return last < 0 ? text.mid(from) : text.mid(from, last - first + 1);
+}
+
+int integerOrZero(const QString &text)
+{
+    return ParseStrictInteger(text).value_or(0);
+}
+
+[[noreturn]] void raise(const char *key, const QString &value)
+{
+    QString message = MessageText(QString::fromLatin1(key));
+    const qsizetype at = message.indexOf(QLatin1String("%s"));
+    if (at >= 0)
+        message.replace(at, 2, value);
+    throw EAppNumberError(message);
+}
+
+// Counts the characters after the last capital letter A-Z (all of them
+// when there is none).
+qsizetype charsAfterLastCapital(const QString &text)
+{
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        if (text[i] >= u'A' && text[i] <= u'Z')
+            return text.size() - 1 - i;
+    }
+    return text.size();
+}
+
+void removeFirst(QString &text, const QString &part)
+{
+    const qsizetype at = text.indexOf(part);
+    if (at >= 0)
+        text.remove(at, part.size());
+}
+
+void normalizeJQ(QString &number)
+{
+    removeFirst(number, QStringLiteral("JQ"));
+    removeFirst(number, QStringLiteral("."));
+    number = QStringLiteral("JQ") + chars(number, 1, 8) + QLatin1Char('.') + chars(number, 9, 9) + chars(number, 10);
+}
+
+void normalizePCT(QString &number)
+{
+    removeFirst(number, QStringLiteral("PCT"));
+    number.remove(u'/');
+    if (number.size() == 9) {
+        // Office, two-digit year, five-digit serial.
+        const QString century = integerOrZero(chars(number, 3, 4)) >= 4 ? QStringLiteral("19") : QStringLiteral("20");
+        number = QStringLiteral("PCT/") + chars(number, 1, 2) + century + chars(number, 3, 4) + QLatin1Char('/')
+                 + chars(number, 5);
+    } else if (number.size() == 11 || number.size() == 12) {
+        number = QStringLiteral("PCT/") + chars(number, 1, 6) + QLatin1Char('/') + chars(number, 7);
+    }
+}
+
+} // namespace
+
+void NormalizeAppNumber(QString &number, bool &isJQ)
+{
+    isJQ = false;
+    bool isPCT = false;
+    if (number.contains(QLatin1String("PCT")) || number.contains(u'/')) {
+        isPCT = true;
+    } else if (number.contains(u'.')) {
+        isJQ = true;
+    } else {
+        const qsizetype count = charsAfterLastCapital(number);
+        isJQ = count == 9;
+        isPCT = count == 7 || count == 10;
+    }
+    if (isJQ)
+        normalizeJQ(number);
+    else if (isPCT)
+        normalizePCT(number);
+}
+
+void CheckAppNumber(const QString &number, const QString &shown, bool isJQ)
+{
+    if (isJQ) {
+        if (number == EmptyJQEntry)
+            raise("JQ application number is required: %s", number);
+        if (number.size() == 12 && CheckRegNoNone(chars(number, 3, 12)))
+            return;
+        raise("Incorrect Ostrand application number check digit. Please correct: %s", shown);
+    }
+    for (const QString &empty : EmptyPCTEntries) {
+        if (number == empty)
+            raise("PCT application number is required: %s", number);
+    }
+    const int year = integerOrZero(chars(number, 7, 10));
+    if (year >= FirstPCTYear && ParseStrictInteger(chars(number, 12, 17)).has_value())
+        return;
+    raise("Please check the application number: %s", shown);
+}
+
+bool IsUnitaryPatentNumber(const QString &number)
+{
+    if (number.size() != 9 || !number.startsWith(QLatin1String("JQ")))
+        return false;
+    for (qsizetype i = 2; i < number.size(); ++i) {
+        if (number[i] < u'0' || number[i] > u'9')
+            return false;
+    }
+    return true;
+}
+
+bool IsKnownProcedure(const QString &text)
+{
+    return text == QLatin1String("JQ") || text == QLatin1String("PCT") || text == QLatin1String("UP");
+}

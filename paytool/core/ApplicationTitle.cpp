@@ -1,0 +1,6 @@
+#include "ApplicationTitle.h"
+
+QString ApplicationTitle()
+{
+    return QStringLiteral("Ostrand Online Brenvik Tool");
+}

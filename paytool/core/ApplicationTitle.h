@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// The caption of the application, its main window and its plain message boxes.
+QString ApplicationTitle();

@@ -1,0 +1,35 @@
+#include "DisplayLanguage.h"
+
+namespace {
+
+int &currentLanguage()
+{
+    static int language = DisplayLanguage::English;
+    return language;
+}
+
+} // namespace
+
+namespace DisplayLanguage {
+
+int Current()
+{
+    return currentLanguage();
+}
+
+void SetCurrent(int language)
+{
+    currentLanguage() = language;
+}
+
+QString Pick(int language, const QString &english, const QString &german, const QString &french)
+{
+    const QString &picked = language == German ? german : language == French ? french : english;
+    if (!picked.isEmpty() || english.isEmpty())
+        return picked;
+    if (english.contains(u' '))
+        return QString(english).replace(u' ', u'_');
+    return QLatin1Char('_') + english;
+}
+
+} // namespace DisplayLanguage

@@ -1,0 +1,81 @@
+#include "FeeData.h"
+
+#include "DisplayLanguage.h"
+#include "ObjectId.h"
+#include "SyncFeeList.h"
+
+TFeeData::TFeeData() : Id(NextObjectId()) {}
+
+void TFeeData::SetSelected(bool value)
+{
+    m_selected = value;
+    if (!value)
+        Quantity = 0;
+    else if (Quantity == 0)
+        Quantity = DefaultQuantity;
+    Recalculate();
+}
+
+void TFeeData::SetFeeCode(int code)
+{
+    m_feeCode = code;
+    if (!m_feeId.isEmpty())
+        return;
+    SetFeeId(Owner ? Owner->MakeUniqueFeeId(FeeCodeText(), this) : FeeCodeText());
+}
+
+void TFeeData::SetFeeId(const QString &feeId)
+{
+    m_feeId = feeId;
+    if (Owner)
+        Owner->Reindex(this);
+}
+
+void TFeeData::SetReductionType(bool value)
+{
+    m_reductionType = value;
+    SetAmount(m_amount);
+}
+
+void TFeeData::SetAmount(Currency amount)
+{
+    m_amount = m_reductionType ? -amount.Abs() : amount.Abs();
+}
+
+void TFeeData::Recalculate()
+{
+    SetAmount(m_amount);
+    Total = m_amount.Payable(Quantity, Reduction);
+}
+
+QString TFeeData::FeeCodeText() const
+{
+    if (m_feeCode < 0)
+        return QLatin1Char('-') + QStringLiteral("%1").arg(-qint64(m_feeCode), 3, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(m_feeCode, 3, 10, QLatin1Char('0'));
+}
+
+QString TFeeData::Description() const
+{
+    return DisplayLanguage::Pick(DisplayLanguage::Current(), Text, TextDe, TextFr);
+}
+
+void TFeeData::Assign(const TFeeData &source)
+{
+    SetSelected(source.Selected());
+    SetFeeId(source.FeeId());
+    SetFeeCode(source.FeeCode());
+    Text = source.Text;
+    TextDe = source.TextDe;
+    TextFr = source.TextFr;
+    SetAmount(source.Amount());
+    Reduction = source.Reduction;
+    Quantity = source.Quantity;
+    Total = source.Total;
+    Id = source.Id;
+    ReadOnly = source.ReadOnly;
+    FilterMark = source.FilterMark;
+    DefaultQuantity = source.DefaultQuantity;
+    DualSelected = source.DualSelected;
+    SetReductionType(source.ReductionType());
+}

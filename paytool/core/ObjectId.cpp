@@ -1,0 +1,7 @@
+#include "ObjectId.h"
+
+int NextObjectId()
+{
+    static int lastId = 0;
+    return ++lastId;
+}

@@ -1,0 +1,14 @@
+#include "StateData.h"
+
+#include "DisplayLanguage.h"
+
+TStateData::TStateData(bool selected, const QString &code, const QString &name, const QString &nameDe,
+                       const QString &nameFr, const QString &dualCode)
+    : Selected(selected), Code(code), Name(name), NameDe(nameDe), NameFr(nameFr), DualCode(dualCode)
+{
+}
+
+QString TStateData::DisplayName() const
+{
+    return DisplayLanguage::Pick(DisplayLanguage::Current(), Name, NameDe, NameFr);
+}

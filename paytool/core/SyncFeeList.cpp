@@ -1,0 +1,141 @@
+#include "SyncFeeList.h"
+
+#include "EListError.h"
+#include "Exceptions.h"
+#include "SortObjectList.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString UniqueIdLetters = QStringLiteral("eabcdfghijklmnopqrstuvwxyz");
+
+int compareKeys(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive);
+}
+
+bool keyBefore(const std::pair<QString, TFeeData *> &entry, const QString &key)
+{
+    return compareKeys(entry.first, key) < 0;
+}
+
+} // namespace
+
+TSyncFeeList::~TSyncFeeList() = default;
+
+int TSyncFeeList::Add(std::unique_ptr<TFeeData> fee)
+{
+    if (!fee)
+        return -1;
+    TFeeData *added = fee.get();
+    m_fees.push_back(std::move(fee));
+    const auto at = std::lower_bound(m_index.begin(), m_index.end(), added->FeeId(), keyBefore);
+    if (at == m_index.end() || compareKeys(at->first, added->FeeId()) != 0)
+        m_index.insert(at, {added->FeeId(), added});
+    added->Owner = this;
+    return Count() - 1;
+}
+
+void TSyncFeeList::Clear()
+{
+    m_index.clear();
+    m_fees.clear();
+}
+
+TFeeData *TSyncFeeList::Items(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw EListError(index);
+    return m_fees[size_t(index)].get();
+}
+
+void TSyncFeeList::Delete(int index)
+{
+    const TFeeData *fee = Items(index);
+    // By the object, not its ID: IDs set later need not be unique, and the
+    // entry must never outlive the fee it points at.
+    std::erase_if(m_index, [fee](const IndexEntry &entry) { return entry.second == fee; });
+    m_fees.erase(m_fees.begin() + index);
+}
+
+std::vector<TSyncFeeList::IndexEntry>::const_iterator TSyncFeeList::FindKey(const QString &feeId) const
+{
+    const auto at = std::lower_bound(m_index.begin(), m_index.end(), feeId, keyBefore);
+    return at != m_index.end() && compareKeys(at->first, feeId) == 0 ? at : m_index.end();
+}
+
+TFeeData *TSyncFeeList::FindByFeeId(const QString &feeId) const
+{
+    const auto at = FindKey(feeId);
+    return at == m_index.end() ? nullptr : at->second;
+}
+
+void TSyncFeeList::Sort(const Compare &compare, QChar order)
+{
+    SortObjectList(m_fees, 0, Count() - 1, compare, order);
+}
+
+void TSyncFeeList::Reindex(const TFeeData *fee)
+{
+    const auto entry = std::find_if(m_index.begin(), m_index.end(),
+                                    [fee](const IndexEntry &e) { return e.second == fee; });
+    if (entry == m_index.end())
+        return;
+    entry->first = fee->FeeId();
+    SortIndex();
+}
+
+void TSyncFeeList::SortIndex()
+{
+    std::stable_sort(m_index.begin(), m_index.end(),
+                     [](const IndexEntry &a, const IndexEntry &b) { return compareKeys(a.first, b.first) < 0; });
+}
+
+QString TSyncFeeList::MakeUniqueFeeId(const QString &name, const TFeeData *fee) const
+{
+    const auto takenByOther = [this, fee](const QString &candidate) {
+        return std::any_of(m_fees.begin(), m_fees.end(), [&](const std::unique_ptr<TFeeData> &other) {
+            return other.get() != fee && compareKeys(other->FeeId(), candidate) == 0;
+        });
+    };
+    QString candidate = name;
+    for (const QChar letter : UniqueIdLetters) {
+        if (!takenByOther(candidate))
+            return candidate;
+        candidate = name + letter;
+    }
+    if (takenByOther(candidate))
+        throw EAbort();
+    return candidate;
+}
+
+void TSyncFeeList::AssignFrom(const TSyncFeeList &source)
+{
+    Clear();
+    for (const std::unique_ptr<TFeeData> &from : source.m_fees) {
+        auto copy = std::make_unique<TFeeData>();
+        TFeeData *added = copy.get();
+        Add(std::move(copy));
+        added->Assign(*from);
+    }
+}
+
+int FeeIndexOfId(const TSyncFeeList &list, int id)
+{
+    for (int i = 0; i < list.Count(); ++i) {
+        if (list.Items(i)->Id == id)
+            return i;
+    }
+    return -1;
+}
+
+bool HasSelectedFeeCode(const TSyncFeeList &list, int feeCode)
+{
+    for (int i = 0; i < list.Count(); ++i) {
+        const TFeeData *fee = list.Items(i);
+        if (fee->Selected() && fee->FeeCode() == feeCode)
+            return true;
+    }
+    return false;
+}

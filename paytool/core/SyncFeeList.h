@@ -1,0 +1,64 @@
+#pragma once
+
+#include "FeeData.h"
+
+#include <QChar>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// The fees of a template or payment, in list order, owned by the list, with
+// an index that finds a fee by its fee ID without regard to case.
+class TSyncFeeList
+{
+public:
+    using Compare = std::function<int(const TFeeData &, const TFeeData &)>;
+
+    TSyncFeeList() = default;
+    TSyncFeeList(const TSyncFeeList &) = delete;
+    TSyncFeeList &operator=(const TSyncFeeList &) = delete;
+    ~TSyncFeeList();
+
+    // Appends `fee` and answers its position; nullptr gives -1. A fee whose
+    // ID is in the index already is kept in the list but not indexed again.
+    int Add(std::unique_ptr<TFeeData> fee);
+    void Clear();
+    int Count() const { return int(m_fees.size()); }
+    // The fee at `index`; raises EListError outside 0..Count-1.
+    TFeeData *Items(int index) const;
+    void Delete(int index);
+
+    TFeeData *FindByFeeId(const QString &feeId) const;
+
+    // Reorders the list ('A' ascending, any other order descending); the
+    // index keeps its order by fee ID.
+    void Sort(const Compare &compare, QChar order);
+
+    // Gives `fee`'s index entry its current fee ID.
+    void Reindex(const TFeeData *fee);
+
+    // `name`, or `name` followed by one letter of "eabcdfghijklmnopqrstuvwxyz",
+    // so that no other fee of the list has it as ID. Raises EAbort when every
+    // candidate is taken.
+    QString MakeUniqueFeeId(const QString &name, const TFeeData *fee) const;
+
+    // Replaces the contents by copies of `source`'s fees.
+    void AssignFrom(const TSyncFeeList &source);
+
+private:
+    using IndexEntry = std::pair<QString, TFeeData *>;
+
+    void SortIndex();
+    std::vector<IndexEntry>::const_iterator FindKey(const QString &feeId) const;
+
+    std::vector<std::unique_ptr<TFeeData>> m_fees;
+    std::vector<IndexEntry> m_index;
+};
+
+// The position of the fee with object id `id`, -1 when none.
+int FeeIndexOfId(const TSyncFeeList &list, int id);
+// True when a selected fee of the list has `feeCode`.
+bool HasSelectedFeeCode(const TSyncFeeList &list, int feeCode);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Currency.h"
+
+#include <QString>
+
+#include <libxml/tree.h>
+
+// Typed values out of the child elements of a template or batch element.
+// A value that does not convert is reported through the message notifier and
+// read as 0, so that reading goes on.
+
+// The text of the first child element `name` of `element`; empty when either
+// is missing.
+QString ReadElementText(xmlNodePtr element, const QString &name);
+
+// The child's amount, written with a point or a comma whatever the regional
+// decimal separator is; 0 when missing.
+Currency ReadElementCurrency(xmlNodePtr element, const QString &name);
+
+// The child's integer; 0 when missing. A text that is no integer gives, with
+// `warn`, the warning and 0; without, the number its leading digits form
+// (after blanks and an optional sign, which is applied).
+int ReadElementInteger(xmlNodePtr element, const QString &name, bool warn);

@@ -1,0 +1,269 @@
+#include "DisplayLanguage.h"
+#include "FeeData.h"
+#include "ObjectId.h"
+#include "RecordComparisons.h"
+#include "StateData.h"
+#include "SyncFeeList.h"
+
+#include "EListError.h"
+#include "Exceptions.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Currency money(const char *text)
+{
+    return Currency::Parse(QString::fromLatin1(text), u'.').value();
+}
+
+// Adds a fee of `code` without an ID of its own, as the template reader does.
+TFeeData *addFee(TSyncFeeList &list, int code, const char *amount = "0")
+{
+    auto fee = std::make_unique<TFeeData>();
+    TFeeData *added = fee.get();
+    list.Add(std::move(fee));
+    added->SetFeeCode(code);
+    added->SetAmount(money(amount));
+    return added;
+}
+
+class DisplayLanguageScope
+{
+public:
+    explicit DisplayLanguageScope(int language) { DisplayLanguage::SetCurrent(language); }
+    ~DisplayLanguageScope() { DisplayLanguage::SetCurrent(DisplayLanguage::English); }
+};
+
+} // namespace
+
+TEST(FeeData, SelectingGivesTheDefaultQuantityAndClearingResets)
+{
+    TFeeData fee;
+    fee.SetAmount(money("12.5"));
+    fee.DefaultQuantity = 7;
+    fee.SetSelected(true);
+    EXPECT_EQ(fee.Quantity, 7);
+    EXPECT_EQ(fee.Total, money("87.5"));
+    fee.Quantity = 3;
+    fee.SetSelected(true);
+    EXPECT_EQ(fee.Quantity, 3);
+    EXPECT_EQ(fee.Total, money("37.5"));
+    fee.SetSelected(false);
+    EXPECT_EQ(fee.Quantity, 0);
+    EXPECT_EQ(fee.Total, Currency());
+}
+
+TEST(FeeData, ReductionFeesAlwaysHoldANegativeAmount)
+{
+    TFeeData fee;
+    fee.SetReductionType(true);
+    fee.SetAmount(money("50"));
+    EXPECT_EQ(fee.Amount(), money("-50"));
+    fee.SetSelected(true);
+    EXPECT_EQ(fee.Total, money("-50"));
+    fee.SetReductionType(false);
+    EXPECT_EQ(fee.Amount(), money("50"));
+    fee.SetAmount(money("-3"));
+    EXPECT_EQ(fee.Amount(), money("3"));
+}
+
+TEST(FeeData, CodeTextAndIds)
+{
+    TFeeData fee;
+    EXPECT_EQ(fee.FeeCodeText(), QStringLiteral("000"));
+    fee.SetFeeCode(5);
+    EXPECT_EQ(fee.FeeCodeText(), QStringLiteral("005"));
+    EXPECT_EQ(fee.FeeId(), QStringLiteral("005"));
+    fee.SetFeeCode(1234);
+    EXPECT_EQ(fee.FeeCodeText(), QStringLiteral("1234"));
+    EXPECT_EQ(fee.FeeId(), QStringLiteral("005")) << "an existing ID stays";
+
+    const int before = NextObjectId();
+    TFeeData later;
+    EXPECT_GT(later.Id, before);
+}
+
+TEST(FeeData, AssignCopiesEverythingButTheDefaultAmount)
+{
+    TFeeData source;
+    source.SetFeeCode(33);
+    source.SetFeeId(QStringLiteral("033a"));
+    source.Text = QStringLiteral("Renewal fee");
+    source.TextDe = QStringLiteral("Jahresgebühr");
+    source.TextFr = QStringLiteral("Taxe annuelle");
+    source.SetReductionType(true);
+    source.SetAmount(money("40"));
+    source.Reduction = money("25");
+    source.DefaultQuantity = 2;
+    source.SetSelected(true);
+    source.ReadOnly = true;
+    source.FilterMark = 1;
+    source.DualSelected = true;
+    source.DefaultAmount = money("99");
+
+    TFeeData copy;
+    copy.Assign(source);
+    EXPECT_TRUE(copy.Selected());
+    EXPECT_EQ(copy.FeeId(), QStringLiteral("033a"));
+    EXPECT_EQ(copy.FeeCode(), 33);
+    EXPECT_EQ(copy.TextDe, source.TextDe);
+    EXPECT_EQ(copy.Amount(), money("-40"));
+    EXPECT_TRUE(copy.ReductionType());
+    EXPECT_EQ(copy.Reduction, money("25"));
+    EXPECT_EQ(copy.Quantity, 2);
+    EXPECT_EQ(copy.Total, money("-60"));
+    EXPECT_EQ(copy.Id, source.Id);
+    EXPECT_TRUE(copy.ReadOnly);
+    EXPECT_EQ(copy.FilterMark, 1);
+    EXPECT_EQ(copy.DefaultQuantity, 2);
+    EXPECT_TRUE(copy.DualSelected);
+    EXPECT_EQ(copy.DefaultAmount, Currency());
+}
+
+TEST(FeeData, MissingTranslationsAreMarked)
+{
+    struct Case {
+        int language;
+        const char *english;
+        const char *german;
+        const char *french;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {DisplayLanguage::German, "United Kingdom", "", "Royaume-Uni", "United_Kingdom"},
+        {DisplayLanguage::German, "Monaco", "", "", "_Monaco"},
+        {DisplayLanguage::German, "Switzerland", "Schweiz", "Suisse", "Schweiz"},
+        {DisplayLanguage::French, "Switzerland", "Schweiz", "Suisse", "Suisse"},
+        {DisplayLanguage::French, "Monaco", "", "", "_Monaco"},
+        {DisplayLanguage::English, "Monaco", "", "", "Monaco"},
+        {DisplayLanguage::German, "", "", "", ""},
+    };
+    for (const Case &c : cases) {
+        const DisplayLanguageScope scope(c.language);
+        const TStateData state(false, QStringLiteral("XX"), QString::fromUtf8(c.english), QString::fromUtf8(c.german),
+                               QString::fromUtf8(c.french), QString());
+        EXPECT_EQ(state.DisplayName(), QString::fromUtf8(c.shown)) << c.english;
+        TFeeData fee;
+        fee.Text = state.Name;
+        fee.TextDe = state.NameDe;
+        fee.TextFr = state.NameFr;
+        EXPECT_EQ(fee.Description(), QString::fromUtf8(c.shown)) << c.english;
+    }
+}
+
+TEST(SyncFeeList, FeesOfOneCodeGetLetteredIds)
+{
+    TSyncFeeList list;
+    EXPECT_EQ(addFee(list, 33)->FeeId(), QStringLiteral("033"));
+    EXPECT_EQ(addFee(list, 33)->FeeId(), QStringLiteral("033e"));
+    EXPECT_EQ(addFee(list, 33)->FeeId(), QStringLiteral("033a"));
+    EXPECT_EQ(addFee(list, 33)->FeeId(), QStringLiteral("033b"));
+    EXPECT_EQ(list.FindByFeeId(QStringLiteral("033E")), list.Items(1));
+    EXPECT_EQ(list.MakeUniqueFeeId(QStringLiteral("033"), list.Items(0)), QStringLiteral("033"));
+}
+
+TEST(SyncFeeList, TheCandidatesOfOneCodeRunOutSilently)
+{
+    TSyncFeeList list;
+    QStringList ids;
+    for (int i = 0; i < 27; ++i)
+        ids.append(addFee(list, 7)->FeeId());
+    EXPECT_EQ(ids.first(), QStringLiteral("007"));
+    EXPECT_EQ(ids.last(), QStringLiteral("007z"));
+    ids.removeDuplicates();
+    EXPECT_EQ(ids.size(), 27);
+    EXPECT_THROW(addFee(list, 7), EAbort);
+}
+
+TEST(SyncFeeList, DeleteRemovesTheIndexEntryOfThatFee)
+{
+    for (const int deleted : {0, 1}) {
+        TSyncFeeList list;
+        TFeeData *first = addFee(list, 33);
+        TFeeData *second = addFee(list, 34);
+        second->SetFeeId(QStringLiteral("033")); // IDs set later need not be unique
+        TFeeData *kept = deleted == 0 ? second : first;
+        list.Delete(deleted);
+        EXPECT_EQ(list.Count(), 1);
+        EXPECT_EQ(list.FindByFeeId(QStringLiteral("033")), kept) << "deleted " << deleted;
+        EXPECT_EQ(list.FindByFeeId(QStringLiteral("034")), nullptr);
+    }
+}
+
+TEST(SyncFeeList, IndexFollowsIdChangesAndSurvivesSorting)
+{
+    TSyncFeeList list;
+    TFeeData *a = addFee(list, 1, "30");
+    TFeeData *b = addFee(list, 2, "10");
+    TFeeData *c = addFee(list, 3, "20");
+    b->SetFeeId(QStringLiteral("X1"));
+    EXPECT_EQ(list.FindByFeeId(QStringLiteral("x1")), b);
+    EXPECT_EQ(list.FindByFeeId(QStringLiteral("002")), nullptr);
+
+    list.Sort(CompareFeeAmount, u'A');
+    EXPECT_EQ(list.Items(0), b);
+    EXPECT_EQ(list.Items(1), c);
+    EXPECT_EQ(list.Items(2), a);
+    list.Sort(CompareFeeAmount, u'D');
+    EXPECT_EQ(list.Items(0), a);
+    EXPECT_EQ(list.Items(2), b);
+    EXPECT_EQ(list.FindByFeeId(QStringLiteral("003")), c);
+    EXPECT_EQ(FeeIndexOfId(list, c->Id), 1);
+    EXPECT_EQ(FeeIndexOfId(list, -5), -1);
+
+    EXPECT_FALSE(HasSelectedFeeCode(list, 3));
+    c->SetSelected(true);
+    EXPECT_TRUE(HasSelectedFeeCode(list, 3));
+    EXPECT_THROW(list.Items(3), EListError);
+    EXPECT_THROW(list.Delete(-1), EListError);
+    EXPECT_EQ(list.Add(nullptr), -1);
+}
+
+TEST(SyncFeeList, AssignFromCopiesFeesWithTheirIdsIndexed)
+{
+    TSyncFeeList source;
+    addFee(source, 33, "10");
+    addFee(source, 33, "20")->SetSelected(true);
+    TSyncFeeList copy;
+    addFee(copy, 99);
+    copy.AssignFrom(source);
+    ASSERT_EQ(copy.Count(), 2);
+    EXPECT_EQ(copy.FindByFeeId(QStringLiteral("099")), nullptr);
+    TFeeData *second = copy.FindByFeeId(QStringLiteral("033e"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, source.Items(1));
+    EXPECT_EQ(second->Id, source.Items(1)->Id);
+    EXPECT_EQ(second->Owner, &copy);
+    EXPECT_TRUE(second->Selected());
+    EXPECT_EQ(second->Total, money("20"));
+}
+
+TEST(RecordComparisons, OrderAndCase)
+{
+    TFeeData upper, lower;
+    upper.SetFeeId(QStringLiteral("B"));
+    lower.SetFeeId(QStringLiteral("a"));
+    EXPECT_LT(CompareFeeId(upper, lower), 0) << "by character code";
+    upper.Text = QStringLiteral("filing fee");
+    lower.Text = QStringLiteral("FILING FEE");
+    EXPECT_EQ(CompareFeeText(upper, lower), 0);
+    upper.SetFeeCode(2);
+    lower.SetFeeCode(2);
+    upper.SetAmount(money("5"));
+    lower.SetAmount(money("4.9999"));
+    EXPECT_GT(CompareFeeCodeAmount(upper, lower), 0);
+    lower.SetFeeCode(3);
+    EXPECT_LT(CompareFeeCodeAmount(upper, lower), 0);
+
+    const TStateData ch(false, QStringLiteral("ch"), QStringLiteral("Switzerland"), QStringLiteral("Schweiz"),
+                        QStringLiteral("Suisse"), QString());
+    const TStateData de(false, QStringLiteral("DE"), QStringLiteral("germany"), QStringLiteral("Deutschland"),
+                        QStringLiteral("Allemagne"), QString());
+    EXPECT_LT(CompareStateCode(ch, de), 0);
+    EXPECT_GT(CompareStateName(ch, de), 0);
+    EXPECT_GT(CompareStateNameDe(ch, de), 0);
+    EXPECT_GT(CompareStateNameFr(ch, de), 0);
+}
