@@ -1,5 +1,6 @@
 #include "TAlignEdit.h"
 
+#include "ApplicationLogger.h"
 #include "MessageNotifier.h"
 #include "RegionalSettings.h"
 #include "StringUtils.h"
@@ -172,10 +173,18 @@ void TAlignEdit::SetEditMask(const QString &value)
         if (changed && !m_saveText && OnExit)
             OnExit();
     } catch (const std::exception &error) {
-        qWarning("Changing the edit mask of %s: %s", qPrintable(objectName()), error.what());
+        LogMaskChangeError(QString::fromUtf8(error.what()));
     } catch (...) {
-        qWarning("Changing the edit mask of %s failed", qPrintable(objectName()));
+        LogMaskChangeError(QStringLiteral("unknown error"));
     }
+}
+
+// The change itself has been made; what failed after it is only recorded,
+// so that it can be found later.
+void TAlignEdit::LogMaskChangeError(const QString &what) const
+{
+    if (TApplicationLogger *logger = ApplicationLogger())
+        logger->Log(1, QStringLiteral("Edit mask change of %1: %2").arg(objectName(), what));
 }
 
 // --- text ------------------------------------------------------------------
@@ -351,6 +360,41 @@ void TAlignEdit::ShowValidationError(bool showError)
         setFocus(Qt::OtherFocusReason);
 }
 
+// --- character case --------------------------------------------------------
+
+void TAlignEdit::SetCharCase(TEditCharCase value)
+{
+    m_charCase = value;
+    if (value != ecNormal)
+        QLineEdit::setText(CasedText(EditText()));
+}
+
+QChar TAlignEdit::CasedChar(QChar c) const
+{
+    switch (m_charCase) {
+    case ecUpperCase:
+        return c.toUpper();
+    case ecLowerCase:
+        return c.toLower();
+    case ecNormal:
+        break;
+    }
+    return c;
+}
+
+QString TAlignEdit::CasedText(const QString &text) const
+{
+    switch (m_charCase) {
+    case ecUpperCase:
+        return text.toUpper();
+    case ecLowerCase:
+        return text.toLower();
+    case ecNormal:
+        break;
+    }
+    return text;
+}
+
 // --- keys ------------------------------------------------------------------
 
 QChar TAlignEdit::KeyChar(const QKeyEvent *event)
@@ -450,7 +494,7 @@ void TAlignEdit::ApplyKey(QKeyEvent *event, QChar key)
         const TEditState state = CurrentState();
         if (m_rules.MaxLength > 0 && state.text.size() - state.selLength >= m_rules.MaxLength)
             return;
-        insert(QString(key));
+        insert(QString(CasedChar(key)));
     }
 }
 
@@ -557,7 +601,7 @@ void TAlignEdit::HandleMaskedChar(QChar key)
     if (result < QLatin1Char(' '))
         return;
     TMaskEditState state = MaskState();
-    if (TMaskEditor(m_mask).TypeChar(state, result))
+    if (TMaskEditor(m_mask).TypeChar(state, CasedChar(result)))
         ApplyMaskState(state, true);
     else
         SystemBeep();
@@ -569,7 +613,7 @@ void TAlignEdit::PasteFromClipboard()
 {
     if (isReadOnly())
         return;
-    const QString clip = QGuiApplication::clipboard()->text();
+    const QString clip = CasedText(QGuiApplication::clipboard()->text());
     if (IsMasked()) {
         TMaskEditState state = MaskState();
         TMaskEditor(m_mask).Paste(state, clip);

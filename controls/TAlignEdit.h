@@ -11,6 +11,9 @@
 
 #include <functional>
 
+// The letter case an edit gives typed and pasted characters.
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+
 // The single-line typed edit: filters keys by its EditType, refuses pastes,
 // cuts and deletions whose result would be invalid, limits its length by
 // type, reformats decimal amounts on leaving and aligns its text. In the
@@ -55,6 +58,10 @@ public:
     void SetSaveText(bool value) { m_saveText = value; }
     bool AutoSelect() const { return m_autoSelect; }
     void SetAutoSelect(bool value) { m_autoSelect = value; }
+    // Typed and pasted letters are converted; the window text is converted
+    // once when the case is set.
+    TEditCharCase CharCase() const { return m_charCase; }
+    void SetCharCase(TEditCharCase value);
     bool ReadOnly() const { return isReadOnly(); }
     virtual void SetReadOnly(bool value) { setReadOnly(value); }
     bool Modified() const { return isModified(); }
@@ -124,12 +131,16 @@ private:
     void HandleChar(QKeyEvent *event, QChar key);
     void ApplyKey(QKeyEvent *event, QChar key);
     void ShowValidationError(bool showError);
+    void LogMaskChangeError(const QString &what) const;
     static QChar KeyChar(const QKeyEvent *event);
+    QChar CasedChar(QChar c) const;
+    QString CasedText(const QString &text) const;
 
     TEditTypeRules m_rules;
     TAlignment m_alignment = taLeftJustify;
     bool m_autoSelect = true;
     bool m_saveText = true;
+    TEditCharCase m_charCase = ecNormal;
     TEditMask m_mask;
     bool m_maskChanging = false;
     bool m_reentering = false;

@@ -1,11 +1,15 @@
 #include "Te3_Edit.h"
 
+#include "ApplicationLogger.h"
+#include "Exceptions.h"
 #include "RecordingNotifier.h"
 #include "RegionalSettings.h"
 #include "SystemBeep.h"
+#include "TestEnvironment.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QTest>
 #include <QWidget>
 
@@ -482,4 +486,204 @@ TEST_F(TypedEditTest, AnotherTypeAfterAMaskEndsMaskedMode)
     typeInto(QStringLiteral("42"));
     EXPECT_EQ(edit->Text(), QStringLiteral("42"));
     EXPECT_EQ(edit->EditMask(), QStringLiteral("JQ99999999.9"));
+}
+
+// --- tables through the Qt event route --------------------------------------
+
+namespace {
+
+// Sends one key: a control character stands for its key (#8 Backspace, #27
+// Esc, #13 Enter, #3 Ctrl+C, #22 Ctrl+V, #24 Ctrl+X); anything else is typed.
+void sendKey(QWidget *target, QChar key)
+{
+    switch (key.unicode()) {
+    case 8:
+        QTest::keyClick(target, Qt::Key_Backspace);
+        break;
+    case 27:
+        QTest::keyClick(target, Qt::Key_Escape);
+        break;
+    case 13:
+        QTest::keyClick(target, Qt::Key_Return);
+        break;
+    case 3:
+        QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+        break;
+    case 22:
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case 24:
+        QTest::keyClick(target, Qt::Key_X, Qt::ControlModifier);
+        break;
+    default:
+        QTest::keyClick(target, key.toLatin1());
+        break;
+    }
+}
+
+// "D" in a table text stands for the decimal separator in force.
+QString withSeparator(const char *text, QChar separator)
+{
+    return QString::fromLatin1(text).replace(QLatin1Char('D'), separator);
+}
+
+void select(QLineEdit *edit, int start, int length)
+{
+    if (length > 0)
+        edit->setSelection(start, length);
+    else
+        edit->setCursorPosition(start);
+}
+
+} // namespace
+
+TEST_F(TypedEditTest, KeyFilterTableWithBothDecimalSeparators)
+{
+    struct Row
+    {
+        TEditTypes type;
+        const char *text;
+        int selStart;
+        int selLength;
+        QChar key;
+        const char *expected;
+        int caret;
+        bool refused;   // OnKeyPress saw #15
+    };
+    using T = TEditTypes;
+    const QChar esc(27);
+    const QChar backspace(8);
+    const QChar copy(3);
+    const Row rows[] = {
+        {T::etFloat, "12D3", 4, 0, QLatin1Char('4'), "12D34", 5, false},
+        {T::etFloat, "12D34", 5, 0, QLatin1Char('5'), "12D34", 5, true},
+        {T::etFloat, "12", 2, 0, QLatin1Char('.'), "12D", 3, false},
+        {T::etFloat, "12", 2, 0, QLatin1Char(','), "12D", 3, false},
+        {T::etFloat, "1D2", 3, 0, QLatin1Char('.'), "1D2", 3, true},
+        {T::etFloat, "12345", 5, 0, QLatin1Char('6'), "12345", 5, true},
+        {T::etFloat, "12", 2, 0, QLatin1Char('a'), "12", 2, true},
+        {T::etFloat, "12", 2, 0, QLatin1Char(' '), "12", 2, true},
+        {T::etFloat, "12", 0, 0, QLatin1Char('-'), "-12", 1, false},
+        {T::etFloat, "12", 2, 0, QLatin1Char('-'), "12", 2, true},
+        {T::etFloat, "1D5", 2, 0, backspace, "15", 1, false},
+        {T::etFloat, "12D5", 0, 4, copy, "12D5", 4, false},
+        {T::etFloat, "12D5", 4, 0, esc, "0", 1, true},
+        {T::etInteger, "123", 3, 0, esc, "0", 1, true},
+        {T::etInteger, "0", 1, 0, QLatin1Char('7'), "7", 1, false},
+        {T::etInteger, "1234", 1, 2, QLatin1Char('9'), "194", 2, false},
+        {T::etInteger, "1234", 1, 2, QLatin1Char('x'), "1234", 3, true},
+        {T::etInteger, "1234", 0, 4, copy, "1234", 4, false},
+        {T::etInteger, "1234", 1, 2, backspace, "14", 1, false},
+        {T::etInteger, "12", 1, 0, QLatin1Char('-'), "12", 1, true},
+        {T::etInteger, "-5", 0, 0, QLatin1Char('3'), "-5", 0, true},
+        {T::etInteger, "12", 2, 0, QLatin1Char('.'), "12", 2, true},
+        {T::etString, "ab", 2, 0, QLatin1Char('/'), "ab/", 3, false},
+    };
+    enter(edit);
+    for (const QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
+        if (separator == QLatin1Char(','))
+            useCommaDecimal();
+        for (const Row &row : rows) {
+            SCOPED_TRACE(std::string("type ") + std::to_string(static_cast<int>(row.type)) + " \"" + row.text
+                         + "\" key #" + std::to_string(row.key.unicode()) + " separator "
+                         + std::string(1, separator.toLatin1()));
+            edit->SetEditType(row.type);
+            edit->SetText(withSeparator(row.text, separator));
+            select(edit, row.selStart, row.selLength);
+            pressed.clear();
+            sendKey(edit, row.key);
+            EXPECT_EQ(edit->EditText(), withSeparator(row.expected, separator));
+            EXPECT_EQ(edit->cursorPosition(), row.caret);
+            EXPECT_EQ(pressed.contains(EditKeys::Refused), row.refused);
+        }
+    }
+}
+
+TEST_F(TypedEditTest, PasteTableWithBothDecimalSeparators)
+{
+    struct Row
+    {
+        TEditTypes type;
+        const char *text;
+        int selStart;
+        int selLength;
+        const char *clip;
+        const char *expected;
+    };
+    using T = TEditTypes;
+    const Row rows[] = {
+        {T::etFloat, "", 0, 0, "12,50", "12D50"},
+        {T::etFloat, "", 0, 0, "12.50", "12D50"},
+        {T::etFloat, "", 0, 0, "1.234", ""},
+        {T::etFloat, "1", 1, 0, "23456", "1"},
+        {T::etFloat, "", 0, 0, "1e5", ""},
+        {T::etFloat, "", 0, 0, " 12", ""},
+        {T::etFloat, "9D99", 0, 1, "12", "12D99"},
+        {T::etInteger, "12", 2, 0, "34", "1234"},
+        {T::etInteger, "12", 2, 0, "3a", "12"},
+        {T::etInteger, "12", 2, 0, "-3", "12"},
+        {T::etXMLName, "a", 1, 0, ":b_c", "a:b_c"},
+        {T::etXMLName, "a", 1, 0, " b", "a"},
+    };
+    enter(edit);
+    for (const QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
+        if (separator == QLatin1Char(','))
+            useCommaDecimal();
+        for (const Row &row : rows) {
+            SCOPED_TRACE(std::string("type ") + std::to_string(static_cast<int>(row.type)) + " \"" + row.text
+                         + "\" paste \"" + row.clip + "\" separator " + std::string(1, separator.toLatin1()));
+            edit->SetEditType(row.type);
+            edit->SetText(withSeparator(row.text, separator));
+            select(edit, row.selStart, row.selLength);
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(row.clip));
+            sendKey(edit, EditKeys::Paste);
+            EXPECT_EQ(edit->EditText(), withSeparator(row.expected, separator));
+        }
+    }
+}
+
+TEST_F(TypedEditTest, UpperCaseEditConvertsTypedAndPastedLetters)
+{
+    edit->SetCharCase(ecUpperCase);
+    edit->SetEditMask(QStringLiteral("P\\CT/ll 9999/999999"));
+    enter(edit);
+    typeInto(QStringLiteral("ep2024"));
+    EXPECT_EQ(edit->EditText(), QStringLiteral("PCT/EP 2024/______"));
+
+    other->SetCharCase(ecUpperCase);
+    enter(other);
+    QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+    QTest::keyClick(other, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(other, QStringLiteral("d"));
+    EXPECT_EQ(other->Text(), QStringLiteral("ABCD"));
+}
+
+TEST_F(TypedEditTest, FailureAfterAMaskChangeIsLoggedNotRaised)
+{
+    const QString logFile = TestEnvironment::freshDir(QStringLiteral("editlog")) + QStringLiteral("/Pay_ext.log");
+    StartApplicationLogger(std::make_unique<TApplicationLogger>(logFile));
+    edit->SetSaveText(false);
+    edit->OnExit = [] { throw Exception(QStringLiteral("handler failed")); };
+    EXPECT_NO_THROW(edit->SetEditMask(QStringLiteral("000")));
+    StopApplicationLogger();
+    EXPECT_EQ(edit->EditText(), QStringLiteral("___"));
+    QFile file(logFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Edit mask change of edtValue: handler failed"));
+}
+
+TEST_F(TypedEditTest, ClickInAMaskedEditSelectsTheCharacterUnderTheCaret)
+{
+    edit->SetEditMask(QStringLiteral("JQ99999999.9"));
+    edit->SetText(QStringLiteral("JQ12345678.9"));
+    enter(edit);
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(70, 10));
+    EXPECT_EQ(edit->selectedText().size(), 1);
+
+    // The date mask always starts at its first position.
+    other->SetEditMask(QStringLiteral("99.99.9999;1;_"));
+    enter(other);
+    QTest::mouseClick(other, Qt::LeftButton, Qt::NoModifier, QPoint(70, 10));
+    EXPECT_EQ(other->selectionStart(), 0);
+    EXPECT_EQ(other->selectedText().size(), 1);
 }
