@@ -16,7 +16,6 @@
 #include <QMouseEvent>
 
 #include <exception>
-#include <memory>
 
 namespace {
 
@@ -663,19 +662,29 @@ void TAlignEdit::ClearSelection()
         del();
 }
 
+// The edit's own menu, so that cut, paste and delete take the same checks
+// as their keys.
 void TAlignEdit::contextMenuEvent(QContextMenuEvent *event)
 {
-    std::unique_ptr<QMenu> menu(createStandardContextMenu());
-    const auto reroute = [&menu](const char *name, auto handler) {
-        if (auto *action = menu->findChild<QAction *>(QLatin1String(name))) {
-            action->disconnect(SIGNAL(triggered(bool)));
-            QObject::connect(action, &QAction::triggered, handler);
-        }
+    const bool writable = !isReadOnly();
+    const bool selected = hasSelectedText();
+    QMenu menu(this);
+    const auto add = [&menu](const QString &text, const QKeySequence &keys, bool enabled, auto handler) {
+        QAction *action = menu.addAction(text, handler);
+        action->setShortcut(keys);
+        action->setEnabled(enabled);
     };
-    reroute("edit-paste", [this] { PasteFromClipboard(); });
-    reroute("edit-cut", [this] { CutToClipboard(); });
-    reroute("edit-delete", [this] { ClearSelection(); });
-    menu->exec(event->globalPos());
+    add(QStringLiteral("&Undo"), QKeySequence::Undo, writable && isUndoAvailable(), [this] { undo(); });
+    add(QStringLiteral("&Redo"), QKeySequence::Redo, writable && isRedoAvailable(), [this] { redo(); });
+    menu.addSeparator();
+    add(QStringLiteral("Cu&t"), QKeySequence::Cut, writable && selected, [this] { CutToClipboard(); });
+    add(QStringLiteral("&Copy"), QKeySequence::Copy, selected, [this] { copy(); });
+    add(QStringLiteral("&Paste"), QKeySequence::Paste,
+        writable && !QGuiApplication::clipboard()->text().isEmpty(), [this] { PasteFromClipboard(); });
+    add(QStringLiteral("Delete"), QKeySequence(), writable && selected, [this] { ClearSelection(); });
+    menu.addSeparator();
+    add(QStringLiteral("Select All"), QKeySequence::SelectAll, !EditText().isEmpty(), [this] { selectAll(); });
+    menu.exec(event->globalPos());
 }
 
 // --- focus and mouse -------------------------------------------------------

@@ -9,8 +9,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -53,6 +56,11 @@ protected:
 
     void enter(Te3_Edit *target)
     {
+        // A closed pop-up menu hands the activation back asynchronously.
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000));
+        }
         target->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
         ASSERT_TRUE(target->hasFocus());
@@ -686,4 +694,56 @@ TEST_F(TypedEditTest, ClickInAMaskedEditSelectsTheCharacterUnderTheCaret)
     QTest::mouseClick(other, Qt::LeftButton, Qt::NoModifier, QPoint(70, 10));
     EXPECT_EQ(other->selectionStart(), 0);
     EXPECT_EQ(other->selectedText().size(), 1);
+}
+
+namespace {
+
+// Opens the edit's context menu and triggers the item `text`; answers
+// whether the item was there and enabled.
+bool triggerContextMenu(QWidget *target, const QString &text)
+{
+    bool triggered = false;
+    QTimer::singleShot(0, target, [&triggered, text] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            if (action->text() == text && action->isEnabled()) {
+                action->trigger();
+                triggered = true;
+            }
+        }
+        menu->close();
+    });
+    // Never left open, whatever happens above.
+    QTimer::singleShot(2000, [] {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(target, &event);
+    return triggered;
+}
+
+} // namespace
+
+TEST_F(TypedEditTest, ContextMenuPasteAndDeleteTakeTheChecks)
+{
+    edit->SetEditType(TEditTypes::etEnumeration);
+    edit->SetEnumerationChar(QStringLiteral("0123456789"));
+    enter(edit);
+    QGuiApplication::clipboard()->setText(QStringLiteral("12a"));
+    EXPECT_TRUE(triggerContextMenu(edit, QStringLiteral("&Paste")));
+    EXPECT_EQ(edit->Text(), QString());
+    QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+    EXPECT_TRUE(triggerContextMenu(edit, QStringLiteral("&Paste")));
+    EXPECT_EQ(edit->Text(), QStringLiteral("12"));
+
+    // Delete in a masked edit blanks the positions instead of moving the rest.
+    other->SetEditMask(QStringLiteral("JQ99999999.9"));
+    other->SetText(QStringLiteral("JQ12345678.9"));
+    enter(other);
+    other->setSelection(2, 3);
+    EXPECT_TRUE(triggerContextMenu(other, QStringLiteral("Delete")));
+    EXPECT_EQ(other->EditText(), QStringLiteral("JQ___45678.9"));
 }
