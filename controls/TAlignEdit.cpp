@@ -136,7 +136,15 @@ bool TAlignEdit::IsMasked()
 
 void TAlignEdit::SetEditMask(const QString &value)
 {
+    // Writing the mask in force changes nothing: emptying and restoring the
+    // text would move the caret and run OnChange (whose handler may set the
+    // mask again) for no change at all.
+    const bool masked = m_rules.EditType == TEditTypes::etMasked;
+    if (value == m_mask.MaskText() && masked == !value.isEmpty())
+        return;
+
     const TGuard guard(m_maskChanging);
+    const int caret = CurrentState().selStart;
 
     const QString emptyText = m_mask.IsEmpty() ? QString() : m_mask.ValueText(m_mask.WindowTextFor(QString()));
     const QString current = Text();
@@ -146,28 +154,26 @@ void TAlignEdit::SetEditMask(const QString &value)
 
     const bool changed = value != m_mask.MaskText();
     if (changed) {
-        const int caret = cursorPosition();
         const QString bare = m_mask.RemoveFormat(EditText());
         m_mask = TEditMask(value);
         SetWindowText(m_mask.IsEmpty() ? bare : m_mask.FormatValue(bare));
         m_rules.MaxLength = m_mask.PositionCount();
-        if (hasFocus()) {
-            setCursorPosition(caret);
-            CheckCaret();
-        }
+    } else {
+        // The same mask after another type: the emptied window shows the
+        // mask's literals and blanks again.
+        SetWindowText(m_mask.FormatValue(QString()));
     }
+    RestoreCaretWhileFocused(caret);
 
     // A value written before survives the change of mask; handlers run from
     // here must not break the property write.
     try {
         if (m_saveText && !kept.isEmpty() && Text() != kept) {
-            const int caret = cursorPosition();
             const QString maskBefore = m_mask.MaskText();
             SetText(kept);
             if (Text() != kept && m_mask.MaskText() != maskBefore)
                 SetText(kept);
-            setCursorPosition(caret);
-            CheckCaret();
+            RestoreCaretWhileFocused(caret);
         }
         if (changed && !m_saveText && OnExit)
             OnExit();
@@ -176,6 +182,16 @@ void TAlignEdit::SetEditMask(const QString &value)
     } catch (...) {
         LogMaskChangeError(QStringLiteral("unknown error"));
     }
+}
+
+// While the user types, a change of mask keeps the caret where it was; an
+// edit without the focus keeps the caret that setting its text gave.
+void TAlignEdit::RestoreCaretWhileFocused(int caret)
+{
+    if (!hasFocus())
+        return;
+    setCursorPosition(caret);
+    CheckCaret();
 }
 
 // The change itself has been made; what failed after it is only recorded,

@@ -132,6 +132,7 @@ private:
     void ApplyKey(QKeyEvent *event, QChar key);
     void ShowValidationError(bool showError);
     void LogMaskChangeError(const QString &what) const;
+    void RestoreCaretWhileFocused(int caret);
     static QChar KeyChar(const QKeyEvent *event);
     QChar CasedChar(QChar c) const;
     QString CasedText(const QString &text) const;

@@ -747,3 +747,53 @@ TEST_F(TypedEditTest, ContextMenuPasteAndDeleteTakeTheChecks)
     EXPECT_TRUE(triggerContextMenu(other, QStringLiteral("Delete")));
     EXPECT_EQ(other->EditText(), QStringLiteral("JQ___45678.9"));
 }
+
+TEST_F(TypedEditTest, SettingTheMaskInForceChangesNothing)
+{
+    edit->SetEditMask(QStringLiteral("P\\CT/ll 9999/99999"));
+    enter(edit);
+    typeInto(QStringLiteral("EP20"));
+    int changes = 0;
+    edit->OnChange = [&changes] { ++changes; };
+    edit->SetEditMask(QStringLiteral("P\\CT/ll 9999/99999"));
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(edit->EditText(), QStringLiteral("PCT/EP 20__/_____"));
+    EXPECT_EQ(edit->selectionStart(), 9);
+}
+
+TEST_F(TypedEditTest, MaskSwitchedWhileTypingKeepsTextAndCaret)
+{
+    // The application-number entry: a year from 2004 on takes six serial digits.
+    const QString five = QStringLiteral("P\\CT/ll 9999/99999");
+    const QString six = QStringLiteral("P\\CT/ll 9999/999999");
+    edit->SetEditMask(five);
+    edit->OnChange = [this, five, six] {
+        const QString text = edit->Text();
+        if (text == QStringLiteral("PCT/       /     ") || text == QStringLiteral("PCT/       /      "))
+            return;
+        const int year = text.mid(7, 4).trimmed().toInt();
+        edit->SetEditMask(year < 2004 ? five : six);
+    };
+    enter(edit);
+    typeInto(QStringLiteral("EP2004123456"));
+    EXPECT_EQ(edit->EditMask(), six);
+    EXPECT_EQ(edit->Text(), QStringLiteral("PCT/EP 2004/123456"));
+}
+
+TEST_F(TypedEditTest, TheSameMaskAfterAnotherTypeShowsItsLiteralsAgain)
+{
+    edit->SetEditMask(QStringLiteral("JQ99999999.9"));
+    edit->SetEditType(TEditTypes::etInteger);
+    edit->SetEditMask(QStringLiteral("JQ99999999.9"));
+    EXPECT_EQ(edit->EditType(), TEditTypes::etMasked);
+    EXPECT_EQ(edit->EditText(), QStringLiteral("JQ________._"));
+}
+
+TEST_F(TypedEditTest, AKeptValueLandsOnTheFirstInputPosition)
+{
+    edit->SetEditMask(QStringLiteral("P\\CT/ll 9999/99999"));
+    edit->SetText(QStringLiteral("PCT/EP 2003/12345"));
+    edit->SetEditMask(QStringLiteral("P\\CT/ll 9999/999999"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("PCT/EP 2003/12345 "));
+    EXPECT_EQ(edit->selectionStart(), 4);
+}
