@@ -81,13 +81,19 @@ void TForm::SetKeyPreview(bool value)
 
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || event == m_lastPreviewed || !OnKeyDown)
+    if (event->type() != QEvent::KeyPress || !OnKeyDown)
         return QWidget::eventFilter(watched, event);
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || (widget != this && !isAncestorOf(widget)))
         return QWidget::eventFilter(watched, event);
-    // A key a control ignores travels up to its parents as the same event.
+    // A key a control ignores travels up to its parents as the same event;
+    // the form has seen it already.
+    const bool travelling = event == m_lastPreviewed && m_lastReceiver
+                            && widget == m_lastReceiver->parentWidget();
     m_lastPreviewed = event;
+    m_lastReceiver = widget;
+    if (travelling)
+        return false;
     const auto *keyEvent = static_cast<QKeyEvent *>(event);
     int key = keyEvent->key();
     OnKeyDown(key, keyEvent->modifiers());

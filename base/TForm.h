@@ -85,5 +85,6 @@ private:
     int m_modalResult = mrNone;
     bool m_keyPreview = false;
     const QEvent *m_lastPreviewed = nullptr;
+    QPointer<QWidget> m_lastReceiver;
     QPointer<QEventLoop> m_modalLoop;
 };
