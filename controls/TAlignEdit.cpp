@@ -4,7 +4,7 @@
 #include "MessageNotifier.h"
 #include "RegionalSettings.h"
 #include "StringUtils.h"
-#include "SystemBeep.h"
+#include "Beep.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -367,7 +367,7 @@ bool TAlignEdit::ValidateEdit(bool ShowError)
 void TAlignEdit::ShowValidationError(bool showError)
 {
     if (showError) {
-        SystemBeep();
+        Beep::Default();
         MessageNotifier().Show(TMsgDlgType::mtWarning, QStringLiteral("Warning"), InvalidInputText(),
                                {QStringLiteral("OK")});
     }
@@ -619,7 +619,7 @@ void TAlignEdit::HandleMaskedChar(QChar key)
     if (TMaskEditor(m_mask).TypeChar(state, CasedChar(result)))
         ApplyMaskState(state, true);
     else
-        SystemBeep();
+        Beep::Default();
 }
 
 // --- clipboard -------------------------------------------------------------

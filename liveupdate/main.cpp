@@ -1,8 +1,12 @@
+#include "TMessageFormPresenter.h"
+
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Every message box of the program opens the message dialog.
+    InstallMessageFormPresenter();
     QApplication::setApplicationName(QStringLiteral("Live Update Client"));
     return 0;
 }

@@ -4,7 +4,7 @@
 #include "Exceptions.h"
 #include "RecordingNotifier.h"
 #include "RegionalSettings.h"
-#include "SystemBeep.h"
+#include "Beep.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         TRegionalSettings::ResetToDefaults();
-        SetSystemBeepHandler([this] { ++beeps; });
+        Beep::Set([this] { ++beeps; });
         window = std::make_unique<QWidget>();
         window->resize(400, 100);
         edit = new Te3_Edit(window.get());
@@ -50,7 +50,7 @@ protected:
     void TearDown() override
     {
         window.reset();
-        SetSystemBeepHandler({});
+        Beep::Set({});
         TRegionalSettings::ResetToDefaults();
     }
 
