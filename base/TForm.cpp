@@ -2,7 +2,9 @@
 
 #include "TMenu.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QEventLoop>
 #include <QMenuBar>
 
@@ -64,6 +66,38 @@ void TForm::endLoad()
         return;
     TWinControl::endLoad();
     AfterLoad();
+}
+
+void TForm::SetKeyPreview(bool value)
+{
+    if (value == m_keyPreview)
+        return;
+    m_keyPreview = value;
+    if (value)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool TForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !OnKeyDown)
+        return QWidget::eventFilter(watched, event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || (widget != this && !isAncestorOf(widget)))
+        return QWidget::eventFilter(watched, event);
+    // A key a control ignores travels up to its parents as the same event;
+    // the form has seen it already.
+    const bool travelling = event == m_lastPreviewed && m_lastReceiver
+                            && widget == m_lastReceiver->parentWidget();
+    m_lastPreviewed = event;
+    m_lastReceiver = widget;
+    if (travelling)
+        return false;
+    const auto *keyEvent = static_cast<QKeyEvent *>(event);
+    int key = keyEvent->key();
+    OnKeyDown(key, keyEvent->modifiers());
+    return key == 0;
 }
 
 TForm *TForm::Of(QWidget *widget)

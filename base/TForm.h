@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QEventLoop;
 class QMenuBar;
 class TMainMenu;
@@ -54,6 +56,13 @@ public:
 
     void endLoad() override;
 
+    // With key preview on, OnKeyDown sees every key pressed in the form or
+    // any of its controls before the control does; setting Key to 0 there
+    // consumes it.
+    bool KeyPreview() const { return m_keyPreview; }
+    void SetKeyPreview(bool value);
+    std::function<void(int &Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
+
     // The nearest form holding `widget` (itself when it is a form).
     static TForm *Of(QWidget *widget);
 
@@ -64,6 +73,7 @@ protected:
     virtual void AfterLoad();
 
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -73,5 +83,8 @@ private:
     TMainMenu *m_menu = nullptr;
     QMenuBar *m_menuBar = nullptr;
     int m_modalResult = mrNone;
+    bool m_keyPreview = false;
+    const QEvent *m_lastPreviewed = nullptr;
+    QPointer<QWidget> m_lastReceiver;
     QPointer<QEventLoop> m_modalLoop;
 };

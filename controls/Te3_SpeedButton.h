@@ -3,6 +3,7 @@
 #include "IMLTranslatable.h"
 #include "TControl.h"
 #include "TGraphics.h"
+#include "TMenu.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -12,7 +13,7 @@
 
 class QShortcut;
 class QTimer;
-class TPopupMenu;
+
 
 enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
 enum TButtonStyle { bsAutoDetect, bsWin31, bsNew };

@@ -2,6 +2,7 @@
 #include "ClientStartup.h"
 #include "LiveUpdate.h"
 #include "MLProgram.h"
+#include "TMessageFormPresenter.h"
 
 #include <QApplication>
 
@@ -12,6 +13,8 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Every message box of the program opens the message dialog.
+    InstallMessageFormPresenter();
     QApplication::setApplicationName(QStringLiteral("Live Update Client"));
     const QStringList arguments = QApplication::arguments().mid(1);
     MLSetVariant(TMLVariant::UpdateClient);

@@ -1,7 +1,7 @@
 #include "ProgramGlobals.h"
 
-#include "DefaultSettings.h"
 #include "AvailableLanguageList.h"
+#include "DefaultSettings.h"
 #include "FileUtils.h"
 #include "IniFile.h"
 #include "KnownFolders.h"

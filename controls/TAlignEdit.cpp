@@ -1,0 +1,751 @@
+#include "TAlignEdit.h"
+
+#include "ApplicationLogger.h"
+#include "MessageNotifier.h"
+#include "RegionalSettings.h"
+#include "StringUtils.h"
+#include "Beep.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <exception>
+
+namespace {
+
+// The date mask whose clicks always start at its first position.
+const QString kDateMask = QStringLiteral("99.99.9999;1;_");
+
+// Marks a running mask change, also when it ends by an exception.
+class TGuard
+{
+public:
+    explicit TGuard(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    ~TGuard() { m_flag = m_old; }
+    TGuard(const TGuard &) = delete;
+    TGuard &operator=(const TGuard &) = delete;
+
+private:
+    bool &m_flag;
+    bool m_old;
+};
+
+} // namespace
+
+TAlignEdit::TAlignEdit(QWidget *parent)
+    : QLineEdit(ClientOf(parent)), TControl(this, parent, true)
+{
+    // MaxLength is kept by the edit itself: text set from code is never cut.
+    QLineEdit::setMaxLength(32767);
+    setFocusPolicy(Qt::StrongFocus);
+    resize(121, 21);
+    SetAlignment(taLeftJustify);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (OnChange)
+            OnChange();
+    });
+}
+
+TAlignEdit::~TAlignEdit() = default;
+
+bool TAlignEdit::IsTranslatableProp(const QString &PropName) const
+{
+    return MLPropListContains("HINT", PropName);
+}
+
+QString TAlignEdit::GetTranslationClass() const
+{
+    return QStringLiteral("Te3Edit");
+}
+
+QString TAlignEdit::InvalidInputText()
+{
+    return QStringLiteral("Invalid input value.  Use escape key to abandon changes");
+}
+
+// --- properties ------------------------------------------------------------
+
+void TAlignEdit::SetEditType(TEditTypes value)
+{
+    m_rules.EditType = value;
+    UpdateMaxLength();
+    QLineEdit::setText(QString());
+}
+
+void TAlignEdit::SetAlignment(TAlignment value)
+{
+    m_alignment = value;
+    const Qt::Alignment horizontal = value == taRightJustify ? Qt::AlignRight
+                                     : value == taCenter     ? Qt::AlignHCenter
+                                                             : Qt::AlignLeft;
+    setAlignment(horizontal | Qt::AlignVCenter);
+}
+
+void TAlignEdit::SetIntegerPlaces(int value)
+{
+    m_rules.IntegerPlaces = value;
+    UpdateMaxLength();
+    Reformat();
+}
+
+void TAlignEdit::SetDecimalPlaces(int value)
+{
+    m_rules.DecimalPlaces = value;
+    UpdateMaxLength();
+    Reformat();
+}
+
+void TAlignEdit::SetMinValue(long double value)
+{
+    if (value == m_rules.MinValue)
+        return;
+    m_rules.MinValue = value;
+    Reformat();
+}
+
+void TAlignEdit::SetMaxValue(long double value)
+{
+    if (value == m_rules.MaxValue)
+        return;
+    m_rules.MaxValue = value;
+    Reformat();
+}
+
+void TAlignEdit::SetMaxLength(int value)
+{
+    m_rules.MaxLength = m_rules.EditType == TEditTypes::etMasked ? m_mask.PositionCount() : value;
+}
+
+void TAlignEdit::UpdateMaxLength()
+{
+    m_rules.MaxLength = m_rules.MaxLengthForType(m_rules.MaxLength);
+}
+
+bool TAlignEdit::IsMasked()
+{
+    if (m_rules.EditType == TEditTypes::etMasked && m_mask.IsEmpty() && !m_maskChanging)
+        SetEditType(TEditTypes::etString);
+    return m_rules.EditType == TEditTypes::etMasked;
+}
+
+void TAlignEdit::SetEditMask(const QString &value)
+{
+    // Writing the mask in force changes nothing: emptying and restoring the
+    // text would move the caret and run OnChange (whose handler may set the
+    // mask again) for no change at all.
+    const bool masked = m_rules.EditType == TEditTypes::etMasked;
+    if (value == m_mask.MaskText() && masked == !value.isEmpty())
+        return;
+
+    const TGuard guard(m_maskChanging);
+    const int caret = CurrentState().selStart;
+
+    const QString emptyText = m_mask.IsEmpty() ? QString() : m_mask.ValueText(m_mask.WindowTextFor(QString()));
+    const QString current = Text();
+    const QString kept = current == emptyText ? m_lastWritten : current;
+
+    SetEditType(value.isEmpty() ? TEditTypes::etString : TEditTypes::etMasked);
+
+    const bool changed = value != m_mask.MaskText();
+    if (changed) {
+        const QString bare = m_mask.RemoveFormat(EditText());
+        m_mask = TEditMask(value);
+        SetWindowText(m_mask.IsEmpty() ? bare : m_mask.FormatValue(bare));
+        m_rules.MaxLength = m_mask.PositionCount();
+    } else {
+        // The same mask after another type: the emptied window shows the
+        // mask's literals and blanks again.
+        SetWindowText(m_mask.FormatValue(QString()));
+    }
+    RestoreCaretWhileFocused(caret);
+
+    // A value written before survives the change of mask; handlers run from
+    // here must not break the property write.
+    try {
+        if (m_saveText && !kept.isEmpty() && Text() != kept) {
+            const QString maskBefore = m_mask.MaskText();
+            SetText(kept);
+            if (Text() != kept && m_mask.MaskText() != maskBefore)
+                SetText(kept);
+            RestoreCaretWhileFocused(caret);
+        }
+        if (changed && !m_saveText && OnExit)
+            OnExit();
+    } catch (const std::exception &error) {
+        LogMaskChangeError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        LogMaskChangeError(QStringLiteral("unknown error"));
+    }
+}
+
+// While the user types, a change of mask keeps the caret where it was; an
+// edit without the focus keeps the caret that setting its text gave.
+void TAlignEdit::RestoreCaretWhileFocused(int caret)
+{
+    if (!hasFocus())
+        return;
+    setCursorPosition(caret);
+    CheckCaret();
+}
+
+// The change itself has been made; what failed after it is only recorded,
+// so that it can be found later.
+void TAlignEdit::LogMaskChangeError(const QString &what) const
+{
+    if (TApplicationLogger *logger = ApplicationLogger())
+        logger->Log(1, QStringLiteral("Edit mask change of %1: %2").arg(objectName(), what));
+}
+
+// --- text ------------------------------------------------------------------
+
+QString TAlignEdit::Text() const
+{
+    if (m_rules.EditType == TEditTypes::etMasked && !m_mask.IsEmpty())
+        return m_mask.ValueText(EditText());
+    return EditText();
+}
+
+void TAlignEdit::SetText(const QString &Value)
+{
+    if (IsMasked() && !m_mask.IsEmpty()) {
+        const QString window = m_mask.WindowTextFor(Value);
+        if (window != EditText())
+            SetWindowText(window);
+        else
+            m_textOnEnter = window;
+    } else {
+        QLineEdit::setText(Value);
+    }
+    m_lastWritten = Value;
+}
+
+void TAlignEdit::SetEditText(const QString &Value)
+{
+    if (m_rules.EditType == TEditTypes::etMasked && !m_mask.IsEmpty())
+        SetWindowText(Value);
+    else
+        QLineEdit::setText(Value);
+}
+
+void TAlignEdit::SetWindowText(const QString &text)
+{
+    QLineEdit::setText(text);
+    m_textOnEnter = text;
+    if (m_rules.EditType != TEditTypes::etMasked || m_mask.IsEmpty())
+        return;
+    // As after any text set from code, the caret starts at the beginning and
+    // moves off a literal.
+    TMaskEditState state{text, 0, 0};
+    TMaskEditor(m_mask).CaretAfterTextSet(state);
+    ApplyMaskState(state, false);
+}
+
+long double TAlignEdit::GetValue() const
+{
+    return Rules().GetValue(Text());
+}
+
+QString TAlignEdit::GetDotValueText() const
+{
+    return FloatToDotStr(static_cast<double>(GetValue()));
+}
+
+// --- rules -----------------------------------------------------------------
+
+TEditTypeRules TAlignEdit::Rules() const
+{
+    TEditTypeRules rules = m_rules;
+    rules.DecimalSeparator = GetDecimalSeparator();
+    rules.ThousandSeparator = TRegionalSettings::Current().ThousandSeparator;
+    return rules;
+}
+
+QChar TAlignEdit::GetDecimalSeparator() const
+{
+    return TRegionalSettings::Current().DecimalSeparator;
+}
+
+TEditState TAlignEdit::CurrentState() const
+{
+    if (hasSelectedText())
+        return TEditState{EditText(), selectionStart(), static_cast<int>(selectedText().size())};
+    return TEditState{EditText(), cursorPosition(), 0};
+}
+
+QString TAlignEdit::PredictText(const QString &S) const
+{
+    return Rules().PredictText(CurrentState(), S);
+}
+
+bool TAlignEdit::DecimalsFit(const QString &S) const
+{
+    return Rules().DecimalsFit(S);
+}
+
+bool TAlignEdit::IntegerFits(const QString &S) const
+{
+    return Rules().IntegerFits(S);
+}
+
+bool TAlignEdit::IsValidText(const QString &S) const
+{
+    return Rules().IsValidText(S);
+}
+
+void TAlignEdit::Reformat()
+{
+    if (m_rules.EditType != TEditTypes::etFloat)
+        return;
+    const QString text = Text();
+    if (!text.isEmpty())
+        SetText(Rules().ReformatText(text));
+}
+
+// --- mask ------------------------------------------------------------------
+
+TMaskEditState TAlignEdit::MaskState() const
+{
+    const TEditState state = CurrentState();
+    return TMaskEditState{state.text, state.selStart, state.selLength};
+}
+
+void TAlignEdit::ApplyMaskState(const TMaskEditState &state, bool edited)
+{
+    if (state.text != EditText()) {
+        QLineEdit::setText(state.text);
+        if (edited)
+            setModified(true);
+    }
+    if (state.selLength > 0)
+        setSelection(state.selStart, state.selLength);
+    else
+        setCursorPosition(state.selStart);
+}
+
+void TAlignEdit::CheckCaret()
+{
+    if (m_rules.EditType != TEditTypes::etMasked || m_mask.IsEmpty())
+        return;
+    TMaskEditState state = MaskState();
+    TMaskEditor(m_mask).CheckCaret(state);
+    ApplyMaskState(state, false);
+}
+
+void TAlignEdit::Reset()
+{
+    if (!IsMasked() || !isModified())
+        return;
+    SetWindowText(m_textOnEnter);
+    setModified(false);
+}
+
+bool TAlignEdit::FindBlank(const QString &S, int &Pos) const
+{
+    return m_mask.FindBlank(S, Pos);
+}
+
+bool TAlignEdit::ValidateEdit(bool ShowError)
+{
+    int pos = 0;
+    if (!IsMasked() || m_mask.IsEmpty() || !isModified() || FindBlank(EditText(), pos))
+        return true;
+    m_reentering = true;
+    setCursorPosition(pos);
+    CheckCaret();
+    // Reported once the current event is done, so that leaving the field
+    // is not held up by the message box.
+    QMetaObject::invokeMethod(this, [this, ShowError] { ShowValidationError(ShowError); }, Qt::QueuedConnection);
+    return false;
+}
+
+void TAlignEdit::ShowValidationError(bool showError)
+{
+    if (showError) {
+        Beep::Default();
+        MessageNotifier().Show(TMsgDlgType::mtWarning, QStringLiteral("Warning"), InvalidInputText(),
+                               {QStringLiteral("OK")});
+    }
+    if (!hasFocus() && isVisible() && isEnabled() && focusPolicy() != Qt::NoFocus)
+        setFocus(Qt::OtherFocusReason);
+}
+
+// --- character case --------------------------------------------------------
+
+void TAlignEdit::SetCharCase(TEditCharCase value)
+{
+    m_charCase = value;
+    if (value != ecNormal)
+        QLineEdit::setText(CasedText(EditText()));
+}
+
+QChar TAlignEdit::CasedChar(QChar c) const
+{
+    switch (m_charCase) {
+    case ecUpperCase:
+        return c.toUpper();
+    case ecLowerCase:
+        return c.toLower();
+    case ecNormal:
+        break;
+    }
+    return c;
+}
+
+QString TAlignEdit::CasedText(const QString &text) const
+{
+    switch (m_charCase) {
+    case ecUpperCase:
+        return text.toUpper();
+    case ecLowerCase:
+        return text.toLower();
+    case ecNormal:
+        break;
+    }
+    return text;
+}
+
+// --- keys ------------------------------------------------------------------
+
+QChar TAlignEdit::KeyChar(const QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy))
+        return EditKeys::Copy;
+    if (event->matches(QKeySequence::Paste))
+        return EditKeys::Paste;
+    if (event->matches(QKeySequence::Cut))
+        return EditKeys::Cut;
+    if (event->matches(QKeySequence::Undo))
+        return EditKeys::Undo;
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        return EditKeys::Backspace;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return EditKeys::Enter;
+    case Qt::Key_Escape:
+        return EditKeys::Escape;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (text.isEmpty() || text.at(0) < QLatin1Char(' ') || text.at(0) == QChar(127)
+        || (event->modifiers() & Qt::ControlModifier))
+        return QChar();
+    return text.at(0);
+}
+
+void TAlignEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (IsMasked()) {
+        if (HandleMaskedKeyDown(event))
+            return;
+        const QChar key = KeyChar(event);
+        if (key.isNull()) {
+            QLineEdit::keyPressEvent(event);
+            CheckCaret();
+            return;
+        }
+        HandleMaskedChar(key);
+        // Enter and Esc go on to the dialog (default and cancel buttons).
+        if (key == EditKeys::Enter || key == EditKeys::Escape)
+            event->ignore();
+        else
+            event->accept();
+        return;
+    }
+
+    const QChar key = KeyChar(event);
+    if (key.isNull()) {
+        if (event->key() == Qt::Key_Delete && !IsValidText(PredictText(QString(EditKeys::DeleteMark)))) {
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    HandleChar(event, key);
+}
+
+void TAlignEdit::HandleChar(QKeyEvent *event, QChar key)
+{
+    const TKeyFilterOutcome outcome = Rules().FilterKey(CurrentState(), key);
+    if (outcome.textChanged) {
+        SetText(outcome.state.text);
+        setCursorPosition(outcome.state.selStart);
+    }
+    QChar result = outcome.key;
+    if (!result.isNull() && OnKeyPress)
+        OnKeyPress(result);
+    if (key == EditKeys::Enter || key == EditKeys::Escape) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (!result.isNull() && result != EditKeys::Refused)
+        ApplyKey(event, result);
+}
+
+void TAlignEdit::ApplyKey(QKeyEvent *event, QChar key)
+{
+    if (key == EditKeys::Copy) {
+        copy();
+    } else if (key == EditKeys::Paste) {
+        PasteFromClipboard();
+    } else if (key == EditKeys::Cut) {
+        CutToClipboard();
+    } else if (key == EditKeys::Undo) {
+        if (!isReadOnly())
+            undo();
+    } else if (key == EditKeys::Backspace) {
+        if (!isReadOnly())
+            QLineEdit::keyPressEvent(event);
+    } else if (key >= QLatin1Char(' ') && !isReadOnly()) {
+        const TEditState state = CurrentState();
+        if (m_rules.MaxLength > 0 && state.text.size() - state.selLength >= m_rules.MaxLength)
+            return;
+        insert(QString(CasedChar(key)));
+    }
+}
+
+bool TAlignEdit::HandleMaskedKeyDown(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers & Qt::AltModifier)
+        return false;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool control = modifiers & Qt::ControlModifier;
+    const TMaskEditor editor(m_mask);
+    TMaskEditState state = MaskState();
+
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (shift || control) {
+            QLineEdit::keyPressEvent(event);
+            if (control)
+                CheckCaret();
+            return true;
+        }
+        if (event->key() == Qt::Key_Left)
+            editor.MoveLeft(state);
+        else
+            editor.MoveRight(state);
+        ApplyMaskState(state, false);
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        event->accept();
+        return true;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (shift) {
+            QLineEdit::keyPressEvent(event);
+            return true;
+        }
+        if (event->key() == Qt::Key_Home)
+            editor.MoveHome(state);
+        else
+            editor.MoveEnd(state);
+        ApplyMaskState(state, false);
+        return true;
+    case Qt::Key_Backspace:
+        if (!isReadOnly()) {
+            editor.Backspace(state);
+            ApplyMaskState(state, true);
+        }
+        event->accept();
+        return true;
+    case Qt::Key_Delete:
+        if (shift || control)
+            return false;
+        if (!isReadOnly()) {
+            editor.Delete(state);
+            ApplyMaskState(state, true);
+        }
+        event->accept();
+        return true;
+    case Qt::Key_Escape:
+        // Claimed while there is something to undo, so that the dialog's
+        // cancel button does not take it.
+        if (!isModified())
+            return false;
+        Reset();
+        event->accept();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TAlignEdit::HandleMaskedChar(QChar key)
+{
+    QChar result = key;
+    if (OnKeyPress)
+        OnKeyPress(result);
+    if (result.isNull())
+        return;
+    if (result == EditKeys::Copy) {
+        copy();
+        return;
+    }
+    if (result == EditKeys::Paste) {
+        PasteFromClipboard();
+        return;
+    }
+    if (result == EditKeys::Cut) {
+        CutToClipboard();
+        return;
+    }
+    if (result == EditKeys::Escape) {
+        Reset();
+        return;
+    }
+    if (isReadOnly() || result == EditKeys::Backspace)
+        return;
+    if (result == EditKeys::Enter) {
+        ValidateEdit(true);
+        return;
+    }
+    // Other control characters (undo, a refused key) are no input.
+    if (result < QLatin1Char(' '))
+        return;
+    TMaskEditState state = MaskState();
+    if (TMaskEditor(m_mask).TypeChar(state, CasedChar(result)))
+        ApplyMaskState(state, true);
+    else
+        Beep::Default();
+}
+
+// --- clipboard -------------------------------------------------------------
+
+void TAlignEdit::PasteFromClipboard()
+{
+    if (isReadOnly())
+        return;
+    const QString clip = CasedText(QGuiApplication::clipboard()->text());
+    if (IsMasked()) {
+        TMaskEditState state = MaskState();
+        TMaskEditor(m_mask).Paste(state, clip);
+        ApplyMaskState(state, true);
+        return;
+    }
+    const TEditTypeRules rules = Rules();
+    const QString pasted = rules.PasteText(clip);
+    const TEditState state = CurrentState();
+    if (!rules.IsValidText(rules.PredictText(state, pasted)))
+        return;
+    QString inserted = pasted;
+    if (m_rules.MaxLength > 0)
+        inserted.truncate(qMax(0, m_rules.MaxLength - static_cast<int>(state.text.size() - state.selLength)));
+    insert(inserted);
+}
+
+void TAlignEdit::CutToClipboard()
+{
+    if (isReadOnly())
+        return;
+    if (IsMasked()) {
+        TMaskEditState state = MaskState();
+        const QString removed = TMaskEditor(m_mask).Cut(state);
+        if (!removed.isEmpty())
+            QGuiApplication::clipboard()->setText(removed);
+        ApplyMaskState(state, true);
+        return;
+    }
+    if (IsValidText(PredictText(QString())))
+        cut();
+}
+
+void TAlignEdit::ClearSelection()
+{
+    if (isReadOnly())
+        return;
+    if (IsMasked()) {
+        // Removing characters would move the rest off their positions: the
+        // selection is blanked instead.
+        TMaskEditState state = MaskState();
+        TMaskEditor(m_mask).Delete(state);
+        ApplyMaskState(state, true);
+        return;
+    }
+    if (IsValidText(PredictText(QString())))
+        del();
+}
+
+// The edit's own menu, so that cut, paste and delete take the same checks
+// as their keys.
+void TAlignEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    const bool writable = !isReadOnly();
+    const bool selected = hasSelectedText();
+    QMenu menu(this);
+    const auto add = [&menu](const QString &text, const QKeySequence &keys, bool enabled, auto handler) {
+        QAction *action = menu.addAction(text, handler);
+        action->setShortcut(keys);
+        action->setEnabled(enabled);
+    };
+    add(QStringLiteral("&Undo"), QKeySequence::Undo, writable && isUndoAvailable(), [this] { undo(); });
+    add(QStringLiteral("&Redo"), QKeySequence::Redo, writable && isRedoAvailable(), [this] { redo(); });
+    menu.addSeparator();
+    add(QStringLiteral("Cu&t"), QKeySequence::Cut, writable && selected, [this] { CutToClipboard(); });
+    add(QStringLiteral("&Copy"), QKeySequence::Copy, selected, [this] { copy(); });
+    add(QStringLiteral("&Paste"), QKeySequence::Paste,
+        writable && !QGuiApplication::clipboard()->text().isEmpty(), [this] { PasteFromClipboard(); });
+    add(QStringLiteral("Delete"), QKeySequence(), writable && selected, [this] { ClearSelection(); });
+    menu.addSeparator();
+    add(QStringLiteral("Select All"), QKeySequence::SelectAll, !EditText().isEmpty(), [this] { selectAll(); });
+    menu.exec(event->globalPos());
+}
+
+// --- focus and mouse -------------------------------------------------------
+
+void TAlignEdit::focusInEvent(QFocusEvent *event)
+{
+    const int caret = CurrentState().selStart;
+    QLineEdit::focusInEvent(event);
+    if (IsMasked()) {
+        if (!m_reentering)
+            m_textOnEnter = EditText();
+        m_reentering = false;
+        setCursorPosition(caret);
+        CheckCaret();
+    } else if (m_autoSelect && event->reason() != Qt::MouseFocusReason) {
+        selectAll();
+    } else if (event->reason() != Qt::MouseFocusReason) {
+        setCursorPosition(caret);
+    }
+    if (OnEnter)
+        OnEnter();
+}
+
+void TAlignEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A pop-up menu or another window taking the focus is no leaving.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    if (IsMasked()) {
+        ValidateEdit(true);
+        CheckCaret();
+    } else {
+        Reformat();
+    }
+    if (OnExit)
+        OnExit();
+}
+
+void TAlignEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !IsMasked())
+        return;
+    if (m_mask.MaskText() == kDateMask)
+        setCursorPosition(0);
+    CheckCaret();
+}

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "EditMask.h"
+#include "EditTypeRules.h"
+#include "IMLTranslatable.h"
+#include "MaskEditor.h"
+#include "TControl.h"
+#include "TGraphics.h"
+
+#include <QLineEdit>
+
+#include <functional>
+
+// The letter case an edit gives typed and pasted characters.
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+
+// The single-line typed edit: filters keys by its EditType, refuses pastes,
+// cuts and deletions whose result would be invalid, limits its length by
+// type, reformats decimal amounts on leaving and aligns its text. In the
+// etMasked type it runs the edit-mask engine in overwrite mode.
+//
+// The window text (EditText) is what the user sees; Text is the value, which
+// for a masked edit is the window text converted by the mask. Code reads and
+// writes Text through Text()/SetText(), never through QLineEdit::setText.
+class TAlignEdit : public QLineEdit, public TControl, public IMLTranslatable
+{
+    Q_OBJECT
+
+public:
+    using TNotifyEvent = std::function<void()>;
+    using TKeyPressEvent = std::function<void(QChar &Key)>;
+
+    explicit TAlignEdit(QWidget *parent = nullptr);
+    ~TAlignEdit() override;
+
+    bool IsTranslatableProp(const QString &PropName) const override;
+    QString GetTranslationClass() const override;
+
+    TEditTypes EditType() const { return m_rules.EditType; }
+    void SetEditType(TEditTypes value);
+    TAlignment Alignment() const { return m_alignment; }
+    void SetAlignment(TAlignment value);
+    int IntegerPlaces() const { return m_rules.IntegerPlaces; }
+    void SetIntegerPlaces(int value);
+    int DecimalPlaces() const { return m_rules.DecimalPlaces; }
+    void SetDecimalPlaces(int value);
+    long double MinValue() const { return m_rules.MinValue; }
+    void SetMinValue(long double value);
+    long double MaxValue() const { return m_rules.MaxValue; }
+    void SetMaxValue(long double value);
+    QString EnumerationChar() const { return m_rules.EnumerationChar; }
+    void SetEnumerationChar(const QString &value) { m_rules.EnumerationChar = value; }
+    int MaxLength() const { return m_rules.MaxLength; }
+    void SetMaxLength(int value);
+    QString EditMask() const { return m_mask.MaskText(); }
+    void SetEditMask(const QString &value);
+    bool SaveText() const { return m_saveText; }
+    void SetSaveText(bool value) { m_saveText = value; }
+    bool AutoSelect() const { return m_autoSelect; }
+    void SetAutoSelect(bool value) { m_autoSelect = value; }
+    // Typed and pasted letters are converted; the window text is converted
+    // once when the case is set.
+    TEditCharCase CharCase() const { return m_charCase; }
+    void SetCharCase(TEditCharCase value);
+    bool ReadOnly() const { return isReadOnly(); }
+    virtual void SetReadOnly(bool value) { setReadOnly(value); }
+    bool Modified() const { return isModified(); }
+    void SetModified(bool value) { setModified(value); }
+
+    // The value: for a masked edit the mask's value text, else the window text.
+    QString Text() const;
+    virtual void SetText(const QString &Value);
+    // The raw window text.
+    QString EditText() const { return QLineEdit::text(); }
+    void SetEditText(const QString &Value);
+
+    // The numeric value of Text (0 when it is no number), clamped by
+    // MinValue and MaxValue.
+    long double GetValue() const;
+    // GetValue written with '.' as decimal point and no grouping.
+    QString GetDotValueText() const;
+
+    virtual QString PredictText(const QString &S) const;
+    virtual bool DecimalsFit(const QString &S) const;
+    bool IntegerFits(const QString &S) const;
+    virtual bool IsValidText(const QString &S) const;
+    virtual void UpdateMaxLength();
+    virtual bool EditCanModify() const { return true; }
+    virtual void Reset();
+    virtual QChar GetDecimalSeparator() const;
+    virtual bool FindBlank(const QString &S, int &Pos) const;
+    virtual bool ValidateEdit(bool ShowError);
+
+    // Masked mode: the type is etMasked and a mask is set. An etMasked edit
+    // without a mask turns into etString when asked.
+    bool IsMasked();
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TKeyPressEvent OnKeyPress;
+
+    // The message shown when a required position was left blank.
+    static QString InvalidInputText();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+    // Clipboard and clear operations with their checks (menu and keys).
+    void PasteFromClipboard();
+    void CutToClipboard();
+    void ClearSelection();
+
+private:
+    TEditTypeRules Rules() const;
+    TEditState CurrentState() const;
+    void Reformat();
+    // Sets the window text from code: the caret goes to the start and on to
+    // the first input position, as after any text set from code.
+    void SetWindowText(const QString &text);
+    void ApplyMaskState(const TMaskEditState &state, bool edited);
+    TMaskEditState MaskState() const;
+    void CheckCaret();
+
+    bool HandleMaskedKeyDown(QKeyEvent *event);
+    void HandleMaskedChar(QChar key);
+    void HandleChar(QKeyEvent *event, QChar key);
+    void ApplyKey(QKeyEvent *event, QChar key);
+    void ShowValidationError(bool showError);
+    void LogMaskChangeError(const QString &what) const;
+    void RestoreCaretWhileFocused(int caret);
+    static QChar KeyChar(const QKeyEvent *event);
+    QChar CasedChar(QChar c) const;
+    QString CasedText(const QString &text) const;
+
+    TEditTypeRules m_rules;
+    TAlignment m_alignment = taLeftJustify;
+    bool m_autoSelect = true;
+    bool m_saveText = true;
+    TEditCharCase m_charCase = ecNormal;
+    TEditMask m_mask;
+    bool m_maskChanging = false;
+    bool m_reentering = false;
+    QString m_textOnEnter;
+    QString m_lastWritten;
+};

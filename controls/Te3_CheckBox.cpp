@@ -1,0 +1,146 @@
+#include "Te3_CheckBox.h"
+
+#include <QPainter>
+
+Te3_CheckBox::Te3_CheckBox(QWidget *parent) : QCheckBox(ClientOf(parent)), TControl(this, parent, true)
+{
+    resize(120, 17);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+bool Te3_CheckBox::IsTranslatableProp(const QString &PropName) const
+{
+    return MLPropListContains("CAPTION HINT", PropName);
+}
+
+QString Te3_CheckBox::GetTranslationClass() const
+{
+    return QStringLiteral("Te3CheckBox");
+}
+
+QString Te3_CheckBox::GetCaption() const
+{
+    return QString(m_windowText).replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+void Te3_CheckBox::SetCaption(const QString &value)
+{
+    m_windowText = QString(value).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    update();
+}
+
+void Te3_CheckBox::SetChecked(bool value)
+{
+    if (value == m_checked)
+        return;
+    SetState(value ? cbChecked : cbUnchecked);
+    if (m_state == cbChecked)
+        m_checked = true;
+    else if (m_state == cbUnchecked)
+        m_checked = false;
+    if (m_readOnly)
+        SetState(cbGrayed);
+}
+
+void Te3_CheckBox::SetState(TCheckBoxState value)
+{
+    if (value == m_state)
+        return;
+    m_state = value;
+    ShowState();
+    if (m_clicksDisabled == 0)
+        Click();
+}
+
+void Te3_CheckBox::SetReadOnly(bool value)
+{
+    m_readOnly = value;
+    ++m_clicksDisabled;
+    SetState(value ? cbGrayed : (m_checked ? cbChecked : cbUnchecked));
+    --m_clicksDisabled;
+    update();
+}
+
+void Te3_CheckBox::SetWordWrap(bool value)
+{
+    m_wordWrap = value;
+    update();
+}
+
+void Te3_CheckBox::SetVertAlignment(TVertAlignment value)
+{
+    m_vertAlignment = value;
+    update();
+}
+
+void Te3_CheckBox::SetAlignment(TAlignment value)
+{
+    m_alignment = value == taLeftJustify ? taLeftJustify : taRightJustify;
+    update();
+}
+
+void Te3_CheckBox::Toggle()
+{
+    if (!CanToggle())
+        return;
+    switch (m_state) {
+    case cbUnchecked:
+        SetState(cbChecked);
+        break;
+    case cbChecked:
+        SetState(m_allowGrayed ? cbGrayed : cbUnchecked);
+        break;
+    case cbGrayed:
+        SetState(cbUnchecked);
+        break;
+    }
+}
+
+QRect Te3_CheckBox::ReadOnlySquare() const
+{
+    const int left = m_alignment == taRightJustify ? 2 : width() - 11;
+    const int top = m_vertAlignment == vaTop ? 2 : m_vertAlignment == vaCenter ? height() / 2 - 4 : height() - 13;
+    return {left, top, 10, 10};
+}
+
+void Te3_CheckBox::nextCheckState()
+{
+    Toggle();
+}
+
+void Te3_CheckBox::paintEvent(QPaintEvent *)
+{
+    const QStyle::State state = m_state == cbChecked  ? QStyle::State_On
+                                : m_state == cbGrayed ? QStyle::State_NoChange
+                                                      : QStyle::State_Off;
+    PaintButtonControl(this, QStyle::PE_IndicatorCheckBox, state, m_windowText, m_alignment,
+                       m_vertAlignment, m_wordWrap);
+    if (m_state == cbGrayed && !m_checked) {
+        QPainter painter(this);
+        painter.fillRect(ReadOnlySquare(), cl3DLight());
+    }
+}
+
+bool Te3_CheckBox::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
+void Te3_CheckBox::Click()
+{
+    if (m_state == cbChecked)
+        m_checked = true;
+    else if (m_state == cbUnchecked)
+        m_checked = false;
+    if (OnClick)
+        OnClick();
+    if (OnChange)
+        OnChange();
+}
+
+void Te3_CheckBox::ShowState()
+{
+    const QSignalBlocker blocker(this);
+    setCheckState(m_state == cbChecked ? Qt::Checked : m_state == cbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
+    update();
+}

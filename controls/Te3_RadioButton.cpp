@@ -1,0 +1,116 @@
+#include "Te3_RadioButton.h"
+
+#include <QMouseEvent>
+#include <QShortcut>
+
+Te3_RadioButton::Te3_RadioButton(QWidget *parent)
+    : QRadioButton(ClientOf(parent)), TControl(this, parent, true)
+{
+    setAutoExclusive(false);
+    resize(150, 17);
+    SetTabStop(false);
+}
+
+bool Te3_RadioButton::IsTranslatableProp(const QString &PropName) const
+{
+    return MLPropListContains("CAPTION HINT", PropName);
+}
+
+QString Te3_RadioButton::GetTranslationClass() const
+{
+    return QStringLiteral("Te3RadioButton");
+}
+
+void Te3_RadioButton::SetCaption(const QString &value)
+{
+    m_caption = value;
+    UpdateAccelerator();
+    update();
+}
+
+void Te3_RadioButton::SetChecked(bool value)
+{
+    if (value == m_checked)
+        return;
+    m_checked = value;
+    SetTabStop(value);
+    {
+        const QSignalBlocker blocker(this);
+        setChecked(value);
+    }
+    if (OnClick)
+        OnClick();
+    if (OnChange)
+        OnChange();
+    if (!value)
+        return;
+    if (QWidget *parent = parentWidget()) {
+        for (QObject *child : parent->children()) {
+            auto *sibling = qobject_cast<Te3_RadioButton *>(child);
+            if (!sibling || sibling == this)
+                continue;
+            const bool hadFocus = sibling->hasFocus();
+            sibling->SetChecked(false);
+            if (hadFocus)
+                setFocus(Qt::OtherFocusReason);
+        }
+    }
+    if (OnClick)
+        OnClick();
+}
+
+void Te3_RadioButton::SetWordWrap(bool value)
+{
+    m_wordWrap = value;
+    update();
+}
+
+void Te3_RadioButton::SetVertAlignment(TVertAlignment value)
+{
+    m_vertAlignment = value;
+    update();
+}
+
+void Te3_RadioButton::SetAlignment(TAlignment value)
+{
+    m_alignment = value == taLeftJustify ? taLeftJustify : taRightJustify;
+    update();
+}
+
+void Te3_RadioButton::nextCheckState()
+{
+    SetChecked(true);
+}
+
+void Te3_RadioButton::paintEvent(QPaintEvent *)
+{
+    PaintButtonControl(this, QStyle::PE_IndicatorRadioButton,
+                       m_checked ? QStyle::State_On : QStyle::State_Off, m_caption, m_alignment,
+                       m_vertAlignment, m_wordWrap);
+}
+
+void Te3_RadioButton::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QRadioButton::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && OnDblClick)
+        OnDblClick();
+}
+
+bool Te3_RadioButton::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
+void Te3_RadioButton::UpdateAccelerator()
+{
+    delete m_accelerator;
+    m_accelerator = nullptr;
+    const QKeySequence key = QKeySequence::mnemonic(m_caption);
+    if (key.isEmpty())
+        return;
+    m_accelerator = new QShortcut(key, this);
+    connect(m_accelerator, &QShortcut::activated, this, [this] {
+        if (isEnabled() && isVisible())
+            setFocus(Qt::ShortcutFocusReason);
+    });
+}

@@ -1,0 +1,326 @@
+#include "Beep.h"
+#include "MLTranslate.h"
+#include "TMessageForm.h"
+#include "TMessageFormPresenter.h"
+#include "TestEnvironment.h"
+#include "TextMeasure.h"
+#include "Te3_CheckBox.h"
+#include "Te3_Image.h"
+#include "Te3_Label.h"
+#include "Te3_ScrollBox.h"
+#include "Te3_SpeedButton.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QScreen>
+#include <QImage>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every character `perChar` pixels wide, every line 16 high: layout results
+// do not depend on the fonts installed. The offscreen screen is 800 x 600.
+class MessageForm : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UseMeasure(7);
+        // No test may hang on a dialog left open.
+        m_guard.setSingleShot(true);
+        QObject::connect(&m_guard, &QTimer::timeout, [] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (qobject_cast<TMessageForm *>(w) && w->isVisible())
+                    w->close();
+            }
+        });
+        m_guard.start(5000);
+    }
+    void TearDown() override
+    {
+        m_guard.stop();
+        TextMeasure::Set({});
+        TextMeasure::SetLineHeight({});
+        Beep::Set({});
+    }
+    static void UseMeasure(int perChar)
+    {
+        TextMeasure::Set([perChar](const QFont &, const QString &text) { return int(text.size()) * perChar; });
+        TextMeasure::SetLineHeight([](const QFont &) { return 16; });
+    }
+
+    // Runs `action` on the message dialog once it is shown and active.
+    static void WhenShown(std::function<void(TMessageForm *)> action)
+    {
+        auto *poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [poll, action] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *form = qobject_cast<TMessageForm *>(w);
+                if (!form || !form->isVisible())
+                    continue;
+                poll->stop();
+                poll->deleteLater();
+                form->activateWindow();
+                (void)QTest::qWaitForWindowActive(form, 1000);
+                action(form);
+                return;
+            }
+        });
+        poll->start(10);
+    }
+
+    static QSize Screen() { return QGuiApplication::primaryScreen()->geometry().size(); }
+
+private:
+    QTimer m_guard;
+};
+
+TEST_F(MessageForm, LaysOutTextAndButtonsFromTheCharacterSize)
+{
+    const auto form = CreateMessageForm(QStringLiteral("Do you want to save?"), mkCustom,
+                                        {"&Yes", "&No", "&Cancel"}, QString());
+    // Margins 14/16, spacing 18/20, buttons 88 x 28 with 7 between.
+    EXPECT_EQ(form->ClientWidth(), 306);
+    EXPECT_EQ(form->ClientHeight(), 96);
+    EXPECT_EQ(form->MessageLabel->objectName(), "Message");
+    EXPECT_EQ(form->MessageLabel->geometry(), QRect(14, 16, 140, 16));
+    ASSERT_EQ(form->Buttons().size(), 3);
+    const QStringList names = {"Button0", "Button1", "Button2"};
+    const QStringList captions = {"&Yes", "&No", "&Cancel"};
+    for (int i = 0; i < 3; ++i) {
+        const Te3_SpeedButton *button = form->Buttons()[i];
+        EXPECT_EQ(button->objectName(), names[i]);
+        EXPECT_EQ(button->Caption(), captions[i]);
+        EXPECT_EQ(button->Tag(), i);
+        EXPECT_EQ(button->geometry(), QRect(14 + i * 95, 52, 88, 28));
+    }
+    EXPECT_EQ(form->CancelButton, form->Buttons()[2]);
+    EXPECT_EQ(form->ScrollBox(), nullptr);
+    EXPECT_EQ(form->CheckBox(), nullptr);
+}
+
+TEST_F(MessageForm, ClipboardTextHasSevenLines)
+{
+    const auto form = CreateMessageForm(QStringLiteral("Save changes?"), mkCustom,
+                                        {"&Yes", "&No", "&Cancel"}, QString());
+    form->SetCaption(QStringLiteral("Brenvik"));
+    const QString d(27, '-');
+    EXPECT_EQ(form->DialogText(), d + "\r\nBrenvik\r\n" + d + "\r\nSave changes?\r\n" + d
+                                      + "\r\nYes   No   Cancel   \r\n" + d + "\r\n");
+}
+
+TEST_F(MessageForm, LongCaptionIsCutWithItsFullTextAsHint)
+{
+    const QString longCaption = QStringLiteral("A very long caption indeed for a button that is wide");
+    const auto form = CreateMessageForm(QStringLiteral("Choose"), mkCustom, {"&Yes", longCaption}, QString());
+    EXPECT_EQ(form->ClientWidth(), 400);
+    ASSERT_EQ(form->Buttons().size(), 2);
+    const Te3_SpeedButton *cut = form->Buttons()[1];
+    EXPECT_EQ(cut->Caption(), longCaption.left(23) + "...");
+    EXPECT_EQ(cut->Hint(), longCaption);
+    EXPECT_EQ(form->Buttons()[0]->Caption(), "&Yes");
+    EXPECT_EQ(form->Buttons()[0]->Hint(), "");
+    EXPECT_EQ(cut->width(), 182);
+    EXPECT_TRUE(form->DialogText().contains("Yes   " + longCaption.left(23) + "...   "));
+}
+
+TEST_F(MessageForm, ButtonRowOfNarrowButtonsStillFits)
+{
+    UseMeasure(5); // buttons start at the 75-pixel minimum
+    const auto form = CreateMessageForm(QStringLiteral("Pick one"), mkCustom,
+                                        {"&A", "&B", "&C", "&D", "&E", "&F"}, QString());
+    ASSERT_EQ(form->Buttons().size(), 6);
+    EXPECT_EQ(form->ClientWidth(), 400);
+    for (const Te3_SpeedButton *button : form->Buttons()) {
+        EXPECT_EQ(button->width(), 59);
+        EXPECT_LE(button->geometry().right(), form->ClientWidth() - 1);
+        EXPECT_GE(button->x(), 0);
+    }
+}
+
+TEST_F(MessageForm, TallTextScrollsAndButtonsStayVisible)
+{
+    QStringList lines;
+    for (int i = 0; i < 30; ++i)
+        lines.append(QStringLiteral("Line %1").arg(i));
+    const auto form = CreateMessageForm(lines.join('\n'), mkCustom, {"&OK"}, QStringLiteral("Remember"));
+    ASSERT_NE(form->ScrollBox(), nullptr);
+    const int height = Screen().height() / 2;
+    EXPECT_EQ(form->ClientHeight(), height);
+    EXPECT_EQ(form->ClientWidth(), 200);
+    EXPECT_EQ(form->ScrollBox()->geometry(), QRect(14, 16, 200 - 14 - 14, height - 16 - 20 - 37 - 28 - 16));
+    EXPECT_EQ(form->ScrollBox()->BorderStyle(), bsNone);
+    EXPECT_EQ(form->MessageLabel->ParentControl(), form->ScrollBox());
+    EXPECT_EQ(form->MessageLabel->height(), 30 * 16);
+    const Te3_SpeedButton *ok = form->Buttons().first();
+    EXPECT_LE(ok->geometry().bottom(), form->ClientHeight() - 1);
+    EXPECT_EQ(form->CheckBox()->y(), form->ScrollBox()->geometry().bottom() + 1 + 20);
+    EXPECT_GT(ok->y(), form->CheckBox()->geometry().bottom());
+}
+
+TEST_F(MessageForm, IconKindShowsItsImageAndTitle)
+{
+    const auto form = CreateMessageForm(QStringLiteral("Careful"), mkWarning, {"&OK"}, QString());
+    const auto *image = form->findChild<Te3_Image *>("Image");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->geometry(), QRect(14, 16, 32, 32));
+    EXPECT_EQ(form->Caption(), "Warning");
+    EXPECT_EQ(form->MessageLabel->x(), 14 + 18 + 32);
+    EXPECT_EQ(form->Buttons().first()->y(), 16 + 32 + 20);
+}
+
+TEST_F(MessageForm, WideCheckTextIsNarrowedWithItsHint)
+{
+    const QString text(60, 'x');
+    const auto form = CreateMessageForm(QStringLiteral("Hi"), mkCustom, {"&OK"}, text);
+    ASSERT_NE(form->CheckBox(), nullptr);
+    EXPECT_EQ(form->CheckBox()->width(), 400 - 28);
+    EXPECT_EQ(form->CheckBox()->Hint(), text);
+}
+
+TEST_F(MessageForm, DragsFromUncoveredPointsOnly)
+{
+    const auto form = CreateMessageForm(QStringLiteral("Text"), mkCustom, {"&OK"}, QString());
+    form->show();
+    EXPECT_TRUE(form->DragsAt(form->MessageLabel->geometry().center()));
+    EXPECT_TRUE(form->DragsAt(QPoint(2, 2)));
+    EXPECT_FALSE(form->DragsAt(form->Buttons().first()->geometry().center()));
+}
+
+struct AnswerCase {
+    QStringList buttons;
+    int pressed;  // button to click, or -1: Escape, -2: close the window
+    int expected;
+};
+
+class MessageFormAnswers : public MessageForm, public ::testing::WithParamInterface<AnswerCase>
+{
+};
+
+TEST_P(MessageFormAnswers, AnswersTheIndexOfThePressedButton)
+{
+    const AnswerCase c = GetParam();
+    bool stillOpenAfterEscape = false;
+    WhenShown([&](TMessageForm *form) {
+        if (c.pressed >= 0) {
+            QTest::mouseClick(form->Buttons()[c.pressed], Qt::LeftButton);
+        } else if (c.pressed == -1) {
+            QTest::keyClick(form, Qt::Key_Escape);
+            stillOpenAfterEscape = form->isVisible();
+            if (stillOpenAfterEscape)
+                form->close();
+        } else {
+            form->close();
+        }
+    });
+    EXPECT_EQ(ShowMessageForm(QStringLiteral("Title"), QStringLiteral("Question?"), c.buttons), c.expected);
+    if (c.pressed == -1)
+        EXPECT_EQ(stillOpenAfterEscape, !c.buttons.contains("&Cancel"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, MessageFormAnswers,
+    ::testing::Values(AnswerCase{{"&Yes", "&No", "&Cancel"}, 1, 1}, AnswerCase{{"&Yes", "&No", "&Cancel"}, 0, 0},
+                      AnswerCase{{"&Yes", "&No", "&Cancel"}, -1, 2}, AnswerCase{{"&Yes", "&No", "&Cancel"}, -2, -1},
+                      AnswerCase{{"&Cancel", "&Retry"}, -1, 0}, AnswerCase{{"&Yes", "&No"}, -1, -1},
+                      AnswerCase{{"&Yes", "&Abbrechen"}, -1, -1}, AnswerCase{{}, -2, -1}));
+
+TEST_F(MessageForm, CtrlCCopiesAndCtrlShiftCDoesNot)
+{
+    int beeps = 0;
+    Beep::Set([&beeps] { ++beeps; });
+    QString copied;
+    QString afterShift;
+    WhenShown([&](TMessageForm *form) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::keyClick(form->Buttons().first(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        afterShift = QGuiApplication::clipboard()->text();
+        QTest::keyClick(form->Buttons().first(), Qt::Key_C, Qt::ControlModifier);
+        copied = QGuiApplication::clipboard()->text();
+        form->close();
+    });
+    ShowMessageForm(QStringLiteral("Title"), QStringLiteral("Text"), {"&OK"});
+    EXPECT_EQ(afterShift, "before");
+    EXPECT_TRUE(copied.startsWith(QString(27, '-') + "\r\nTitle\r\n"));
+    EXPECT_TRUE(copied.contains("\r\nOK   \r\n"));
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(MessageForm, ExecuteAnswersTheCheckBoxState)
+{
+    bool checked = false;
+    WhenShown([](TMessageForm *form) {
+        QTest::mouseClick(form->CheckBox(), Qt::LeftButton);
+        QTest::mouseClick(form->Buttons()[1], Qt::LeftButton);
+    });
+    const int answer = ExecuteMessageForm(QStringLiteral("Title"), QStringLiteral("Text"),
+                                          QStringLiteral("Do not ask again"), {"&Yes", "&No"}, checked);
+    EXPECT_EQ(answer, 1);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(MessageForm, ExecuteUsesTheGivenTitle)
+{
+    QString title;
+    WhenShown([&title](TMessageForm *form) {
+        title = form->windowTitle();
+        form->close();
+    });
+    bool checked = true;
+    ShowMessageForm(QStringLiteral("My title"), QStringLiteral("Text"), {"&OK"});
+    EXPECT_EQ(title, "My title");
+    WhenShown([](TMessageForm *form) { form->close(); });
+    EXPECT_EQ(ExecuteMessageForm("t", "x", QString(), {}, checked), -1);
+    EXPECT_FALSE(checked);
+}
+
+TEST_F(MessageForm, PresenterShowsMessageBoxesOfLogicCode)
+{
+    InstallMessageFormPresenter();
+    QString shownText;
+    WhenShown([&shownText](TMessageForm *form) {
+        shownText = form->MessageLabel->GetCaption();
+        QTest::mouseClick(form->Buttons()[1], Qt::LeftButton);
+    });
+    const int answer = MLMessageDlg(QStringLiteral("FrmMain.csTEST"), QStringLiteral("Title"),
+                                    QStringLiteral("Delete it?"), {"&Yes", "&No"}, mlButtons);
+    SetMessageNotifier(nullptr);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(shownText, "Delete it?");
+}
+
+TEST(FitPrefix, FindsTheLongestPrefixThatFits)
+{
+    TextMeasure::Set([](const QFont &, const QString &text) { return int(text.size()) * 10; });
+    const QFont font;
+    EXPECT_EQ(FitPrefix("ABC", 10, font), "A");
+    EXPECT_EQ(FitPrefix("ABC", 9, font), "");
+    EXPECT_EQ(FitPrefix("ABC", 25, font), "AB");
+    EXPECT_EQ(FitPrefix("ABC", 30, font), "ABC");
+    EXPECT_EQ(FitPrefix("ABC", 1000, font), "ABC");
+    EXPECT_EQ(FitPrefix("", 10, font), "");
+    TextMeasure::Set({});
+}
+
+TEST(MessageFormScreenshot, FourButtonsAndACheckBoxAreDrawn)
+{
+    const auto form = CreateMessageForm(QStringLiteral("The batch has unsaved changes. Save them now?"),
+                                        mkCustom, {"&Yes", "&No", "Yes to &all", "&Cancel"},
+                                        QStringLiteral("Do not ask again"));
+    form->show();
+    const QString file = TestEnvironment::freshDir(QStringLiteral("message")) + "/message.png";
+    ASSERT_TRUE(form->grab().save(file, "PNG"));
+    const QImage image(file);
+    ASSERT_FALSE(image.isNull());
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 5);
+}
+
+} // namespace
