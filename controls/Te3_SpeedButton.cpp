@@ -45,7 +45,7 @@ Te3_SpeedButton::Te3_SpeedButton(QWidget *parent)
     : QWidget(ClientOf(parent)), TControl(this, parent, true)
 {
     resize(100, 25);
-    setFocusPolicy(Qt::StrongFocus);
+    SetTabStop(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_Hover);
 }
@@ -209,7 +209,7 @@ bool Te3_SpeedButton::CanFocus() const
     const QWidget *parent = parentWidget();
     if (parent && (geometry().bottom() + 1 < 0 || y() > parent->height()))
         return false;
-    return isEnabled() && isVisible() && focusPolicy() != Qt::NoFocus;
+    return isEnabled() && isVisible();
 }
 
 void Te3_SpeedButton::SetFocus()
