@@ -219,10 +219,9 @@ void Te3_SpeedButton::SetFocus()
     if (!CanFocus())
         return;
     setFocus(Qt::MouseFocusReason);
-    if (m_state == bsExclusive && !m_down) {
-        m_state = bsUp;
-        SetDown(true);
-    }
+    // Setting Down again on an exclusive button tells its group.
+    if (m_state == bsExclusive)
+        UpdateExclusive();
 }
 
 QPoint Te3_SpeedButton::DropDownPosition() const
