@@ -45,7 +45,7 @@ Te3_SpeedButton::Te3_SpeedButton(QWidget *parent)
     : QWidget(ClientOf(parent)), TControl(this, parent, true)
 {
     resize(100, 25);
-    setFocusPolicy(Qt::StrongFocus);
+    SetTabStop(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_Hover);
 }
@@ -209,7 +209,7 @@ bool Te3_SpeedButton::CanFocus() const
     const QWidget *parent = parentWidget();
     if (parent && (geometry().bottom() + 1 < 0 || y() > parent->height()))
         return false;
-    return isEnabled() && isVisible() && focusPolicy() != Qt::NoFocus;
+    return isEnabled() && isVisible();
 }
 
 void Te3_SpeedButton::SetFocus()
@@ -219,10 +219,9 @@ void Te3_SpeedButton::SetFocus()
     if (!CanFocus())
         return;
     setFocus(Qt::MouseFocusReason);
-    if (m_state == bsExclusive && !m_down) {
-        m_state = bsUp;
-        SetDown(true);
-    }
+    // Setting Down again on an exclusive button tells its group.
+    if (m_state == bsExclusive)
+        UpdateExclusive();
 }
 
 QPoint Te3_SpeedButton::DropDownPosition() const

@@ -97,7 +97,8 @@ public:
     int RepeatInterval() const { return m_repeatInterval; }
     void SetRepeatInterval(int value) { m_repeatInterval = value; }
     bool TabStop() const { return focusPolicy() != Qt::NoFocus; }
-    void SetTabStop(bool value) { setFocusPolicy(value ? Qt::StrongFocus : Qt::ClickFocus); }
+    // The button takes the focus itself on a press (see CanFocus), never Qt.
+    void SetTabStop(bool value) { setFocusPolicy(value ? Qt::TabFocus : Qt::NoFocus); }
 
     TButtonState State() const { return m_state; }
     bool MouseInControl() const { return m_mouseIn; }

@@ -4,13 +4,17 @@
 #include "TMLForm.h"
 #include "TMenu.h"
 #include "TMenuItem.h"
+#include "Te3_CheckBox.h"
+#include "Te3_CheckScrollBox.h"
 #include "Te3_Image.h"
 #include "Te3_Label.h"
 #include "Te3_ListBox.h"
 #include "Te3_MainMenu.h"
 #include "Te3_Memo.h"
 #include "Te3_Panel.h"
+#include "Te3_RadioButton.h"
 #include "Te3_ScrollBox.h"
+#include "Te3_SpeedButton.h"
 
 #include <QMenuBar>
 #include <QPushButton>
@@ -386,6 +390,14 @@ std::unique_ptr<QObject> MakeComponent(const QString &kind)
         return std::make_unique<TMLForm>();
     if (kind == "menuitem")
         return std::make_unique<TMenuItem>(nullptr);
+    if (kind == "speedbutton")
+        return std::make_unique<Te3_SpeedButton>();
+    if (kind == "checkbox")
+        return std::make_unique<Te3_CheckBox>();
+    if (kind == "radio")
+        return std::make_unique<Te3_RadioButton>();
+    if (kind == "checklist")
+        return std::make_unique<Te3_CheckScrollBox>();
     return std::make_unique<QPushButton>();
 }
 
@@ -411,14 +423,19 @@ INSTANTIATE_TEST_SUITE_P(
                       PropCase{"form", "hint", true}, PropCase{"form", "Name", false},
                       PropCase{"form", "", false}, PropCase{"menuitem", "Caption", true},
                       PropCase{"menuitem", "hint", true}, PropCase{"menuitem", "text", false},
-                      PropCase{"plain", "text", false}, PropCase{"plain", "Caption", false}));
+                      PropCase{"plain", "text", false}, PropCase{"plain", "Caption", false},
+                      PropCase{"speedbutton", "Caption", true}, PropCase{"speedbutton", "Down", false},
+                      PropCase{"checkbox", "caption", true}, PropCase{"checkbox", "Checked", false},
+                      PropCase{"radio", "Hint", true}, PropCase{"checklist", "Hint", true},
+                      PropCase{"checklist", "Caption", false}));
 
 TEST(TranslationClass, IsTheMiddleLayer)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"panel", "Te3Panel"},     {"label", "Te3Label"},   {"scrollbox", "Te3ScrollBox"},
         {"image", "Te3Image"},     {"mainmenu", "Te3MainMenu"}, {"listbox", "Te3ListBox"},
-        {"memo", "Te3Memo"},       {"form", "TMLForm"}};
+        {"memo", "Te3Memo"},       {"form", "TMLForm"},     {"speedbutton", "Te3SpeedButton"},
+        {"checkbox", "Te3CheckBox"}, {"radio", "Te3RadioButton"}, {"checklist", "Te3CheckScrollBox"}};
     for (const auto &[kind, expected] : cases) {
         const std::unique_ptr<QObject> component = MakeComponent(QLatin1String(kind));
         const auto *translatable = dynamic_cast<const IMLTranslatable *>(component.get());

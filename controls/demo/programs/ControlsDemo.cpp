@@ -1,15 +1,20 @@
 // Shows the demo window of the control set in English or, with "--lang de",
 // in German from the demo dictionary beside the program. "--screenshot FILE"
-// saves the window as a PNG picture and ends (for runs without a person).
+// saves the window as a PNG picture and ends (for runs without a person);
+// "--message-screenshot FILE" does the same for a message dialog with four
+// buttons and a check box.
 #include "AvailableLanguageList.h"
 #include "LangException.h"
 #include "MLTranslate.h"
 #include "TFormControlsDemo.h"
+#include "TMessageForm.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDebug>
 #include <QTimer>
+
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -20,7 +25,10 @@ int main(int argc, char **argv)
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Save the window to FILE and end."),
                                         QStringLiteral("file"));
-    parser.addOptions({language, screenshot});
+    const QCommandLineOption messageScreenshot(QStringLiteral("message-screenshot"),
+                                               QStringLiteral("Save a message dialog to FILE and end."),
+                                               QStringLiteral("file"));
+    parser.addOptions({language, screenshot, messageScreenshot});
     parser.addHelpOption();
     parser.process(app);
 
@@ -35,12 +43,22 @@ int main(int argc, char **argv)
         }
     }
 
-    TFormControlsDemo form;
-    form.show();
-    if (parser.isSet(screenshot)) {
-        const QString file = parser.value(screenshot);
-        QTimer::singleShot(200, &form, [&form, file] {
-            const bool saved = form.grab().save(file, "PNG");
+    std::unique_ptr<QWidget> form;
+    QString file;
+    if (parser.isSet(messageScreenshot)) {
+        form = CreateMessageForm(QStringLiteral("The batch has unsaved changes. Save them now?"), mkConfirmation,
+                                 {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Yes to &all"),
+                                  QStringLiteral("&Cancel")},
+                                 QStringLiteral("Do not ask again"));
+        file = parser.value(messageScreenshot);
+    } else {
+        form = std::make_unique<TFormControlsDemo>();
+        file = parser.value(screenshot);
+    }
+    form->show();
+    if (!file.isEmpty()) {
+        QTimer::singleShot(200, form.get(), [&form, file] {
+            const bool saved = form->grab().save(file, "PNG");
             QApplication::exit(saved ? 0 : 1);
         });
     }

@@ -1,0 +1,305 @@
+#include "Te3_CheckBox.h"
+#include "Te3_CheckScrollBox.h"
+#include "Te3_Panel.h"
+#include "Te3_RadioButton.h"
+#include "Te3_ScrollCheckBox.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Events = QStringList;
+
+void Record(Te3_CheckBox *box, Events &events, const QString &name = QString())
+{
+    box->OnClick = [&events, name] { events.append(name + "Click"); };
+    box->OnChange = [&events, name] { events.append(name + "Change"); };
+}
+
+void Record(Te3_RadioButton *button, Events &events, const QString &name)
+{
+    button->OnClick = [&events, name] { events.append(name + ".Click"); };
+    button->OnChange = [&events, name] { events.append(name + ".Change"); };
+}
+
+TEST(CheckBox, WritingCheckedFromCodeRaisesClickThenChange)
+{
+    Te3_CheckBox box;
+    Events events;
+    Record(&box, events);
+    box.SetChecked(true);
+    EXPECT_EQ(events, Events({"Click", "Change"}));
+    EXPECT_TRUE(box.Checked());
+    EXPECT_EQ(box.State(), cbChecked);
+    box.SetChecked(true);
+    EXPECT_EQ(events.size(), 2);
+}
+
+TEST(CheckBox, ReadOnlyWriteRaisesTheEventsTwiceAndStaysGreyed)
+{
+    Te3_CheckBox box;
+    Events events;
+    Record(&box, events);
+    box.SetReadOnly(true);
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(box.State(), cbGrayed);
+    box.SetChecked(true);
+    EXPECT_EQ(events, Events({"Click", "Change", "Click", "Change"}));
+    EXPECT_TRUE(box.Checked());
+    EXPECT_EQ(box.State(), cbGrayed);
+}
+
+TEST(CheckBox, UserClickTogglesUnlessReadOnly)
+{
+    QWidget window;
+    auto *box = new Te3_CheckBox(&window);
+    window.show();
+    Events events;
+    Record(box, events);
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(events, Events({"Click", "Change"}));
+    EXPECT_TRUE(box->Checked());
+    box->SetReadOnly(true);
+    events.clear();
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_TRUE(box->Checked());
+    box->SetReadOnly(false);
+    EXPECT_EQ(box->State(), cbChecked);
+}
+
+TEST(CheckBox, ReadOnlyUncheckedBoxShowsAnEmptyLightSquare)
+{
+    QWidget window;
+    auto *box = new Te3_CheckBox(&window);
+    box->SetCaption(QStringLiteral("Read only"));
+    box->SetReadOnly(true);
+    window.show();
+    const QRect square = box->ReadOnlySquare();
+    EXPECT_EQ(square, QRect(2, 17 / 2 - 4, 10, 10));
+    const QImage image = box->grab().toImage();
+    EXPECT_EQ(image.pixelColor(square.center()), cl3DLight());
+    EXPECT_EQ(image.pixelColor(square.topLeft()), cl3DLight());
+    box->SetReadOnly(false);
+    EXPECT_EQ(box->State(), cbUnchecked);
+    EXPECT_NE(box->grab().toImage().pixelColor(square.topLeft()), cl3DLight());
+}
+
+TEST(CheckBox, AmpersandIsShownAsItselfAndReadsBack)
+{
+    Te3_CheckBox box;
+    box.SetCaption(QStringLiteral("Fees & taxes"));
+    EXPECT_EQ(box.WindowText(), "Fees && taxes");
+    EXPECT_EQ(box.GetCaption(), "Fees & taxes");
+    EXPECT_TRUE(box.text().isEmpty()); // no Qt mnemonic behind it
+    box.SetCaption(QStringLiteral("Plain"));
+    EXPECT_EQ(box.WindowText(), "Plain");
+}
+
+class RadioGroup : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        panel = new Te3_Panel(&window);
+        panel->setGeometry(0, 0, 200, 100);
+        for (int i = 0; i < 3; ++i) {
+            buttons[i] = new Te3_RadioButton(panel);
+            buttons[i]->setGeometry(5, 5 + 20 * i, 150, 17);
+            buttons[i]->SetCaption(QStringLiteral("Choice &%1").arg(i + 1));
+        }
+        buttons[0]->SetChecked(true);
+        for (int i = 0; i < 3; ++i)
+            Record(buttons[i], events, QStringLiteral("r%1").arg(i + 1));
+        window.show();
+    }
+
+    QWidget window;
+    Te3_Panel *panel;
+    Te3_RadioButton *buttons[3];
+    Events events;
+};
+
+TEST_F(RadioGroup, CheckingTheSecondUnchecksTheFirstInThisOrder)
+{
+    buttons[1]->SetChecked(true);
+    EXPECT_EQ(events, Events({"r2.Click", "r2.Change", "r1.Click", "r1.Change", "r2.Click"}));
+    EXPECT_FALSE(buttons[0]->Checked());
+    EXPECT_TRUE(buttons[1]->Checked());
+    EXPECT_FALSE(buttons[2]->Checked());
+    EXPECT_TRUE(buttons[1]->TabStop());
+    EXPECT_FALSE(buttons[0]->TabStop());
+}
+
+TEST_F(RadioGroup, UserClickRaisesTheSameSequence)
+{
+    QTest::mouseClick(buttons[2], Qt::LeftButton);
+    EXPECT_EQ(events, Events({"r3.Click", "r3.Change", "r1.Click", "r1.Change", "r3.Click"}));
+    events.clear();
+    QTest::mouseClick(buttons[2], Qt::LeftButton);
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_TRUE(buttons[2]->Checked());
+}
+
+TEST_F(RadioGroup, QtDoesNotUncheckOnItsOwn)
+{
+    EXPECT_FALSE(buttons[0]->autoExclusive());
+    buttons[0]->SetChecked(false);
+    EXPECT_EQ(events, Events({"r1.Click", "r1.Change"}));
+    EXPECT_FALSE(buttons[0]->Checked());
+}
+
+TEST_F(RadioGroup, AcceleratorFocusesWithoutChecking)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_2, Qt::AltModifier);
+    EXPECT_TRUE(buttons[1]->hasFocus());
+    EXPECT_FALSE(buttons[1]->Checked());
+    EXPECT_TRUE(events.isEmpty());
+}
+
+class CheckList : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        list = new Te3_CheckScrollBox(&window);
+        list->SetBorderStyle(bsNone);
+        list->setGeometry(0, 0, 300, 300);
+        window.resize(320, 320);
+        window.show();
+        list->OnClickCheck = [this] { ++clickChecks; };
+    }
+
+    void ClickItem(int index) { QTest::mouseClick(list->GetCheckBox(index), Qt::LeftButton, {}, QPoint(5, 5)); }
+    bool Blocked(int index) const
+    {
+        return static_cast<Te3_ScrollCheckBox *>(list->GetCheckBox(index))->Blocked;
+    }
+
+    QWidget window;
+    Te3_CheckScrollBox *list;
+    int clickChecks = 0;
+};
+
+TEST_F(CheckList, SevenItemsInThreeColumnsRunDownTheColumns)
+{
+    list->SetColumns(3);
+    list->SetItems({"a", "b", "c", "d", "e", "f", "g"});
+    ASSERT_EQ(list->GetCount(), 7);
+    const int lefts[7] = {5, 5, 5, 103, 103, 201, 201};
+    for (int k = 0; k < 7; ++k) {
+        ASSERT_NE(list->GetCheckBox(k), nullptr);
+        EXPECT_EQ(list->GetCheckBox(k)->x(), lefts[k]) << k;
+        EXPECT_EQ(list->GetCheckBox(k)->width(), 93);
+        EXPECT_EQ(list->GetCheckBox(k)->objectName(), QStringLiteral("chk%1").arg(k));
+    }
+    // Rows: 0,3,5 / 1,4,6 / 2 alone.
+    EXPECT_EQ(list->GetCheckBox(3)->y(), list->GetCheckBox(0)->y());
+    EXPECT_EQ(list->GetCheckBox(6)->y(), list->GetCheckBox(1)->y());
+    EXPECT_GT(list->GetCheckBox(2)->y(), list->GetCheckBox(6)->y());
+    EXPECT_EQ(list->GetCheckBox(0)->y(), 5);
+}
+
+TEST_F(CheckList, LimitRuleByClick)
+{
+    list->SetItems({"a", "b", "c", "d"});
+    list->SetMaxChecked(2);
+    ClickItem(0);
+    ClickItem(1);
+    EXPECT_EQ(clickChecks, 2);
+    EXPECT_EQ(list->ItemIndex(), 1);
+    EXPECT_TRUE(Blocked(2));
+    EXPECT_FALSE(Blocked(0));
+    ClickItem(2);
+    EXPECT_FALSE(list->GetChecked(2));
+    EXPECT_EQ(clickChecks, 2);
+    ClickItem(0); // unchecking re-enables the others
+    EXPECT_FALSE(list->GetChecked(0));
+    EXPECT_FALSE(Blocked(2));
+    ClickItem(2);
+    EXPECT_TRUE(list->GetChecked(2));
+    EXPECT_EQ(clickChecks, 4);
+}
+
+TEST_F(CheckList, LimitRuleByWritingMaxChecked)
+{
+    list->SetItems({"a", "b", "c", "d"});
+    ClickItem(0);
+    ClickItem(1);
+    ClickItem(2);
+    EXPECT_FALSE(Blocked(3));
+    list->SetMaxChecked(2);
+    EXPECT_TRUE(Blocked(3));
+    EXPECT_FALSE(Blocked(0));
+    list->SetMaxChecked(0);
+    EXPECT_FALSE(Blocked(3));
+}
+
+TEST_F(CheckList, SetCheckedLeavesTheLimitAndTheEventAlone)
+{
+    list->SetItems({"a", "b", "c"});
+    list->SetMaxChecked(1);
+    list->SetChecked(0, true);
+    EXPECT_TRUE(list->GetChecked(0));
+    EXPECT_EQ(clickChecks, 0);
+    EXPECT_FALSE(Blocked(1));
+    ClickItem(1);
+    EXPECT_TRUE(list->GetChecked(1));
+    EXPECT_EQ(clickChecks, 1);
+    EXPECT_TRUE(Blocked(2));
+}
+
+TEST_F(CheckList, IndexesOutsideTheItemsAreIgnored)
+{
+    list->SetItems({"a", "b"});
+    for (const int index : {-1, -100, 2, 50}) {
+        EXPECT_EQ(list->GetCheckBox(index), nullptr) << index;
+        EXPECT_FALSE(list->GetChecked(index)) << index;
+        list->SetChecked(index, true);
+    }
+    list->SetItemIndex(-1);
+    EXPECT_EQ(list->ItemIndex(), 0);
+}
+
+TEST_F(CheckList, LinesAddedThroughGetItemsGetABoxAtTheNextArrangement)
+{
+    list->SetItems({"a"});
+    list->GetItems().append(QStringLiteral("b"));
+    EXPECT_EQ(list->GetCheckBox(1), nullptr);
+    list->RearrangeItems();
+    ASSERT_NE(list->GetCheckBox(1), nullptr);
+    EXPECT_EQ(list->GetCheckBox(1)->GetCaption(), "b");
+}
+
+TEST_F(CheckList, StoredItemSizesApplyOnlyWithoutAutoAlignment)
+{
+    list->SetItemHeight(30);
+    EXPECT_EQ(list->ItemHeight(), 18);
+    list->SetAutoAlignment(false);
+    list->SetItemHeight(30);
+    list->SetItemWidth(0);
+    EXPECT_EQ(list->ItemHeight(), 30);
+    EXPECT_EQ(list->ItemWidth(), 120);
+    list->SetItems({"a", "b"});
+    EXPECT_EQ(list->GetCheckBox(1)->geometry(), QRect(5, 5 + 30 + 3, 120, 30));
+    list->SetAutoAlignment(true);
+    EXPECT_EQ(list->ItemHeight(), 18);
+}
+
+TEST_F(CheckList, ReadOnlyAndLockReachTheItems)
+{
+    list->SetItems({"a", "b"});
+    list->SetLockedEdit(true);
+    EXPECT_TRUE(list->GetCheckBox(0)->ReadOnly());
+    ClickItem(0);
+    EXPECT_FALSE(list->GetChecked(0));
+    list->SetLockedEdit(false);
+    list->SetEnabled(false);
+    EXPECT_FALSE(list->GetCheckBox(1)->Enabled());
+}
+
+} // namespace

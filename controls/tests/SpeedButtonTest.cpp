@@ -1,0 +1,229 @@
+#include "TForm.h"
+#include "TMenu.h"
+#include "TMenuItem.h"
+#include "TimerIntervals.h"
+#include "Te3_SpeedButton.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SpeedButton : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.resize(300, 200);
+        button = new Te3_SpeedButton(&window);
+        button->setGeometry(10, 10, 100, 25);
+        button->SetCaption(QStringLiteral("&Save"));
+        button->OnClick = [this] { ++clicks; };
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void TearDown() override { TimerIntervals::Set({}); }
+
+    QWidget window;
+    Te3_SpeedButton *button;
+    int clicks = 0;
+};
+
+TEST_F(SpeedButton, PressTakesTheFocusAndReleaseClicks)
+{
+    QTest::mousePress(button, Qt::LeftButton);
+    EXPECT_TRUE(button->hasFocus());
+    EXPECT_EQ(button->State(), bsDown);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(button->State(), bsUp);
+}
+
+TEST_F(SpeedButton, ReleaseOutsideDoesNotClick)
+{
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(150, 5));
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(SpeedButton, PressThatCannotTakeTheFocusDoesNotClick)
+{
+    auto *edit = new QLineEdit(&window);
+    edit->show();
+    edit->setFocus();
+    button->setGeometry(10, 201, 100, 25); // below its parent
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(button->State(), bsDown);
+    EXPECT_FALSE(button->hasFocus());
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(SpeedButton, RepeatsWhileHeldAndStopsOnRelease)
+{
+    TimerIntervals::Set([](int ms) { return ms / 50; }); // 10 ms, then 2 ms
+    button->SetAllowTimer(true);
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::qWait(100);
+    const int whileHeld = clicks;
+    EXPECT_GE(whileHeld, 3);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    const int afterRelease = clicks;
+    EXPECT_EQ(afterRelease, whileHeld + 1); // the release's own click
+    QTest::qWait(50);
+    EXPECT_EQ(clicks, afterRelease);
+}
+
+TEST_F(SpeedButton, RepeatPausesOffTheButton)
+{
+    TimerIntervals::Set([](int ms) { return ms / 50; });
+    button->SetAllowTimer(true);
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::mouseMove(button, QPoint(200, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(200, 5), button->mapToGlobal(QPointF(200, 5)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &move);
+    EXPECT_EQ(button->State(), bsUp);
+    QTest::qWait(60);
+    EXPECT_EQ(clicks, 0);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(200, 5));
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(SpeedButton, SpaceIsNoClick)
+{
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(clicks, 0);
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(SpeedButton, AcceleratorClicks)
+{
+    QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(clicks, 1);
+}
+
+struct DropDown {
+    explicit DropDown(Te3_SpeedButton *button, QStringList &events) : menu(button->window())
+    {
+        (new TMenuItem(&menu))->SetCaption(QStringLiteral("First"));
+        button->SetDropDownMenu(&menu);
+        QObject::connect(menu.Menu(), &QMenu::aboutToShow, [this, &events] {
+            events.append(QStringLiteral("menu"));
+            QTimer::singleShot(20, menu.Menu(), [this] {
+                shownAt = menu.Menu()->pos();
+                menu.Menu()->close();
+            });
+        });
+    }
+    TPopupMenu menu;
+    QPoint shownAt;
+};
+
+TEST_F(SpeedButton, PressShowsTheDropDownBelowAndDoesNotClick)
+{
+    QStringList events;
+    button->OnClick = [&events] { events.append(QStringLiteral("click")); };
+    DropDown dropDown(button, events);
+    EXPECT_TRUE(dropDown.menu.Menu()->testAttribute(Qt::WA_NoMouseReplay));
+    EXPECT_EQ(button->DropDownPosition(), QPoint(-1, 25));
+    QTest::mousePress(button, Qt::LeftButton);
+    EXPECT_EQ(events, QStringList({"menu"}));
+    EXPECT_EQ(dropDown.shownAt, button->mapToGlobal(QPoint(-1, 25)));
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_EQ(events, QStringList({"menu"}));
+    EXPECT_EQ(button->State(), bsUp);
+}
+
+TEST_F(SpeedButton, EnterShowsTheDropDownAtTheCornerThenClicks)
+{
+    QStringList events;
+    button->OnClick = [&events] { events.append(QStringLiteral("click")); };
+    DropDown dropDown(button, events);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(events, QStringList({"menu", "click"}));
+    EXPECT_EQ(dropDown.shownAt, button->mapToGlobal(QPoint(0, 0)));
+}
+
+TEST_F(SpeedButton, DownInAGroupReleasesTheOthers)
+{
+    auto *other = new Te3_SpeedButton(&window);
+    other->setGeometry(120, 10, 100, 25);
+    other->show();
+    button->SetGroupIndex(1);
+    other->SetGroupIndex(1);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(button->Down());
+    QTest::mouseClick(button, Qt::LeftButton); // all may not be up
+    EXPECT_TRUE(button->Down());
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_TRUE(other->Down());
+    EXPECT_FALSE(button->Down());
+    EXPECT_EQ(button->State(), bsUp);
+    EXPECT_EQ(other->State(), bsExclusive);
+    button->SetDown(true);
+    EXPECT_FALSE(other->Down());
+}
+
+TEST_F(SpeedButton, WithoutGroupDownStaysFalse)
+{
+    button->SetDown(true);
+    EXPECT_FALSE(button->Down());
+}
+
+TEST_F(SpeedButton, HoverMovesTheFocusAmongFlatButtons)
+{
+    auto *flat = new Te3_SpeedButton(&window);
+    flat->setGeometry(120, 10, 100, 25);
+    flat->SetFlat(true);
+    flat->show();
+    button->setFocus();
+    ASSERT_TRUE(button->hasFocus());
+    QEnterEvent enter(QPointF(5, 5), flat->mapToGlobal(QPointF(5, 5)), flat->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(flat, &enter);
+    EXPECT_TRUE(flat->hasFocus());
+    EXPECT_TRUE(flat->MouseInControl());
+}
+
+TEST_F(SpeedButton, PropertyLimits)
+{
+    button->SetNumGlyphs(7);
+    EXPECT_EQ(button->NumGlyphs(), 5);
+    button->SetMargin(-2);
+    EXPECT_EQ(button->Margin(), -1);
+    EXPECT_EQ(button->Spacing(), -3);
+    EXPECT_EQ(button->InitPause(), 500);
+    EXPECT_EQ(button->RepeatInterval(), 100);
+    EXPECT_EQ(button->Layout(), blGlyphTop);
+    EXPECT_TRUE(button->TabStop());
+    Te3_SpeedButton fresh;
+    EXPECT_EQ(fresh.size(), QSize(100, 25));
+}
+
+TEST(SpeedButtonModal, ClickClosesAModalFormWithItsResult)
+{
+    TForm form;
+    auto *ok = new Te3_SpeedButton(&form);
+    ok->SetModalResult(mrOk);
+    ok->setGeometry(10, 10, 80, 25);
+    form.SetClientSize(200, 100);
+    form.endLoad();
+    QTimer::singleShot(20, &form, [&form, ok] {
+        form.activateWindow();
+        (void)QTest::qWaitForWindowActive(&form, 1000);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    QTimer::singleShot(5000, &form, &QWidget::close);
+    EXPECT_EQ(form.ShowModal(), mrOk);
+}
+
+} // namespace
