@@ -317,15 +317,23 @@ bool TXMLManager::ValidateDtd(const QString &dtdFileName)
     return valid && rootMatches;
 }
 
-void TXMLManager::SaveXmlFile(const QString &fileName) const
+QByteArray TXMLManager::XmlText() const
 {
     if (!m_document)
-        return;
+        return QByteArray();
     xmlChar *text = nullptr;
     int size = 0;
     xmlDocDumpFormatMemoryEnc(m_document.get(), &text, &size, "UTF-8", 1);
     const QByteArray bytes(reinterpret_cast<const char *>(text), size);
     xmlFree(text);
+    return bytes;
+}
+
+void TXMLManager::SaveXmlFile(const QString &fileName) const
+{
+    if (!m_document)
+        return;
+    const QByteArray bytes = XmlText();
     if (bytes.isEmpty())
         throw Exception(QStringLiteral("The document cannot be written to %1.").arg(fileName));
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <libxml/tree.h>
@@ -54,6 +55,8 @@ public:
     // through a temporary file renamed over `fileName`. Raises Exception when
     // the file cannot be written (the old file then stays whole).
     void SaveXmlFile(const QString &fileName) const;
+    // The current document as SaveXmlFile writes it; empty without a document.
+    QByteArray XmlText() const;
 
     void ClearDocument();
 

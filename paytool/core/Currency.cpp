@@ -141,16 +141,34 @@ Currency Currency::Abs() const
     return m_raw < 0 ? -*this : *this;
 }
 
+namespace {
+
+// Total = quantity × amount × (100 − reduction) / 100. In raw units the
+// factor is (100·Scale − rawReduction) / (100·Scale): the raw result is
+// this numerator divided by PercentScale.
+constexpr Wide PercentScale = Wide(100) * Currency::Scale;
+
+Wide payableNumerator(qint32 quantity, qint64 rawAmount, qint64 rawReduction)
+{
+    const Wide factor = PercentScale - rawReduction;
+    Wide numerator = 0;
+    if (__builtin_mul_overflow(Wide(quantity) * rawAmount, factor, &numerator))
+        raiseOverflow();
+    return numerator;
+}
+
+} // namespace
+
 Currency Currency::Payable(qint32 quantity, Currency reductionPercent) const
 {
-    // Total = quantity × amount × (100 − reduction) / 100. In raw units the
-    // factor is (100·Scale − rawReduction) / (100·Scale).
-    constexpr Wide PercentScale = Wide(100) * Scale;
-    const Wide factor = PercentScale - reductionPercent.m_raw;
-    Wide numerator = 0;
-    if (__builtin_mul_overflow(Wide(quantity) * m_raw, factor, &numerator))
-        raiseOverflow();
-    return Currency(narrow(divideHalfEven(numerator, PercentScale)));
+    return Currency(narrow(divideHalfEven(payableNumerator(quantity, m_raw, reductionPercent.m_raw), PercentScale)));
+}
+
+Currency Currency::PayableCut2(qint32 quantity, Currency reductionPercent) const
+{
+    // Division truncates toward zero, which is the cut.
+    const Wide cents = payableNumerator(quantity, m_raw, reductionPercent.m_raw) / (PercentScale * 100);
+    return Currency(narrow(cents * 100));
 }
 
 Currency Currency::operator-() const

@@ -47,6 +47,8 @@ public:
     // to even to four decimals. Raises Exception when the result is beyond
     // the range.
     Currency Payable(qint32 quantity, Currency reductionPercent) const;
+    // The same product, exact, cut toward zero to whole cents.
+    Currency PayableCut2(qint32 quantity, Currency reductionPercent) const;
 
     Currency operator-() const;
     Currency operator+(Currency other) const;

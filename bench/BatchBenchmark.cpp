@@ -1,0 +1,166 @@
+// Measures opening and saving large batches on the installed template, side
+// by side with xmllint validating the same file, and the peak memory of an
+// open. Usage: batch_benchmark [payments...] (default 1000 10000).
+#include "MainDocument.h"
+#include "MainIniStorage.h"
+#include "ProgramGlobals.h"
+#include "RegNoCheck.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+const QString ProgramDir = QStringLiteral(BRENVIK_PROGRAM_DIR);
+
+QString jqNumber(int serial)
+{
+    const QString digits = QStringLiteral("%1").arg(serial, 8, 10, QLatin1Char('0'));
+    for (char check = '0'; check <= '9'; ++check) {
+        const QString number = digits + QLatin1Char('.') + QLatin1Char(check);
+        if (CheckRegNoNone(number))
+            return QStringLiteral("JQ") + number;
+    }
+    return QString();
+}
+
+void startSettings()
+{
+    SetProgramFileNameForTesting(ProgramDir + QStringLiteral("/Brenviktool"));
+    PaytoolUnitStart();
+    const QString dtdDir = ProgramDir + QStringLiteral("/dtd");
+    MainIniStorage().DTDDir = dtdDir;
+    MainIniStorage().TemplateDtdPath = dtdDir + QStringLiteral("/batch-payment-template-v2-00.dtd");
+    MainIniStorage().BatchDtdPath = dtdDir + QStringLiteral("/batch-payment-v2-00.dtd");
+    MainIniStorage().OldBatchDtdPath = dtdDir + QStringLiteral("/batch-payment.dtd");
+}
+
+QString templateFile()
+{
+    return ProgramDir + QStringLiteral("/templates/20260101_t.xml");
+}
+
+long peakResidentKiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Child mode "save N file": builds N payments and saves them; prints the save time.
+int saveBatch(int count, const QString &file)
+{
+    startSettings();
+    TMainDocument document(QString(), templateFile());
+    document.SenderName = QStringLiteral("Benchmark sender");
+    document.DepositAccount = QStringLiteral("28000001");
+    const char *feeSets[][5] = {{"001", "002", "006", nullptr, nullptr},
+                                {"001", "002", "005", "006", nullptr},
+                                {"001e", "002", "005", "007", "033"}};
+    for (int i = 0; i < count; ++i) {
+        TPayment &payment = *document.AddPayment();
+        payment.AppNumber = jqNumber(10000000 + i);
+        payment.Procedure = QStringLiteral("JQ");
+        payment.OwnerName = QStringLiteral("Owner %1 Müller").arg(i);
+        payment.FileReference = QStringLiteral("REF-%1").arg(i);
+        for (const char *id : feeSets[i % 3]) {
+            if (!id)
+                break;
+            if (TFeeData *fee = payment.Fees.FindByFeeId(QString::fromLatin1(id))) {
+                fee->Quantity = QString::fromLatin1(id) == QLatin1String("005") ? 3 : 1;
+                fee->SetSelected(true);
+            }
+        }
+        for (int s = 0; s < payment.StateCount() && s < 3; ++s)
+            payment.State(s)->Selected = i % 3 != 0;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const bool saved = document.SaveToFile(file, false);
+    std::printf("%lld\n", static_cast<long long>(timer.nsecsElapsed() / 1000));
+    return saved ? 0 : 1;
+}
+
+// Child mode "open file": opens the batch; prints the open time and peak memory.
+int openBatch(const QString &file)
+{
+    startSettings();
+    TMainDocument document(QString(), templateFile());
+    const long before = peakResidentKiB();
+    QElapsedTimer timer;
+    timer.start();
+    document.LoadFromFile(file);
+    const qint64 micros = timer.nsecsElapsed() / 1000;
+    std::printf("%lld %ld %ld %d\n", static_cast<long long>(micros), before, peakResidentKiB(),
+                document.PaymentCount());
+    return document.PaymentCount() > 0 ? 0 : 1;
+}
+
+QStringList runSelf(const QStringList &arguments)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(child.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+}
+
+qint64 xmllintMicros(const QString &file)
+{
+    QProcess xmllint;
+    QElapsedTimer timer;
+    timer.start();
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--valid"), QStringLiteral("--noout"),
+                                              QStringLiteral("--path"), ProgramDir + QStringLiteral("/dtd"), file});
+    xmllint.waitForFinished(600000);
+    return timer.nsecsElapsed() / 1000;
+}
+
+int runAll(QStringList sizes)
+{
+    if (sizes.isEmpty())
+        sizes = {QStringLiteral("1000"), QStringLiteral("10000")};
+    QTemporaryDir work;
+    qputenv("BRENVIK_COMMON_APPDATA", (work.path() + QStringLiteral("/appdata")).toLocal8Bit());
+    QTextStream out(stdout);
+    out << "payments  save ms  open ms  xmllint ms  open/xmllint  save/xmllint  open peak MiB\n";
+    for (const QString &size : sizes) {
+        const QString file = work.path() + QStringLiteral("/batch-%1.xml").arg(size);
+        const QStringList saved = runSelf({QStringLiteral("save"), size, file});
+        const QStringList opened = runSelf({QStringLiteral("open"), file});
+        if (saved.isEmpty() || opened.size() < 3) {
+            out << size << "  failed\n";
+            continue;
+        }
+        const double saveMs = saved.at(0).toDouble() / 1000;
+        const double openMs = opened.at(0).toDouble() / 1000;
+        const double lintMs = double(xmllintMicros(file)) / 1000;
+        out << qSetFieldWidth(8) << size << qSetFieldWidth(9) << QString::number(saveMs, 'f', 1)
+            << QString::number(openMs, 'f', 1) << qSetFieldWidth(12) << QString::number(lintMs, 'f', 1)
+            << qSetFieldWidth(14) << QString::number(openMs / lintMs, 'f', 2) << QString::number(saveMs / lintMs, 'f', 2)
+            << qSetFieldWidth(15) << QString::number(opened.at(2).toDouble() / 1024, 'f', 1) << qSetFieldWidth(0)
+            << "\n";
+        out.flush();
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.size() == 3 && arguments.at(0) == QLatin1String("save"))
+        return saveBatch(arguments.at(1).toInt(), arguments.at(2));
+    if (arguments.size() == 2 && arguments.at(0) == QLatin1String("open"))
+        return openBatch(arguments.at(1));
+    return runAll(arguments);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The write lock of an open batch: the file held open read-write under an
+// exclusive flock, so that no second copy of the program (nor a second
+// document of this one) can open it for editing. The descriptor is never
+// inherited by child programs.
+class TBatchFileLock
+{
+public:
+    TBatchFileLock() = default;
+    ~TBatchFileLock();
+
+    TBatchFileLock(const TBatchFileLock &) = delete;
+    TBatchFileLock &operator=(const TBatchFileLock &) = delete;
+
+    // Holds `fileName` (any earlier lock is released first). Raises
+    // EFOpenError when it cannot be opened for writing or another holds it.
+    void Acquire(const QString &fileName);
+    void Release();
+    bool IsHeld() const { return m_fd >= 0; }
+
+    // Replaces `target` by `bytes` without a moment in which it is unlocked or
+    // half written: a temporary file in the same folder is written, synced and
+    // locked, then renamed over the target. When `holdTarget`, this lock
+    // holds the new file afterwards (the old descriptor is closed only then),
+    // as it does whenever the target is the file it holds; otherwise this
+    // lock stays as it was. An existing target that another
+    // holds is refused with EFOpenError; any other failure raises Exception.
+    // On failure the old target is untouched.
+    void ReplaceFile(const QString &target, const QByteArray &bytes, bool holdTarget);
+
+private:
+    bool Holds(const QString &path) const;
+
+    int m_fd = -1;
+};

@@ -1,0 +1,502 @@
+#include "MainDocument.h"
+
+#include "AppNumberRules.h"
+#include "ApplicationTitle.h"
+#include "EFOpenError.h"
+#include "EListError.h"
+#include "Exceptions.h"
+#include "FileSha1.h"
+#include "MainIniStorage.h"
+#include "MessageNotifier.h"
+#include "MessageTexts.h"
+#include "ProgramGlobals.h"
+#include "RegionalSettings.h"
+#include "SortObjectList.h"
+#include "StrictInteger.h"
+#include "StringUtils.h"
+#include "XMLManager.h"
+#include "XmlNodes.h"
+#include "XmlValueReaders.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr int LastPaymentFeeCode = 899;
+constexpr int FirstTwoDigitPCTYear = 1968;
+constexpr int LastTwoDigitPCTYear = 2003;
+
+QString notValidForDtd()
+{
+    return MessageText(QStringLiteral("File is not valid for DTD."));
+}
+
+// Fills the first "%s" of a message text.
+QString withValue(const QString &text, const QString &value)
+{
+    QString message = text;
+    const qsizetype at = message.indexOf(QLatin1String("%s"));
+    if (at >= 0)
+        message.replace(at, 2, value);
+    return message;
+}
+
+void showPlainMessage(const QString &text)
+{
+    MessageNotifier().Show(TMsgDlgType::mtCustom, ApplicationTitle(), text, {QStringLiteral("&OK")});
+}
+
+void showLocked(const QString &fileName)
+{
+    MessageNotifier().Show(TMsgDlgType::mtWarning, ApplicationTitle(),
+                           withValue(MessageText(QStringLiteral("File \"%s\" is locked for editing by another user.")),
+                                     fileName),
+                           {QStringLiteral("&OK")});
+}
+
+xmlNodePtr requiredChild(xmlNodePtr parent, const char *name)
+{
+    const xmlNodePtr child = XmlNodes::FirstChildElement(parent, QString::fromLatin1(name));
+    if (!child)
+        throw Exception(notValidForDtd());
+    return child;
+}
+
+// Up to 2003 PCT numbers carried a two-digit year, and the file keeps that form.
+QString writtenAppNumber(const QString &number)
+{
+    if (!number.contains(QLatin1String("PCT")))
+        return number;
+    const int year = ParseStrictInteger(number.mid(6, 4)).value_or(0);
+    if (year < FirstTwoDigitPCTYear || year > LastTwoDigitPCTYear)
+        return number;
+    return QString(number).remove(6, 2);
+}
+
+void appendDocumentId(xmlNodePtr fees, const QString &number, const char *kind)
+{
+    const xmlNodePtr documentId = XmlNodes::AppendElement(fees, QStringLiteral("document-id"));
+    XmlNodes::AppendTextElement(documentId, QStringLiteral("country"), QStringLiteral("JQ"));
+    XmlNodes::AppendTextElement(documentId, QStringLiteral("doc-number"), number);
+    XmlNodes::AppendTextElement(documentId, QStringLiteral("kind"), QString::fromLatin1(kind));
+}
+
+// The states a designation fee lists: each selected state, of a dual group
+// only the state that heads it.
+QStringList writtenCountries(const TPayment &payment)
+{
+    QStringList codes;
+    for (const std::unique_ptr<TStateData> &state : payment.States) {
+        if (!state->Selected)
+            continue;
+        const QString group = payment.DualGroupOf(state->Code);
+        if (group.isEmpty() || group.startsWith(state->Code + QLatin1Char('/')))
+            codes.append(state->Code);
+    }
+    return codes;
+}
+
+void selectStates(TPayment &payment, const QStringList &codes)
+{
+    for (const QString &code : codes) {
+        const auto state = std::find_if(payment.States.begin(), payment.States.end(),
+                                        [&code](const std::unique_ptr<TStateData> &s) { return s->Code == code; });
+        if (state != payment.States.end())
+            (*state)->Selected = true;
+        else
+            payment.AddState(std::make_unique<TStateData>(true, code, QString(), QString(), QString(), QString()));
+    }
+}
+
+} // namespace
+
+TMainDocument::TMainDocument(const QString &fileName, const QString &templateFileName)
+    : Template(std::make_unique<TTemplate>())
+{
+    SetTemplateFile(templateFileName);
+    if (!fileName.isEmpty() && QFileInfo(fileName).isFile())
+        LoadFromFile(fileName);
+}
+
+TMainDocument::~TMainDocument() = default;
+
+void TMainDocument::Clear()
+{
+    UnlockFile();
+    Payments.clear();
+    OnLog = nullptr;
+    PaymentReference.clear();
+    SenderName.clear();
+    DateProduced.clear();
+    DepositAccount.clear();
+    FileName.clear();
+}
+
+void TMainDocument::SetTemplateFile(const QString &fileName)
+{
+    const bool same = Template && fileName == Template->FileName;
+    if (same && QFileInfo(fileName).isFile() && FileSha1Hex(fileName) == TemplateFingerprint)
+        return;
+    auto loaded = std::make_unique<TTemplate>(fileName);
+    Template = std::move(loaded);
+    Template->LoadFees(false);
+    Template->LoadStates();
+    TemplateFingerprint = QFileInfo(fileName).isFile() ? FileSha1Hex(fileName) : QString();
+    for (const std::unique_ptr<TPayment> &payment : Payments)
+        payment->ApplyTemplate(*Template);
+}
+
+QString TMainDocument::GetTemplateFile() const
+{
+    return Template ? Template->FileName : QString();
+}
+
+void TMainDocument::LockFile()
+{
+    if (!FileName.isEmpty())
+        m_lock.Acquire(FileName);
+}
+
+void TMainDocument::UnlockFile()
+{
+    m_lock.Release();
+}
+
+TPayment *TMainDocument::AddPayment()
+{
+    auto payment = std::make_unique<TPayment>();
+    payment->Assign(*Template);
+    Payments.push_back(std::move(payment));
+    return Payments.back().get();
+}
+
+void TMainDocument::DeletePayment(int index)
+{
+    GetPayment(index);
+    Payments.erase(Payments.begin() + index);
+}
+
+TPayment *TMainDocument::GetPayment(int index) const
+{
+    if (index < 0 || index >= PaymentCount())
+        throw EListError(index);
+    return Payments[size_t(index)].get();
+}
+
+void TMainDocument::SortPayments(const PaymentCompare &compare, QChar order)
+{
+    SortObjectList(Payments, 0, PaymentCount() - 1, compare, order);
+}
+
+bool TMainDocument::HasSelectedFee(int index) const
+{
+    const TPayment *payment = GetPayment(index);
+    for (int i = 0; i < payment->FeeCount(); ++i) {
+        if (payment->Fee(i)->Selected())
+            return true;
+    }
+    return false;
+}
+
+void TMainDocument::LoadFromFile(const QString &fileName)
+{
+    Clear();
+    FileName = fileName;
+    if (!QFileInfo(fileName).isFile())
+        return;
+    try {
+        const QString &dtd = MainIniStorage().BatchDtdPath;
+        const QString &olderDtd = MainIniStorage().OldBatchDtdPath;
+        TXMLManager xml;
+        if (dtd.isEmpty() || (!xml.ParseXmlFile(fileName, dtd) && !xml.ParseXmlFile(fileName, olderDtd)))
+            throw Exception(notValidForDtd());
+        LockFile();
+        ReadBatch(XmlNodes::RootElement(xml.Document()));
+    } catch (const EFOpenError &) {
+        Clear();
+        showLocked(fileName);
+    } catch (const EAbort &) {
+        Clear();
+    } catch (const Exception &error) {
+        Clear();
+        showPlainMessage(error.Message());
+    } catch (const std::exception &error) {
+        Clear();
+        showPlainMessage(QString::fromUtf8(error.what()));
+    }
+}
+
+void TMainDocument::ReadBatch(xmlNodePtr root)
+{
+    if (XmlNodes::Name(root) != QLatin1String("batch-payment"))
+        throw Exception(notValidForDtd());
+    const xmlNodePtr header = requiredChild(root, "header");
+    const xmlNodePtr sender = requiredChild(header, "sender");
+    DateProduced = ReadElementText(header, QStringLiteral("send-date"));
+    SenderName = ReadElementText(sender, QStringLiteral("name"));
+    PaymentReference = ReadElementText(header, QStringLiteral("payment-reference-id"));
+    const xmlNodePtr mode = requiredChild(header, "mode-of-payment");
+    const xmlNodePtr account = XmlNodes::FirstChildElement(mode, QStringLiteral("deposit-account"));
+    DepositAccount = account ? ReadElementText(account, QStringLiteral("account-no")) : QString();
+    const xmlNodePtr detail = requiredChild(root, "detail");
+    for (xmlNodePtr fees = XmlNodes::FirstChildElement(detail, QStringLiteral("fees")); fees;
+         fees = XmlNodes::NextSiblingElement(fees, QStringLiteral("fees")))
+        ReadPayment(fees);
+}
+
+void TMainDocument::ReadPayment(xmlNodePtr fees)
+{
+    TPayment &payment = *AddPayment();
+    const QString procedure = XmlNodes::Attribute(fees, QStringLiteral("procedure"));
+    QString number;
+    bool isJQ = false;
+    for (xmlNodePtr documentId = requiredChild(fees, "document-id"); documentId;
+         documentId = XmlNodes::NextSiblingElement(documentId, QStringLiteral("document-id"))) {
+        const QString raw = ReadElementText(documentId, QStringLiteral("doc-number"));
+        const bool application = ReadElementText(documentId, QStringLiteral("kind")) == QLatin1String("application");
+        if (application || !IsUnitaryPatentNumber(raw))
+            number = raw;
+        NormalizeAppNumber(number, isJQ);
+        CheckAppNumber(number, raw, isJQ);
+        payment.AppNumber = number;
+        if (!application && procedure != QLatin1String("JQ") && procedure != QLatin1String("PCT"))
+            payment.PatentNumber = raw;
+    }
+    payment.Procedure = procedure;
+    if (procedure.isEmpty()) {
+        // The older form names no procedure: the numbers tell it.
+        payment.Procedure = IsUnitaryPatentNumber(payment.PatentNumber) ? QStringLiteral("UP")
+                            : isJQ                                      ? QStringLiteral("JQ")
+                                                                        : QStringLiteral("PCT");
+        if (payment.Procedure != QLatin1String("UP"))
+            payment.PatentNumber.clear();
+    }
+    payment.FileReference = ReadElementText(fees, QStringLiteral("file-reference-id"));
+    payment.OwnerName = ReadElementText(fees, QStringLiteral("owner"));
+
+    QDate due;
+    for (xmlNodePtr fee = XmlNodes::FirstChildElement(fees, QStringLiteral("fee")); fee;
+         fee = XmlNodes::NextSiblingElement(fee, QStringLiteral("fee"))) {
+        // A code that is no integer is reported by the reader and the fee skipped.
+        const int code = ReadElementInteger(fee, QStringLiteral("type-of-fee"), true);
+        if (code < 1 || code > LastPaymentFeeCode)
+            continue;
+        if (std::unique_ptr<TFeeData> read = ReadPaymentFee(fee, due))
+            MatchFee(payment, std::move(read));
+    }
+    payment.DueDate = due;
+    ApplyPaymentCountries(fees, payment);
+}
+
+std::unique_ptr<TFeeData> TMainDocument::ReadPaymentFee(xmlNodePtr fee, QDate &due) const
+{
+    if (!due.isValid())
+        ParseDotDate(ReadElementText(fee, QStringLiteral("fee-date-due")), due);
+    const xmlNodePtr code = XmlNodes::FirstChildElement(fee, QStringLiteral("type-of-fee"));
+    if (!code || !ParseStrictInteger(XmlNodes::TextContent(code)))
+        return nullptr;
+    auto read = std::make_unique<TFeeData>();
+    read->SetSelected(true);
+    read->SetFeeCode(ReadElementInteger(fee, QStringLiteral("type-of-fee"), true));
+    const Currency amount = ReadElementCurrency(fee, QStringLiteral("fee-sub-amount"));
+    // A reduction keeps its sign: written negative, or a reduction code of the template.
+    read->SetReductionType(amount < Currency() || Template->IsReductionCode(read->FeeCodeText()));
+    read->SetAmount(amount);
+    read->Reduction = Currency();
+    read->Quantity = ReadElementInteger(fee, QStringLiteral("fee-factor"), true);
+    read->Total = read->Amount().Payable(read->Quantity, Currency());
+    if (read->Total.IsZero() && read->FeeCode() != 0)
+        throw Exception(withValue(MessageText(QStringLiteral("The amount for fee %s is zero. Please change the amount.")),
+                                  read->FeeCodeText()));
+    return read;
+}
+
+void TMainDocument::MatchFee(TPayment &payment, std::unique_ptr<TFeeData> read)
+{
+    TFeeData *candidate = nullptr;
+    int sameCode = 0;
+    for (int i = 0; i < payment.FeeCount(); ++i) {
+        if (payment.Fee(i)->FeeCode() == read->FeeCode()) {
+            ++sameCode;
+            candidate = payment.Fee(i);
+        }
+    }
+    if (sameCode > 1) {
+        candidate = nullptr;
+        for (int i = 0; i < payment.FeeCount(); ++i) {
+            TFeeData *fee = payment.Fee(i);
+            if (fee->FeeCode() == read->FeeCode() && fee->Amount() == read->Amount())
+                candidate = fee;
+        }
+        if (!candidate) {
+            const int nearest = FindNearestFee(payment, read->FeeCode(), read->Amount());
+            candidate = nearest >= 0 ? payment.Fee(nearest) : nullptr;
+        }
+    }
+    if (!candidate || candidate->Selected()) {
+        auto added = std::make_unique<TFeeData>();
+        TFeeData *fee = added.get();
+        payment.AddFee(std::move(added));
+        fee->Assign(*read);
+        fee->SetFeeId(payment.MakeUniqueFeeId(fee->FeeCodeText(), fee));
+        return;
+    }
+    candidate->SetSelected(true);
+    candidate->Quantity = read->Quantity;
+    if (read->ReductionType())
+        candidate->SetReductionType(true);
+    candidate->SetAmount(read->Amount());
+    candidate->Total = read->Total;
+}
+
+int TMainDocument::FindNearestFee(const TPayment &payment, int code, Currency amount)
+{
+    int above = -1;
+    int largest = -1;
+    for (int i = 0; i < payment.FeeCount(); ++i) {
+        const TFeeData *fee = payment.Fee(i);
+        if (fee->FeeCode() != code)
+            continue;
+        if (fee->Amount() > amount && (above < 0 || fee->Amount() < payment.Fee(above)->Amount()))
+            above = i;
+        if (fee->Amount() > Currency() && (largest < 0 || fee->Amount() > payment.Fee(largest)->Amount()))
+            largest = i;
+    }
+    return above >= 0 ? above : largest;
+}
+
+void TMainDocument::ApplyPaymentCountries(xmlNodePtr fees, TPayment &payment)
+{
+    if (payment.DesignationCode <= 0)
+        return;
+    xmlNodePtr designation = nullptr;
+    for (xmlNodePtr fee = XmlNodes::FirstChildElement(fees, QStringLiteral("fee")); fee && !designation;
+         fee = XmlNodes::NextSiblingElement(fee, QStringLiteral("fee"))) {
+        if (ReadElementInteger(fee, QStringLiteral("type-of-fee"), false) == payment.DesignationCode)
+            designation = fee;
+    }
+    if (!designation)
+        return;
+    // Countries are listed only below the designation fee's default quantity,
+    // so only there are they read.
+    int defaultQuantity = 0;
+    for (int i = payment.FeeCount() - 1; i >= 0; --i) {
+        const TFeeData *fee = payment.Fee(i);
+        if (fee->FeeCode() == payment.DesignationCode && (defaultQuantity == 0 || fee->Selected()))
+            defaultQuantity = fee->DefaultQuantity;
+    }
+    if (ReadElementInteger(designation, QStringLiteral("fee-factor"), false) >= defaultQuantity)
+        return;
+
+    QStringList codes;
+    for (xmlNodePtr country = XmlNodes::FirstChildElement(designation, QStringLiteral("country")); country;
+         country = XmlNodes::NextSiblingElement(country, QStringLiteral("country")))
+        codes.append(XmlNodes::TextContent(country));
+    const qsizetype listed = codes.size();
+    for (qsizetype i = 0; i < listed; ++i) {
+        const QString group = payment.DualGroupOf(codes.at(i));
+        for (const QString &member : group.split(u'/', Qt::SkipEmptyParts)) {
+            if (!codes.contains(member))
+                codes.append(member);
+        }
+    }
+    selectStates(payment, codes);
+}
+
+bool TMainDocument::SaveToFile(const QString &fileName, bool keepOwnName)
+{
+    const QString target = fileName.isEmpty() ? FileName : fileName;
+    if (target.isEmpty())
+        return false;
+    try {
+        const QString &dtd = MainIniStorage().BatchDtdPath;
+        TXMLManager xml;
+        xml.SetDocument(xml.NewDocument(QStringLiteral("batch-payment"), dtd));
+        BuildXml(xml.Document());
+        if (!xml.ValidateDtd(dtd)) {
+            showPlainMessage(notValidForDtd());
+            return false;
+        }
+        m_lock.ReplaceFile(target, xml.XmlText(), !keepOwnName);
+        if (!keepOwnName)
+            FileName = target;
+        return true;
+    } catch (const EFOpenError &) {
+        showLocked(target);
+    } catch (const Exception &error) {
+        showPlainMessage(error.Message());
+    }
+    return false;
+}
+
+void TMainDocument::BuildXml(xmlDocPtr document) const
+{
+    const QChar decimal = TRegionalSettings::Current().DecimalSeparator;
+    const xmlNodePtr root = XmlNodes::RootElement(document);
+    for (const char *attribute : {"dtd-version", "date-produced", "ro"})
+        XmlNodes::SetAttribute(root, QString::fromLatin1(attribute), QString());
+
+    const xmlNodePtr header = XmlNodes::AppendElement(root, QStringLiteral("header"));
+    const xmlNodePtr sender = XmlNodes::AppendElement(header, QStringLiteral("sender"));
+    XmlNodes::AppendTextElement(sender, QStringLiteral("name"), SenderName);
+    XmlNodes::AppendTextElement(sender, QStringLiteral("registered-number"), QString());
+    XmlNodes::AppendTextElement(header, QStringLiteral("send-date"), DateProduced);
+    const xmlNodePtr mode = XmlNodes::AppendElement(header, QStringLiteral("mode-of-payment"));
+    XmlNodes::SetAttribute(mode, QStringLiteral("payment-type"), QStringLiteral("deposit"));
+    XmlNodes::AppendTextElement(XmlNodes::AppendElement(mode, QStringLiteral("deposit-account")),
+                                QStringLiteral("account-no"), DepositAccount);
+    XmlNodes::AppendTextElement(header, QStringLiteral("payment-reference-id"), PaymentReference);
+
+    const xmlNodePtr detail = XmlNodes::AppendElement(root, QStringLiteral("detail"));
+    Currency total;
+    for (const std::unique_ptr<TPayment> &payment : Payments) {
+        const xmlNodePtr fees = XmlNodes::AppendElement(detail, QStringLiteral("fees"));
+        XmlNodes::SetAttribute(fees, QStringLiteral("procedure"), payment->Procedure);
+        appendDocumentId(fees, writtenAppNumber(payment->AppNumber), "application");
+        if (!payment->PatentNumber.isEmpty())
+            appendDocumentId(fees, payment->PatentNumber, "publication");
+        XmlNodes::AppendTextElement(fees, QStringLiteral("file-reference-id"), payment->FileReference);
+        XmlNodes::AppendTextElement(fees, QStringLiteral("owner"), payment->OwnerName);
+        for (int i = 0; i < payment->FeeCount(); ++i) {
+            const TFeeData *fee = payment->Fee(i);
+            if (!fee->Selected())
+                continue;
+            const xmlNodePtr element = XmlNodes::AppendElement(fees, QStringLiteral("fee"));
+            XmlNodes::AppendTextElement(element, QStringLiteral("type-of-fee"), fee->FeeCodeText());
+            XmlNodes::AppendTextElement(element, QStringLiteral("fee-sub-amount"),
+                                        fee->Amount().PayableCut2(1, fee->Reduction).ToShortText(decimal));
+            XmlNodes::AppendTextElement(element, QStringLiteral("fee-factor"), QString::number(fee->Quantity));
+            XmlNodes::AppendTextElement(element, QStringLiteral("fee-total-amount"),
+                                        fee->Total.Cut2().ToShortText(decimal));
+            if (payment->DueDate.isValid())
+                XmlNodes::AppendTextElement(element, QStringLiteral("fee-date-due"), payment->DueDateText());
+            if (fee->FeeCode() == payment->DesignationCode && fee->Quantity < fee->DefaultQuantity
+                && payment->StateCount() > 0) {
+                for (const QString &code : writtenCountries(*payment))
+                    XmlNodes::AppendTextElement(element, QStringLiteral("country"), code);
+            }
+            total = (total + fee->Total).Cut2();
+        }
+    }
+
+    const xmlNodePtr trailer = XmlNodes::AppendElement(root, QStringLiteral("trailer"));
+    xmlAddChild(trailer, xmlDocCopyNode(mode, document, 1));
+    const xmlNodePtr batchTotal =
+        XmlNodes::AppendTextElement(trailer, QStringLiteral("batch-pay-total-amount"), total.ToShortText(decimal));
+    XmlNodes::SetAttribute(batchTotal, QStringLiteral("currency"), QString());
+    XmlNodes::AppendTextElement(trailer, QStringLiteral("total-records"), QString::number(PaymentCount()));
+}
+
+bool ParseDotDate(const QString &text, QDate &date)
+{
+    if (text.size() <= 9)
+        return false;
+    const auto number = [&text](int first, int count) {
+        return ParseStrictInteger(text.mid(first - 1, count)).value_or(0);
+    };
+    const QDate parsed(number(7, 4), number(4, 2), number(1, 2));
+    if (!parsed.isValid())
+        return false;
+    date = parsed;
+    return true;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "BatchFileLock.h"
+#include "Payment.h"
+#include "Template.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <libxml/tree.h>
+
+// The open batch: header, payments, the template every payment is built on,
+// and the batch file, held under a write lock while it is open.
+class TMainDocument
+{
+public:
+    using PaymentCompare = std::function<int(const TPayment &, const TPayment &)>;
+
+    // Takes the template from `templateFileName` and loads `fileName` when it exists.
+    explicit TMainDocument(const QString &fileName = QString(), const QString &templateFileName = QString());
+    ~TMainDocument();
+
+    TMainDocument(const TMainDocument &) = delete;
+    TMainDocument &operator=(const TMainDocument &) = delete;
+
+    // Releases the lock and empties the batch; the template stays.
+    void Clear();
+
+    // Reads the template of `fileName` (raises when it is no template) unless
+    // the same file with the same fingerprint is loaded already; every
+    // payment is re-based on the new template.
+    void SetTemplateFile(const QString &fileName);
+    QString GetTemplateFile() const;
+
+    // Opens the batch file; reports every failure itself and leaves the
+    // document empty then. Never raises.
+    void LoadFromFile(const QString &fileName);
+    // Validates and writes the batch to `fileName` (or its own file when
+    // empty); with `keepOwnName` the document stays on its own file. The
+    // write is atomic and the batch stays locked throughout; failures are
+    // reported and leave any old file as it was. True when written.
+    bool SaveToFile(const QString &fileName, bool keepOwnName);
+    // Fills `document`'s root "batch-payment" with the batch.
+    void BuildXml(xmlDocPtr document) const;
+
+    void LockFile();
+    void UnlockFile();
+
+    TPayment *AddPayment();
+    void DeletePayment(int index);
+    TPayment *GetPayment(int index) const;
+    int PaymentCount() const { return int(Payments.size()); }
+    void SortPayments(const PaymentCompare &compare, QChar order);
+    bool HasSelectedFee(int index) const;
+
+    QString DateProduced;
+    QString PaymentReference;
+    QString SenderName;
+    QString DepositAccount;
+    std::vector<std::unique_ptr<TPayment>> Payments;
+    QString FileName;
+    std::unique_ptr<TTemplate> Template;
+    QString TemplateFingerprint;
+    std::function<void(const QString &)> OnLog;
+
+private:
+    void ReadBatch(xmlNodePtr root);
+    void ReadPayment(xmlNodePtr fees);
+    void MatchFee(TPayment &payment, std::unique_ptr<TFeeData> read);
+    std::unique_ptr<TFeeData> ReadPaymentFee(xmlNodePtr fee, QDate &due) const;
+    static int FindNearestFee(const TPayment &payment, int code, Currency amount);
+    static void ApplyPaymentCountries(xmlNodePtr fees, TPayment &payment);
+
+    TBatchFileLock m_lock;
+};
+
+// "dd.mm.yyyy" (at least ten characters) to a date.
+bool ParseDotDate(const QString &text, QDate &date);

@@ -1,0 +1,592 @@
+#include "MainDocument.h"
+
+#include "AppNumberRules.h"
+#include "Exceptions.h"
+#include "MainIniStorage.h"
+#include "ProgramGlobals.h"
+#include "RecordingNotifier.h"
+#include "RegNoCheck.h"
+#include "TestEnvironment.h"
+#include "XMLManager.h"
+#include "XmlNodes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+const QString InstalledDir = QStringLiteral(BRENVIK_PROGRAM_DIR);
+const QString NotValid = QStringLiteral("File is not valid for DTD.");
+
+QByteArray readAll(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+Currency money(const char *text)
+{
+    return Currency::Parse(QString::fromLatin1(text), u'.').value();
+}
+
+QString validJQ(const QString &eightDigits)
+{
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const QString number = eightDigits + QLatin1Char('.') + QLatin1Char(digit);
+        if (CheckRegNoNone(number))
+            return QStringLiteral("JQ") + number;
+    }
+    return QString();
+}
+
+bool xmllintValid(const QString &file, const QString &dtdDir)
+{
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"),
+                  {QStringLiteral("--noout"), QStringLiteral("--valid"), QStringLiteral("--path"), dtdDir, file});
+    EXPECT_TRUE(xmllint.waitForFinished(30000));
+    return xmllint.exitStatus() == QProcess::NormalExit && xmllint.exitCode() == 0;
+}
+
+// Whether another process can take the lock on `file` right now.
+bool otherProcessCanLock(const QString &file)
+{
+    QProcess flock;
+    flock.start(QStringLiteral("flock"), {QStringLiteral("-n"), QStringLiteral("-x"), file, QStringLiteral("true")});
+    EXPECT_TRUE(flock.waitForFinished(30000));
+    return flock.exitStatus() == QProcess::NormalExit && flock.exitCode() == 0;
+}
+
+TFeeData *feeById(TPayment &payment, const char *id)
+{
+    TFeeData *fee = payment.Fees.FindByFeeId(QString::fromLatin1(id));
+    EXPECT_NE(fee, nullptr) << id;
+    return fee;
+}
+
+void selectFee(TPayment &payment, const char *id, int quantity, const char *amount = nullptr,
+               const char *reduction = nullptr)
+{
+    TFeeData *fee = feeById(payment, id);
+    if (!fee)
+        return;
+    if (amount)
+        fee->SetAmount(money(amount));
+    if (reduction)
+        fee->Reduction = money(reduction);
+    fee->Quantity = quantity;
+    fee->SetSelected(true);
+}
+
+void selectStates(TPayment &payment, const QStringList &codes)
+{
+    for (const auto &state : payment.States)
+        state->Selected = codes.contains(state->Code);
+}
+
+QStringList selectedStates(const TPayment &payment)
+{
+    QStringList codes;
+    for (const auto &state : payment.States) {
+        if (state->Selected)
+            codes.append(state->Code);
+    }
+    return codes;
+}
+
+// A batch file with one payment per entry of `payments` (each the inner XML
+// of a fees element).
+QByteArray batchXml(const QList<QByteArray> &payments, const QByteArray &doctype = "batch-payment-v2-00.dtd")
+{
+    QByteArray detail;
+    for (const QByteArray &payment : payments)
+        detail += payment;
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE batch-payment SYSTEM \"" + doctype
+           + "\">\n<batch-payment dtd-version=\"\" date-produced=\"\" ro=\"\"><header><sender><name>Sender</name>"
+             "<registered-number/></sender><send-date>20260110</send-date><mode-of-payment payment-type=\"deposit\">"
+             "<deposit-account><account-no>28000001</account-no></deposit-account></mode-of-payment>"
+             "<payment-reference-id>REF</payment-reference-id></header><detail>"
+           + detail
+           + "</detail><trailer><mode-of-payment payment-type=\"deposit\"><deposit-account><account-no>28000001"
+             "</account-no></deposit-account></mode-of-payment><batch-pay-total-amount currency=\"\">0"
+             "</batch-pay-total-amount><total-records>1</total-records></trailer></batch-payment>\n";
+}
+
+QByteArray paymentXml(const QByteArray &number, const QByteArray &fees, const QByteArray &procedure = "JQ")
+{
+    return "<fees procedure=\"" + procedure + "\"><document-id><country>JQ</country><doc-number>" + number
+           + "</doc-number><kind>application</kind></document-id><file-reference-id>F</file-reference-id>"
+             "<owner>O</owner>"
+           + fees + "</fees>";
+}
+
+QByteArray feeXml(const char *code, const char *amount, const char *factor, const char *total,
+                  const QByteArray &countries = QByteArray())
+{
+    return QByteArray("<fee><type-of-fee>") + code + "</type-of-fee><fee-sub-amount>" + amount
+           + "</fee-sub-amount><fee-factor>" + factor + "</fee-factor><fee-total-amount>" + total
+           + "</fee-total-amount><fee-date-due>31.03.2026</fee-date-due>" + countries + "</fee>";
+}
+
+class MainDocumentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::install();
+        SetProgramFileNameForTesting(InstalledDir + QStringLiteral("/Brenviktool"));
+        PaytoolUnitStart();
+        folder = TestEnvironment::freshDir(QStringLiteral("batch"));
+        dtdDir = InstalledDir + QStringLiteral("/dtd");
+        MainIniStorage().DTDDir = dtdDir;
+        MainIniStorage().TemplateDtdPath = dtdDir + QStringLiteral("/batch-payment-template-v2-00.dtd");
+        MainIniStorage().BatchDtdPath = dtdDir + QStringLiteral("/batch-payment-v2-00.dtd");
+        MainIniStorage().OldBatchDtdPath = dtdDir + QStringLiteral("/batch-payment.dtd");
+        MainIniStorage().TemplateDir = folder;
+        templateFile = InstalledDir + QStringLiteral("/templates/20260101_t.xml");
+        jq = validJQ(QStringLiteral("01234567"));
+    }
+
+    void TearDown() override
+    {
+        PaytoolUnitEnd();
+        FreeMainIniStorage();
+        SetProgramFileNameForTesting(QString());
+    }
+
+    QString batch(const QString &name, const QByteArray &content)
+    {
+        const QString file = folder + QLatin1Char('/') + name;
+        writeFile(file, content);
+        return file;
+    }
+
+    // Loads `file` on the installed template and answers the messages shown.
+    QStringList load(TMainDocument &document, const QString &file)
+    {
+        RecordingNotifier notifier;
+        document.LoadFromFile(file);
+        QStringList texts;
+        for (const auto &shown : notifier.shown)
+            texts.append(shown.text);
+        return texts;
+    }
+
+    QString folder, dtdDir, templateFile, jq;
+};
+
+} // namespace
+
+TEST_F(MainDocumentTest, RoundTripKeepsEveryFieldTheFormatCarries)
+{
+    const QString file = folder + QStringLiteral("/batch.xml");
+    Currency writtenTotal;
+    {
+        TMainDocument document(QString(), templateFile);
+        document.SenderName = QStringLiteral("Patentbüro Jürgensen & Söhne");
+        document.DepositAccount = QStringLiteral("28000001");
+        document.PaymentReference = QStringLiteral("Batch 7/2026");
+        document.DateProduced = QStringLiteral("20260115");
+
+        TPayment &first = *document.AddPayment();
+        first.AppNumber = jq;
+        first.Procedure = QStringLiteral("JQ");
+        first.OwnerName = QStringLiteral("Größenwahn GmbH");
+        first.FileReference = QStringLiteral("R-1");
+        first.DueDate = QDate(2026, 3, 31);
+        selectFee(first, "001", 1);
+        selectFee(first, "317", 1);
+        selectFee(first, "005", 3);
+        selectStates(first, {QStringLiteral("AT"), QStringLiteral("CH"), QStringLiteral("LI")});
+        selectFee(first, "002", 3, "33.33", "25"); // the documented cent drift
+
+        TPayment &second = *document.AddPayment();
+        second.AppNumber = QStringLiteral("PCT/XY1999/12345");
+        second.Procedure = QStringLiteral("PCT");
+        selectFee(second, "006", 2, "1000", "30");
+
+        TPayment &third = *document.AddPayment();
+        third.AppNumber = QStringLiteral("PCT/XY2004/123456");
+        third.Procedure = QStringLiteral("PCT");
+        selectFee(third, "001", 1);
+
+        TPayment &fourth = *document.AddPayment();
+        fourth.AppNumber = validJQ(QStringLiteral("12345678"));
+        fourth.PatentNumber = QStringLiteral("JQ1234567");
+        fourth.Procedure = QStringLiteral("UP");
+        selectFee(fourth, "033", 1);
+
+        RecordingNotifier notifier;
+        ASSERT_TRUE(document.SaveToFile(file, false)) << (notifier.shown.isEmpty() ? "" : qPrintable(notifier.shown.first().text));
+        EXPECT_EQ(document.FileName, file);
+        EXPECT_FALSE(otherProcessCanLock(file)) << "the saved batch stays locked";
+        for (const auto &payment : document.Payments)
+            for (int i = 0; i < payment->FeeCount(); ++i)
+                if (payment->Fee(i)->Selected())
+                    writtenTotal = (writtenTotal + payment->Fee(i)->Total).Cut2();
+    }
+    EXPECT_TRUE(otherProcessCanLock(file)) << "the lock ends with the document";
+    EXPECT_TRUE(xmllintValid(file, dtdDir));
+    const QByteArray xml = readAll(file);
+    EXPECT_TRUE(xml.contains("<doc-number>PCT/XY99/12345</doc-number>"));
+    EXPECT_TRUE(xml.contains("<doc-number>PCT/XY2004/123456</doc-number>"));
+    EXPECT_TRUE(xml.contains("<send-date>20260115</send-date>"));
+    EXPECT_TRUE(xml.contains("<fee-sub-amount>700</fee-sub-amount>"));
+    EXPECT_TRUE(xml.contains("<fee-total-amount>1400</fee-total-amount>"));
+    EXPECT_TRUE(xml.contains("<fee-sub-amount>24.99</fee-sub-amount>"));
+    EXPECT_TRUE(xml.contains("<fee-total-amount>74.99</fee-total-amount>"));
+    EXPECT_TRUE(xml.contains("<fee-sub-amount>-1436.62</fee-sub-amount>"));
+    EXPECT_TRUE(xml.contains("<country>AT</country>"));
+    EXPECT_TRUE(xml.contains("<country>CH</country>"));
+    EXPECT_FALSE(xml.contains("<country>LI</country>")) << "of the group CH/LI only its head is listed";
+    EXPECT_TRUE(xml.contains("<batch-pay-total-amount currency=\"\">" + writtenTotal.ToShortText(u'.').toUtf8()));
+
+    TMainDocument reread(QString(), templateFile);
+    EXPECT_TRUE(load(reread, file).isEmpty());
+    EXPECT_EQ(reread.SenderName, QStringLiteral("Patentbüro Jürgensen & Söhne"));
+    EXPECT_EQ(reread.DepositAccount, QStringLiteral("28000001"));
+    EXPECT_EQ(reread.PaymentReference, QStringLiteral("Batch 7/2026"));
+    EXPECT_EQ(reread.DateProduced, QStringLiteral("20260115"));
+    ASSERT_EQ(reread.PaymentCount(), 4);
+
+    TPayment &first = *reread.GetPayment(0);
+    EXPECT_EQ(first.AppNumber, jq);
+    EXPECT_EQ(first.Procedure, QStringLiteral("JQ"));
+    EXPECT_EQ(first.OwnerName, QStringLiteral("Größenwahn GmbH"));
+    EXPECT_EQ(first.FileReference, QStringLiteral("R-1"));
+    EXPECT_EQ(first.DueDate, QDate(2026, 3, 31));
+    EXPECT_EQ(feeById(first, "001")->Total, money("137.5"));
+    EXPECT_EQ(feeById(first, "317")->Total, money("-1436.62")) << "a reduction keeps its sign";
+    EXPECT_TRUE(feeById(first, "317")->ReductionType());
+    EXPECT_EQ(feeById(first, "005")->Quantity, 3);
+    EXPECT_EQ(selectedStates(first), QStringList({"AT", "CH", "LI"}));
+    EXPECT_EQ(feeById(first, "002")->Amount(), money("24.99"));
+    // The file holds the amount per unit after reduction, cut to cents: 24.99 × 3.
+    EXPECT_EQ(feeById(first, "002")->Total, money("74.97"));
+    EXPECT_EQ(feeById(first, "002")->Reduction, Currency());
+
+    TPayment &second = *reread.GetPayment(1);
+    EXPECT_EQ(second.AppNumber, QStringLiteral("PCT/XY1999/12345"));
+    EXPECT_EQ(feeById(second, "006")->Amount(), money("700"));
+    EXPECT_EQ(feeById(second, "006")->Total, money("1400"));
+    EXPECT_EQ(reread.GetPayment(2)->AppNumber, QStringLiteral("PCT/XY2004/123456"));
+    TPayment &fourth = *reread.GetPayment(3);
+    EXPECT_EQ(fourth.Procedure, QStringLiteral("UP"));
+    EXPECT_EQ(fourth.PatentNumber, QStringLiteral("JQ1234567"));
+    EXPECT_EQ(fourth.AppNumber, validJQ(QStringLiteral("12345678")));
+    EXPECT_EQ(fourth.ShownNumber(), QStringLiteral("JQ1234567"));
+
+    Currency readTotal;
+    for (const auto &payment : reread.Payments)
+        for (int i = 0; i < payment->FeeCount(); ++i)
+            if (payment->Fee(i)->Selected())
+                readTotal = (readTotal + payment->Fee(i)->Total).Cut2();
+    EXPECT_EQ(readTotal, writtenTotal - money("0.02")) << "the cent drift of the one reduced fee with quantity 3";
+}
+
+TEST_F(MainDocumentTest, FileFeesAreMatchedToTemplateFees)
+{
+    // Template fees 001 (137.5) and 001e (287.5) share code 1.
+    const QString file = batch(QStringLiteral("match.xml"),
+                               batchXml({paymentXml(jq.toUtf8(), feeXml("001", "200", "1", "200") + feeXml("123", "9.5", "2", "19")),
+                                         paymentXml(jq.toUtf8(), feeXml("001", "300", "1", "300")),
+                                         paymentXml(jq.toUtf8(), feeXml("001", "137.5", "1", "137.5")
+                                                                     + feeXml("001", "137.5", "1", "137.5"))}));
+    TMainDocument document(QString(), templateFile);
+    EXPECT_TRUE(load(document, file).isEmpty());
+    ASSERT_EQ(document.PaymentCount(), 3);
+
+    TPayment &nearest = *document.GetPayment(0);
+    EXPECT_TRUE(feeById(nearest, "001e")->Selected());
+    EXPECT_EQ(feeById(nearest, "001e")->Amount(), money("200"));
+    EXPECT_FALSE(feeById(nearest, "001")->Selected());
+    TFeeData *unknown = feeById(nearest, "123");
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_TRUE(unknown->Selected());
+    EXPECT_TRUE(unknown->Text.isEmpty());
+    EXPECT_EQ(unknown->Total, money("19"));
+    EXPECT_EQ(nearest.DueDate, QDate(2026, 3, 31));
+
+    EXPECT_TRUE(feeById(*document.GetPayment(1), "001e")->Selected()) << "above every fee: the largest";
+
+    TPayment &exact = *document.GetPayment(2);
+    EXPECT_TRUE(feeById(exact, "001")->Selected());
+    EXPECT_FALSE(feeById(exact, "001e")->Selected());
+    TFeeData *extra = exact.Fees.FindByFeeId(QStringLiteral("001a"));
+    ASSERT_NE(extra, nullptr) << "the second match is appended under a unique fee ID";
+    EXPECT_TRUE(extra->Selected());
+    EXPECT_EQ(extra->FeeCode(), 1);
+}
+
+TEST_F(MainDocumentTest, FailuresClearTheDocumentAndSayWhy)
+{
+    const QByteArray good = paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"));
+    QByteArray wrongRoot = batchXml({good});
+    wrongRoot.replace("<!DOCTYPE batch-payment", "<!DOCTYPE other");
+    QByteArray noTrailer = batchXml({good});
+    noTrailer.replace(noTrailer.indexOf("<trailer>"), noTrailer.indexOf("</batch-payment>") - noTrailer.indexOf("<trailer>"), "");
+    QByteArray noSender = batchXml({good});
+    noSender.replace("<sender><name>Sender</name><registered-number/></sender>", "");
+    const QString wrongDigit = jq.left(11) + QLatin1Char(char('0' + (jq.right(1).toInt() + 1) % 10));
+
+    const std::pair<const char *, std::pair<QByteArray, QString>> cases[] = {
+        {"malformed", {"<batch-payment>", NotValid}},
+        {"wrong root", {wrongRoot, NotValid}},
+        {"no trailer", {noTrailer, NotValid}},
+        {"no sender", {noSender, NotValid}},
+        {"bad number",
+         {batchXml({paymentXml(wrongDigit.toUtf8(), feeXml("001", "10", "1", "10"))}),
+          QStringLiteral("Incorrect Ostrand application number check digit. Please correct: ") + wrongDigit}},
+        {"old PCT", {batchXml({paymentXml("PCT/XY1967/12345", "", "PCT")}),
+                     QStringLiteral("Please check the application number: PCT/XY1967/12345")}},
+        {"zero amount",
+         {batchXml({paymentXml(jq.toUtf8(), feeXml("002", "0", "1", "0"))}),
+          QStringLiteral("The amount for fee 002 is zero. Please change the amount.")}},
+    };
+    for (const auto &[name, c] : cases) {
+        const QString file = batch(QStringLiteral("failure.xml"), c.first);
+        TMainDocument document(QString(), templateFile);
+        EXPECT_EQ(load(document, file), QStringList{c.second}) << name;
+        EXPECT_EQ(document.PaymentCount(), 0) << name;
+        EXPECT_TRUE(document.FileName.isEmpty()) << name;
+        EXPECT_TRUE(document.SenderName.isEmpty()) << name;
+        EXPECT_TRUE(otherProcessCanLock(file)) << name;
+    }
+}
+
+TEST_F(MainDocumentTest, AFeeWithoutAnIntegerCodeIsReportedAndSkipped)
+{
+    const QString file = batch(QStringLiteral("code.xml"),
+                               batchXml({paymentXml(jq.toUtf8(), feeXml("abc", "10", "1", "10")
+                                                                     + feeXml("950", "10", "1", "10")
+                                                                     + feeXml("002", "10", "1", "10"))}));
+    TMainDocument document(QString(), templateFile);
+    EXPECT_EQ(load(document, file),
+              QStringList{"\"Invalid typecast.\" At element type-of-fee invalid value abc replaced with 0."});
+    ASSERT_EQ(document.PaymentCount(), 1);
+    int selected = 0;
+    for (int i = 0; i < document.GetPayment(0)->FeeCount(); ++i)
+        selected += document.GetPayment(0)->Fee(i)->Selected() ? 1 : 0;
+    EXPECT_EQ(selected, 1);
+}
+
+TEST_F(MainDocumentTest, OneBatchIsHeldByOneDocumentOnly)
+{
+    const QString file = batch(QStringLiteral("held.xml"), batchXml({paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"))}));
+    TMainDocument first(QString(), templateFile);
+    ASSERT_TRUE(load(first, file).isEmpty());
+    EXPECT_FALSE(otherProcessCanLock(file));
+
+    TMainDocument second(QString(), templateFile);
+    EXPECT_EQ(load(second, file), QStringList{QStringLiteral("File \"%1\" is locked for editing by another user.").arg(file)});
+    EXPECT_EQ(second.PaymentCount(), 0);
+    EXPECT_EQ(first.PaymentCount(), 1);
+    EXPECT_FALSE(otherProcessCanLock(file)) << "the first keeps its lock";
+
+    first.Clear();
+    EXPECT_TRUE(otherProcessCanLock(file));
+}
+
+TEST_F(MainDocumentTest, ABatchHeldByAnotherProgramIsNotOpenedNorOverwritten)
+{
+    const QByteArray content = batchXml({paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"))});
+    const QString file = batch(QStringLiteral("other.xml"), content);
+    QProcess holder;
+    holder.start(QStringLiteral("flock"), {QStringLiteral("-x"), file, QStringLiteral("-c"),
+                                           QStringLiteral("echo held; exec sleep 30")});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    TMainDocument document(QString(), templateFile);
+    EXPECT_EQ(load(document, file), QStringList{QStringLiteral("File \"%1\" is locked for editing by another user.").arg(file)});
+
+    TMainDocument mine(QString(), templateFile);
+    mine.SenderName = QStringLiteral("S");
+    mine.DepositAccount = QStringLiteral("1");
+    RecordingNotifier notifier;
+    EXPECT_FALSE(mine.SaveToFile(file, false));
+    EXPECT_FALSE(mine.SaveToFile(file, true));
+    ASSERT_EQ(notifier.shown.size(), 2);
+    EXPECT_EQ(notifier.shown.first().text, QStringLiteral("File \"%1\" is locked for editing by another user.").arg(file));
+    EXPECT_EQ(readAll(file), content);
+    EXPECT_TRUE(mine.FileName.isEmpty());
+    holder.kill();
+    holder.waitForFinished(10000);
+}
+
+TEST_F(MainDocumentTest, FailedSavesLeaveTheOldFileAndTheLock)
+{
+    const QString file = batch(QStringLiteral("kept.xml"), batchXml({paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"))}));
+    TMainDocument document(QString(), templateFile);
+    ASSERT_TRUE(load(document, file).isEmpty());
+    const QByteArray before = readAll(file);
+
+    RecordingNotifier notifier;
+    document.GetPayment(0)->Procedure = QStringLiteral("XX"); // not allowed by the DTD
+    EXPECT_FALSE(document.SaveToFile(QString(), false));
+    EXPECT_EQ(notifier.shown.last().text, NotValid);
+    EXPECT_EQ(readAll(file), before);
+    EXPECT_FALSE(otherProcessCanLock(file));
+    document.GetPayment(0)->Procedure = QStringLiteral("JQ");
+
+    writeFile(folder + QStringLiteral("/regular"), "x");
+    EXPECT_FALSE(document.SaveToFile(folder + QStringLiteral("/regular/below.xml"), false));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("target")));
+    EXPECT_FALSE(document.SaveToFile(folder + QStringLiteral("/target"), false));
+    EXPECT_EQ(document.FileName, file) << "a failed save-as keeps the document on its file";
+    EXPECT_FALSE(otherProcessCanLock(file));
+    EXPECT_EQ(readAll(file), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file is left";
+
+    ASSERT_TRUE(document.SaveToFile(QString(), false));
+    EXPECT_FALSE(otherProcessCanLock(file)) << "the rewritten batch is held at once";
+    TMainDocument second(QString(), templateFile);
+    EXPECT_EQ(load(second, file).size(), 1);
+}
+
+TEST_F(MainDocumentTest, KeepOwnNameWritesACopyAndSaveAsMovesTheLock)
+{
+    const QString file = batch(QStringLiteral("own.xml"), batchXml({paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"))}));
+    TMainDocument document(QString(), templateFile);
+    ASSERT_TRUE(load(document, file).isEmpty());
+    const QString copy = folder + QStringLiteral("/copy.xml");
+    ASSERT_TRUE(document.SaveToFile(copy, true));
+    EXPECT_EQ(document.FileName, file);
+    EXPECT_TRUE(otherProcessCanLock(copy));
+    EXPECT_FALSE(otherProcessCanLock(file));
+
+    const QString moved = folder + QStringLiteral("/moved.xml");
+    ASSERT_TRUE(document.SaveToFile(moved, false));
+    EXPECT_EQ(document.FileName, moved);
+    EXPECT_FALSE(otherProcessCanLock(moved));
+    EXPECT_TRUE(otherProcessCanLock(file));
+}
+
+TEST_F(MainDocumentTest, OlderBatchesGetTheirProcedureFromTheNumber)
+{
+    const QByteArray up = "<fees><document-id><country>JQ</country><doc-number>" + jq.toUtf8()
+                          + "</doc-number><kind>application</kind></document-id><document-id><country>JQ</country>"
+                            "<doc-number>JQ7654321</doc-number><kind>publication</kind></document-id>"
+                            "<file-reference-id/>"
+                          + feeXml("001", "10", "1", "10") + "</fees>";
+    QByteArray older = batchXml({paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10")), up,
+                                 paymentXml("PCT/XY03/12345", feeXml("001", "10", "1", "10"))},
+                                "batch-payment.dtd");
+    older.replace(" procedure=\"JQ\"", "");
+    const QString file = batch(QStringLiteral("older.xml"), older);
+    TMainDocument document(QString(), templateFile);
+    EXPECT_TRUE(load(document, file).isEmpty());
+    ASSERT_EQ(document.PaymentCount(), 3);
+    EXPECT_EQ(document.GetPayment(0)->Procedure, QStringLiteral("JQ"));
+    EXPECT_EQ(document.GetPayment(1)->Procedure, QStringLiteral("UP"));
+    EXPECT_EQ(document.GetPayment(1)->PatentNumber, QStringLiteral("JQ7654321"));
+    EXPECT_EQ(document.GetPayment(2)->Procedure, QStringLiteral("PCT"));
+    EXPECT_EQ(document.GetPayment(2)->AppNumber, QStringLiteral("PCT/XY2003/12345"));
+    ASSERT_TRUE(document.SaveToFile(QString(), false));
+    EXPECT_TRUE(xmllintValid(file, dtdDir));
+    EXPECT_TRUE(readAll(file).contains("batch-payment-v2-00.dtd"));
+}
+
+TEST_F(MainDocumentTest, CountriesAreReadWhereTheyAreWritten)
+{
+    // A designation fee whose default quantity is 10: seven states are listed.
+    QByteArray content = readAll(templateFile);
+    content.replace("<fee read-only=\"no\" default-quantity=\"7\">\n    <type-of-fee>005</type-of-fee>",
+                    "<fee read-only=\"no\" default-quantity=\"10\">\n    <type-of-fee>005</type-of-fee>");
+    const QString wideTemplate = folder + QStringLiteral("/20260101_t.xml");
+    writeFile(wideTemplate, content);
+    const QStringList seven = {"AT", "BE", "DE", "ES", "FR", "IT", "SE"};
+    const QString file = folder + QStringLiteral("/states.xml");
+    {
+        TMainDocument document(QString(), wideTemplate);
+        ASSERT_EQ(document.Template->DesignationFee()->DefaultQuantity, 10);
+        TPayment &payment = *document.AddPayment();
+        payment.AppNumber = jq;
+        payment.Procedure = QStringLiteral("JQ");
+        selectFee(payment, "005", 7);
+        selectStates(payment, seven);
+        document.SenderName = QStringLiteral("S");
+        ASSERT_TRUE(document.SaveToFile(file, false));
+    }
+    TMainDocument reread(QString(), wideTemplate);
+    EXPECT_TRUE(load(reread, file).isEmpty());
+    EXPECT_EQ(selectedStates(*reread.GetPayment(0)), seven);
+
+    // At the default quantity no states are written, and none are read.
+    const QString full = batch(QStringLiteral("full.xml"),
+                               batchXml({paymentXml(jq.toUtf8(), feeXml("005", "132.25", "10", "1322.5",
+                                                                        "<country>AT</country>"))}));
+    TMainDocument atDefault(QString(), wideTemplate);
+    EXPECT_TRUE(load(atDefault, full).isEmpty());
+    EXPECT_TRUE(selectedStates(*atDefault.GetPayment(0)).isEmpty());
+}
+
+TEST_F(MainDocumentTest, TemplateChangesRebaseThePayments)
+{
+    const QString own = folder + QStringLiteral("/20260101_t.xml");
+    QFile::copy(templateFile, own);
+    TMainDocument document(QString(), own);
+    const TTemplate *loaded = document.Template.get();
+    TPayment &payment = *document.AddPayment();
+    selectFee(payment, "005", 3);
+    selectFee(payment, "002", 1, "99");
+    selectStates(payment, {QStringLiteral("CH"), QStringLiteral("LI"), QStringLiteral("AT")});
+
+    document.SetTemplateFile(own);
+    EXPECT_EQ(document.Template.get(), loaded) << "same file, same fingerprint: nothing reloads";
+
+    QByteArray content = readAll(own);
+    content.replace("default-quantity=\"7\"", "default-quantity=\"10\"");
+    writeFile(own, content);
+    document.SetTemplateFile(own);
+    EXPECT_NE(document.Template.get(), loaded);
+    TPayment &rebased = *document.GetPayment(0);
+    EXPECT_EQ(feeById(rebased, "005")->DefaultQuantity, 10);
+    EXPECT_EQ(feeById(rebased, "005")->Quantity, 3);
+    EXPECT_TRUE(feeById(rebased, "005")->Selected());
+    EXPECT_EQ(feeById(rebased, "002")->Amount(), money("99"));
+    EXPECT_EQ(selectedStates(rebased), QStringList({"AT", "CH", "LI"}));
+
+    const QString before = document.TemplateFingerprint;
+    writeFile(folder + QStringLiteral("/broken_t.xml"), "<fees>");
+    EXPECT_THROW(document.SetTemplateFile(folder + QStringLiteral("/broken_t.xml")), Exception);
+    EXPECT_EQ(document.GetTemplateFile(), own);
+    EXPECT_EQ(document.TemplateFingerprint, before);
+}
+
+TEST(MainDocumentHelpers, ParseDotDateAndPaymentOrder)
+{
+    const std::pair<const char *, QDate> cases[] = {
+        {"31.03.2026", QDate(2026, 3, 31)}, {"31.3.2026", QDate()}, {"31.02.2026", QDate()},
+        {"01.01.2026 ", QDate(2026, 1, 1)}, {"", QDate()},          {"aa.bb.cccc", QDate()},
+    };
+    for (const auto &[text, expected] : cases) {
+        QDate date;
+        EXPECT_EQ(ParseDotDate(QString::fromLatin1(text), date), expected.isValid()) << text;
+        EXPECT_EQ(date, expected) << text;
+    }
+    TPayment a, b;
+    a.AppNumber = QStringLiteral("jq2");
+    b.AppNumber = QStringLiteral("JQ1");
+    b.PatentNumber = QStringLiteral("JQ3");
+    EXPECT_LT(ComparePaymentNumber(a, b), 0);
+    a.OwnerName = QStringLiteral("zeta");
+    b.OwnerName = QStringLiteral("Alpha");
+    EXPECT_GT(ComparePaymentOwner(a, b), 0);
+    EXPECT_EQ(a.DueDateText(), QString());
+    a.DueDate = QDate(2026, 3, 1);
+    EXPECT_EQ(a.DueDateText(), QStringLiteral("01.03.2026"));
+}
