@@ -65,6 +65,9 @@ public:
 
     QString firstError(const QString &fallback) const { return m_firstError.isEmpty() ? fallback : m_firstError; }
 
+    // Called for every error libxml2 reports while the session lasts.
+    std::function<void(const xmlError &)> onError;
+
     static void onValidityMessage(void *, const char *, ...) {}
 
 private:
@@ -76,8 +79,11 @@ private:
 
     static void onStructuredError(void *context, xmlErrorPtr error)
     {
+        auto *session = static_cast<TLibxmlSession *>(context);
         if (error && error->level >= XML_ERR_ERROR && error->message)
-            static_cast<TLibxmlSession *>(context)->note(QString::fromUtf8(error->message));
+            session->note(QString::fromUtf8(error->message));
+        if (error && session->onError)
+            session->onError(*error);
     }
 
     static void onGenericError(void *context, const char *format, ...)
@@ -225,6 +231,54 @@ std::unique_ptr<xmlDtd, TDtdDeleter> readDtd(const QString &dtdFileName, TLibxml
     return dtd;
 }
 
+bool isAttributeError(int code)
+{
+    switch (code) {
+    case XML_DTD_ATTRIBUTE_DEFAULT:
+    case XML_DTD_ATTRIBUTE_REDEFINED:
+    case XML_DTD_ATTRIBUTE_VALUE:
+    case XML_DTD_ID_REDEFINED:
+    case XML_DTD_INVALID_DEFAULT:
+    case XML_DTD_MISSING_ATTRIBUTE:
+    case XML_DTD_UNKNOWN_ATTRIBUTE:
+    case XML_DTD_UNKNOWN_ID:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString errorString(const char *text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+// Our form of a libxml2 validity error: its message, line, element and, for
+// attribute errors, the attribute libxml2 names beside the element.
+TXmlValidationError validationError(const xmlError &error)
+{
+    TXmlValidationError result;
+    result.Message = errorString(error.message).trimmed();
+    result.Line = error.line > 0 ? error.line : -1;
+    const auto *node = static_cast<const xmlNode *>(error.node);
+    if (node && node->type == XML_ELEMENT_NODE)
+        result.ElementName = XmlNodes::Name(const_cast<xmlNode *>(node));
+    if (isAttributeError(error.code)) {
+        // libxml2 names the attribute beside the element in str1..str3; an
+        // enumeration error names the refused value first.
+        const bool valueFirst = result.Message.startsWith(QLatin1String("Value \""));
+        const char *const names[] = {valueFirst ? nullptr : error.str1, error.str2, error.str3};
+        for (const char *candidate : names) {
+            const QString name = errorString(candidate);
+            if (!name.isEmpty() && name != result.ElementName) {
+                result.AttributeName = name;
+                break;
+            }
+        }
+    }
+    return result;
+}
+
 void logParseFailure(const QString &message)
 {
     if (TApplicationLogger *logger = ApplicationLogger())
@@ -303,6 +357,12 @@ bool TXMLManager::ValidateDtd(const QString &dtdFileName)
 
     TLibxmlSession session;
     const std::unique_ptr<xmlDtd, TDtdDeleter> dtd = readDtd(dtdFileName, session);
+    if (m_onValidationError) {
+        session.onError = [this](const xmlError &error) {
+            if (error.domain == XML_FROM_VALID || error.domain == XML_FROM_DTD)
+                m_onValidationError(validationError(error));
+        };
+    }
     const std::unique_ptr<xmlValidCtxt, TValidContextDeleter> context(xmlNewValidCtxt());
     if (!context)
         throw Exception(QStringLiteral("Out of memory"));
@@ -313,6 +373,16 @@ bool TXMLManager::ValidateDtd(const QString &dtdFileName)
     // against an external DTD object, so that test is ours.
     const xmlDtdPtr documentType = xmlGetIntSubset(document);
     const bool rootMatches = documentType && xmlStrEqual(documentType->name, root->name);
+    if (!rootMatches && m_onValidationError) {
+        TXmlValidationError mismatch;
+        mismatch.Message = QStringLiteral("root and DTD name do not match '%1' and '%2'")
+                               .arg(XmlNodes::Name(root),
+                                    documentType ? QString::fromUtf8(reinterpret_cast<const char *>(documentType->name))
+                                                 : QString());
+        mismatch.Line = int(xmlGetLineNo(root));
+        mismatch.ElementName = XmlNodes::Name(root);
+        m_onValidationError(mismatch);
+    }
     const bool valid = xmlValidateDtd(context.get(), document, dtd.get()) == 1;
     return valid && rootMatches;
 }

@@ -5,11 +5,23 @@
 
 #include <libxml/tree.h>
 
+#include <functional>
 #include <memory>
 
 struct TXmlDocumentDeleter {
     void operator()(xmlDocPtr document) const { xmlFreeDoc(document); }
 };
+// One validity error found by ValidateDtd.
+struct TXmlValidationError {
+    QString Message;
+    // The line in the document, -1 when unknown.
+    int Line = -1;
+    // The element the error is about, empty when it names none.
+    QString ElementName;
+    // For an error about an attribute: its name (the element is ElementName).
+    QString AttributeName;
+};
+
 // An owned libxml2 document.
 using TXmlDocument = std::unique_ptr<xmlDoc, TXmlDocumentDeleter>;
 
@@ -60,6 +72,13 @@ public:
 
     void ClearDocument();
 
+    // Receives every validity error of the following ValidateDtd calls.
+    void SetValidationErrorHandler(std::function<void(const TXmlValidationError &)> handler)
+    {
+        m_onValidationError = std::move(handler);
+    }
+
 private:
     TXmlDocument m_document;
+    std::function<void(const TXmlValidationError &)> m_onValidationError;
 };

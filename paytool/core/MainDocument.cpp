@@ -13,7 +13,6 @@
 #include "RegionalSettings.h"
 #include "SortObjectList.h"
 #include "StrictInteger.h"
-#include "StringUtils.h"
 #include "XMLManager.h"
 #include "XmlNodes.h"
 #include "XmlValueReaders.h"
@@ -485,6 +484,27 @@ void TMainDocument::BuildXml(xmlDocPtr document) const
         XmlNodes::AppendTextElement(trailer, QStringLiteral("batch-pay-total-amount"), total.ToShortText(decimal));
     XmlNodes::SetAttribute(batchTotal, QStringLiteral("currency"), QString());
     XmlNodes::AppendTextElement(trailer, QStringLiteral("total-records"), QString::number(PaymentCount()));
+}
+
+void TMainDocument::LogDtdError(const TXmlValidationError &error) const
+{
+    if (!OnLog)
+        return;
+    const QLatin1String quote("\"");
+    QString message = error.Message;
+    const qsizetype separator = message.indexOf(QLatin1String(" -- "));
+    if (separator >= 0)
+        message.remove(0, separator + 4);
+    QString line = QStringLiteral("DTD VALIDATION ERROR: ") + quote + message + quote + QLatin1Char(' ');
+    if (error.Line >= 0)
+        line += QStringLiteral(" at line %1; ").arg(error.Line);
+    if (!error.ElementName.isEmpty()) {
+        line += QStringLiteral("Element name: ") + quote + error.ElementName + quote + QStringLiteral(". ");
+        if (!error.AttributeName.isEmpty())
+            line += QStringLiteral("Element name: ") + quote + error.ElementName + QStringLiteral(", ")
+                    + error.AttributeName + quote + QStringLiteral(". ");
+    }
+    OnLog(line);
 }
 
 bool ParseDotDate(const QString &text, QDate &date)

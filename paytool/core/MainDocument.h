@@ -3,6 +3,7 @@
 #include "BatchFileLock.h"
 #include "Payment.h"
 #include "Template.h"
+#include "XMLManager.h"
 
 #include <QDate>
 #include <QString>
@@ -49,6 +50,9 @@ public:
 
     void LockFile();
     void UnlockFile();
+
+    // Hands one line describing a validity error of the batch DTD to OnLog.
+    void LogDtdError(const TXmlValidationError &error) const;
 
     TPayment *AddPayment();
     void DeletePayment(int index);

@@ -105,8 +105,9 @@ TEST(Currency, ParseAcceptsOnlyPlainDecimalText)
     for (const Case &c : cases) {
         const std::optional<Currency> value = Currency::Parse(QString::fromLatin1(c.text), c.separator);
         ASSERT_EQ(value.has_value(), c.raw.has_value()) << c.text;
-        if (value)
+        if (value) {
             EXPECT_EQ(value->Raw(), *c.raw) << c.text;
+        }
     }
 }
 

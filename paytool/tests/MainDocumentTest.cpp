@@ -143,6 +143,19 @@ QByteArray feeXml(const char *code, const char *amount, const char *factor, cons
            + "</fee-total-amount><fee-date-due>31.03.2026</fee-date-due>" + countries + "</fee>";
 }
 
+// The batch total as the file's trailer carries it.
+Currency batchTotal(const TMainDocument &document)
+{
+    Currency total;
+    for (const auto &payment : document.Payments) {
+        for (int i = 0; i < payment->FeeCount(); ++i) {
+            if (payment->Fee(i)->Selected())
+                total = (total + payment->Fee(i)->Total).Cut2();
+        }
+    }
+    return total;
+}
+
 class MainDocumentTest : public ::testing::Test
 {
 protected:
@@ -235,10 +248,7 @@ TEST_F(MainDocumentTest, RoundTripKeepsEveryFieldTheFormatCarries)
         ASSERT_TRUE(document.SaveToFile(file, false)) << (notifier.shown.isEmpty() ? "" : qPrintable(notifier.shown.first().text));
         EXPECT_EQ(document.FileName, file);
         EXPECT_FALSE(otherProcessCanLock(file)) << "the saved batch stays locked";
-        for (const auto &payment : document.Payments)
-            for (int i = 0; i < payment->FeeCount(); ++i)
-                if (payment->Fee(i)->Selected())
-                    writtenTotal = (writtenTotal + payment->Fee(i)->Total).Cut2();
+        writtenTotal = batchTotal(document);
     }
     EXPECT_TRUE(otherProcessCanLock(file)) << "the lock ends with the document";
     EXPECT_TRUE(xmllintValid(file, dtdDir));
@@ -291,12 +301,7 @@ TEST_F(MainDocumentTest, RoundTripKeepsEveryFieldTheFormatCarries)
     EXPECT_EQ(fourth.AppNumber, validJQ(QStringLiteral("12345678")));
     EXPECT_EQ(fourth.ShownNumber(), QStringLiteral("JQ1234567"));
 
-    Currency readTotal;
-    for (const auto &payment : reread.Payments)
-        for (int i = 0; i < payment->FeeCount(); ++i)
-            if (payment->Fee(i)->Selected())
-                readTotal = (readTotal + payment->Fee(i)->Total).Cut2();
-    EXPECT_EQ(readTotal, writtenTotal - money("0.02")) << "the cent drift of the one reduced fee with quantity 3";
+    EXPECT_EQ(batchTotal(reread), writtenTotal - money("0.02")) << "the cent drift of the one reduced fee with quantity 3";
 }
 
 TEST_F(MainDocumentTest, FileFeesAreMatchedToTemplateFees)
@@ -589,4 +594,47 @@ TEST(MainDocumentHelpers, ParseDotDateAndPaymentOrder)
     EXPECT_EQ(a.DueDateText(), QString());
     a.DueDate = QDate(2026, 3, 1);
     EXPECT_EQ(a.DueDateText(), QStringLiteral("01.03.2026"));
+}
+
+TEST_F(MainDocumentTest, DtdErrorsAreLoggedWithLineElementAndAttribute)
+{
+    QByteArray content = batchXml({paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"), "XX")});
+    content.replace("<file-reference-id>F</file-reference-id>", "");
+    content.replace("<batch-payment dtd-version=\"\"", "<batch-payment extra=\"1\" dtd-version=\"\"");
+    content.replace("<mode-of-payment payment-type=\"deposit\">", "<mode-of-payment>");
+    const QString file = batch(QStringLiteral("errors.xml"), content.replace("><", ">\n<"));
+    TMainDocument document(QString(), templateFile);
+    QStringList lines;
+    document.OnLog = [&lines](const QString &line) { lines.append(line); };
+    TXMLManager xml(file);
+    xml.SetValidationErrorHandler([&document](const TXmlValidationError &error) { document.LogDtdError(error); });
+    EXPECT_FALSE(xml.ValidateDtd(MainIniStorage().BatchDtdPath));
+    const QStringList expected = {
+        "DTD VALIDATION ERROR: \"No declaration for attribute extra of element batch-payment\"  at line 3; "
+        "Element name: \"batch-payment\". Element name: \"batch-payment, extra\". ",
+        "DTD VALIDATION ERROR: \"Element mode-of-payment does not carry attribute payment-type\"  at line 10; "
+        "Element name: \"mode-of-payment\". Element name: \"mode-of-payment, payment-type\". ",
+        "DTD VALIDATION ERROR: \"Value \"XX\" for attribute procedure of fees is not among the enumerated set\"  "
+        "at line 18; Element name: \"fees\". Element name: \"fees, procedure\". ",
+    };
+    for (const QString &line : expected)
+        EXPECT_TRUE(lines.contains(line)) << qPrintable(line) << "\n--- logged:\n" << qPrintable(lines.join('\n'));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString &line) {
+        return line.startsWith("DTD VALIDATION ERROR: \"Element fees content does not follow the DTD")
+               && line.contains("Element name: \"fees\". ") && !line.contains("fees, ");
+    })) << qPrintable(lines.join('\n'));
+
+    TXMLManager quiet(file);
+    EXPECT_FALSE(quiet.ValidateDtd(MainIniStorage().BatchDtdPath)) << "no handler, no log";
+}
+
+TEST_F(MainDocumentTest, AReadOnlyBatchGetsTheLockedMessage)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    const QString file = batch(QStringLiteral("readonly.xml"), batchXml({paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"))}));
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner));
+    TMainDocument document(QString(), templateFile);
+    EXPECT_EQ(load(document, file), QStringList{QStringLiteral("File \"%1\" is locked for editing by another user.").arg(file)});
+    EXPECT_EQ(document.PaymentCount(), 0);
 }

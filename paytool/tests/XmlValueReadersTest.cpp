@@ -112,8 +112,9 @@ TEST(XmlValueReaders, IntegerRules)
         EXPECT_TRUE(notifier.shown.isEmpty()) << c.text;
         EXPECT_EQ(ReadElementInteger(fee.element(), QStringLiteral("fee-factor"), true), c.strict) << c.text;
         ASSERT_EQ(notifier.shown.size(), c.warns ? 1 : 0) << c.text;
-        if (c.warns)
+        if (c.warns) {
             EXPECT_EQ(notifier.shown.first().text, warningFor("fee-factor", c.text));
+        }
     }
 }
 
