@@ -55,7 +55,7 @@ bool exportCsv(const QString &batchFile, const QString &csvFile)
 qint64 importMicros(const QString &csvFile, const QString &resultFile)
 {
     TMainDocument document(QString(), templateFile());
-    TBatchImport importer(*document.Template);
+    TBatchImport importer(document);
     QString message;
     QElapsedTimer timer;
     timer.start();

@@ -5,6 +5,7 @@
 #include "EXMLCreateError.h"
 #include "Exceptions.h"
 #include "ImportLogLines.h"
+#include "MainDocument.h"
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
 #include "ProgramGlobals.h"
@@ -87,7 +88,7 @@ void checkNumber(const QString &number, const QString &shown, bool isJQ, const Q
     try {
         CheckAppNumber(number, shown, isJQ);
     } catch (const EAppNumberError &error) {
-        throw EXMLCreateError(error.Message(), file, qint16(line));
+        throw EXMLCreateError(error.Message(), file, line);
     }
 }
 
@@ -188,14 +189,28 @@ struct TBatchImport::TDisketteFee {
     }
 };
 
-TBatchImport::TBatchImport(const TTemplate &feeTemplate) : m_template(feeTemplate) {}
+TBatchImport::TBatchImport(TMainDocument &document) : m_document(document) {}
 
 TBatchImport::~TBatchImport() = default;
 
 void TBatchImport::Log(const QString &line) const
 {
-    if (m_log)
-        m_log(line);
+    if (m_document.OnLog)
+        m_document.OnLog(line);
+}
+
+const TTemplate &TBatchImport::FeeTemplate() const
+{
+    return *m_document.Template;
+}
+
+// Validates the batch being built, each validity error logged as a DTD error line.
+bool TBatchImport::ValidateLogging(const QString &dtd)
+{
+    m_xml->SetValidationErrorHandler([this](const TXmlValidationError &error) { m_document.LogDtdError(error); });
+    const bool valid = m_xml->ValidateDtd(dtd);
+    m_xml->SetValidationErrorHandler(nullptr);
+    return valid;
 }
 
 void TBatchImport::Warn(const QString &warning, const QString &file, int line) const
@@ -211,7 +226,7 @@ bool TBatchImport::SameAppNumber(const QString &number, const QString &other)
 
 int TBatchImport::DesignationDefaultQuantity() const
 {
-    const TFeeData *designation = m_template.DesignationFee();
+    const TFeeData *designation = FeeTemplate().DesignationFee();
     return designation ? designation->DefaultQuantity : 1;
 }
 
@@ -260,7 +275,7 @@ int TBatchImport::Import(const QString &detailFile, const QString &resultFile, c
                          const QString &oldDtd, const QString &currentDtd)
 {
     int result = 1;
-    m_log = logCallback;
+    m_document.OnLog = logCallback;
     try {
         BuildImportSkeleton(currentDtd);
         Log(formatted("Start create detail part of XML from file %s.", detailFile));
@@ -272,8 +287,7 @@ int TBatchImport::Import(const QString &detailFile, const QString &resultFile, c
             Log(text("DTD not specified. Validation skipped."));
             WriteResult(resultFile);
         } else {
-            const bool valid = m_xml->ValidateDtd(currentDtd);
-            if (valid) {
+            if (!oldDtd.isEmpty() ? m_xml->ValidateDtd(currentDtd) : ValidateLogging(currentDtd)) {
                 Log(formatted("Finish validate created XML with DTD %s.", currentDtd));
                 WriteResult(resultFile);
             } else if (!oldDtd.isEmpty()) {
@@ -298,7 +312,7 @@ int TBatchImport::Import(const QString &detailFile, const QString &resultFile, c
     }
     m_xml.reset();
     m_detail = m_paymentReference = m_batchPayTotal = m_totalRecords = nullptr;
-    m_log = nullptr;
+    m_document.OnLog = nullptr;
     return result;
 }
 
@@ -332,8 +346,7 @@ void TBatchImport::ValidateOlder(const QString &detailFile, const QString &resul
     WriteTrailerValues();
     WriteResult(resultFile);
     Log(formatted("Start validate created XML with DTD %s.", oldDtd));
-    const bool valid = m_xml->ValidateDtd(oldDtd);
-    if (!valid)
+    if (!ValidateLogging(oldDtd))
         throw Exception(text("File is not valid for DTD."));
     Log(formatted("Finish validate created XML with DTD %s.", oldDtd));
 }
@@ -381,7 +394,7 @@ void TBatchImport::ImportCsv(const QString &file, const QString &currentDtd, int
             continue;
         row.SetDelimitedText(lines[i]);
         if (row.size() < 2)
-            throw EXMLCreateError(notEnoughColumns(2), file, qint16(line));
+            throw EXMLCreateError(notEnoughColumns(2), file, line);
         try {
             ImportCsvRow(row, file, line, withProcedure, key, fees);
         } catch (const EXMLCreateError &error) {
@@ -390,9 +403,9 @@ void TBatchImport::ImportCsv(const QString &file, const QString &currentDtd, int
         }
     }
     if (lines.size() < startLine)
-        throw EXMLCreateError(text("Start line greater than last line of file."), file, qint16(lines.size()));
+        throw EXMLCreateError(text("Start line greater than last line of file."), file, int(lines.size()));
     if (m_paymentCount == 0)
-        throw EXMLCreateError(text("Empty file."), file, qint16(lines.size()));
+        throw EXMLCreateError(text("Empty file."), file, int(lines.size()));
     if (errors > 0)
         throw EImportError(text("FINISH PROCESS WITH ERROR!!!"));
 }
@@ -450,24 +463,24 @@ void TBatchImport::AppendCsvFee(const TCSVFeesList &row, const QString &file, in
         return;
     }
     if (row.size() < row.FirstCountryIndex())
-        throw EXMLCreateError(notEnoughColumns(row.FirstCountryIndex()), file, qint16(line));
+        throw EXMLCreateError(notEnoughColumns(row.FirstCountryIndex()), file, line);
     XmlNodes::AppendTextElement(fee, QStringLiteral("type-of-fee"), code);
-    const bool reduction = m_template.IsReductionCode(trimmedCode);
+    const bool reduction = FeeTemplate().IsReductionCode(trimmedCode);
     const std::optional<qint32> codeNumber = ParseStrictInteger(trimmedCode);
-    const bool designation = m_template.DesignationCode > 0 && codeNumber == m_template.DesignationCode;
+    const bool designation = FeeTemplate().DesignationCode > 0 && codeNumber == FeeTemplate().DesignationCode;
 
     const std::optional<Currency> parsedAmount = row.AmountPerUnit();
     if (!parsedAmount)
         throw EXMLCreateError(formatted("Value of %s must be a number.", QStringLiteral("fee-sub-amount")), file,
-                              qint16(line));
+                              line);
     const std::optional<qint32> factor = row.Factor();
     if (!factor)
         throw EXMLCreateError(formatted("Value of %s must be an Integer number.", QStringLiteral("fee-factor")),
-                              file, qint16(line));
+                              file, line);
     const std::optional<Currency> parsedTotal = row.Total();
     if (!parsedTotal)
         throw EXMLCreateError(formatted("Value of %s must be a number.", QStringLiteral("fee-total-amount")), file,
-                              qint16(line));
+                              line);
 
     Currency amount = *parsedAmount;
     Currency total = *parsedTotal;
@@ -507,7 +520,7 @@ QStringList TBatchImport::CsvCountries(const TCSVFeesList &row, bool designation
         if (country.isEmpty())
             continue;
         if (listed) {
-            const QString group = m_template.DualGroupOf(country);
+            const QString group = FeeTemplate().DualGroupOf(country);
             if (group.isEmpty() || group.startsWith(country))
                 countries.append(country);
         } else if (designation) {
@@ -543,7 +556,7 @@ void TBatchImport::ImportDiskette(const QString &file)
         const QString amountText = field(line, 134, 143);
         if (!Currency::Parse(amountText, decimalSeparator()))
             throw EXMLCreateError(formatted("Value of %s must be a number.", QStringLiteral("fee-sub-amount")),
-                                  file, qint16(index));
+                                  file, index);
         read.Amount = Currency::FromRaw(wholeCents(amountText).value_or(0) * (Currency::Scale / 100));
         return read;
     };
@@ -616,16 +629,16 @@ void TBatchImport::ImportDisketteFee(const TDisketteFee &read, const QString &fi
         return;
     }
     XmlNodes::AppendTextElement(fee, QStringLiteral("type-of-fee"), read.FeeCode);
-    const bool reduction = m_template.IsReductionCode(read.FeeCode);
-    bool designation = m_template.DesignationCode > 0 && ParseStrictInteger(read.FeeCode) == m_template.DesignationCode;
+    const bool reduction = FeeTemplate().IsReductionCode(read.FeeCode);
+    bool designation = FeeTemplate().DesignationCode > 0 && ParseStrictInteger(read.FeeCode) == FeeTemplate().DesignationCode;
     if (read.Amount.IsZero() && read.FeeCode != QLatin1String("000"))
         throw EXMLCreateError(formatted("The amount for fee %s is zero. Please change the amount.", read.FeeCode),
-                              file, qint16(read.Line));
+                              file, read.Line);
 
     QStringList countries;
     if (designation) {
         for (const QString &country : read.Countries) {
-            const QString group = m_template.DualGroupOf(country);
+            const QString group = FeeTemplate().DualGroupOf(country);
             countries.append(group.isEmpty() ? country : group.left(2));
         }
     } else {
@@ -638,9 +651,9 @@ void TBatchImport::ImportDisketteFee(const TDisketteFee &read, const QString &fi
     int factor = read.Factor;
     if (designation && countries.isEmpty()) {
         // The same code may also be a flat fee paid for all states at once.
-        const TFeeData *designationFee = m_template.DesignationFee();
-        for (int i = 0; i < m_template.FeeCount(); ++i) {
-            const TFeeData *other = m_template.Fee(i);
+        const TFeeData *designationFee = FeeTemplate().DesignationFee();
+        for (int i = 0; i < FeeTemplate().FeeCount(); ++i) {
+            const TFeeData *other = FeeTemplate().Fee(i);
             if (other != designationFee && other->FeeCodeText().compare(read.FeeCode, Qt::CaseInsensitive) == 0
                 && other->DefaultQuantity == factor && other->Amount() == read.Amount) {
                 designation = false;
@@ -652,7 +665,7 @@ void TBatchImport::ImportDisketteFee(const TDisketteFee &read, const QString &fi
         factor = int(countries.size());
         if (countries.isEmpty())
             throw EXMLCreateError(text("Number of items in country list not equal to fee factor."), file,
-                                  qint16(read.Line));
+                                  read.Line);
         const int defaultQuantity = DesignationDefaultQuantity();
         if (factor >= defaultQuantity)
             Warn(formatted("Country fee-factor greater than %d. Countries list ignored.",

@@ -12,20 +12,21 @@
 
 #include <libxml/tree.h>
 
+class TMainDocument;
 class TTemplate;
 class TXMLManager;
 
 // Builds a batch file from a CSV fee list or a diskette payment file. It
-// works on a document of its own: of the batch that asks for it only the
-// template in force and the log sink are used, so the open batch is never
-// touched. Every step is reported through the log sink; warnings leave the
-// import going, errors end it or mark it as failed.
+// runs on a batch document of its own, never the open batch: of that
+// document it uses only the template in force and the log sink, which the
+// import sets for its run. Every step is reported through the log sink;
+// warnings leave the import going, errors end it or mark it as failed.
 class TBatchImport
 {
 public:
     using LogCallback = std::function<void(const QString &)>;
 
-    explicit TBatchImport(const TTemplate &feeTemplate);
+    explicit TBatchImport(TMainDocument &document);
     ~TBatchImport();
 
     TBatchImport(const TBatchImport &) = delete;
@@ -92,11 +93,12 @@ private:
     void ImportDisketteFee(const TDisketteFee &read, const QString &file, TPaymentKey &key, xmlNodePtr &fees);
 
     xmlNodePtr AppendFees(const QString &appNumber, const QString &fileReference);
+    bool ValidateLogging(const QString &dtd);
+    const TTemplate &FeeTemplate() const;
     int DesignationDefaultQuantity() const;
     void Warn(const QString &text, const QString &file, int line) const;
 
-    const TTemplate &m_template;
-    LogCallback m_log;
+    TMainDocument &m_document;
     std::unique_ptr<TXMLManager> m_xml;
     xmlNodePtr m_detail = nullptr;
     xmlNodePtr m_paymentReference = nullptr;

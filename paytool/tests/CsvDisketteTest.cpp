@@ -255,7 +255,7 @@ protected:
                       const QString *older = nullptr, const QString *current = nullptr)
     {
         TMainDocument base(QString(), templateFile);
-        TBatchImport importer(*base.Template);
+        TBatchImport importer(base);
         TImportRun run;
         result = path(QStringLiteral("result.xml"));
         run.result = importer.Import(file, result, [&run](const QString &line) { run.log.append(line); }, run.message,
@@ -732,10 +732,24 @@ TEST_F(CsvDisketteTest, BadCsvInputsAreReportedWithFileAndLine)
         } else {
             EXPECT_EQ(run.message, c.message.isEmpty() ? expected.last() : c.message);
             EXPECT_FALSE(QFile::exists(result)) << "a failed import writes no batch";
-            if (!c.message.isEmpty() && c.message != failed)
+            if (!c.message.isEmpty() && c.message != failed) {
                 EXPECT_EQ(run.log.last(), c.message);
+            }
         }
     }
+}
+
+TEST_F(CsvDisketteTest, LineNumbersBeyondSixteenBitsAreReportedExactly)
+{
+    const QByteArray good =
+        Windows1252::encode(QStringLiteral("JQ;%1;;R;O;;001;137.5;1;137.5\r\n").arg(validJQ(QStringLiteral("01234567"))));
+    QByteArray content;
+    for (int i = 1; i < 40000; ++i)
+        content += good;
+    content += "JQ\r\n";
+    const QString file = input(QStringLiteral("big.csv"), content);
+    const TImportRun run = import(file, true, 1);
+    EXPECT_EQ(run.message, error(QStringLiteral("Not enough data columns (min: 2) or incorrect fields separator."), file, 40000));
 }
 
 TEST_F(CsvDisketteTest, LongOwnerSurvivesTheImport)
@@ -837,7 +851,32 @@ TEST_F(CsvDisketteTest, CurrentDtdAloneRefusesAnInvalidBatch)
     EXPECT_EQ(run.result, 1);
     EXPECT_EQ(run.message, QStringLiteral("ERROR: \"File is not valid for DTD.\" "));
     EXPECT_EQ(run.log.last(), run.message);
+    ASSERT_GE(run.log.size(), 2);
+    EXPECT_TRUE(run.log[run.log.size() - 2].startsWith(QStringLiteral("DTD VALIDATION ERROR: \"")))
+        << run.log.join(u'\n').toStdString();
+    EXPECT_TRUE(run.log.join(u'\n').contains(QStringLiteral("procedure"))) << "the error names what is wrong";
     EXPECT_FALSE(QFile::exists(result));
+}
+
+TEST_F(CsvDisketteTest, BatchInvalidForBothDtdsIsStillWrittenForTheUser)
+{
+    // An older DTD stricter than the installed one: owners must be empty.
+    QByteArray strict = readAll(oldDtd);
+    strict.replace("<!ELEMENT owner (#PCDATA)>", "<!ELEMENT owner EMPTY>");
+    ASSERT_TRUE(strict.contains("<!ELEMENT owner EMPTY>"));
+    const QString strictDtd = input(QStringLiteral("batch-payment.dtd"), strict);
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    const QString file = input(QStringLiteral("short.csv"),
+                               Windows1252::encode(QStringLiteral("%1;R;O;31.03.2026;001;137.5;1;137.5\r\n").arg(jq)));
+    const TImportRun run = import(file, true, 1, u';', &strictDtd);
+    EXPECT_EQ(run.result, 1);
+    EXPECT_EQ(run.message, QStringLiteral("ERROR: \"File is not valid for DTD.\" "));
+    const qsizetype start = run.log.indexOf(QStringLiteral("Start validate created XML with DTD %1.").arg(strictDtd));
+    ASSERT_GE(start, 0) << run.log.join(u'\n').toStdString();
+    ASSERT_GT(run.log.size(), start + 2);
+    EXPECT_TRUE(run.log[start + 1].startsWith(QStringLiteral("DTD VALIDATION ERROR: \"")));
+    EXPECT_TRUE(run.log[start + 1].contains(QStringLiteral("Element name: \"owner\"."))) << run.log[start + 1].toStdString();
+    EXPECT_TRUE(readAll(result).contains("<owner>O</owner>")) << "written before its validation";
 }
 
 TEST_F(CsvDisketteTest, WithoutDtdTheBatchIsWrittenUnchecked)
@@ -868,7 +907,7 @@ TEST_F(CsvDisketteTest, ResultFileIsReplacedWholeOrLeftAlone)
 
     QDir().mkpath(path(QStringLiteral("folder.xml")));
     TMainDocument base(QString(), templateFile);
-    TBatchImport importer(*base.Template);
+    TBatchImport importer(base);
     QString message;
     EXPECT_EQ(importer.Import(good, path(QStringLiteral("folder.xml")), nullptr, message, 1, u'"', u';', true, oldDtd,
                               currentDtd),
@@ -972,11 +1011,12 @@ TEST_F(CsvDisketteTest, BadDisketteLinesEndTheImportNamingTheLineFromZero)
         const QString file = input(QStringLiteral("bad.txt"), headerLine("") + "\r\n" + good + "\r\n" + c.line + "\r\n");
         const TImportRun run = import(file, false);
         EXPECT_EQ(run.result, 1);
-        if (!c.text.isEmpty())
+        if (!c.text.isEmpty()) {
             EXPECT_EQ(run.message, error(c.text, file, 2));
-        else
+        } else {
             EXPECT_TRUE(run.message.endsWith(QStringLiteral("\". At file \"%1\"; At line 2.").arg(file)))
                 << run.message.toStdString();
+        }
         EXPECT_EQ(run.log.last(), run.message);
         EXPECT_FALSE(QFile::exists(result));
     }
