@@ -168,11 +168,6 @@ QString expandShortPct(const QString &number)
 
 } // namespace
 
-bool IsProcedure(const QString &text)
-{
-    return IsKnownProcedure(text);
-}
-
 struct TBatchImport::TDisketteFee {
     int Line = 0;
     QString FeeCode;
@@ -359,7 +354,7 @@ quint8 TBatchImport::DetectCsvLayout(const QStringList &lines, int startLine, QC
         if (row.size() == 1)
             continue;
         row.Mode = 2;
-        if (IsProcedure(row.Procedure()))
+        if (IsKnownProcedure(row.Procedure()))
             return 2;
         row.Mode = 1;
         if (IsUnitaryPatentNumber(row.PatentNumber()))
@@ -413,10 +408,8 @@ void TBatchImport::ImportCsv(const QString &file, const QString &currentDtd, int
 void TBatchImport::ImportCsvRow(const TCSVFeesList &row, const QString &file, int line, bool withProcedure,
                                 TPaymentKey &key, xmlNodePtr &fees)
 {
-    bool isJQ = false;
-    const QString number = normalized(row.AppNumber(), isJQ);
     const QString feeCode = row.ReachesFeeCode() ? row.FeeCodeText() : QString();
-    const bool continues = fees && number == key.AppNumber && row.PatentNumber() == key.PatentNumber
+    const bool continues = fees && SameAppNumber(key.AppNumber, row.AppNumber()) && row.PatentNumber() == key.PatentNumber
                            && row.FileReference() == key.FileReference && row.Owner() == key.Owner
                            && !key.FeeCodes.contains(feeCode);
     if (!continues)
@@ -611,10 +604,11 @@ xmlNodePtr TBatchImport::AppendFees(const QString &appNumber, const QString &fil
 void TBatchImport::ImportDisketteFee(const TDisketteFee &read, const QString &file, TPaymentKey &key,
                                      xmlNodePtr &fees)
 {
-    bool isJQ = false;
-    const QString number = normalized(expandShortPct(read.AppNumber), isJQ);
-    if (!fees || number != key.AppNumber || read.FileReference != key.FileReference
+    const QString expanded = expandShortPct(read.AppNumber);
+    if (!fees || !SameAppNumber(key.AppNumber, expanded) || read.FileReference != key.FileReference
         || key.FeeCodes.contains(read.FeeCode)) {
+        bool isJQ = false;
+        const QString number = normalized(expanded, isJQ);
         key.FeeCodes.clear();
         checkNumber(number, read.AppNumber, isJQ, file, read.Line);
         key.AppNumber = number;

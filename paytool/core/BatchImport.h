@@ -107,6 +107,3 @@ private:
     Currency m_batchTotal;
     int m_paymentCount = 0;
 };
-
-// Exactly "JQ", "PCT" or "UP".
-bool IsProcedure(const QString &text);

@@ -552,6 +552,8 @@ TEST_F(CsvDisketteTest, CsvRoundTripWithEitherDecimalSeparator)
         EXPECT_TRUE(xml.contains("<name>Kanzlei Bärlund</name>"));
         EXPECT_TRUE(xml.contains("<account-no>28000001</account-no>"));
         EXPECT_TRUE(xml.contains("<total-records>5</total-records>"));
+        EXPECT_TRUE(xml.contains("<country>CH</country>"));
+        EXPECT_FALSE(xml.contains("<country>LI</country>")) << "of the group CH/LI only its head is kept";
 
         const auto read = openResult();
         EXPECT_EQ(read->SenderName, QStringLiteral("Kanzlei Bärlund"));
