@@ -1,26 +1,6 @@
 #include "DisplayLanguage.h"
 
-namespace {
-
-int &currentLanguage()
-{
-    static int language = DisplayLanguage::English;
-    return language;
-}
-
-} // namespace
-
 namespace DisplayLanguage {
-
-int Current()
-{
-    return currentLanguage();
-}
-
-void SetCurrent(int language)
-{
-    currentLanguage() = language;
-}
 
 QString Pick(int language, const QString &english, const QString &german, const QString &french)
 {

@@ -2,16 +2,13 @@
 
 #include <QString>
 
-// The language in which records show their texts: the translation layer's
-// current language number (2 English, 3 German, 5 French).
+// How records show their texts in the display language (the translation
+// layer's MLCurrentLanguage: 2 English, 3 German, 5 French).
 namespace DisplayLanguage {
 
 constexpr int English = 2;
 constexpr int German = 3;
 constexpr int French = 5;
-
-int Current();
-void SetCurrent(int language);
 
 // Picks the text for `language`; a missing German or French text falls back
 // to the English one, marked as untranslated: blanks become "_", or a

@@ -1,6 +1,7 @@
 #include "FeeData.h"
 
 #include "DisplayLanguage.h"
+#include "MLTranslate.h"
 #include "ObjectId.h"
 #include "SyncFeeList.h"
 
@@ -57,7 +58,7 @@ QString TFeeData::FeeCodeText() const
 
 QString TFeeData::Description() const
 {
-    return DisplayLanguage::Pick(DisplayLanguage::Current(), Text, TextDe, TextFr);
+    return DisplayLanguage::Pick(MLCurrentLanguage, Text, TextDe, TextFr);
 }
 
 void TFeeData::Assign(const TFeeData &source)

@@ -1,6 +1,7 @@
 #include "StateData.h"
 
 #include "DisplayLanguage.h"
+#include "MLTranslate.h"
 
 TStateData::TStateData(bool selected, const QString &code, const QString &name, const QString &nameDe,
                        const QString &nameFr, const QString &dualCode)
@@ -10,5 +11,5 @@ TStateData::TStateData(bool selected, const QString &code, const QString &name, 
 
 QString TStateData::DisplayName() const
 {
-    return DisplayLanguage::Pick(DisplayLanguage::Current(), Name, NameDe, NameFr);
+    return DisplayLanguage::Pick(MLCurrentLanguage, Name, NameDe, NameFr);
 }

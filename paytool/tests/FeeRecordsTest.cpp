@@ -1,4 +1,5 @@
 #include "DisplayLanguage.h"
+#include "MLTranslate.h"
 #include "FeeData.h"
 #include "ObjectId.h"
 #include "RecordComparisons.h"
@@ -33,8 +34,8 @@ TFeeData *addFee(TSyncFeeList &list, int code, const char *amount = "0")
 class DisplayLanguageScope
 {
 public:
-    explicit DisplayLanguageScope(int language) { DisplayLanguage::SetCurrent(language); }
-    ~DisplayLanguageScope() { DisplayLanguage::SetCurrent(DisplayLanguage::English); }
+    explicit DisplayLanguageScope(int language) { MLCurrentLanguage = quint8(language); }
+    ~DisplayLanguageScope() { MLCurrentLanguage = DisplayLanguage::English; }
 };
 
 } // namespace
