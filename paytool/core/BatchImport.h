@@ -60,11 +60,6 @@ public:
 
     void Log(const QString &text) const;
 
-    // The batch being built (for tests of the readers).
-    TXMLManager *Manager() const { return m_xml.get(); }
-    Currency BatchTotal() const { return m_batchTotal; }
-    int PaymentCount() const { return m_paymentCount; }
-
 private:
     struct TPaymentKey {
         QString AppNumber;
