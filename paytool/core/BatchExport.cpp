@@ -156,8 +156,9 @@ int ExportCsv(const TMainDocument &document, const QString &fileName, QString &m
 int ExportDiskette(const TMainDocument &document, const QString &fileName, QString &message)
 {
     Q_UNUSED(message);
+    const QByteArray content = disketteContent(document);
     try {
-        WriteTextFile(fileName, disketteContent(document));
+        WriteTextFile(fileName, content);
     } catch (const Exception &error) {
         throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error.Message()));
     }
