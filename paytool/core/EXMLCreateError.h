@@ -3,15 +3,16 @@
 #include "Exceptions.h"
 
 // An error in a given line of a given input file, raised while a batch is
-// built from other files.
+// built from other files. The line is a full integer: import files run to
+// tens of thousands of lines, beyond what a 16-bit number can name.
 class EXMLCreateError : public Exception
 {
 public:
-    EXMLCreateError(const QString &message, const QString &fileName, qint16 line)
+    EXMLCreateError(const QString &message, const QString &fileName, int line)
         : Exception(message), FileName(fileName), Line(line)
     {
     }
 
     QString FileName;
-    qint16 Line = 0;
+    int Line = 0;
 };

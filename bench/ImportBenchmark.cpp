@@ -1,0 +1,120 @@
+// Measures the CSV import of large batches beside xmllint validating the
+// batch the import wrote. The CSV file is the export of the batch that
+// batch_benchmark saves. Usage: import_benchmark [payments...] (default 10000).
+#include "BatchExport.h"
+#include "BatchImport.h"
+#include "MainDocument.h"
+#include "MainIniStorage.h"
+#include "ProgramGlobals.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+const QString ProgramDir = QStringLiteral(BRENVIK_PROGRAM_DIR);
+
+void startSettings()
+{
+    SetProgramFileNameForTesting(ProgramDir + QStringLiteral("/Brenviktool"));
+    PaytoolUnitStart();
+    const QString dtdDir = ProgramDir + QStringLiteral("/dtd");
+    MainIniStorage().DTDDir = dtdDir;
+    MainIniStorage().TemplateDtdPath = dtdDir + QStringLiteral("/batch-payment-template-v2-00.dtd");
+    MainIniStorage().BatchDtdPath = dtdDir + QStringLiteral("/batch-payment-v2-00.dtd");
+    MainIniStorage().OldBatchDtdPath = dtdDir + QStringLiteral("/batch-payment.dtd");
+    MainIniStorage().SenderName = QStringLiteral("Benchmark sender");
+    MainIniStorage().DepAccounts = QStringList({QStringLiteral("28000001=Benchmark")});
+}
+
+QString templateFile()
+{
+    return ProgramDir + QStringLiteral("/templates/20260101_t.xml");
+}
+
+bool saveBatch(const QString &size, const QString &file)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/batch_benchmark"),
+                {QStringLiteral("save"), size, file});
+    return child.waitForFinished(600000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+}
+
+bool exportCsv(const QString &batchFile, const QString &csvFile)
+{
+    TMainDocument document(QString(), templateFile());
+    document.LoadFromFile(batchFile);
+    QString message;
+    return document.PaymentCount() > 0 && ExportCsv(document, csvFile, message) == 0;
+}
+
+qint64 importMicros(const QString &csvFile, const QString &resultFile)
+{
+    TMainDocument document(QString(), templateFile());
+    TBatchImport importer(document);
+    QString message;
+    QElapsedTimer timer;
+    timer.start();
+    const int result = importer.Import(csvFile, resultFile, nullptr, message, 2, u'"', u';', true,
+                                       MainIniStorage().OldBatchDtdPath, MainIniStorage().BatchDtdPath);
+    const qint64 micros = timer.nsecsElapsed() / 1000;
+    return result == 0 ? micros : -1;
+}
+
+qint64 xmllintMicros(const QString &file)
+{
+    QProcess xmllint;
+    QElapsedTimer timer;
+    timer.start();
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--valid"), QStringLiteral("--noout"),
+                                              QStringLiteral("--path"), ProgramDir + QStringLiteral("/dtd"), file});
+    if (!xmllint.waitForFinished(600000) || xmllint.exitCode() != 0)
+        return -1;
+    return timer.nsecsElapsed() / 1000;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList sizes = QCoreApplication::arguments().mid(1);
+    if (sizes.isEmpty())
+        sizes = {QStringLiteral("10000")};
+    QTemporaryDir work;
+    qputenv("BRENVIK_COMMON_APPDATA", (work.path() + QStringLiteral("/appdata")).toLocal8Bit());
+    startSettings();
+
+    QTextStream out(stdout);
+    out << "payments  csv lines  import ms  xmllint ms  import/xmllint\n";
+    for (const QString &size : sizes) {
+        const QString batch = work.path() + QStringLiteral("/batch-%1.xml").arg(size);
+        const QString csv = work.path() + QStringLiteral("/batch-%1.csv").arg(size);
+        const QString result = work.path() + QStringLiteral("/imported-%1.xml").arg(size);
+        if (!saveBatch(size, batch) || !exportCsv(batch, csv)) {
+            out << size << "  failed to make the CSV file\n";
+            continue;
+        }
+        const qint64 import = importMicros(csv, result);
+        const qint64 lint = xmllintMicros(result);
+        if (import < 0 || lint < 0) {
+            out << size << "  import or validation failed\n";
+            continue;
+        }
+        QFile csvFile(csv);
+        csvFile.open(QIODevice::ReadOnly);
+        const qsizetype lines = csvFile.readAll().count('\n');
+        out << qSetFieldWidth(8) << size << qSetFieldWidth(11) << lines << qSetFieldWidth(11)
+            << QString::number(double(import) / 1000, 'f', 1) << qSetFieldWidth(12)
+            << QString::number(double(lint) / 1000, 'f', 1) << qSetFieldWidth(16)
+            << QString::number(double(import) / double(lint), 'f', 2) << qSetFieldWidth(0) << "\n";
+        out.flush();
+    }
+    PaytoolUnitEnd();
+    FreeMainIniStorage();
+    return 0;
+}

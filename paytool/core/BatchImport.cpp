@@ -1,0 +1,685 @@
+#include "BatchImport.h"
+
+#include "AppNumberRules.h"
+#include "EImportError.h"
+#include "EXMLCreateError.h"
+#include "Exceptions.h"
+#include "ImportLogLines.h"
+#include "MainDocument.h"
+#include "MainIniStorage.h"
+#include "MessageTexts.h"
+#include "ProgramGlobals.h"
+#include "RegionalSettings.h"
+#include "StrictInteger.h"
+#include "Template.h"
+#include "TextFileLines.h"
+#include "XMLManager.h"
+#include "XmlNodes.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int DisketteLineWidth = 182;
+constexpr int DisketteMinimumDetail = 143;
+const QString DisketteHeader = QStringLiteral("00");
+const QString DisketteDetail = QStringLiteral("10");
+const QString DisketteEnd = QStringLiteral("99");
+
+QString text(const char *key)
+{
+    return MessageText(QString::fromLatin1(key));
+}
+
+// The message of `key` with its first "%s" or "%d" replaced by `value`.
+QString formatted(const char *key, const QString &value)
+{
+    QString message = text(key);
+    qsizetype at = message.indexOf(QLatin1String("%s"));
+    if (at < 0)
+        at = message.indexOf(QLatin1String("%d"));
+    if (at >= 0)
+        message.replace(at, 2, value);
+    return message;
+}
+
+QString notEnoughColumns(int minimum)
+{
+    return formatted("Not enough data columns (min: %s) or incorrect fields separator.", QString::number(minimum));
+}
+
+QChar decimalSeparator()
+{
+    return TRegionalSettings::Current().DecimalSeparator;
+}
+
+void setText(xmlNodePtr element, const QString &value)
+{
+    xmlNodeSetContent(element, nullptr);
+    XmlNodes::AppendText(element, value);
+}
+
+void appendEmptyAmounts(xmlNodePtr fee)
+{
+    for (const char *name : {"type-of-fee", "fee-sub-amount", "fee-factor", "fee-total-amount"})
+        XmlNodes::AppendTextElement(fee, QString::fromLatin1(name), QString());
+}
+
+void appendDocumentId(xmlNodePtr fees, const QString &number, const QString &kind)
+{
+    xmlNodePtr id = XmlNodes::AppendElement(fees, QStringLiteral("document-id"));
+    XmlNodes::AppendTextElement(id, QStringLiteral("country"), QStringLiteral("JQ"));
+    XmlNodes::AppendTextElement(id, QStringLiteral("doc-number"), number);
+    XmlNodes::AppendTextElement(id, QStringLiteral("kind"), kind);
+}
+
+QString normalized(const QString &number, bool &isJQ)
+{
+    QString result = number;
+    NormalizeAppNumber(result, isJQ);
+    return result;
+}
+
+// Checks a number in its stored form; a bad number becomes an error of the line.
+void checkNumber(const QString &number, const QString &shown, bool isJQ, const QString &file, int line)
+{
+    try {
+        CheckAppNumber(number, shown, isJQ);
+    } catch (const EAppNumberError &error) {
+        throw EXMLCreateError(error.Message(), file, line);
+    }
+}
+
+QString firstAccountNumber()
+{
+    if (!HasMainIniStorage() || MainIniStorage().DepAccounts.isEmpty())
+        return QString();
+    const QString &line = MainIniStorage().DepAccounts.first();
+    return line.left(line.indexOf(u'='));
+}
+
+bool isTwoAsciiLetters(const QString &text)
+{
+    auto letter = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+    return text.size() == 2 && letter(text[0]) && letter(text[1]);
+}
+
+bool isBlanks(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
+}
+
+// Characters `first` to `last` (1-based, inclusive) of a line, trimmed.
+QString field(const QString &line, int first, int last)
+{
+    return line.mid(first - 1, last - first + 1).trimmed();
+}
+
+// Cuts lines longer than the diskette line at its width when their rest is
+// not blank; the rest becomes the next line and is cut again in turn.
+QStringList splitLongLines(const QStringList &lines)
+{
+    QStringList result;
+    result.reserve(lines.size());
+    for (QString line : lines) {
+        while (line.size() > DisketteLineWidth && !isBlanks(QStringView(line).mid(DisketteLineWidth))) {
+            result.append(line.left(DisketteLineWidth));
+            line = line.mid(DisketteLineWidth);
+        }
+        result.append(line);
+    }
+    return result;
+}
+
+std::optional<qint64> wholeCents(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    const bool plain = std::all_of(text.begin() + (text[0] == u'-' || text[0] == u'+' ? 1 : 0), text.end(),
+                                   [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!ok || !plain || value > std::numeric_limits<qint64>::max() / 100 || value < std::numeric_limits<qint64>::min() / 100)
+        return std::nullopt;
+    return value;
+}
+
+// The diskette's nine-character PCT form (office code, two-digit year,
+// five-digit serial) in the long form of its year.
+QString expandShortPct(const QString &number)
+{
+    auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (number.size() != 9 || isDigit(number[0]) || isDigit(number[1]))
+        return number;
+    const auto shortYear = ParseStrictInteger(QStringView(number).mid(2, 2));
+    if (!shortYear || *shortYear >= 68 || !isDigit(number[2]) || !isDigit(number[3]))
+        return number;
+    const QString office = number.left(2);
+    const QString year = QStringLiteral("20") + number.mid(2, 2);
+    const QString serial = number.mid(4);
+    if (office == QLatin1String("JP") && year == QLatin1String("2006"))
+        return QStringLiteral("JP20063") + serial;
+    if (*shortYear >= 4)
+        return office + year + QLatin1Char('0') + serial;
+    return number;
+}
+
+} // namespace
+
+struct TBatchImport::TDisketteFee {
+    int Line = 0;
+    QString FeeCode;
+    QString AppNumber;
+    QString FileReference;
+    Currency Amount;
+    int Factor = 1;
+    QStringList Countries;
+
+    bool SameFee(const TDisketteFee &other) const
+    {
+        return FeeCode == other.FeeCode && AppNumber == other.AppNumber && FileReference == other.FileReference
+               && Amount == other.Amount;
+    }
+};
+
+TBatchImport::TBatchImport(TMainDocument &document) : m_document(document) {}
+
+TBatchImport::~TBatchImport() = default;
+
+void TBatchImport::Log(const QString &line) const
+{
+    if (m_document.OnLog)
+        m_document.OnLog(line);
+}
+
+const TTemplate &TBatchImport::FeeTemplate() const
+{
+    return *m_document.Template;
+}
+
+// Validates the batch being built, each validity error logged as a DTD error line.
+bool TBatchImport::ValidateLogging(const QString &dtd)
+{
+    m_xml->SetValidationErrorHandler([this](const TXmlValidationError &error) { m_document.LogDtdError(error); });
+    const bool valid = m_xml->ValidateDtd(dtd);
+    m_xml->SetValidationErrorHandler(nullptr);
+    return valid;
+}
+
+void TBatchImport::Warn(const QString &warning, const QString &file, int line) const
+{
+    Log(ImportWarningLine(warning, file, line));
+}
+
+bool TBatchImport::SameAppNumber(const QString &number, const QString &other)
+{
+    bool isJQ = false;
+    return number == normalized(other, isJQ);
+}
+
+int TBatchImport::DesignationDefaultQuantity() const
+{
+    const TFeeData *designation = FeeTemplate().DesignationFee();
+    return designation ? designation->DefaultQuantity : 1;
+}
+
+void TBatchImport::BuildImportSkeleton(const QString &dtdFileName)
+{
+    m_detail = m_paymentReference = m_batchPayTotal = m_totalRecords = nullptr;
+    m_xml = std::make_unique<TXMLManager>();
+    try {
+        TXmlDocument document = m_xml->NewDocument(QStringLiteral("batch-payment"), dtdFileName);
+        xmlNodePtr root = XmlNodes::RootElement(document.get());
+        for (const char *name : {"dtd-version", "date-produced", "ro"})
+            XmlNodes::SetAttribute(root, QString::fromLatin1(name), QString());
+        xmlNodePtr header = XmlNodes::AppendElement(root, QStringLiteral("header"));
+        xmlNodePtr detail = XmlNodes::AppendElement(root, QStringLiteral("detail"));
+        xmlNodePtr trailer = XmlNodes::AppendElement(root, QStringLiteral("trailer"));
+
+        xmlNodePtr sender = XmlNodes::AppendElement(header, QStringLiteral("sender"));
+        XmlNodes::AppendTextElement(sender, QStringLiteral("name"),
+                                    HasMainIniStorage() ? MainIniStorage().SenderName : QString());
+        XmlNodes::AppendTextElement(sender, QStringLiteral("registered-number"), QString());
+        XmlNodes::AppendTextElement(header, QStringLiteral("send-date"), QString());
+        xmlNodePtr mode = XmlNodes::AppendElement(header, QStringLiteral("mode-of-payment"));
+        XmlNodes::SetAttribute(mode, QStringLiteral("payment-type"), QStringLiteral("deposit"));
+        xmlNodePtr account = XmlNodes::AppendElement(mode, QStringLiteral("deposit-account"));
+        XmlNodes::AppendTextElement(account, QStringLiteral("account-no"), firstAccountNumber());
+        xmlNodePtr reference = XmlNodes::AppendTextElement(header, QStringLiteral("payment-reference-id"), QString());
+
+        xmlAddChild(trailer, xmlDocCopyNode(mode, document.get(), 1));
+        xmlNodePtr total = XmlNodes::AppendElement(trailer, QStringLiteral("batch-pay-total-amount"));
+        XmlNodes::SetAttribute(total, QStringLiteral("currency"), QString());
+        xmlNodePtr records = XmlNodes::AppendElement(trailer, QStringLiteral("total-records"));
+
+        m_xml->SetDocument(std::move(document));
+        m_detail = detail;
+        m_paymentReference = reference;
+        m_batchPayTotal = total;
+        m_totalRecords = records;
+    } catch (...) {
+        m_xml.reset();
+        throw;
+    }
+}
+
+int TBatchImport::Import(const QString &detailFile, const QString &resultFile, const LogCallback &logCallback,
+                         QString &message, int startLine, QChar quoteChar, QChar separator, bool isCsv,
+                         const QString &oldDtd, const QString &currentDtd)
+{
+    int result = 1;
+    m_document.OnLog = logCallback;
+    try {
+        BuildImportSkeleton(currentDtd);
+        Log(formatted("Start create detail part of XML from file %s.", detailFile));
+        ReadInput(detailFile, currentDtd, startLine, quoteChar, separator, isCsv);
+        Log(text("Finish create detail part of XML."));
+        WriteTrailerValues();
+        Log(formatted("Write created XML to file %s.", resultFile));
+        if (currentDtd.isEmpty()) {
+            Log(text("DTD not specified. Validation skipped."));
+            WriteResult(resultFile);
+        } else {
+            if (!oldDtd.isEmpty() ? m_xml->ValidateDtd(currentDtd) : ValidateLogging(currentDtd)) {
+                Log(formatted("Finish validate created XML with DTD %s.", currentDtd));
+                WriteResult(resultFile);
+            } else if (!oldDtd.isEmpty()) {
+                ValidateOlder(detailFile, resultFile, oldDtd, startLine, quoteChar, separator, isCsv);
+            } else {
+                // Without an older DTD to fall back on, the batch is not written.
+                throw Exception(text("File is not valid for DTD."));
+            }
+        }
+        result = 0;
+    } catch (const EImportError &error) {
+        message = error.Message();
+    } catch (const EXMLCreateError &error) {
+        message = ImportErrorLine(error.Message(), error.FileName, error.Line);
+        Log(message);
+    } catch (const Exception &error) {
+        message = ImportFailureText(error.Message());
+        Log(message);
+    } catch (const std::exception &error) {
+        message = ImportFailureText(QString::fromLocal8Bit(error.what()));
+        Log(message);
+    }
+    m_xml.reset();
+    m_detail = m_paymentReference = m_batchPayTotal = m_totalRecords = nullptr;
+    m_document.OnLog = nullptr;
+    return result;
+}
+
+void TBatchImport::ReadInput(const QString &detailFile, const QString &dtd, int startLine, QChar quoteChar,
+                             QChar separator, bool isCsv)
+{
+    if (isCsv)
+        ImportCsv(detailFile, dtd, startLine, quoteChar, separator);
+    else
+        ImportDiskette(detailFile);
+}
+
+void TBatchImport::WriteTrailerValues()
+{
+    setText(m_batchPayTotal, m_batchTotal.ToShortText(decimalSeparator()));
+    setText(m_totalRecords, QString::number(m_paymentCount));
+}
+
+void TBatchImport::WriteResult(const QString &resultFile) const
+{
+    m_xml->SaveXmlFile(resultFile);
+}
+
+// The batch read again for the older DTD. It is written before it is
+// validated, so that the user can look at a file that fails.
+void TBatchImport::ValidateOlder(const QString &detailFile, const QString &resultFile, const QString &oldDtd,
+                                 int startLine, QChar quoteChar, QChar separator, bool isCsv)
+{
+    BuildImportSkeleton(oldDtd);
+    ReadInput(detailFile, oldDtd, startLine, quoteChar, separator, isCsv);
+    WriteTrailerValues();
+    WriteResult(resultFile);
+    Log(formatted("Start validate created XML with DTD %s.", oldDtd));
+    if (!ValidateLogging(oldDtd))
+        throw Exception(text("File is not valid for DTD."));
+    Log(formatted("Finish validate created XML with DTD %s.", oldDtd));
+}
+
+quint8 TBatchImport::DetectCsvLayout(const QStringList &lines, int startLine, QChar quoteChar, QChar separator)
+{
+    TCSVFeesList row(separator, quoteChar);
+    for (qsizetype i = std::max(startLine, 1) - 1; i < lines.size(); ++i) {
+        row.SetDelimitedText(lines[i]);
+        if (row.size() == 1)
+            continue;
+        row.Mode = 2;
+        if (IsKnownProcedure(row.Procedure()))
+            return 2;
+        row.Mode = 1;
+        if (IsUnitaryPatentNumber(row.PatentNumber()))
+            return 1;
+        for (const quint8 mode : {quint8(0), quint8(1)}) {
+            row.Mode = mode;
+            if (row.DueDate().isValid() || isTwoAsciiLetters(row.Country(0))
+                || (row.AmountPerUnit() && row.Total() && row.Factor() && row.FeeCode()))
+                return mode;
+        }
+    }
+    return 2;
+}
+
+void TBatchImport::ImportCsv(const QString &file, const QString &currentDtd, int startLine, QChar quoteChar,
+                             QChar separator)
+{
+    const QStringList lines = ReadImportedLines(file);
+    TCSVFeesList row(separator, quoteChar);
+    row.Mode = DetectCsvLayout(lines, startLine, quoteChar, separator);
+    m_batchTotal = Currency();
+    m_paymentCount = 0;
+    const bool withProcedure =
+        !currentDtd.isEmpty() && HasMainIniStorage() && currentDtd == MainIniStorage().BatchDtdPath;
+
+    TPaymentKey key;
+    xmlNodePtr fees = nullptr;
+    int errors = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int line = int(i + 1);
+        if (line < startLine || lines[i].isEmpty())
+            continue;
+        row.SetDelimitedText(lines[i]);
+        if (row.size() < 2)
+            throw EXMLCreateError(notEnoughColumns(2), file, line);
+        try {
+            ImportCsvRow(row, file, line, withProcedure, key, fees);
+        } catch (const EXMLCreateError &error) {
+            Log(ImportErrorLine(error.Message(), error.FileName, error.Line));
+            ++errors;
+        }
+    }
+    if (lines.size() < startLine)
+        throw EXMLCreateError(text("Start line greater than last line of file."), file, int(lines.size()));
+    if (m_paymentCount == 0)
+        throw EXMLCreateError(text("Empty file."), file, int(lines.size()));
+    if (errors > 0)
+        throw EImportError(text("FINISH PROCESS WITH ERROR!!!"));
+}
+
+void TBatchImport::ImportCsvRow(const TCSVFeesList &row, const QString &file, int line, bool withProcedure,
+                                TPaymentKey &key, xmlNodePtr &fees)
+{
+    const QString feeCode = row.ReachesFeeCode() ? row.FeeCodeText() : QString();
+    const bool continues = fees && SameAppNumber(key.AppNumber, row.AppNumber()) && row.PatentNumber() == key.PatentNumber
+                           && row.FileReference() == key.FileReference && row.Owner() == key.Owner
+                           && !key.FeeCodes.contains(feeCode);
+    if (!continues)
+        BeginCsvPayment(row, file, line, withProcedure, key, fees);
+    if (row.ReachesFeeCode())
+        key.FeeCodes.append(feeCode);
+    AppendCsvFee(row, file, line, XmlNodes::AppendElement(fees, QStringLiteral("fee")));
+}
+
+void TBatchImport::BeginCsvPayment(const TCSVFeesList &row, const QString &file, int line, bool withProcedure,
+                                   TPaymentKey &key, xmlNodePtr &fees)
+{
+    key.FeeCodes.clear();
+    bool isJQ = false;
+    const QString number = normalized(row.AppNumber(), isJQ);
+    checkNumber(number, row.AppNumber(), isJQ, file, line);
+    key.AppNumber = number;
+    key.PatentNumber = row.PatentNumber();
+    key.FileReference = row.FileReference();
+    key.Owner = row.Owner();
+
+    fees = XmlNodes::AppendElement(m_detail, QStringLiteral("fees"));
+    if (withProcedure)
+        XmlNodes::SetAttribute(fees, QStringLiteral("procedure"), row.Procedure());
+    appendDocumentId(fees, row.AppNumber(), QStringLiteral("application"));
+    if (!row.PatentNumber().isEmpty())
+        appendDocumentId(fees, row.PatentNumber(), QStringLiteral("publication"));
+    XmlNodes::AppendTextElement(fees, QStringLiteral("file-reference-id"), row.FileReference());
+    if (row.ReachesOwner())
+        XmlNodes::AppendTextElement(fees, QStringLiteral("owner"), row.Owner());
+    ++m_paymentCount;
+}
+
+void TBatchImport::AppendCsvFee(const TCSVFeesList &row, const QString &file, int line, xmlNodePtr fee)
+{
+    const QDate due = row.DueDate();
+    const QString dueText = due.isValid() ? due.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    const QString code = row.FeeCodeText();
+    const QString trimmedCode = code.trimmed();
+    if (!row.ReachesFeeCode() || trimmedCode.isEmpty()) {
+        appendEmptyAmounts(fee);
+        if (due.isValid())
+            XmlNodes::AppendTextElement(fee, QStringLiteral("fee-date-due"), dueText);
+        return;
+    }
+    if (row.size() < row.FirstCountryIndex())
+        throw EXMLCreateError(notEnoughColumns(row.FirstCountryIndex()), file, line);
+    XmlNodes::AppendTextElement(fee, QStringLiteral("type-of-fee"), code);
+    const bool reduction = FeeTemplate().IsReductionCode(trimmedCode);
+    const std::optional<qint32> codeNumber = ParseStrictInteger(trimmedCode);
+    const bool designation = FeeTemplate().DesignationCode > 0 && codeNumber == FeeTemplate().DesignationCode;
+
+    const std::optional<Currency> parsedAmount = row.AmountPerUnit();
+    if (!parsedAmount)
+        throw EXMLCreateError(formatted("Value of %s must be a number.", QStringLiteral("fee-sub-amount")), file,
+                              line);
+    const std::optional<qint32> factor = row.Factor();
+    if (!factor)
+        throw EXMLCreateError(formatted("Value of %s must be an Integer number.", QStringLiteral("fee-factor")),
+                              file, line);
+    const std::optional<Currency> parsedTotal = row.Total();
+    if (!parsedTotal)
+        throw EXMLCreateError(formatted("Value of %s must be a number.", QStringLiteral("fee-total-amount")), file,
+                              line);
+
+    Currency amount = *parsedAmount;
+    Currency total = *parsedTotal;
+    if (reduction) {
+        const QString positive = text("Value of fee-type is reduction type but fee-sub-amount is greater than 0. "
+                                      "So it is set to -1 x fee-sub-amount.");
+        if (amount > Currency())
+            Warn(positive, file, line);
+        if (total > Currency())
+            Warn(positive, file, line);
+        amount = -amount.Abs();
+        total = -total.Abs();
+    }
+    if (total != amount.Payable(*factor, Currency()))
+        Warn(text("Value of fee-sub-amount x fee-factor not equal to fee-total-amount."), file, line);
+    if (total.IsZero() && trimmedCode != QLatin1String("000"))
+        throw Exception(formatted("The amount for fee %s is zero. Please change the amount.", trimmedCode));
+
+    XmlNodes::AppendTextElement(fee, QStringLiteral("fee-sub-amount"), amount.ToShortText(decimalSeparator()));
+    XmlNodes::AppendTextElement(fee, QStringLiteral("fee-factor"), QString::number(*factor));
+    XmlNodes::AppendTextElement(fee, QStringLiteral("fee-total-amount"), total.ToShortText(decimalSeparator()));
+    if (due.isValid())
+        XmlNodes::AppendTextElement(fee, QStringLiteral("fee-date-due"), dueText);
+    for (const QString &country : CsvCountries(row, designation, *factor, file, line))
+        XmlNodes::AppendTextElement(fee, QStringLiteral("country"), country);
+    m_batchTotal += total;
+}
+
+QStringList TBatchImport::CsvCountries(const TCSVFeesList &row, bool designation, int factor, const QString &file,
+                                       int line) const
+{
+    const int defaultQuantity = DesignationDefaultQuantity();
+    const bool listed = designation && factor < defaultQuantity;
+    QStringList countries;
+    for (qsizetype i = row.FirstCountryIndex(); i < row.size(); ++i) {
+        const QString country = row.at(i).toUpper();
+        if (country.isEmpty())
+            continue;
+        if (listed) {
+            const QString group = FeeTemplate().DualGroupOf(country);
+            if (group.isEmpty() || group.startsWith(country))
+                countries.append(country);
+        } else if (designation) {
+            Warn(formatted("Country fee-factor greater than %d. Countries list ignored.",
+                           QString::number(defaultQuantity - 1)),
+                 file, line);
+        } else {
+            Warn(text("Country code does not exist. Countries listed ignored."), file, line);
+        }
+    }
+    countries.sort();
+    countries.removeDuplicates();
+    if (listed && countries.size() != factor)
+        Warn(text("Number of items in country list not equal to fee factor."), file, line);
+    return countries;
+}
+
+void TBatchImport::ImportDiskette(const QString &file)
+{
+    const QStringList lines = splitLongLines(ReadImportedLines(file));
+    m_batchTotal = Currency();
+    m_paymentCount = 0;
+
+    auto parse = [&file](const QString &line, int index) {
+        TDisketteFee read;
+        read.Line = index;
+        read.FeeCode = field(line, 16, 18);
+        const QString state = field(line, 29, 30);
+        if (!state.isEmpty())
+            read.Countries.append(state);
+        read.AppNumber = field(line, 33, 41);
+        read.FileReference = field(line, 44, 80);
+        const QString amountText = field(line, 134, 143);
+        if (!Currency::Parse(amountText, decimalSeparator()))
+            throw EXMLCreateError(formatted("Value of %s must be a number.", QStringLiteral("fee-sub-amount")),
+                                  file, index);
+        read.Amount = Currency::FromRaw(wholeCents(amountText).value_or(0) * (Currency::Scale / 100));
+        return read;
+    };
+
+    QString reference;
+    bool headerRead = false;
+    TPaymentKey key;
+    xmlNodePtr fees = nullptr;
+    qsizetype at = 0;
+    while (at < lines.size()) {
+        const QString &line = lines[at];
+        if (line.startsWith(DisketteHeader)) {
+            if (!headerRead && line.size() > 79)
+                reference = field(line, 44, 80);
+            headerRead = true;
+            ++at;
+            continue;
+        }
+        if (line.startsWith(DisketteEnd))
+            break;
+        if (!line.startsWith(DisketteDetail) || line.size() < DisketteMinimumDetail) {
+            ++at;
+            continue;
+        }
+        TDisketteFee read = parse(line, int(at));
+        qsizetype next = at + 1;
+        for (; next < lines.size() && lines[next].startsWith(DisketteDetail); ++next) {
+            if (lines[next].size() < DisketteMinimumDetail)
+                continue;
+            const TDisketteFee following = parse(lines[next], int(next));
+            if (!read.SameFee(following))
+                break;
+            ++read.Factor;
+            read.Countries += following.Countries;
+        }
+        ImportDisketteFee(read, file, key, fees);
+        at = next;
+    }
+    setText(m_paymentReference, reference);
+}
+
+xmlNodePtr TBatchImport::AppendFees(const QString &appNumber, const QString &fileReference)
+{
+    xmlNodePtr fees = XmlNodes::AppendElement(m_detail, QStringLiteral("fees"));
+    appendDocumentId(fees, appNumber, QStringLiteral("application"));
+    XmlNodes::AppendTextElement(fees, QStringLiteral("file-reference-id"), fileReference);
+    XmlNodes::AppendTextElement(fees, QStringLiteral("owner"), QString());
+    ++m_paymentCount;
+    return fees;
+}
+
+void TBatchImport::ImportDisketteFee(const TDisketteFee &read, const QString &file, TPaymentKey &key,
+                                     xmlNodePtr &fees)
+{
+    const QString expanded = expandShortPct(read.AppNumber);
+    if (!fees || !SameAppNumber(key.AppNumber, expanded) || read.FileReference != key.FileReference
+        || key.FeeCodes.contains(read.FeeCode)) {
+        bool isJQ = false;
+        const QString number = normalized(expanded, isJQ);
+        key.FeeCodes.clear();
+        checkNumber(number, read.AppNumber, isJQ, file, read.Line);
+        key.AppNumber = number;
+        key.FileReference = read.FileReference;
+        fees = AppendFees(number, read.FileReference);
+    }
+    key.FeeCodes.append(read.FeeCode);
+
+    xmlNodePtr fee = XmlNodes::AppendElement(fees, QStringLiteral("fee"));
+    if (read.FeeCode.isEmpty()) {
+        appendEmptyAmounts(fee);
+        return;
+    }
+    XmlNodes::AppendTextElement(fee, QStringLiteral("type-of-fee"), read.FeeCode);
+    const bool reduction = FeeTemplate().IsReductionCode(read.FeeCode);
+    bool designation = FeeTemplate().DesignationCode > 0 && ParseStrictInteger(read.FeeCode) == FeeTemplate().DesignationCode;
+    if (read.Amount.IsZero() && read.FeeCode != QLatin1String("000"))
+        throw EXMLCreateError(formatted("The amount for fee %s is zero. Please change the amount.", read.FeeCode),
+                              file, read.Line);
+
+    QStringList countries;
+    if (designation) {
+        for (const QString &country : read.Countries) {
+            const QString group = FeeTemplate().DualGroupOf(country);
+            countries.append(group.isEmpty() ? country : group.left(2));
+        }
+    } else {
+        for (qsizetype i = 0; i < read.Countries.size(); ++i)
+            Warn(text("Country code does not exist. Countries listed ignored."), file, read.Line);
+    }
+    countries.sort();
+    countries.removeDuplicates();
+
+    int factor = read.Factor;
+    if (designation && countries.isEmpty()) {
+        // The same code may also be a flat fee paid for all states at once.
+        const TFeeData *designationFee = FeeTemplate().DesignationFee();
+        for (int i = 0; i < FeeTemplate().FeeCount(); ++i) {
+            const TFeeData *other = FeeTemplate().Fee(i);
+            if (other != designationFee && other->FeeCodeText().compare(read.FeeCode, Qt::CaseInsensitive) == 0
+                && other->DefaultQuantity == factor && other->Amount() == read.Amount) {
+                designation = false;
+                break;
+            }
+        }
+    }
+    if (designation) {
+        factor = int(countries.size());
+        if (countries.isEmpty())
+            throw EXMLCreateError(text("Number of items in country list not equal to fee factor."), file,
+                                  read.Line);
+        const int defaultQuantity = DesignationDefaultQuantity();
+        if (factor >= defaultQuantity)
+            Warn(formatted("Country fee-factor greater than %d. Countries list ignored.",
+                           QString::number(defaultQuantity - 1)),
+                 file, read.Line);
+    }
+
+    Currency amount = read.Amount;
+    Currency total = amount.Payable(factor, Currency());
+    if (reduction && amount > Currency()) {
+        Warn(text("Value of fee-type is reduction type but fee-sub-amount is greater than 0. "
+                  "So it is set to -1 x fee-sub-amount."),
+             file, read.Line);
+        amount = -amount;
+        total = -total;
+    }
+    XmlNodes::AppendTextElement(fee, QStringLiteral("fee-sub-amount"), amount.ToShortText(decimalSeparator()));
+    XmlNodes::AppendTextElement(fee, QStringLiteral("fee-factor"), QString::number(factor));
+    XmlNodes::AppendTextElement(fee, QStringLiteral("fee-total-amount"), total.ToShortText(decimalSeparator()));
+    for (const QString &country : std::as_const(countries))
+        XmlNodes::AppendTextElement(fee, QStringLiteral("country"), country);
+    m_batchTotal += total;
+}

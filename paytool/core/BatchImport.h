@@ -1,0 +1,104 @@
+#pragma once
+
+#include "CSVFeesList.h"
+#include "Currency.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include <libxml/tree.h>
+
+class TMainDocument;
+class TTemplate;
+class TXMLManager;
+
+// Builds a batch file from a CSV fee list or a diskette payment file. It
+// runs on a batch document of its own, never the open batch: of that
+// document it uses only the template in force and the log sink, which the
+// import sets for its run. Every step is reported through the log sink;
+// warnings leave the import going, errors end it or mark it as failed.
+class TBatchImport
+{
+public:
+    using LogCallback = std::function<void(const QString &)>;
+
+    explicit TBatchImport(TMainDocument &document);
+    ~TBatchImport();
+
+    TBatchImport(const TBatchImport &) = delete;
+    TBatchImport &operator=(const TBatchImport &) = delete;
+
+    // Reads `detailFile` (CSV from `startLine`, counted from 1, with
+    // `quoteChar` and `separator`; else diskette) into a batch, validates it
+    // against `currentDtd` (falling back to `oldDtd` when that is given) and
+    // writes it to `resultFile` atomically. 0 on success; 1 on failure with
+    // `message` set to the text that ends the log.
+    int Import(const QString &detailFile, const QString &resultFile, const LogCallback &logCallback,
+               QString &message, int startLine, QChar quoteChar, QChar separator, bool isCsv,
+               const QString &oldDtd, const QString &currentDtd);
+
+    // A new batch without payments, with a DOCTYPE naming `dtdFileName`'s
+    // bare name when that is given: the sender and the first deposit account
+    // from the settings.
+    void BuildImportSkeleton(const QString &dtdFileName = QString());
+
+    // The layout of the CSV rows of `lines` from `startLine` on: the first
+    // row whose columns make sense in a layout decides; 2 when none does.
+    static quint8 DetectCsvLayout(const QStringList &lines, int startLine, QChar quoteChar, QChar separator);
+
+    // Fill the skeleton's "detail" from the file (the CSV reader writes the
+    // "procedure" attribute when `currentDtd` is the settings' current DTD).
+    void ImportCsv(const QString &file, const QString &currentDtd, int startLine, QChar quoteChar, QChar separator);
+    void ImportDiskette(const QString &file);
+
+    // True when `number` equals `other` in its stored form.
+    static bool SameAppNumber(const QString &number, const QString &other);
+
+    void Log(const QString &text) const;
+
+private:
+    struct TPaymentKey {
+        QString AppNumber;
+        QString PatentNumber;
+        QString FileReference;
+        QString Owner;
+        QStringList FeeCodes;
+    };
+    struct TDisketteFee;
+
+    void ReadInput(const QString &detailFile, const QString &dtd, int startLine, QChar quoteChar, QChar separator,
+                   bool isCsv);
+    void WriteTrailerValues();
+    void WriteResult(const QString &resultFile) const;
+    void ValidateOlder(const QString &detailFile, const QString &resultFile, const QString &oldDtd, int startLine,
+                       QChar quoteChar, QChar separator, bool isCsv);
+
+    void ImportCsvRow(const TCSVFeesList &row, const QString &file, int line, bool withProcedure,
+                      TPaymentKey &key, xmlNodePtr &fees);
+    void BeginCsvPayment(const TCSVFeesList &row, const QString &file, int line, bool withProcedure,
+                         TPaymentKey &key, xmlNodePtr &fees);
+    void AppendCsvFee(const TCSVFeesList &row, const QString &file, int line, xmlNodePtr fee);
+    QStringList CsvCountries(const TCSVFeesList &row, bool designation, int factor, const QString &file,
+                             int line) const;
+
+    void ImportDisketteFee(const TDisketteFee &read, const QString &file, TPaymentKey &key, xmlNodePtr &fees);
+
+    xmlNodePtr AppendFees(const QString &appNumber, const QString &fileReference);
+    bool ValidateLogging(const QString &dtd);
+    const TTemplate &FeeTemplate() const;
+    int DesignationDefaultQuantity() const;
+    void Warn(const QString &text, const QString &file, int line) const;
+
+    TMainDocument &m_document;
+    std::unique_ptr<TXMLManager> m_xml;
+    xmlNodePtr m_detail = nullptr;
+    xmlNodePtr m_paymentReference = nullptr;
+    xmlNodePtr m_batchPayTotal = nullptr;
+    xmlNodePtr m_totalRecords = nullptr;
+    Currency m_batchTotal;
+    int m_paymentCount = 0;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The lines of the CSV, diskette and log text files: Windows-1252 with CR LF.
+
+// The lines of an imported file (UTF-8 when it starts with the UTF-8
+// byte-order mark). CR LF, LF and CR each end a line; a last line end gives
+// no empty line after it. Raises Exception with the system's text when the
+// file cannot be read.
+QStringList ReadImportedLines(const QString &fileName);
+
+// Writes `content` through a temporary file in the same folder, renamed over
+// `fileName` only when complete: a failure leaves any old file as it was.
+// Raises Exception with the system's text.
+void WriteTextFile(const QString &fileName, const QByteArray &content);
+
+// `line` in Windows-1252 ended by CR LF.
+QByteArray EncodeTextLine(const QString &line);

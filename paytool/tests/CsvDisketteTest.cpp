@@ -1,0 +1,1025 @@
+#include "BatchExport.h"
+#include "BatchImport.h"
+
+#include "AppNumberRules.h"
+#include "Clock.h"
+#include "Exceptions.h"
+#include "MainDocument.h"
+#include "MainIniStorage.h"
+#include "MessageTexts.h"
+#include "ProgramGlobals.h"
+#include "RecordingNotifier.h"
+#include "RegNoCheck.h"
+#include "RegionalSettings.h"
+#include "TestEnvironment.h"
+#include "Windows1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString InstalledDir = QStringLiteral(BRENVIK_PROGRAM_DIR);
+const QString CsvHeaderLine = QStringLiteral("procedure;application-number;patent-number;file-reference-id;owner;"
+                                             "fee-due-date;type-of-fee;fee-sub-amount;fee-factor;fee-total-amount");
+
+QByteArray readAll(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+Currency money(const char *text)
+{
+    return Currency::Parse(QString::fromLatin1(text), u'.').value();
+}
+
+QString validJQ(const QString &eightDigits)
+{
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const QString number = eightDigits + QLatin1Char('.') + QLatin1Char(digit);
+        if (CheckRegNoNone(number))
+            return QStringLiteral("JQ") + number;
+    }
+    return QString();
+}
+
+// A JQ number whose check digit is wrong.
+QString badJQ(const QString &eightDigits)
+{
+    const QString good = validJQ(eightDigits);
+    const QChar wrong = good.back() == u'0' ? u'1' : u'0';
+    return good.left(good.size() - 1) + wrong;
+}
+
+struct TProcessResult {
+    bool finished = false;
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+TProcessResult run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    TProcessResult result;
+    result.finished = process.waitForFinished(30000);
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+bool xmllintValid(const QString &file, const QString &dtdDir)
+{
+    const TProcessResult result = run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--valid"),
+                                                                  QStringLiteral("--path"), dtdDir, file});
+    EXPECT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    return result.exitCode == 0;
+}
+
+TFeeData *feeById(TPayment &payment, const char *id)
+{
+    TFeeData *fee = payment.Fees.FindByFeeId(QString::fromLatin1(id));
+    EXPECT_NE(fee, nullptr) << id;
+    return fee;
+}
+
+void selectFee(TPayment &payment, const char *id, int quantity, const char *amount = nullptr,
+               const char *reduction = nullptr)
+{
+    TFeeData *fee = feeById(payment, id);
+    if (!fee)
+        return;
+    if (amount)
+        fee->SetAmount(money(amount));
+    if (reduction)
+        fee->Reduction = money(reduction);
+    fee->Quantity = quantity;
+    fee->SetSelected(true);
+}
+
+void selectStates(TPayment &payment, const QStringList &codes)
+{
+    for (const auto &state : payment.States)
+        state->Selected = codes.contains(state->Code);
+}
+
+QStringList selectedStates(const TPayment &payment)
+{
+    QStringList codes;
+    for (const auto &state : payment.States) {
+        if (state->Selected)
+            codes.append(state->Code);
+    }
+    codes.sort();
+    return codes;
+}
+
+// A selected fee as the text formats carry it: code, quantity, amount per
+// unit after reduction and total; to whole cents for the diskette file.
+QStringList selectedFees(const TPayment &payment, bool cents = false)
+{
+    auto shown = [cents](Currency value) { return (cents ? value.Cut2() : value).ToShortText(u'.'); };
+    QStringList fees;
+    for (int i = 0; i < payment.FeeCount(); ++i) {
+        const TFeeData &fee = *payment.Fee(i);
+        if (fee.Selected())
+            fees.append(QStringLiteral("%1 x%2 @%3 =%4")
+                            .arg(fee.FeeCodeText())
+                            .arg(fee.Quantity)
+                            .arg(shown(fee.Amount().Payable(1, fee.Reduction)), shown(fee.Total)));
+    }
+    return fees;
+}
+
+struct TImportRun {
+    int result = -1;
+    QString message;
+    QStringList log;
+};
+
+class CsvDisketteTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::install();
+        SetProgramFileNameForTesting(InstalledDir + QStringLiteral("/Brenviktool"));
+        PaytoolUnitStart();
+        folder = TestEnvironment::freshDir(QStringLiteral("csv"));
+        dtdDir = InstalledDir + QStringLiteral("/dtd");
+        currentDtd = dtdDir + QStringLiteral("/batch-payment-v2-00.dtd");
+        oldDtd = dtdDir + QStringLiteral("/batch-payment.dtd");
+        MainIniStorage().DTDDir = dtdDir;
+        MainIniStorage().TemplateDtdPath = dtdDir + QStringLiteral("/batch-payment-template-v2-00.dtd");
+        MainIniStorage().BatchDtdPath = currentDtd;
+        MainIniStorage().OldBatchDtdPath = oldDtd;
+        MainIniStorage().TemplateDir = folder;
+        MainIniStorage().SenderName = QStringLiteral("Kanzlei Bärlund");
+        MainIniStorage().DepAccounts = QStringList({QStringLiteral("28000001=First holder"),
+                                                    QStringLiteral("28000002=Second holder")});
+        templateFile = InstalledDir + QStringLiteral("/templates/20260101_t.xml");
+        Clock::setFixed(QDateTime(QDate(2026, 1, 15), QTime(10, 0)));
+    }
+
+    void TearDown() override
+    {
+        PaytoolUnitEnd();
+        FreeMainIniStorage();
+        SetProgramFileNameForTesting(QString());
+        Clock::reset();
+        TRegionalSettings::ResetToDefaults();
+    }
+
+    void setRegional(QChar list, QChar decimal)
+    {
+        TRegionalSettings settings;
+        settings.ListSeparator = list;
+        settings.DecimalSeparator = decimal;
+        TRegionalSettings::SetCurrent(settings);
+    }
+
+    QString path(const QString &name) const { return folder + QLatin1Char('/') + name; }
+
+    QString input(const QString &name, const QByteArray &bytes)
+    {
+        writeFile(path(name), bytes);
+        return path(name);
+    }
+
+    // A realistic batch: JQ, PCT before and after 2004 and UP payments, a
+    // reduction fee, reduced amounts, a designation fee for some states
+    // (one of them a dual group) and a payment without fees.
+    void fillBatch(TMainDocument &document)
+    {
+        document.PaymentReference = QStringLiteral("Batch 7/2026");
+        document.DepositAccount = QStringLiteral("28000001");
+
+        TPayment &first = *document.AddPayment();
+        first.AppNumber = validJQ(QStringLiteral("01234567"));
+        first.Procedure = QStringLiteral("JQ");
+        first.OwnerName = QStringLiteral("Größenwahn \"GmbH\"; Wien");
+        first.FileReference = QStringLiteral("R-1 €");
+        first.DueDate = QDate(2026, 3, 31);
+        selectFee(first, "001", 1);
+        selectFee(first, "317", 1);
+        selectFee(first, "005", 2);
+        selectStates(first, {QStringLiteral("AT"), QStringLiteral("CH"), QStringLiteral("LI")});
+        selectFee(first, "002", 3, "33.33", "25");
+
+        TPayment &second = *document.AddPayment();
+        second.AppNumber = QStringLiteral("PCT/XY1999/12345");
+        second.Procedure = QStringLiteral("PCT");
+        second.FileReference = QStringLiteral("R-2");
+        second.OwnerName = QStringLiteral("Second Owner");
+        selectFee(second, "006", 2, "1000", "30");
+
+        TPayment &third = *document.AddPayment();
+        third.AppNumber = QStringLiteral("PCT/XY2004/012345");
+        third.Procedure = QStringLiteral("PCT");
+        third.FileReference = QStringLiteral("R-3");
+        selectFee(third, "001", 1);
+
+        TPayment &fourth = *document.AddPayment();
+        fourth.AppNumber = validJQ(QStringLiteral("12345678"));
+        fourth.PatentNumber = QStringLiteral("JQ1234567");
+        fourth.Procedure = QStringLiteral("UP");
+        fourth.FileReference = QStringLiteral("R-4");
+        fourth.DueDate = QDate(2026, 12, 1);
+        selectFee(fourth, "033", 1);
+
+        TPayment &empty = *document.AddPayment();
+        empty.AppNumber = validJQ(QStringLiteral("22222222"));
+        empty.Procedure = QStringLiteral("JQ");
+        empty.FileReference = QStringLiteral("R-5");
+        empty.OwnerName = QStringLiteral("No fees yet");
+    }
+
+    TImportRun import(const QString &file, bool isCsv, int startLine = 2, QChar separator = u';',
+                      const QString *older = nullptr, const QString *current = nullptr)
+    {
+        TMainDocument base(QString(), templateFile);
+        TBatchImport importer(base);
+        TImportRun run;
+        result = path(QStringLiteral("result.xml"));
+        run.result = importer.Import(file, result, [&run](const QString &line) { run.log.append(line); }, run.message,
+                                     isCsv ? startLine : 0, isCsv ? QChar(u'"') : QChar(), isCsv ? separator : QChar(),
+                                     isCsv, older ? *older : oldDtd, current ? *current : currentDtd);
+        return run;
+    }
+
+    // Opens the import's result as the main window would; `openMessages`
+    // holds what the opening showed.
+    std::unique_ptr<TMainDocument> openResult()
+    {
+        auto document = std::make_unique<TMainDocument>(QString(), templateFile);
+        RecordingNotifier notifier;
+        document->LoadFromFile(result);
+        openMessages.clear();
+        for (const auto &shown : notifier.shown)
+            openMessages.append(shown.text);
+        return document;
+    }
+
+    QString warning(const char *key, const QString &file, int line) const
+    {
+        return QStringLiteral("WARNING: \"%1\". At file \"%2\"; At line %3.")
+            .arg(MessageText(QString::fromLatin1(key)), file)
+            .arg(line);
+    }
+    static QString error(const QString &text, const QString &file, int line)
+    {
+        return QStringLiteral("ERROR: \"%1\". At file \"%2\"; At line %3.").arg(text, file).arg(line);
+    }
+
+    QString folder, dtdDir, currentDtd, oldDtd, templateFile, result;
+    QStringList openMessages;
+};
+
+QStringList fileLines(const QByteArray &bytes)
+{
+    QStringList lines = Windows1252::decode(bytes).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+TEST_F(CsvDisketteTest, CsvExportWritesHeaderRowsAndCountries)
+{
+    TMainDocument document(QString(), templateFile);
+    fillBatch(document);
+    TPayment &fifth = *document.Payments.back();
+    selectFee(fifth, "005", 3);
+    selectStates(fifth, {QStringLiteral("AT"), QStringLiteral("BE"), QStringLiteral("DE"), QStringLiteral("FR"),
+                         QStringLiteral("IT")});
+
+    QString message;
+    ASSERT_EQ(ExportCsv(document, path(QStringLiteral("out.csv")), message), 0) << message.toStdString();
+    const QByteArray bytes = readAll(path(QStringLiteral("out.csv")));
+    ASSERT_TRUE(bytes.endsWith("\r\n"));
+    const QStringList lines = fileLines(bytes);
+    ASSERT_EQ(lines.size(), 1 + 4 + 1 + 1 + 1 + 1);
+    EXPECT_EQ(lines[0], CsvHeaderLine + QStringLiteral(";country;country;country;country;country"))
+        << "as many country columns as the most states of a reduced designation fee";
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    EXPECT_EQ(lines[1], QStringLiteral("JQ;%1;;\"R-1 €\";\"Größenwahn \"\"GmbH\"\"; Wien\";31.03.2026;001;137.5;1;137.5").arg(jq));
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(";002;24.9975;3;74.9925"))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral(";005;132.25;2;264.5;AT;CH;LI"))) << lines[3].toStdString();
+    EXPECT_TRUE(lines[4].endsWith(QStringLiteral(";317;-1436.625;1;-1436.625"))) << lines[4].toStdString();
+    EXPECT_EQ(lines[5], QStringLiteral("PCT;PCT/XY1999/12345;;R-2;\"Second Owner\";;006;700;2;1400"));
+    EXPECT_EQ(lines[7], QStringLiteral("UP;%1;JQ1234567;R-4;;01.12.2026;033;").arg(validJQ(QStringLiteral("12345678")))
+                            + feeById(*document.Payments[3], "033")->Amount().ToShortText(u'.') + QStringLiteral(";1;")
+                            + feeById(*document.Payments[3], "033")->Total.ToShortText(u'.'));
+    EXPECT_TRUE(lines[8].endsWith(QStringLiteral(";005;132.25;3;396.75;AT;BE;DE;FR;IT")));
+}
+
+TEST_F(CsvDisketteTest, CsvExportEdgeRows)
+{
+    TMainDocument document(QString(), templateFile);
+    TPayment &all = *document.AddPayment();
+    all.AppNumber = validJQ(QStringLiteral("01234567"));
+    all.Procedure = QStringLiteral("JQ");
+    selectFee(all, "005", 7);
+    selectStates(all, {QStringLiteral("AT")});
+    TPayment &none = *document.AddPayment();
+    none.AppNumber = validJQ(QStringLiteral("22222222"));
+    none.Procedure = QStringLiteral("JQ");
+    none.DueDate = QDate(2026, 2, 1);
+
+    TRegionalSettings settings;
+    settings.ShortDateFormat = QStringLiteral("yyyy-mm-dd");
+    TRegionalSettings::SetCurrent(settings);
+    QString message;
+    ASSERT_EQ(ExportCsv(document, path(QStringLiteral("edge.csv")), message), 0);
+    const QStringList lines = fileLines(readAll(path(QStringLiteral("edge.csv"))));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], CsvHeaderLine) << "a designation fee for all states lists none";
+    EXPECT_FALSE(lines[1].contains(QStringLiteral("AT")));
+    EXPECT_EQ(lines[2], QStringLiteral("JQ;%1;;;;01.02.2026").arg(validJQ(QStringLiteral("22222222"))))
+        << "six fields, the due date as dd.mm.yyyy whatever the regional format";
+}
+
+TEST_F(CsvDisketteTest, ReducedAmountFollowsTheDecimalSeparator)
+{
+    TMainDocument document(QString(), templateFile);
+    TPayment &payment = *document.AddPayment();
+    payment.AppNumber = validJQ(QStringLiteral("01234567"));
+    payment.Procedure = QStringLiteral("JQ");
+    selectFee(payment, "002", 1, "200", "50");
+    selectFee(payment, "006", 1, "10.5");
+
+    struct Case {
+        QChar list, decimal;
+        QString fees;
+    } cases[] = {
+        {u';', u'.', QStringLiteral(";002;100;1;100")},
+        {u';', u',', QStringLiteral(";002;100;1;100")},
+        {u',', u',', QStringLiteral(",006,\"10,5\",1,\"10,5\"")},
+        {u';', u',', QStringLiteral(";006;10,5;1;10,5")},
+    };
+    for (const Case &c : cases) {
+        setRegional(c.list, c.decimal);
+        QString message;
+        ASSERT_EQ(ExportCsv(document, path(QStringLiteral("reduced.csv")), message), 0);
+        const QString text = Windows1252::decode(readAll(path(QStringLiteral("reduced.csv"))));
+        EXPECT_TRUE(text.contains(c.fees + QStringLiteral("\r\n"))) << text.toStdString();
+    }
+}
+
+TEST_F(CsvDisketteTest, CsvExportFailureKeepsTheOldFileAndSaysWhy)
+{
+    TMainDocument document(QString(), templateFile);
+    fillBatch(document);
+    QString message;
+    EXPECT_EQ(ExportCsv(document, QStringLiteral("  "), message), 1);
+    EXPECT_TRUE(message.isEmpty());
+
+    const QString target = input(QStringLiteral("old.csv"), "old content\r\n");
+    writeFile(path(QStringLiteral("plain")), "a regular file");
+    EXPECT_EQ(ExportCsv(document, path(QStringLiteral("plain/sub.csv")), message), 1);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("ERROR: \""))) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("\" ")));
+    QDir().mkpath(path(QStringLiteral("folder.csv")));
+    message.clear();
+    EXPECT_EQ(ExportCsv(document, path(QStringLiteral("folder.csv")), message), 1);
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(readAll(target), "old content\r\n");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file is left behind";
+}
+
+TEST_F(CsvDisketteTest, PythonCsvReadsOurExport)
+{
+    TMainDocument document(QString(), templateFile);
+    fillBatch(document);
+    struct Case {
+        QChar list, decimal;
+    } cases[] = {{u';', u'.'}, {u',', u','}};
+    for (const Case &c : cases) {
+        setRegional(c.list, c.decimal);
+        QString message;
+        const QString file = path(QStringLiteral("peer.csv"));
+        ASSERT_EQ(ExportCsv(document, file, message), 0);
+        const TProcessResult python = run(
+            QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import csv, json, sys\n"
+                            "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
+                            "    print(json.dumps(list(csv.reader(f, delimiter=sys.argv[2]))))\n"),
+             file, QString(c.list)});
+        ASSERT_EQ(python.exitCode, 0) << python.err.toStdString();
+        const QJsonArray rows = QJsonDocument::fromJson(python.out).array();
+        ASSERT_EQ(rows.size(), 1 + 4 + 1 + 1 + 1 + 1);
+        EXPECT_EQ(rows[0].toArray().size(), 13);
+        const QJsonArray first = rows[1].toArray();
+        EXPECT_EQ(first[3].toString(), QStringLiteral("R-1 €"));
+        EXPECT_EQ(first[4].toString(), QStringLiteral("Größenwahn \"GmbH\"; Wien"));
+        EXPECT_EQ(first[5].toString(), QStringLiteral("31.03.2026"));
+        const QJsonArray reduced = rows[2].toArray();
+        EXPECT_EQ(reduced[7].toString(), QStringLiteral("24") + c.decimal + QStringLiteral("9975"));
+        const QJsonArray designation = rows[3].toArray();
+        ASSERT_EQ(designation.size(), 13);
+        EXPECT_EQ(designation[12].toString(), QStringLiteral("LI"));
+        EXPECT_EQ(rows[8].toArray().size(), 6);
+    }
+}
+
+TEST_F(CsvDisketteTest, DisketteExportLines)
+{
+    TMainDocument document(QString(), templateFile);
+    document.PaymentReference = QString(40, u'B');
+    document.DepositAccount = QStringLiteral("2800000199");
+    TPayment &payment = *document.AddPayment();
+    payment.AppNumber = validJQ(QStringLiteral("01234567"));
+    payment.FileReference = QStringLiteral("Réf € 🙂");
+    selectFee(payment, "006", 3, "33.3333");
+    feeById(payment, "006")->Total = money("100");
+    selectFee(payment, "317", 1);
+    selectFee(payment, "005", 2);
+    selectStates(payment, {QStringLiteral("AT"), QStringLiteral("CH"), QStringLiteral("LI")});
+    TPayment &other = *document.AddPayment();
+    other.AppNumber = QStringLiteral("PCT/JP2003/12345");
+    selectFee(other, "001", 1);
+    feeById(other, "001")->Quantity = 0;
+
+    QString message;
+    ASSERT_EQ(ExportDiskette(document, path(QStringLiteral("disk.txt")), message), 0);
+    const QByteArray bytes = readAll(path(QStringLiteral("disk.txt")));
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_EQ(lines.size(), 1 + 3 + 3 + 1 + 1) << "header, 3 states, 3 units, the reduction, and the end";
+    EXPECT_TRUE(lines.last().isEmpty());
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].size(), 183) << i;
+        EXPECT_TRUE(lines[i].endsWith('\r'));
+    }
+    EXPECT_EQ(lines[0].left(8), "00260115");
+    EXPECT_EQ(lines[0].mid(43, 37), QByteArray(37, 'B'));
+    EXPECT_EQ(lines[0].mid(101, 8), "28000001");
+    const QByteArray states[] = {"AT", "CH", "LI"};
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(lines[i].mid(15, 3), "005");
+        EXPECT_EQ(lines[i].mid(28, 2), states[i - 1]);
+        EXPECT_EQ(lines[i].mid(133, 10), "0000013225") << "the total 264.50 shared by the quantity 2";
+    }
+    for (int i = 4; i <= 6; ++i) {
+        EXPECT_EQ(lines[i].mid(15, 3), "006");
+        EXPECT_EQ(lines[i].mid(133, 10), "0000003333");
+        EXPECT_EQ(lines[i].mid(28, 2), "  ");
+        EXPECT_EQ(lines[i].mid(43, 8), "R\xE9" "f \x80 ? ");
+    }
+    EXPECT_EQ(lines[7].mid(15, 3), "317");
+    EXPECT_EQ(lines[7].mid(133, 10), "0000143662") << "the absolute amount of a reduction";
+}
+
+TEST_F(CsvDisketteTest, DisketteExportFailureRaises)
+{
+    TMainDocument document(QString(), templateFile);
+    fillBatch(document);
+    QDir().mkpath(path(QStringLiteral("folder.txt")));
+    QString message;
+    EXPECT_THROW(ExportDiskette(document, path(QStringLiteral("folder.txt")), message), Exception);
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("folder.txt"))).isDir());
+}
+
+namespace {
+
+void expectSamePayments(const TMainDocument &original, const TMainDocument &read, bool csv)
+{
+    ASSERT_EQ(read.PaymentCount(), original.PaymentCount());
+    for (int i = 0; i < original.PaymentCount(); ++i) {
+        const TPayment &a = *original.GetPayment(i);
+        const TPayment &b = *read.GetPayment(i);
+        EXPECT_EQ(b.AppNumber, a.AppNumber) << i;
+        EXPECT_EQ(b.FileReference, a.FileReference) << i;
+        EXPECT_EQ(selectedFees(b, !csv), selectedFees(a, !csv)) << i;
+        EXPECT_EQ(selectedStates(b), selectedStates(a)) << i;
+        if (csv) {
+            EXPECT_EQ(b.Procedure, a.Procedure) << i;
+            EXPECT_EQ(b.PatentNumber, a.PatentNumber) << i;
+            EXPECT_EQ(b.OwnerName, a.OwnerName) << i;
+            EXPECT_EQ(b.DueDate, a.DueDate) << i;
+        }
+    }
+}
+
+QStringList errorLines(const QStringList &log)
+{
+    QStringList errors;
+    for (const QString &line : log) {
+        if (line.startsWith(QLatin1String("ERROR")) || line.startsWith(QLatin1String("DTD")))
+            errors.append(line);
+    }
+    return errors;
+}
+
+} // namespace
+
+TEST_F(CsvDisketteTest, CsvRoundTripWithEitherDecimalSeparator)
+{
+    for (const QChar decimal : {QChar(u'.'), QChar(u',')}) {
+        setRegional(u';', decimal);
+        TMainDocument original(QString(), templateFile);
+        fillBatch(original);
+        QString message;
+        const QString file = path(QStringLiteral("round.csv"));
+        ASSERT_EQ(ExportCsv(original, file, message), 0);
+
+        const TImportRun run = import(file, true);
+        ASSERT_EQ(run.result, 0) << run.message.toStdString() << run.log.join(u'\n').toStdString();
+        EXPECT_EQ(errorLines(run.log), QStringList());
+        EXPECT_EQ(run.log.first(), QStringLiteral("Start create detail part of XML from file %1.").arg(file));
+        EXPECT_EQ(run.log.last(), QStringLiteral("Finish validate created XML with DTD %1.").arg(currentDtd));
+        EXPECT_TRUE(xmllintValid(result, dtdDir));
+        const QByteArray xml = readAll(result);
+        EXPECT_TRUE(xml.contains("<!DOCTYPE batch-payment SYSTEM \"batch-payment-v2-00.dtd\">"));
+        EXPECT_TRUE(xml.contains("<name>Kanzlei Bärlund</name>"));
+        EXPECT_TRUE(xml.contains("<account-no>28000001</account-no>"));
+        EXPECT_TRUE(xml.contains("<total-records>5</total-records>"));
+        EXPECT_TRUE(xml.contains("<country>CH</country>"));
+        EXPECT_FALSE(xml.contains("<country>LI</country>")) << "of the group CH/LI only its head is kept";
+
+        const auto read = openResult();
+        EXPECT_EQ(read->SenderName, QStringLiteral("Kanzlei Bärlund"));
+        EXPECT_EQ(read->DepositAccount, QStringLiteral("28000001"));
+        expectSamePayments(original, *read, true);
+    }
+}
+
+TEST_F(CsvDisketteTest, DisketteRoundTrip)
+{
+    TMainDocument original(QString(), templateFile);
+    original.PaymentReference = QStringLiteral("Batch 7/2026");
+    original.DepositAccount = QStringLiteral("28000001");
+    TPayment &first = *original.AddPayment();
+    first.AppNumber = validJQ(QStringLiteral("01234567"));
+    first.FileReference = QStringLiteral("R-1");
+    selectFee(first, "001", 1);
+    selectFee(first, "005", 2);
+    selectStates(first, {QStringLiteral("AT"), QStringLiteral("CH"), QStringLiteral("LI")});
+    selectFee(first, "006", 3, "100.25");
+    selectFee(first, "317", 1);
+    TPayment &second = *original.AddPayment();
+    second.AppNumber = QStringLiteral("PCT/JP2003/12345");
+    second.FileReference = QStringLiteral("R-2");
+    selectFee(second, "002", 1);
+    TPayment &third = *original.AddPayment();
+    third.AppNumber = QStringLiteral("PCT/XY2004/012345");
+    third.FileReference = QStringLiteral("R-3");
+    selectFee(third, "001", 1);
+    selectFee(third, "005", 1);
+    selectStates(third, {QStringLiteral("DE")});
+
+    QString message;
+    const QString file = path(QStringLiteral("round.txt"));
+    ASSERT_EQ(ExportDiskette(original, file, message), 0);
+    const TImportRun run = import(file, false);
+    ASSERT_EQ(run.result, 0) << run.message.toStdString() << run.log.join(u'\n').toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("Finish validate created XML with DTD %1.").arg(oldDtd)))
+        << "a diskette batch names no procedure: the older form";
+    EXPECT_TRUE(run.log.contains(warning("Value of fee-type is reduction type but fee-sub-amount is greater than 0. "
+                                         "So it is set to -1 x fee-sub-amount.",
+                                         file, 8)))
+        << run.log.join(u'\n').toStdString();
+    EXPECT_TRUE(xmllintValid(result, dtdDir));
+    const auto read = openResult();
+    EXPECT_EQ(openMessages, QStringList());
+    EXPECT_EQ(read->PaymentReference, QStringLiteral("Batch 7/2026"));
+    EXPECT_EQ(read->DepositAccount, QStringLiteral("28000001"));
+    expectSamePayments(original, *read, false);
+}
+
+TEST_F(CsvDisketteTest, ImportReadsWhatPythonCsvWrote)
+{
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    const QString script = QStringLiteral(
+        "import csv, sys\n"
+        "rows = [['procedure','application-number','patent-number','file-reference-id','owner','fee-due-date',\n"
+        "         'type-of-fee','fee-sub-amount','fee-factor','fee-total-amount','country','country'],\n"
+        "        ['JQ', sys.argv[3], '', ' Ref 1 ', 'Say \"hi\"; Müller €', '31.03.2026', '001', '137.5', '1', '137.5'],\n"
+        "        ['JQ', sys.argv[3], '', ' Ref 1 ', 'Say \"hi\"; Müller €', '31.03.2026', '005', '132.25', '2',\n"
+        "         '264.5', 'AT', ''],\n"
+        "        ['JQ', sys.argv[3], '', ' Ref 1 ', 'Say \"hi\"; Müller €', '', '', '', '', '']]\n"
+        "with open(sys.argv[1], 'w', newline='', encoding=sys.argv[2]) as f:\n"
+        "    csv.writer(f, delimiter=';').writerows(rows)\n");
+    for (const char *encoding : {"cp1252", "utf-8-sig"}) {
+        const QString file = path(QStringLiteral("python.csv"));
+        const TProcessResult python =
+            run(QStringLiteral("python3"), {QStringLiteral("-c"), script, file, QString::fromLatin1(encoding), jq});
+        ASSERT_EQ(python.exitCode, 0) << python.err.toStdString();
+        const TImportRun imported = import(file, true);
+        ASSERT_EQ(imported.result, 0) << encoding << imported.log.join(u'\n').toStdString();
+        EXPECT_TRUE(imported.log.contains(warning("Number of items in country list not equal to fee factor.", file, 3)));
+        const auto read = openResult();
+        ASSERT_EQ(read->PaymentCount(), 1) << encoding;
+        const TPayment &payment = *read->GetPayment(0);
+        EXPECT_EQ(payment.OwnerName, QStringLiteral("Say \"hi\"; Müller €")) << encoding;
+        EXPECT_EQ(payment.FileReference, QStringLiteral(" Ref 1 ")) << "blanks belong to the field";
+        EXPECT_EQ(selectedStates(payment), QStringList({"AT"}));
+        EXPECT_EQ(selectedFees(payment), QStringList({"001 x1 @137.5 =137.5", "005 x2 @132.25 =264.5"}));
+    }
+}
+
+TEST_F(CsvDisketteTest, BadCsvInputsAreReportedWithFileAndLine)
+{
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    const QString bad = badJQ(QStringLiteral("01234567"));
+    QString badMessage;
+    try {
+        QString number = bad;
+        bool isJQ = false;
+        NormalizeAppNumber(number, isJQ);
+        CheckAppNumber(number, bad, isJQ);
+    } catch (const EAppNumberError &e) {
+        badMessage = e.Message();
+    }
+    ASSERT_FALSE(badMessage.isEmpty());
+    const QString good = QStringLiteral("JQ;%1;;R;O;31.03.2026;001;137.5;1;137.5").arg(jq);
+    const QString failed = QStringLiteral("FINISH PROCESS WITH ERROR!!!");
+    const QString reduction = MessageText(QStringLiteral(
+        "Value of fee-type is reduction type but fee-sub-amount is greater than 0. So it is set to -1 x fee-sub-amount."));
+
+    struct Case {
+        const char *name;
+        QByteArray content;
+        int result;
+        QString message;           // "" means: the last error line
+        QStringList lines;         // (text, line) pairs as "text|line"
+        int startLine = 2;
+        QChar separator = u';';
+    };
+    const QByteArray header = CsvHeaderLine.toLatin1() + "\r\n";
+    auto bytes = [](const QString &text) { return Windows1252::encode(text); };
+    const QByteArray longOwner(100000, 'x');
+    Case cases[] = {
+        {"too few columns", header + bytes(good) + "\r\nJQ\r\n", 1, QString(),
+         {QStringLiteral("E|Not enough data columns (min: 2) or incorrect fields separator.|3")}},
+        {"wrong separator", header + bytes(QString(good).replace(u';', u',')) + "\r\n", 1, QString(),
+         {QStringLiteral("E|Not enough data columns (min: 2) or incorrect fields separator.|2")}},
+        {"short fee row", header + bytes(QStringLiteral("JQ;%1;;R;O;31.03.2026;001;137.5").arg(jq)) + "\r\n", 1, failed,
+         {QStringLiteral("E|Not enough data columns (min: 10) or incorrect fields separator.|2")}},
+        {"bad amount", header + bytes(good) + "\r\n" + bytes(QStringLiteral("JQ;%1;;R;O;;002;12a;1;12").arg(jq)) + "\r\n",
+         1, failed, {QStringLiteral("E|Value of fee-sub-amount must be a number.|3")}},
+        {"bad factor", header + bytes(QStringLiteral("JQ;%1;;R;O;;002;1520;1.5;1520").arg(jq)) + "\r\n", 1, failed,
+         {QStringLiteral("E|Value of fee-factor must be an Integer number.|2")}},
+        {"bad total", header + bytes(QStringLiteral("JQ;%1;;R;O;;002;1520;1;").arg(jq)) + "\r\n", 1, failed,
+         {QStringLiteral("E|Value of fee-total-amount must be a number.|2")}},
+        {"zero amount", header + bytes(QStringLiteral("JQ;%1;;R;O;;002;0;1;0").arg(jq)) + "\r\n", 1,
+         QStringLiteral("ERROR: \"The amount for fee 002 is zero. Please change the amount.\" "), {}},
+        {"bad application number", header + bytes(QStringLiteral("JQ;%1;;R;O;;001;137.5;1;137.5").arg(bad)) + "\r\n"
+                                       + bytes(good) + "\r\n",
+         1, failed, {QStringLiteral("E|%1|2").arg(badMessage)}},
+        {"positive reduction", header + bytes(good) + "\r\n" + bytes(QStringLiteral("JQ;%1;;R;O;;317;1436.62;1;1436.62").arg(jq)) + "\r\n",
+         0, QString(), {QStringLiteral("W|%1|3").arg(reduction), QStringLiteral("W|%1|3").arg(reduction)}},
+        {"countries on another fee", header + bytes(good + QStringLiteral(";AT;DE")) + "\r\n", 0, QString(),
+         {QStringLiteral("W|Country code does not exist. Countries listed ignored.|2"),
+          QStringLiteral("W|Country code does not exist. Countries listed ignored.|2")}},
+        {"countries on a designation fee for all states",
+         header + bytes(QStringLiteral("JQ;%1;;R;O;;005;132.25;7;925.75;AT").arg(jq)) + "\r\n", 0, QString(),
+         {QStringLiteral("W|Country fee-factor greater than 6. Countries list ignored.|2")}},
+        {"total not factor times amount", header + bytes(QStringLiteral("JQ;%1;;R;O;;002;1520;2;1520").arg(jq)) + "\r\n",
+         0, QString(), {QStringLiteral("W|Value of fee-sub-amount x fee-factor not equal to fee-total-amount.|2")}},
+        {"start line past the end", header + bytes(good) + "\r\n", 1, QString(),
+         {QStringLiteral("E|Start line greater than last line of file.|2")}, 5},
+        {"an empty file", QByteArray(), 1, QString(), {QStringLiteral("E|Start line greater than last line of file.|0")}, 1},
+        {"only blank lines", "\r\n\r\n\r\n", 1, QString(), {QStringLiteral("E|Empty file.|3")}, 1},
+        {"a NUL byte", header + bytes(good) + QByteArray(";AT\0;DE", 7) + "\r\n", 0, QString(),
+         {QStringLiteral("W|Country code does not exist. Countries listed ignored.|2")}},
+        {"a line of 100,000 characters", header + bytes(QStringLiteral("JQ;%1;;R;").arg(jq)) + longOwner
+                                             + bytes(QStringLiteral(";;001;137.5;1;137.5")) + "\r\n",
+         0, QString(), {}},
+        {"a line of 100,000 characters without separator", header + longOwner + "\r\n", 1, QString(),
+         {QStringLiteral("E|Not enough data columns (min: 2) or incorrect fields separator.|2")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = input(QStringLiteral("bad.csv"), c.content);
+        QFile::remove(path(QStringLiteral("result.xml")));
+        const TImportRun run = import(file, true, c.startLine, c.separator);
+        EXPECT_EQ(run.result, c.result) << run.log.join(u'\n').toStdString();
+        QStringList expected;
+        for (const QString &line : c.lines) {
+            const QStringList parts = line.split(u'|');
+            expected.append(parts[0] == u'E' ? error(parts[1], file, parts[2].toInt())
+                                             : QStringLiteral("WARNING: \"%1\". At file \"%2\"; At line %3.")
+                                                   .arg(parts[1], file, parts[2]));
+        }
+        QStringList reported;
+        for (const QString &line : run.log) {
+            if (line.startsWith(QLatin1String("ERROR: \"")) && line.contains(QLatin1String("At file")))
+                reported.append(line);
+            else if (line.startsWith(QLatin1String("WARNING")))
+                reported.append(line);
+        }
+        EXPECT_EQ(reported, expected);
+        if (c.result == 0) {
+            EXPECT_TRUE(run.message.isEmpty());
+            EXPECT_TRUE(xmllintValid(result, dtdDir));
+        } else {
+            EXPECT_EQ(run.message, c.message.isEmpty() ? expected.last() : c.message);
+            EXPECT_FALSE(QFile::exists(result)) << "a failed import writes no batch";
+            if (!c.message.isEmpty() && c.message != failed) {
+                EXPECT_EQ(run.log.last(), c.message);
+            }
+        }
+    }
+}
+
+TEST_F(CsvDisketteTest, LineNumbersBeyondSixteenBitsAreReportedExactly)
+{
+    const QByteArray good =
+        Windows1252::encode(QStringLiteral("JQ;%1;;R;O;;001;137.5;1;137.5\r\n").arg(validJQ(QStringLiteral("01234567"))));
+    QByteArray content;
+    for (int i = 1; i < 40000; ++i)
+        content += good;
+    content += "JQ\r\n";
+    const QString file = input(QStringLiteral("big.csv"), content);
+    const TImportRun run = import(file, true, 1);
+    EXPECT_EQ(run.message, error(QStringLiteral("Not enough data columns (min: 2) or incorrect fields separator."), file, 40000));
+}
+
+TEST_F(CsvDisketteTest, LongOwnerSurvivesTheImport)
+{
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    const QString owner(100000, u'ö');
+    const QString file = input(QStringLiteral("long.csv"),
+                               Windows1252::encode(QStringLiteral("JQ;%1;;R;%2;;001;137.5;1;137.5\r\n").arg(jq, owner)));
+    ASSERT_EQ(import(file, true, 1).result, 0);
+    EXPECT_EQ(openResult()->GetPayment(0)->OwnerName, owner);
+}
+
+TEST_F(CsvDisketteTest, GroupingAndLayouts)
+{
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    const QString other = validJQ(QStringLiteral("22222222"));
+    struct Case {
+        const char *name;
+        QString content;
+        int payments;
+        QStringList procedures;
+    } cases[] = {
+        {"same fee code twice makes two payments",
+         QStringLiteral("JQ;%1;;R;O;;001;137.5;1;137.5\r\nJQ;%1;;R;O;;001;137.5;1;137.5\r\n").arg(jq), 2,
+         {"JQ", "JQ"}},
+        {"an empty fee code adds nothing",
+         QStringLiteral("JQ;%1;;R;O;;001;137.5;1;137.5\r\nJQ;%1;;R;O;;;;;\r\nJQ;%1;;R;O;;002;1520;1;1520\r\n").arg(jq), 1,
+         {"JQ"}},
+        {"owner changes the payment",
+         QStringLiteral("JQ;%1;;R;O;;001;137.5;1;137.5\r\nJQ;%1;;R;P;;002;1520;1;1520\r\nPCT;%2;;R;P;;002;1520;1;1520\r\n")
+             .arg(jq, other),
+         3, {"JQ", "JQ", "PCT"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = input(QStringLiteral("group.csv"), Windows1252::encode(c.content));
+        const TImportRun run = import(file, true, 1);
+        ASSERT_EQ(run.result, 0) << run.log.join(u'\n').toStdString();
+        const auto read = openResult();
+        ASSERT_EQ(read->PaymentCount(), c.payments);
+        for (int i = 0; i < c.payments; ++i)
+            EXPECT_EQ(read->GetPayment(i)->Procedure, c.procedures[i]);
+    }
+    const QString emptyCode =
+        input(QStringLiteral("empty.csv"),
+              Windows1252::encode(QStringLiteral("JQ;%1;;R;O;;001;137.5;1;137.5\r\nJQ;%1;;R;O;;;;;\r\n").arg(jq)));
+    ASSERT_EQ(import(emptyCode, true, 1).result, 0);
+    EXPECT_TRUE(readAll(result).contains("<batch-pay-total-amount currency=\"\">137.5</batch-pay-total-amount>"));
+}
+
+TEST_F(CsvDisketteTest, DetectsTheLayout)
+{
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    struct Case {
+        const char *name;
+        QStringList lines;
+        int mode;
+    } cases[] = {
+        {"procedure column", {QStringLiteral("UP;%1;JQ1234567;R;O;;033;10;1;10").arg(jq)}, 2},
+        {"unitary patent number", {QStringLiteral("%1;JQ1234567;R;O;;033;10;1;10").arg(jq)}, 1},
+        {"due date at the fourth field", {QStringLiteral("%1;R;O;31.03.2026;001;137.5;1;137.5").arg(jq)}, 0},
+        {"numbers in layout 1", {QStringLiteral("%1;;R;O;;001;137.5;1;137.5").arg(jq)}, 1},
+        {"country in layout 0", {QStringLiteral("%1;R;O;;005;132.25;1;132.25;AT").arg(jq)}, 0},
+        {"single fields only", {QStringLiteral("a"), QStringLiteral("b")}, 2},
+        {"undecided first row", {QStringLiteral("x;y"), QStringLiteral("%1;R;O;31.03.2026;001;137.5;1;137.5").arg(jq)}, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TBatchImport::DetectCsvLayout(c.lines, 1, u'"', u';'), c.mode) << c.name;
+    EXPECT_EQ(TBatchImport::DetectCsvLayout({QStringLiteral("%1;R;O;31.03.2026;001;137.5;1;137.5").arg(jq),
+                                             QStringLiteral("JQ;%1;;R;O;;001;137.5;1;137.5").arg(jq)},
+                                            2, u'"', u';'),
+              2)
+        << "lines before the start line do not count";
+}
+
+TEST_F(CsvDisketteTest, ShortLayoutFallsBackToTheOlderDtd)
+{
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    const QString file = input(QStringLiteral("short.csv"),
+                               Windows1252::encode(QStringLiteral("%1;R;O;31.03.2026;001;137.5;1;137.5\r\n").arg(jq)));
+    const TImportRun run = import(file, true, 1);
+    ASSERT_EQ(run.result, 0) << run.log.join(u'\n').toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("Start validate created XML with DTD %1.").arg(oldDtd)));
+    EXPECT_EQ(run.log.last(), QStringLiteral("Finish validate created XML with DTD %1.").arg(oldDtd));
+    const QByteArray xml = readAll(result);
+    EXPECT_TRUE(xml.contains("SYSTEM \"batch-payment.dtd\""));
+    EXPECT_FALSE(xml.contains("procedure=")) << "the older form names no procedure";
+    EXPECT_TRUE(xmllintValid(result, dtdDir));
+    EXPECT_EQ(openResult()->GetPayment(0)->OwnerName, QStringLiteral("O"));
+}
+
+TEST_F(CsvDisketteTest, CurrentDtdAloneRefusesAnInvalidBatch)
+{
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    const QString file = input(QStringLiteral("short.csv"),
+                               Windows1252::encode(QStringLiteral("%1;R;O;31.03.2026;001;137.5;1;137.5\r\n").arg(jq)));
+    const QString none;
+    const TImportRun run = import(file, true, 1, u';', &none);
+    EXPECT_EQ(run.result, 1);
+    EXPECT_EQ(run.message, QStringLiteral("ERROR: \"File is not valid for DTD.\" "));
+    EXPECT_EQ(run.log.last(), run.message);
+    ASSERT_GE(run.log.size(), 2);
+    EXPECT_TRUE(run.log[run.log.size() - 2].startsWith(QStringLiteral("DTD VALIDATION ERROR: \"")))
+        << run.log.join(u'\n').toStdString();
+    EXPECT_TRUE(run.log.join(u'\n').contains(QStringLiteral("procedure"))) << "the error names what is wrong";
+    EXPECT_FALSE(QFile::exists(result));
+}
+
+TEST_F(CsvDisketteTest, BatchInvalidForBothDtdsIsStillWrittenForTheUser)
+{
+    // An older DTD stricter than the installed one: owners must be empty.
+    QByteArray strict = readAll(oldDtd);
+    strict.replace("<!ELEMENT owner (#PCDATA)>", "<!ELEMENT owner EMPTY>");
+    ASSERT_TRUE(strict.contains("<!ELEMENT owner EMPTY>"));
+    const QString strictDtd = input(QStringLiteral("batch-payment.dtd"), strict);
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    const QString file = input(QStringLiteral("short.csv"),
+                               Windows1252::encode(QStringLiteral("%1;R;O;31.03.2026;001;137.5;1;137.5\r\n").arg(jq)));
+    const TImportRun run = import(file, true, 1, u';', &strictDtd);
+    EXPECT_EQ(run.result, 1);
+    EXPECT_EQ(run.message, QStringLiteral("ERROR: \"File is not valid for DTD.\" "));
+    const qsizetype start = run.log.indexOf(QStringLiteral("Start validate created XML with DTD %1.").arg(strictDtd));
+    ASSERT_GE(start, 0) << run.log.join(u'\n').toStdString();
+    ASSERT_GT(run.log.size(), start + 2);
+    EXPECT_TRUE(run.log[start + 1].startsWith(QStringLiteral("DTD VALIDATION ERROR: \"")));
+    EXPECT_TRUE(run.log[start + 1].contains(QStringLiteral("Element name: \"owner\"."))) << run.log[start + 1].toStdString();
+    EXPECT_TRUE(readAll(result).contains("<owner>O</owner>")) << "written before its validation";
+}
+
+TEST_F(CsvDisketteTest, WithoutDtdTheBatchIsWrittenUnchecked)
+{
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    const QString file = input(QStringLiteral("plain.csv"),
+                               Windows1252::encode(QStringLiteral("JQ;%1;;R;O;;001;137.5;1;137.5\r\n").arg(jq)));
+    const QString none;
+    const TImportRun run = import(file, true, 1, u';', &none, &none);
+    ASSERT_EQ(run.result, 0);
+    EXPECT_TRUE(run.log.contains(QStringLiteral("DTD not specified. Validation skipped.")));
+    EXPECT_FALSE(readAll(result).contains("DOCTYPE"));
+}
+
+TEST_F(CsvDisketteTest, ResultFileIsReplacedWholeOrLeftAlone)
+{
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    writeFile(path(QStringLiteral("result.xml")), "previous batch");
+    const QString bad = input(QStringLiteral("bad.csv"), "JQ\r\n");
+    EXPECT_EQ(import(bad, true, 1).result, 1);
+    EXPECT_EQ(readAll(path(QStringLiteral("result.xml"))), "previous batch");
+
+    const QString good =
+        input(QStringLiteral("good.csv"), Windows1252::encode(QStringLiteral("JQ;%1;;R;O;;001;137.5;1;137.5\r\n").arg(jq)));
+    EXPECT_EQ(import(good, true, 1).result, 0);
+    EXPECT_TRUE(readAll(result).startsWith("<?xml"));
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("result*")}, QDir::Files | QDir::Hidden).size(), 1);
+
+    QDir().mkpath(path(QStringLiteral("folder.xml")));
+    TMainDocument base(QString(), templateFile);
+    TBatchImport importer(base);
+    QString message;
+    EXPECT_EQ(importer.Import(good, path(QStringLiteral("folder.xml")), nullptr, message, 1, u'"', u';', true, oldDtd,
+                              currentDtd),
+              1);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("ERROR: \""))) << message.toStdString();
+}
+
+TEST_F(CsvDisketteTest, MissingInputGivesTheSystemText)
+{
+    const TImportRun run = import(path(QStringLiteral("missing.csv")), true);
+    EXPECT_EQ(run.result, 1);
+    EXPECT_TRUE(run.message.startsWith(QStringLiteral("ERROR: \""))) << run.message.toStdString();
+    EXPECT_TRUE(run.message.endsWith(QStringLiteral("\" ")));
+}
+
+namespace {
+
+QByteArray detailLine(const char *code, const char *state, const QByteArray &number, const char *reference,
+                      const char *cents)
+{
+    QByteArray line = "10000000000000A" + QByteArray(code).leftJustified(3, ' ') + QByteArray(10, ' ')
+                      + QByteArray(state).leftJustified(2, ' ') + "  " + number.leftJustified(9, ' ') + "  "
+                      + QByteArray(reference).leftJustified(37, ' ') + QByteArray(13, ' ') + QByteArray(16, '0') + "1"
+                      + QByteArray(8, '0') + QByteArray(11, ' ') + "EUR " + QByteArray(cents).rightJustified(10, '0')
+                      + QByteArray(9, '0') + QByteArray(30, ' ');
+    return line;
+}
+
+QByteArray headerLine(const char *reference)
+{
+    return "00260115" + QByteArray(35, ' ') + QByteArray(reference).leftJustified(37, ' ') + QByteArray(21, ' ')
+           + "28000001" + QByteArray(73, ' ');
+}
+
+} // namespace
+
+TEST_F(CsvDisketteTest, DisketteMergesSplitsAndEnds)
+{
+    const QByteArray number = validJQ(QStringLiteral("01234567")).mid(2).remove(u'.').toLatin1();
+    QByteArray content = headerLine("REF") + "\r\n";
+    for (int i = 0; i < 10; ++i)
+        content += detailLine("006", "", number, "R", "191550") + "\r\n";
+    // Two lines run together, then the end line and a line after it.
+    content += detailLine("001", "", number, "R", "13750") + detailLine("002", "", number, "R", "152000") + "\r\n";
+    content += "99\r\n" + detailLine("007", "", number, "R", "108075") + "\r\n";
+    ASSERT_EQ(detailLine("001", "", number, "R", "1").size(), 182);
+
+    const QString file = input(QStringLiteral("merge.txt"), content);
+    const TImportRun run = import(file, false);
+    ASSERT_EQ(run.result, 0) << run.log.join(u'\n').toStdString();
+    const auto read = openResult();
+    EXPECT_EQ(openMessages, QStringList());
+    ASSERT_EQ(read->PaymentCount(), 1);
+    EXPECT_EQ(read->PaymentReference, QStringLiteral("REF"));
+    EXPECT_EQ(selectedFees(*read->GetPayment(0)),
+              QStringList({"001 x1 @137.5 =137.5", "002 x1 @1520 =1520", "006 x10 @1915.5 =19155"}));
+}
+
+TEST_F(CsvDisketteTest, DisketteShortPctForms)
+{
+    struct Case {
+        const char *diskette;
+        QString stored;
+    } cases[] = {
+        {"JP0312345", QStringLiteral("PCT/JP2003/12345")},
+        {"XY0412345", QStringLiteral("PCT/XY2004/012345")},
+        {"JP0612345", QStringLiteral("PCT/JP2006/312345")},
+        {"JP0712345", QStringLiteral("PCT/JP2007/012345")},
+        {"US9912345", QStringLiteral("PCT/US1999/12345")},
+    };
+    for (const Case &c : cases) {
+        const QString file = input(QStringLiteral("pct.txt"),
+                                   headerLine("") + "\r\n" + detailLine("001", "", c.diskette, "R", "13750") + "\r\n");
+        const TImportRun run = import(file, false);
+        ASSERT_EQ(run.result, 0) << c.diskette << run.log.join(u'\n').toStdString();
+        EXPECT_EQ(openResult()->GetPayment(0)->AppNumber, c.stored) << c.diskette;
+    }
+}
+
+TEST_F(CsvDisketteTest, BadDisketteLinesEndTheImportNamingTheLineFromZero)
+{
+    const QByteArray number = validJQ(QStringLiteral("01234567")).mid(2).remove(u'.').toLatin1();
+    const QByteArray good = detailLine("001", "", number, "R", "13750");
+    QByteArray notNumber = detailLine("002", "", number, "R", "1");
+    notNumber.replace(133, 10, "12x4567890");
+    struct Case {
+        const char *name;
+        QByteArray line;
+        QString text;
+    } cases[] = {
+        {"amount not a number", notNumber, QStringLiteral("Value of fee-sub-amount must be a number.")},
+        {"zero amount", detailLine("002", "", number, "R", "0"),
+         QStringLiteral("The amount for fee 002 is zero. Please change the amount.")},
+        {"designation without countries", detailLine("005", "", number, "R", "13225"),
+         QStringLiteral("Number of items in country list not equal to fee factor.")},
+        {"bad application number",
+         detailLine("001", "", badJQ(QStringLiteral("12345678")).mid(2).remove(u'.').toLatin1(), "S", "13750"), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = input(QStringLiteral("bad.txt"), headerLine("") + "\r\n" + good + "\r\n" + c.line + "\r\n");
+        const TImportRun run = import(file, false);
+        EXPECT_EQ(run.result, 1);
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(run.message, error(c.text, file, 2));
+        } else {
+            EXPECT_TRUE(run.message.endsWith(QStringLiteral("\". At file \"%1\"; At line 2.").arg(file)))
+                << run.message.toStdString();
+        }
+        EXPECT_EQ(run.log.last(), run.message);
+        EXPECT_FALSE(QFile::exists(result));
+    }
+}
