@@ -63,10 +63,7 @@ QString IncludeSlash(const QString &path)
 
 bool IsDirectory(const QString &path)
 {
-    if (path.isEmpty())
-        return false;
-    const QFileInfo info(path);
-    return info.isDir() && !info.isSymLink();
+    return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
 bool CopyFileOverwrite(const QString &source, const QString &dest)
@@ -91,7 +88,7 @@ bool CopyFileOverwrite(const QString &source, const QString &dest)
 
 bool DeleteDirTree(const QString &dir, bool removeDir)
 {
-    if (dir.trimmed().isEmpty() || !IsDirectory(dir))
+    if (dir.trimmed().isEmpty() || !IsDirectory(dir) || QFileInfo(dir).isSymLink())
         return false;
     const QString path = QFileInfo(dir).absoluteFilePath();
     if (QDir(path).isRoot() || QFileInfo(path).canonicalFilePath() == QDir::rootPath())

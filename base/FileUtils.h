@@ -12,8 +12,7 @@ QString ExcludeSlash(const QString &path);
 // Appends "/" unless `path` is empty or already ends in "/".
 QString IncludeSlash(const QString &path);
 
-// True for an existing folder (a symbolic link to one counts as a link, not a
-// folder).
+// True for an existing folder, or a symbolic link to one.
 bool IsDirectory(const QString &path);
 
 // Copies one file, replacing an existing `dest` atomically; true on success.
@@ -21,10 +20,10 @@ bool IsDirectory(const QString &path);
 bool CopyFileOverwrite(const QString &source, const QString &dest);
 
 // Deletes every file of the tree below `dir`; with `removeDir` the emptied
-// folders too, bottom-up, `dir` last. A symbolic link is removed itself, never
-// followed. Refuses (false, nothing touched) a blank path, the filesystem
-// root and anything that is not a folder. False when anything could not be
-// deleted.
+// folders too, bottom-up, `dir` last. A symbolic link inside the tree is
+// removed itself, never followed. Refuses (false, nothing touched) a blank
+// path, the filesystem root, a symbolic link and anything else that is not a
+// folder. False when anything could not be deleted.
 bool DeleteDirTree(const QString &dir, bool removeDir);
 
 // Copies every file of `sourceDir` matching `mask` (without regard to case)

@@ -31,6 +31,8 @@ public:
     QStringList KeyValueLines(const QString &section) const;
     bool HasSection(const QString &section) const;
 
+    bool operator==(const TIniDocument &other) const = default;
+
     void SetValue(const QString &section, const QString &key, const QString &value);
     void EraseSection(const QString &section);
     void DeleteKey(const QString &section, const QString &key);

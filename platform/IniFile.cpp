@@ -24,7 +24,7 @@ bool TIniFile::ReadBool(const QString &section, const QString &key, bool default
 {
     const auto text = TIniDocument::Load(m_fileName).Value(section, key);
     const auto number = text ? ParseStrictInteger(*text) : std::nullopt;
-    return number ? *number == 1 : defaultValue;
+    return number ? *number != 0 : defaultValue;
 }
 
 QDate TIniFile::ReadDate(const QString &section, const QString &key, const QDate &defaultValue) const
@@ -87,6 +87,10 @@ void TIniFile::DeleteKey(const QString &section, const QString &key)
 void TIniFile::Apply(const TIniChanges &changes)
 {
     TIniDocument document = TIniDocument::LoadForUpdate(m_fileName);
+    const TIniDocument before = document;
     changes.ApplyTo(document);
+    // A change that changes nothing leaves the file (or its absence) alone.
+    if (document == before)
+        return;
     document.Save(m_fileName);
 }

@@ -24,8 +24,9 @@ public:
     QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
     // Strict decimal integers; a missing or non-numeric value gives the default.
     qint32 ReadInteger(const QString &section, const QString &key, qint32 defaultValue) const;
-    // True when the value is the integer 1, false for any other integer; a
-    // missing or non-numeric value gives the default.
+    // As the platform's ini files read booleans: any integer other than 0 is
+    // true; a missing or non-numeric value gives the default. (Settings that
+    // take only 1 as true read ReadInteger instead.)
     bool ReadBool(const QString &section, const QString &key, bool defaultValue) const;
     // The date of a stored day number (see DayNumber.h).
     QDate ReadDate(const QString &section, const QString &key, const QDate &defaultValue) const;

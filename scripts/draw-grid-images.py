@@ -5,7 +5,7 @@ The grids show a fee's selection as a check box, the title of the selection
 column as a check box on the title row's colour, and a fee filter's mark as a
 pin-like dot. Every picture is 13 x 13 pixels, RGBA, drawn with 4 x 4
 supersampling so that the edges are smooth, and written as a PNG by hand
-(zlib only), so the output is byte-for-byte the same on every machine.
+(zlib only), so the pictures come out the same on every machine.
 
 Run from anywhere: python3 scripts/draw-grid-images.py [output folder]
 (the folder defaults to data/img of the source tree).

@@ -90,6 +90,7 @@ TEST(FileUtils, DeleteDirTreeRefusesWhatIsNoFolderOfOurs)
     EXPECT_FALSE(DeleteDirTree("/", false));
     EXPECT_FALSE(DeleteDirTree(root + "/plain.txt", true));
     EXPECT_FALSE(DeleteDirTree(root + "/missing", true));
+    EXPECT_TRUE(IsDirectory(root + "/link"));
     EXPECT_FALSE(DeleteDirTree(root + "/link", true));
     EXPECT_TRUE(QFileInfo::exists(outside + "/keep.txt"));
     EXPECT_TRUE(QFileInfo::exists(root + "/plain.txt"));

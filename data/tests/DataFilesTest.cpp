@@ -327,11 +327,12 @@ TEST(InstalledDataTest, CommittedPicturesAreWhatTheScriptDraws)
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
     for (const char *name : kGridPictures) {
         const QString file = QLatin1String(name) + QStringLiteral(".png");
-        QFile drawn(out + QLatin1Char('/') + file);
-        QFile committed(QStringLiteral(BRENVIK_SOURCE_DIR "/data/img/") + file);
-        ASSERT_TRUE(drawn.open(QIODevice::ReadOnly)) << name;
-        ASSERT_TRUE(committed.open(QIODevice::ReadOnly)) << name;
-        EXPECT_EQ(drawn.readAll(), committed.readAll()) << name << " is stale: run the script";
+        // Pixels, not bytes: another zlib may compress the same picture differently.
+        QImage drawn;
+        QImage committed;
+        ASSERT_TRUE(drawn.load(out + QLatin1Char('/') + file, "PNG")) << name;
+        ASSERT_TRUE(committed.load(QStringLiteral(BRENVIK_SOURCE_DIR "/data/img/") + file, "PNG")) << name;
+        EXPECT_EQ(drawn, committed) << name << " is stale: run the script";
     }
 }
 

@@ -16,6 +16,13 @@ public:
     // as a message, and the program runs on its built-in defaults.
     static void CreateSettingsFile(const QString &iniFileName);
 
+    // When the update client's settings file `iniFileName` does not exist,
+    // writes it from the client's default in `clientFolder`, so that the
+    // payment tool's live-update settings never start a client file without
+    // the client's own keys. Failures are reported as for CreateSettingsFile.
+    static void CreateUpdateClientSettingsFile(const QString &iniFileName,
+                                               const QString &clientFolder);
+
     // Creates each per-user folder that does not exist yet; a new template or
     // filter folder receives copies of the installed samples ("templates" and
     // "filters" beside the program). Blank folders are not configured and are

@@ -80,7 +80,7 @@ QString TMainIniStorage::GetCommonFolder(int folderId)
     else if (folderId == CommonDocumentsId)
         known = KnownFolders::commonDocuments();
     if (known.trimmed().isEmpty())
-        return IncludeSlash(QFileInfo(GetProgramFileName()).absolutePath());
+        return IncludeSlash(TDefaultSettings::ProgramFolder());
     return IncludeSlash(Paths::join(known, QStringLiteral("Brenvik Tool")));
 }
 

@@ -1,5 +1,6 @@
 #include "ProgramGlobals.h"
 
+#include "DefaultSettings.h"
 #include "FileUtils.h"
 #include "KnownFolders.h"
 #include "MainIniStorage.h"
@@ -114,6 +115,8 @@ void PaytoolUnitStart()
     state.updateClientExeName = QStringLiteral("LU") + fileName;
     state.updateClientIniFileName = TMainIniStorage::GetConfigDir() + QStringLiteral("LU")
                                     + ChangeFileExt(fileName, QStringLiteral(".ini"));
+    TDefaultSettings::CreateUpdateClientSettingsFile(state.updateClientIniFileName,
+                                                     state.mainIniStorage->MainDir);
 }
 
 void PaytoolUnitEnd()

@@ -42,6 +42,8 @@ protected:
         writeFile(programDir + "/Brenviktool", "program");
         ASSERT_TRUE(QFile::copy(QStringLiteral(BRENVIK_PROGRAM_DIR "/Brenviktool.ini"),
                                 programDir + "/Brenviktool.ini"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BRENVIK_PROGRAM_DIR "/LUBrenviktool.ini"),
+                                programDir + "/LUBrenviktool.ini"));
         writeFile(programDir + "/templates/20240401_t.xml", "<fees/>");
         writeFile(programDir + "/filters/admin-filters.xml", "<filters/>");
         SetProgramFileNameForTesting(programDir + "/Brenviktool");
@@ -104,6 +106,12 @@ TEST_F(StartupTest, FirstStartCreatesTheSettingsFileFromTheDefault)
 
     EXPECT_EQ(UpdateClientExeName(), "LUBrenviktool");
     EXPECT_EQ(UpdateClientIniFileName(), configDir + "LUBrenviktool.ini");
+    // The client's file comes from its own default, its folders the user's.
+    const TIniFile client(UpdateClientIniFileName());
+    EXPECT_EQ(client.ReadString("Live Update", "UpdateDir", ""), appData + "/Brenvik Tool/updates");
+    EXPECT_EQ(client.ReadString("Live Update", "PKCSDir", ""), appData + "/Brenvik Tool/packages");
+    EXPECT_EQ(client.ReadString("Live Update", "PKCSTrustStore", "x"), "");
+    EXPECT_EQ(client.ReadString("Common", "LUServicePort", ""), "8081");
     EXPECT_EQ(GetProgramFileName(), programDir + "/Brenviktool");
 }
 
@@ -197,6 +205,13 @@ TEST_F(StartupTest, DefaultDirGetsItsSlashAndIsCreated)
     EXPECT_EQ(MainIniStorage().DefDir, own + "/");
     EXPECT_TRUE(QFileInfo(own).isDir());
     EXPECT_EQ(MainIniStorage().GetLogFileName(), own + "/Brenviktool.log");
+}
+
+TEST_F(StartupTest, UnknownFolderIdFallsBackToTheProgramFolder)
+{
+    EXPECT_EQ(TMainIniStorage::GetCommonFolder(0), programDir + "/");
+    EXPECT_EQ(TMainIniStorage::GetCommonFolder(TMainIniStorage::CommonDocumentsId),
+              documents + "/Brenvik Tool/");
 }
 
 TEST_F(StartupTest, SetLastUpdateWritesOnlyAChange)

@@ -77,7 +77,7 @@ TEST_F(IniFileTest, NamesIgnoreCaseFirstMatchWinsValuesTrimmed)
 TEST_F(IniFileTest, IntegersBooleansAndDatesReadStrictly)
 {
     writeRaw("[N]\nplain=42\nsigned= -17 \njunk=12abc\nhex=0x10\nbig=2147483648\n"
-             "one=1\ntwo=2\nyes=yes\nday=45292\n");
+             "one=1\ntwo=2\nzero=0\nyes=yes\nday=45292\n");
     const TIniFile ini(path);
     EXPECT_EQ(ini.ReadInteger("N", "plain", 0), 42);
     EXPECT_EQ(ini.ReadInteger("N", "signed", 0), -17);
@@ -85,8 +85,10 @@ TEST_F(IniFileTest, IntegersBooleansAndDatesReadStrictly)
     EXPECT_EQ(ini.ReadInteger("N", "hex", 5), 5);
     EXPECT_EQ(ini.ReadInteger("N", "big", 5), 5);
     EXPECT_TRUE(ini.ReadBool("N", "one", false));
-    EXPECT_FALSE(ini.ReadBool("N", "two", true));
+    EXPECT_TRUE(ini.ReadBool("N", "two", false));
+    EXPECT_FALSE(ini.ReadBool("N", "zero", true));
     EXPECT_FALSE(ini.ReadBool("N", "yes", false));
+    EXPECT_TRUE(ini.ReadBool("N", "yes", true));
     EXPECT_EQ(ini.ReadDate("N", "day", QDate()), QDate(2024, 1, 1));
     EXPECT_EQ(DayNumber::toDate(0), QDate(1899, 12, 30));
     EXPECT_EQ(DayNumber::fromDate(QDate()), 0);
@@ -102,12 +104,19 @@ TEST_F(IniFileTest, WritesRoundTripOddTextAsUtf8WithCrLf)
     ini.WriteBool("Live Update", "Update", true);
     ini.WriteInteger("Live Update", "Days", -3);
     ini.WriteString("Main", "Key with blanks", "v");
+    for (const QString key : {QStringLiteral("ddgMainFees.ColWidths0"), QStringLiteral("Schlüssel"),
+                              QStringLiteral("a;b[c]"), QStringLiteral("Time stamp")})
+        ini.WriteString("Odd Keys", key, key + "!");
 
     EXPECT_EQ(ini.ReadString("depaccounts", "28000123", ""), holder);
     EXPECT_EQ(ini.ReadInteger("Live Update", "Last Update", 0), 45292);
     EXPECT_EQ(ini.ReadInteger("Live Update", "Days", 0), -3);
     EXPECT_TRUE(ini.ReadBool("Live Update", "Update", false));
     EXPECT_EQ(ini.ReadString("Main", "key with blanks", ""), "v");
+    EXPECT_EQ(ini.ReadSectionValues("odd keys"),
+              QStringList({"ddgMainFees.ColWidths0=ddgMainFees.ColWidths0!", "Schlüssel=Schlüssel!",
+                           "a;b[c]=a;b[c]!", "Time stamp=Time stamp!"}));
+    EXPECT_EQ(ini.ReadString("ODD KEYS", "SCHLÜSSEL", ""), "Schlüssel!");
 
     const QByteArray bytes = raw();
     EXPECT_TRUE(bytes.contains(holder.toUtf8()));
@@ -157,6 +166,17 @@ TEST_F(IniFileTest, EditsKeepCommentsAndOtherLinesAndNewKeysJoinTheirSection)
     ini.WriteString("main", "Language", "fr");
     ini.DeleteKey("HELP", "EN");
     EXPECT_EQ(raw(), QByteArray("; kept\r\n[Main]\r\nDTDDir = /opt/dtd \r\nLanguage=fr\r\n\r\n[Help]\r\n"));
+}
+
+TEST_F(IniFileTest, ChangesThatChangeNothingWriteNothing)
+{
+    TIniFile ini(path);
+    ini.EraseSection("Main");
+    ini.DeleteKey("Main", "Language");
+    EXPECT_FALSE(QFile::exists(path));
+    writeRaw("[Main]\nLanguage=en\n");
+    ini.WriteString("main", "Language", "en");
+    EXPECT_EQ(raw(), QByteArray("[Main]\nLanguage=en\n"));
 }
 
 TEST_F(IniFileTest, EraseSectionRemovesEveryCopy)

@@ -1,0 +1,490 @@
+// The zip component against Python's zipfile as the peer: zipfile reads what
+// we write, we read what zipfile writes, including hostile and damaged archives.
+
+#include "TMiniZip.h"
+
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kProcessTimeoutMs = 30000;
+
+// Prints what zipfile sees in an archive, as JSON.
+const char *const kReadZip = R"(
+import json, sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as z:
+    print(json.dumps({
+        'comment': z.comment.decode('utf-8'),
+        'bad': z.testzip(),
+        'entries': [{'name': i.filename, 'method': i.compress_type, 'flag': i.flag_bits,
+                     'extra': len(i.extra), 'date': list(i.date_time),
+                     'data': z.read(i).decode('utf-8')} for i in z.infolist()]}))
+)";
+
+// Writes an archive from a JSON description: entries with name, data, deflate,
+// kind ("dir" or "link") and date; the comment; byte patches applied to the
+// written file; a length to cut it to.
+const char *const kWriteZip = R"(
+import json, sys, zipfile
+out, spec = sys.argv[1], json.loads(sys.argv[2])
+with zipfile.ZipFile(out, 'w') as z:
+    z.comment = spec.get('comment', '').encode('utf-8')
+    for e in spec['entries']:
+        info = zipfile.ZipInfo(e['name'], date_time=tuple(e.get('date', [2025, 12, 24, 10, 30, 14])))
+        info.compress_type = zipfile.ZIP_DEFLATED if e.get('deflate') else zipfile.ZIP_STORED
+        if e.get('kind') == 'dir':
+            info.create_system = 3
+            info.external_attr = (0o40755 << 16) | 0x10
+        elif e.get('kind') == 'link':
+            info.create_system = 3
+            info.external_attr = 0o120777 << 16
+        z.writestr(info, e.get('data', '').encode('utf-8'))
+data = open(out, 'rb').read()
+for old, new in spec.get('patch', []):
+    data = data.replace(old.encode('latin-1'), new.encode('latin-1'))
+if 'cut' in spec:
+    data = data[:spec['cut']]
+open(out, 'wb').write(data)
+)";
+
+QString runPython(const char *script, const QStringList &arguments, bool *ok)
+{
+    QProcess process;
+    process.start(
+        QStringLiteral("python3"), QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + arguments);
+    *ok = process.waitForStarted(kProcessTimeoutMs) && process.waitForFinished(kProcessTimeoutMs)
+        && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(kProcessTimeoutMs);
+    }
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    if (!*ok)
+        ADD_FAILURE() << "python3 failed: " << process.readAllStandardError().toStdString();
+    return out;
+}
+
+QJsonObject readWithZipfile(const QString &zipFile)
+{
+    bool ok = false;
+    const QString out = runPython(kReadZip, {zipFile}, &ok);
+    return ok ? QJsonDocument::fromJson(out.toUtf8()).object() : QJsonObject();
+}
+
+struct Entry {
+    QString name;
+    QString data;
+    bool deflate = false;
+    QString kind;
+};
+
+bool writeWithZipfile(const QString &zipFile, const QList<Entry> &entries, const QString &comment = QString(),
+    const QJsonArray &patches = {}, int cut = -1)
+{
+    QJsonArray list;
+    for (const Entry &e : entries)
+        list.append(QJsonObject{{QStringLiteral("name"), e.name}, {QStringLiteral("data"), e.data},
+            {QStringLiteral("deflate"), e.deflate}, {QStringLiteral("kind"), e.kind}});
+    QJsonObject spec{{QStringLiteral("entries"), list}, {QStringLiteral("comment"), comment},
+        {QStringLiteral("patch"), patches}};
+    if (cut >= 0)
+        spec.insert(QStringLiteral("cut"), cut);
+    bool ok = false;
+    runPython(
+        kWriteZip, {zipFile, QString::fromUtf8(QJsonDocument(spec).toJson(QJsonDocument::Compact))}, &ok);
+    return ok;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList entriesOf(const QString &dir)
+{
+    return QDir(dir).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// An even number of seconds, as zip dates hold them.
+const QDateTime kFileDate(QDate(2026, 1, 1), QTime(8, 15, 42));
+
+} // namespace
+
+TEST(TMiniZip, ZipfileReadsOurPackageWithItsCommentAndBareNames)
+{
+    const QString dir = TestEnvironment::freshDir(QStringLiteral("zip-package"));
+    writeFile(dir + QStringLiteral("/a.xml"), QStringLiteral("<fees>Gebühr</fees>").toUtf8());
+    writeFile(dir + QStringLiteral("/b.xml"), QByteArray(20000, 'b')); // more than one buffer
+    writeFile(dir + QStringLiteral("/notes.txt"), "not matched");
+    for (const char *name : {"a.xml", "b.xml"}) {
+        QFile file(dir + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(kFileDate, QFileDevice::FileModificationTime));
+    }
+    // The archive itself lies in the folder and matches the mask.
+    const QString zipFile = dir + QStringLiteral("/package.XML");
+    writeFile(zipFile, "an older package");
+
+    ASSERT_TRUE(ZipFilesByMask(
+        zipFile, dir, QStringLiteral("*.xml"), QStringLiteral("  batch_payment_package 20260101 \t")));
+
+    EXPECT_EQ(entriesOf(dir),
+        (QStringList{QStringLiteral("a.xml"), QStringLiteral("b.xml"), QStringLiteral("notes.txt"),
+            QStringLiteral("package.XML")}));
+    const QJsonObject zip = readWithZipfile(zipFile);
+    EXPECT_EQ(
+        zip.value(QStringLiteral("comment")).toString(), QStringLiteral("batch_payment_package 20260101"));
+    EXPECT_TRUE(zip.value(QStringLiteral("bad")).isNull());
+    const QJsonArray entries = zip.value(QStringLiteral("entries")).toArray();
+    ASSERT_EQ(entries.size(), 2);
+    const QJsonArray date{2026, 1, 1, 8, 15, 42};
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject e = entries.at(i).toObject();
+        EXPECT_EQ(e.value(QStringLiteral("name")).toString(),
+            i == 0 ? QStringLiteral("a.xml") : QStringLiteral("b.xml"));
+        EXPECT_EQ(e.value(QStringLiteral("method")).toInt(), 8); // deflate
+        EXPECT_EQ(e.value(QStringLiteral("flag")).toInt() & 6, 2); // maximum compression
+        EXPECT_EQ(e.value(QStringLiteral("extra")).toInt(), 0);
+        EXPECT_EQ(e.value(QStringLiteral("date")).toArray(), date);
+    }
+    EXPECT_EQ(entries.at(0).toObject().value(QStringLiteral("data")).toString(),
+        QStringLiteral("<fees>Gebühr</fees>"));
+    EXPECT_EQ(
+        entries.at(1).toObject().value(QStringLiteral("data")).toString(), QString(20000, QLatin1Char('b')));
+    EXPECT_EQ(GetZipComment(zipFile), QStringLiteral("batch_payment_package 20260101"));
+}
+
+TEST(TMiniZip, ZipFilesByMaskWithoutMatchWritesNothing)
+{
+    const QString dir = TestEnvironment::freshDir(QStringLiteral("zip-nomatch"));
+    writeFile(dir + QStringLiteral("/notes.txt"), "x");
+    const QString zipFile = dir + QStringLiteral("/package.zip");
+    EXPECT_FALSE(ZipFilesByMask(zipFile, dir, QStringLiteral("*.xml"), QStringLiteral("c")));
+    EXPECT_EQ(entriesOf(dir), QStringList{QStringLiteral("notes.txt")});
+}
+
+TEST(TMiniZip, ZipFilesByMaskFailingPartWayLeavesTheOldPackageAndNoPart)
+{
+    const QString dir = TestEnvironment::freshDir(QStringLiteral("zip-partway"));
+    writeFile(dir + QStringLiteral("/a.xml"), "a");
+    ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("b.xml"))); // a matching folder cannot be added
+    const QString out = TestEnvironment::freshDir(QStringLiteral("zip-partway-out"));
+    const QString zipFile = out + QStringLiteral("/package.zip");
+    writeFile(zipFile, "the package of last week");
+
+    EXPECT_FALSE(ZipFilesByMask(zipFile, dir, QStringLiteral("*.xml"), QStringLiteral("c")));
+    EXPECT_EQ(readFile(zipFile), QByteArray("the package of last week"));
+    EXPECT_EQ(entriesOf(out), QStringList{QStringLiteral("package.zip")});
+}
+
+TEST(TMiniZip, ZipFilesByMaskRefusesBlankFolders)
+{
+    EXPECT_FALSE(ZipFilesByMask(QString(), QStringLiteral("/tmp"), QStringLiteral("*"), QString()));
+    const QString out = TestEnvironment::freshDir(QStringLiteral("zip-blank"));
+    EXPECT_FALSE(ZipFilesByMask(out + QStringLiteral("/p.zip"), QString(), QStringLiteral("*"), QString()));
+    EXPECT_TRUE(entriesOf(out).isEmpty());
+}
+
+TEST(TMiniZip, AddFileReportsProgressAndRefusesWhatItCannotRead)
+{
+    const QString dir = TestEnvironment::freshDir(QStringLiteral("zip-progress"));
+    writeFile(dir + QStringLiteral("/big.xml"), QByteArray(20000, 'x'));
+    const QString zipFile = dir + QStringLiteral("/out.zip");
+    {
+        TMiniZip zip;
+        QList<std::pair<TMiniZip::PrgsType, qint64>> reports;
+        zip.OnProgress = [&](TMiniZip &, TMiniZip::PrgsType type, const QString &, qint64 size) {
+            reports.append({type, size});
+        };
+        zip.SetZipFileName(zipFile);
+        EXPECT_EQ(zip.AddFile(dir + QStringLiteral("/missing.xml"), QStringLiteral("missing.xml")),
+            TMiniZip::kFailed);
+        EXPECT_EQ(zip.AddFile(dir + QStringLiteral("/big.xml"), QString()), TMiniZip::kFailed);
+        EXPECT_EQ(zip.AddFile(dir + QStringLiteral("/big.xml"), QStringLiteral("big.xml")), TMiniZip::kOk);
+        const QList<std::pair<TMiniZip::PrgsType, qint64>> expected{{TMiniZip::ptZipStart, 20000},
+            {TMiniZip::ptZipping, 8192}, {TMiniZip::ptZipping, 8192}, {TMiniZip::ptZipping, 3616},
+            {TMiniZip::ptZipping, 0}};
+        EXPECT_EQ(reports, expected);
+    }
+    const QJsonArray entries = readWithZipfile(zipFile).value(QStringLiteral("entries")).toArray();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.at(0).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("big.xml"));
+}
+
+TEST(TMiniZip, WeReadZipfilesArchiveWithoutFolderNames)
+{
+    const QString src = TestEnvironment::freshDir(QStringLiteral("unzip-src"));
+    const QString zipFile = src + QStringLiteral("/py.zip");
+    ASSERT_TRUE(writeWithZipfile(zipFile,
+        {{QStringLiteral("a.xml"), QStringLiteral("stored a"), false, {}},
+            {QStringLiteral("sub/"), {}, false, QStringLiteral("dir")},
+            {QStringLiteral("sub/b.xml"), QStringLiteral("deflated b ") + QString(3000, QLatin1Char('b')),
+                true, {}},
+            {QStringLiteral("win\\c.xml"), QStringLiteral("Prüfung c"), true, {}}},
+        QStringLiteral("batch_payment_package 20251224")));
+    EXPECT_EQ(GetZipComment(zipFile), QStringLiteral("batch_payment_package 20251224"));
+
+    for (const QString &suffix : {QString(), QStringLiteral("/")}) {
+        const QString dest = TestEnvironment::freshDir(QStringLiteral("unzip-flat"));
+        ASSERT_TRUE(UnzipFiles(zipFile, dest + suffix, QString()));
+        EXPECT_EQ(entriesOf(dest),
+            (QStringList{QStringLiteral("a.xml"), QStringLiteral("b.xml"), QStringLiteral("c.xml")}));
+        EXPECT_EQ(readFile(dest + QStringLiteral("/a.xml")), QByteArray("stored a"));
+        EXPECT_EQ(
+            readFile(dest + QStringLiteral("/b.xml")), QByteArray("deflated b ") + QByteArray(3000, 'b'));
+        EXPECT_EQ(readFile(dest + QStringLiteral("/c.xml")), QStringLiteral("Prüfung c").toUtf8());
+        EXPECT_EQ(QFileInfo(dest + QStringLiteral("/a.xml")).lastModified(),
+            QDateTime(QDate(2025, 12, 24), QTime(10, 30, 14)));
+    }
+}
+
+TEST(TMiniZip, WithFolderNamesEntriesStayBelowTheDestination)
+{
+    const QString src = TestEnvironment::freshDir(QStringLiteral("unzip-tree-src"));
+    const QString zipFile = src + QStringLiteral("/py.zip");
+    ASSERT_TRUE(writeWithZipfile(zipFile,
+        {{QStringLiteral("sub/"), {}, false, QStringLiteral("dir")},
+            {QStringLiteral("sub/deeper/b.xml"), QStringLiteral("b"), true, {}},
+            {QStringLiteral("x/../ok.xml"), QStringLiteral("ok"), false, {}}}));
+    const QString dest = TestEnvironment::freshDir(QStringLiteral("unzip-tree"));
+    TMiniZip zip;
+    zip.SetUnzipFileName(zipFile);
+    ASSERT_TRUE(zip.UnzipAll(dest));
+    EXPECT_EQ(readFile(dest + QStringLiteral("/sub/deeper/b.xml")), QByteArray("b"));
+    EXPECT_EQ(readFile(dest + QStringLiteral("/ok.xml")), QByteArray("ok"));
+}
+
+TEST(TMiniZip, WithFolderNamesAnEntryClimbingOutIsRefused)
+{
+    const QString base = TestEnvironment::freshDir(QStringLiteral("unzip-climb"));
+    const QString zipFile = base + QStringLiteral("/py.zip");
+    ASSERT_TRUE(
+        writeWithZipfile(zipFile, {{QStringLiteral("a/../../evil.xml"), QStringLiteral("evil"), false, {}}}));
+    const QString dest = base + QStringLiteral("/dest");
+    ASSERT_TRUE(QDir().mkpath(dest));
+    TMiniZip zip;
+    zip.SetUnzipFileName(zipFile);
+    EXPECT_FALSE(zip.UnzipAll(dest));
+    EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("/evil.xml")));
+    EXPECT_TRUE(entriesOf(dest).isEmpty());
+}
+
+class HostileNameTest : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(HostileNameTest, LandsInTheDestinationUnderItsLastName)
+{
+    const QString base = TestEnvironment::freshDir(QStringLiteral("unzip-hostile"));
+    const QString zipFile = base + QStringLiteral("/py.zip");
+    ASSERT_TRUE(
+        writeWithZipfile(zipFile, {{QString::fromLatin1(GetParam()), QStringLiteral("evil"), true, {}}}));
+    const QString dest = base + QStringLiteral("/one/two");
+    ASSERT_TRUE(QDir().mkpath(dest));
+    EXPECT_TRUE(UnzipFiles(zipFile, dest, QString()));
+    EXPECT_EQ(entriesOf(dest), QStringList{QStringLiteral("evil.xml")});
+    EXPECT_EQ(readFile(dest + QStringLiteral("/evil.xml")), QByteArray("evil"));
+    EXPECT_EQ(entriesOf(base + QStringLiteral("/one")), QStringList{QStringLiteral("two")});
+    EXPECT_EQ(entriesOf(base), (QStringList{QStringLiteral("one"), QStringLiteral("py.zip")}));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/abs/evil.xml")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, HostileNameTest,
+    ::testing::Values("../evil.xml", "/abs/evil.xml", "a/../../evil.xml", "..\\evil.xml", "C:evil.xml"));
+
+TEST(TMiniZip, SymbolicLinkEntriesAreSkipped)
+{
+    const QString base = TestEnvironment::freshDir(QStringLiteral("unzip-link"));
+    const QString zipFile = base + QStringLiteral("/py.zip");
+    ASSERT_TRUE(writeWithZipfile(zipFile,
+        {{QStringLiteral("link.xml"), QStringLiteral("/etc/passwd"), false, QStringLiteral("link")},
+            {QStringLiteral("real.xml"), QStringLiteral("real"), false, {}}}));
+    const QString dest = TestEnvironment::freshDir(QStringLiteral("unzip-link-dest"));
+    EXPECT_TRUE(UnzipFiles(zipFile, dest, QString()));
+    EXPECT_EQ(entriesOf(dest), QStringList{QStringLiteral("real.xml")});
+}
+
+class UnsafeNameTest : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(UnsafeNameTest, IsNotExtractedAndFailsTheRun)
+{
+    const QString base = TestEnvironment::freshDir(QStringLiteral("unzip-unsafe"));
+    const QString zipFile = base + QStringLiteral("/py.zip");
+    // "#" stands for a NUL byte, patched into the written archive.
+    ASSERT_TRUE(writeWithZipfile(zipFile,
+        {{QString::fromLatin1(GetParam()), QStringLiteral("bad"), false, {}}}, QString(),
+        QJsonArray{QJsonArray{
+            QStringLiteral("evil#nul"), QStringLiteral("evil") + QChar(0) + QStringLiteral("nul")}}));
+    const QString dest = TestEnvironment::freshDir(QStringLiteral("unzip-unsafe-dest"));
+    EXPECT_FALSE(UnzipFiles(zipFile, dest, QString()));
+    EXPECT_TRUE(entriesOf(dest).isEmpty());
+    EXPECT_EQ(entriesOf(base), QStringList{QStringLiteral("py.zip")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnsafeNameTest, ::testing::Values("..", "sub/..", ".", "evil#nul.xml"));
+
+TEST(TMiniZip, DamagedEntryNeverReplacesTheGoodFile)
+{
+    const QString base = TestEnvironment::freshDir(QStringLiteral("unzip-crc"));
+    const QString zipFile = base + QStringLiteral("/py.zip");
+    ASSERT_TRUE(writeWithZipfile(zipFile,
+        {{QStringLiteral("t.xml"), QStringLiteral("GOOD TEMPLATE"), false, {}}}, QString(),
+        QJsonArray{QJsonArray{QStringLiteral("GOOD TEMPLATE"), QStringLiteral("EVIL TEMPLATE")}}));
+    const QString dest = TestEnvironment::freshDir(QStringLiteral("unzip-crc-dest"));
+    writeFile(dest + QStringLiteral("/t.xml"), "the template in use");
+
+    EXPECT_FALSE(UnzipFiles(zipFile, dest, QString()));
+    EXPECT_EQ(readFile(dest + QStringLiteral("/t.xml")), QByteArray("the template in use"));
+    EXPECT_EQ(entriesOf(dest), QStringList{QStringLiteral("t.xml")});
+}
+
+TEST(TMiniZip, TruncatedArchiveNeverReplacesTheGoodFile)
+{
+    const QString base = TestEnvironment::freshDir(QStringLiteral("unzip-cut"));
+    const QString zipFile = base + QStringLiteral("/py.zip");
+    ASSERT_TRUE(writeWithZipfile(
+        zipFile, {{QStringLiteral("t.xml"), QString(4000, QLatin1Char('t')), true, {}}}, QString(), {}, 60));
+    const QString dest = TestEnvironment::freshDir(QStringLiteral("unzip-cut-dest"));
+    writeFile(dest + QStringLiteral("/t.xml"), "the template in use");
+
+    EXPECT_FALSE(UnzipFiles(zipFile, dest, QString()));
+    EXPECT_EQ(GetZipComment(zipFile), QString());
+    EXPECT_EQ(readFile(dest + QStringLiteral("/t.xml")), QByteArray("the template in use"));
+    EXPECT_EQ(entriesOf(dest), QStringList{QStringLiteral("t.xml")});
+}
+
+TEST(TMiniZip, GetZipCommentOfArchivesWithoutOne)
+{
+    const QString dir = TestEnvironment::freshDir(QStringLiteral("zip-comment"));
+    const QString plain = dir + QStringLiteral("/plain.zip");
+    ASSERT_TRUE(writeWithZipfile(plain, {{QStringLiteral("a.xml"), QStringLiteral("a"), false, {}}}));
+    EXPECT_EQ(GetZipComment(plain), QString());
+    writeFile(dir + QStringLiteral("/text.zip"), "this is not a zip file at all");
+    EXPECT_EQ(GetZipComment(dir + QStringLiteral("/text.zip")), QString());
+    EXPECT_EQ(GetZipComment(dir + QStringLiteral("/missing.zip")), QString());
+}
+
+TEST(TMiniZip, UnzipFileFindsTheEntryWithoutRegardToCase)
+{
+    const QString base = TestEnvironment::freshDir(QStringLiteral("unzip-one"));
+    const QString zipFile = base + QStringLiteral("/py.zip");
+    ASSERT_TRUE(writeWithZipfile(zipFile,
+        {{QStringLiteral("dir/A.XML"), QStringLiteral("a"), true, {}},
+            {QStringLiteral("b.xml"), QStringLiteral("b"), true, {}}}));
+    const QString dest = base + QStringLiteral("/dest");
+    // No trailing "/" on the folder: the file still lands inside it.
+    EXPECT_TRUE(UnzipFiles(zipFile, dest, QStringLiteral("dir/a.xml")));
+    EXPECT_EQ(entriesOf(dest), QStringList{QStringLiteral("A.XML")});
+    EXPECT_EQ(entriesOf(base), (QStringList{QStringLiteral("dest"), QStringLiteral("py.zip")}));
+    EXPECT_FALSE(UnzipFiles(zipFile, dest, QStringLiteral("c.xml")));
+}
+
+TEST(TMiniZip, OverwriteRules)
+{
+    const QString base = TestEnvironment::freshDir(QStringLiteral("unzip-overwrite"));
+    const QString zipFile = base + QStringLiteral("/py.zip");
+    ASSERT_TRUE(writeWithZipfile(zipFile, {{QStringLiteral("t.xml"), QStringLiteral("new"), true, {}}}));
+    const QString dest = TestEnvironment::freshDir(QStringLiteral("unzip-overwrite-dest"));
+    writeFile(dest + QStringLiteral("/t.xml"), "old");
+
+    TMiniZip zip;
+    zip.UzWithoutPath = true;
+    zip.UzOverwrite = false;
+    zip.SetUnzipFileName(zipFile);
+    EXPECT_FALSE(zip.UnzipFile(QStringLiteral("t.xml"), dest));
+    EXPECT_EQ(readFile(dest + QStringLiteral("/t.xml")), QByteArray("old"));
+
+    QString announced;
+    zip.OnUnzipFile = [&](TMiniZip &, const QDateTime &, qint64 size, qint64, const QString &target,
+                          bool &canOverwrite) {
+        announced = target;
+        EXPECT_EQ(size, 3);
+        canOverwrite = true;
+    };
+    EXPECT_TRUE(zip.UnzipFile(QStringLiteral("t.xml"), dest));
+    EXPECT_EQ(announced, dest + QStringLiteral("/t.xml"));
+    EXPECT_EQ(readFile(dest + QStringLiteral("/t.xml")), QByteArray("new"));
+    EXPECT_EQ(QFileInfo(dest + QStringLiteral("/t.xml")).lastModified(),
+        QDateTime(QDate(2025, 12, 24), QTime(10, 30, 14)));
+    EXPECT_EQ(entriesOf(dest), QStringList{QStringLiteral("t.xml")});
+}
+
+TEST(TMiniZip, BlankDestinationIsRefused)
+{
+    const QString base = TestEnvironment::freshDir(QStringLiteral("unzip-blank"));
+    const QString zipFile = base + QStringLiteral("/py.zip");
+    ASSERT_TRUE(writeWithZipfile(zipFile, {{QStringLiteral("t.xml"), QStringLiteral("t"), true, {}}}));
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(base));
+    EXPECT_FALSE(UnzipFiles(zipFile, QString(), QString()));
+    EXPECT_FALSE(UnzipFiles(zipFile, QString(), QStringLiteral("t.xml")));
+    QDir::setCurrent(cwd);
+    EXPECT_EQ(entriesOf(base), QStringList{QStringLiteral("py.zip")});
+}
+
+namespace {
+
+// The descriptor flags of every descriptor of this process open on `path`.
+QList<int> descriptorFlagsOn(const QString &path)
+{
+    QList<int> flags;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    for (const QString &fd : QDir(QStringLiteral("/proc/self/fd"))
+                                 .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char link[4096];
+        const QByteArray entry = QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd);
+        const ssize_t length = ::readlink(entry.constData(), link, sizeof link);
+        if (length > 0 && QFile::decodeName(QByteArray(link, length)) == target)
+            flags << ::fcntl(fd.toInt(), F_GETFD);
+    }
+    return flags;
+}
+
+} // namespace
+
+TEST(TMiniZip, OpenArchivesAreNotInheritedByChildPrograms)
+{
+    const QString dir = TestEnvironment::freshDir(QStringLiteral("zip-cloexec"));
+    writeFile(dir + QStringLiteral("/a.xml"), "a");
+    TMiniZip writer;
+    writer.SetZipFileName(dir + QStringLiteral("/w.zip"));
+    writer.OpenZip();
+    ASSERT_TRUE(writer.IsZipOpen());
+    ASSERT_EQ(writer.AddFile(dir + QStringLiteral("/a.xml"), QStringLiteral("a.xml")), TMiniZip::kOk);
+    const QList<int> writeFlags = descriptorFlagsOn(dir + QStringLiteral("/w.zip"));
+    ASSERT_EQ(writeFlags.size(), 1);
+    EXPECT_TRUE(writeFlags.first() & FD_CLOEXEC);
+    ASSERT_TRUE(writer.CloseZip());
+
+    TMiniZip reader;
+    reader.SetUnzipFileName(dir + QStringLiteral("/w.zip"));
+    reader.OpenUnzip();
+    ASSERT_TRUE(reader.IsUnzipOpen());
+    const QList<int> readFlags = descriptorFlagsOn(dir + QStringLiteral("/w.zip"));
+    ASSERT_EQ(readFlags.size(), 1);
+    EXPECT_TRUE(readFlags.first() & FD_CLOEXEC);
+}
