@@ -1,7 +1,9 @@
 #include "TControl.h"
 
+#include "TMenu.h"
 #include "TWinControl.h"
 
+#include <QPointer>
 #include <QWidget>
 
 TControl::TControl(QWidget *self, QWidget *parent, bool windowed)
@@ -110,6 +112,20 @@ QString TControl::GetLongHint(const QString &hint)
 {
     const qsizetype bar = hint.indexOf(QLatin1Char('|'));
     return bar < 0 ? hint : hint.mid(bar + 1);
+}
+
+void TControl::SetPopupMenu(TPopupMenu *menu)
+{
+    QObject::disconnect(m_self, &QWidget::customContextMenuRequested, nullptr, nullptr);
+    m_self->setContextMenuPolicy(menu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+    if (!menu)
+        return;
+    QWidget *self = m_self;
+    const QPointer<TPopupMenu> popup = menu;
+    QObject::connect(self, &QWidget::customContextMenuRequested, self, [self, popup](const QPoint &pos) {
+        if (popup)
+            popup->Popup(self->mapToGlobal(pos));
+    });
 }
 
 void TControl::endLoad()

@@ -5,6 +5,7 @@
 
 class QObject;
 class QWidget;
+class TPopupMenu;
 class TWinControl;
 
 // How a control sits in its container (see TAlignLayout).
@@ -66,6 +67,9 @@ public:
     static QString GetShortHint(const QString &hint);
     static QString GetLongHint(const QString &hint);
 
+    // The menu a right click (or the menu key) opens over the control.
+    void SetPopupMenu(TPopupMenu *menu);
+
     // The loading flag: set while a form builds its controls (a control
     // created inside a loading container starts loading); endLoad clears it
     // and runs Loaded once.
@@ -90,3 +94,13 @@ private:
     TAnchors m_anchors = DefaultAnchors;
     QString m_hint;
 };
+
+// Creates a control or component with `parent` and its component name (the
+// objectName that translation keys and tests use).
+template <class T, class Parent>
+T *CreateNamed(Parent *parent, const QString &name)
+{
+    auto *component = new T(parent);
+    component->setObjectName(name);
+    return component;
+}

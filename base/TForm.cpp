@@ -6,8 +6,11 @@
 #include <QEventLoop>
 #include <QMenuBar>
 
-TForm::TForm(QWidget *owner) : QWidget(owner, Qt::Window), TWinControl(this, nullptr)
+#include <algorithm>
+
+TForm::TForm(QWidget *owner) : QWidget(owner, Qt::Window), TWinControl(this, nullptr, new QWidget)
 {
+    ClientWidget()->setParent(this);
     beginLoad();
 }
 
@@ -15,12 +18,14 @@ TForm::~TForm() = default;
 
 void TForm::SetClientSize(int width, int height)
 {
-    const QMargins m = contentsMargins();
-    resize(width + m.left() + m.right(), height + m.top() + m.bottom());
+    resize(width, height + MenuBarHeight());
+    PlaceClient();
 }
 
 void TForm::SetMenu(TMainMenu *menu)
 {
+    // The client area keeps its size; the window grows by the bar.
+    const QSize client = ClientWidget()->size();
     m_menu = menu;
     if (!m_menuBar) {
         m_menuBar = new QMenuBar(this);
@@ -29,7 +34,7 @@ void TForm::SetMenu(TMainMenu *menu)
     m_menuBar->clear();
     if (menu)
         menu->AttachBar(m_menuBar);
-    PlaceMenuBar();
+    SetClientSize(client.width(), client.height());
 }
 
 int TForm::ShowModal()
@@ -84,16 +89,20 @@ void TForm::closeEvent(QCloseEvent *event)
 
 void TForm::resizeEvent(QResizeEvent *event)
 {
-    PlaceMenuBar();
+    PlaceClient();
     QWidget::resizeEvent(event);
 }
 
-void TForm::PlaceMenuBar()
+int TForm::MenuBarHeight() const
 {
-    if (!m_menuBar)
-        return;
-    const int height = m_menuBar->sizeHint().height();
-    m_menuBar->setGeometry(0, 0, width(), height);
-    setContentsMargins(0, height, 0, 0);
+    return m_menuBar ? m_menuBar->sizeHint().height() : 0;
+}
+
+void TForm::PlaceClient()
+{
+    const int bar = MenuBarHeight();
+    if (m_menuBar)
+        m_menuBar->setGeometry(0, 0, width(), bar);
+    ClientWidget()->setGeometry(0, bar, width(), std::max(height() - bar, 0));
     Realign();
 }

@@ -16,8 +16,9 @@ enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4
 // The plain form every window derives from (translatable windows through
 // TMLForm). A form is built in its constructor, which sets the values a form
 // description would carry and ends with endLoad(): the controls' "after
-// loading" rules run, then FormCreate. The client area below the menu bar
-// holds the controls, placed by Align and Anchors.
+// loading" rules run, then FormCreate. The client area (an inner widget below
+// the menu bar, none of the form's controls) holds the controls, placed by
+// Align and Anchors.
 class TForm : public QWidget, public TWinControl
 {
     Q_OBJECT
@@ -34,8 +35,10 @@ public:
     void SetCaption(const QString &value) { setWindowTitle(value); }
 
     void SetClientSize(int width, int height);
-    int ClientWidth() const { return contentsRect().width(); }
-    int ClientHeight() const { return contentsRect().height(); }
+    // The client area lies below the menu bar; controls' coordinates are
+    // relative to it.
+    int ClientWidth() const { return ClientWidget()->width(); }
+    int ClientHeight() const { return ClientWidget()->height(); }
 
     // The main menu shown in a bar above the client area.
     TMainMenu *Menu() const { return m_menu; }
@@ -64,7 +67,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void PlaceMenuBar();
+    int MenuBarHeight() const;
+    void PlaceClient();
 
     TMainMenu *m_menu = nullptr;
     QMenuBar *m_menuBar = nullptr;

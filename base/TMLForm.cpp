@@ -1,5 +1,6 @@
 #include "TMLForm.h"
 
+#include "MLTranslate.h"
 #include "TMenu.h"
 #include "TMenuItem.h"
 
@@ -17,13 +18,16 @@ TMLForm::TWindowTextLookup &InstalledLookup()
 
 bool TranslationOn()
 {
-    return static_cast<bool>(InstalledLookup());
+    return InstalledLookup() || MLEngine();
 }
 
-// The one place a window text is looked up.
+// The one place a window text is looked up: from the key language into the
+// display language, with the text shown now as the default.
 QString LookUpWindowText(const QString &key, const QString &text)
 {
-    return InstalledLookup()(key, text);
+    if (InstalledLookup())
+        return InstalledLookup()(key, text);
+    return MLTranslateWord(key, text, MLMainLanguage, MLCurrentLanguage);
 }
 
 // The published string properties, in name order, as the class library's

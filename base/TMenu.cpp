@@ -44,7 +44,13 @@ TPopupMenu::~TPopupMenu() = default;
 
 void TPopupMenu::Popup(const QPoint &screenPos)
 {
-    m_menu->popup(screenPos);
+    QPoint at = screenPos;
+    const int width = m_menu->sizeHint().width();
+    if (m_alignment == paRight)
+        at.rx() -= width;
+    else if (m_alignment == paCenter)
+        at.rx() -= width / 2;
+    m_menu->exec(at);
 }
 
 void TPopupMenu::ItemAdded(TMenuItem *item)

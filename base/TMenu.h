@@ -51,7 +51,10 @@ private:
     QPointer<QMenuBar> m_bar;
 };
 
-// A context menu, shown at a point on the screen.
+enum TPopupAlignment { paLeft, paRight, paCenter };
+
+// A context menu, shown at a point on the screen. Popup runs until the menu
+// closes, as the class library's pop-up menus do.
 class TPopupMenu : public TMenu
 {
     Q_OBJECT
@@ -60,12 +63,22 @@ public:
     explicit TPopupMenu(QObject *owner);
     ~TPopupMenu() override;
 
+    // Shows the menu with its left edge, right edge or centre at `screenPos`
+    // (by Alignment) and returns when it has closed.
     void Popup(const QPoint &screenPos);
     QMenu *Menu() const { return m_menu.get(); }
+
+    TPopupAlignment Alignment() const { return m_alignment; }
+    void SetAlignment(TPopupAlignment value) { m_alignment = value; }
+    // Whether controls open the menu by themselves (a right click, a press).
+    bool AutoPopup() const { return m_autoPopup; }
+    void SetAutoPopup(bool value) { m_autoPopup = value; }
 
 protected:
     void ItemAdded(TMenuItem *item) override;
 
 private:
     std::unique_ptr<QMenu> m_menu;
+    TPopupAlignment m_alignment = paLeft;
+    bool m_autoPopup = true;
 };

@@ -1,5 +1,7 @@
 #include "MessageTexts.h"
 
+#include "MLTranslate.h"
+
 #include <QHash>
 
 #include <array>
@@ -159,12 +161,11 @@ QString defaultOf(const TEntry &entry)
     return QString::fromUtf8(entry.defaultText ? entry.defaultText : entry.key);
 }
 
-// The one place where a message text meets the translation layer. Until that
-// layer is started, every text is its English default.
+// The one place where a message text meets the translation layer; without a
+// dictionary every text is its English default.
 QString translate(const QString &key, const QString &defaultText)
 {
-    Q_UNUSED(key);
-    return defaultText;
+    return MLTranslate(key, defaultText);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "ProgramGlobals.h"
 
+#include "AvailableLanguageList.h"
 #include "DefaultSettings.h"
 #include "FileUtils.h"
+#include "IniFile.h"
 #include "KnownFolders.h"
 #include "MainIniStorage.h"
+#include "MLTranslate.h"
 #include "MessageTexts.h"
 #include "Paths.h"
 
@@ -133,9 +136,23 @@ void PaytoolUnitEnd()
 
 void LoadTranslations()
 {
-    // The dictionary is looked for beside the program; until the translation
-    // engine is part of the program, a present dictionary is not opened and
-    // every text keeps its English default.
+    const QString dictionary = ChangeFileExt(GetProgramFileName(), QStringLiteral(".lgf"));
+    if (!QFileInfo(dictionary).isFile())
+        return;
+    try {
+        // A blank language would select the key language, whose words are the
+        // raw keys; it means English like a missing one.
+        QString code = TIniFile(MainIniStorage().IniFileName)
+                           .ReadString(QStringLiteral("Main"), QStringLiteral("Language"), QStringLiteral("en"));
+        if (code.trimmed().isEmpty())
+            code = QStringLiteral("en");
+        MLCurrentLanguage = MLLanguageByCode(code);
+        MLStart();
+        MLLoadDictionary(dictionary);
+    } catch (...) {
+        // Translation stays off; the program runs in English, silently.
+        MLFreeEngine();
+    }
 }
 
 void SetProgramFileNameForTesting(const QString &path)

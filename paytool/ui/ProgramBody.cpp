@@ -1,6 +1,8 @@
 #include "ProgramBody.h"
 
 #include "ApplicationLogger.h"
+#include "MLProgram.h"
+#include "MLTranslate.h"
 #include "MessageNotifier.h"
 #include "MessageTexts.h"
 #include "ProgramGlobals.h"
@@ -37,6 +39,8 @@ int RunProgramBody(const QStringList &arguments)
 {
     QApplication::setApplicationName(ApplicationTitle());
     StartApplicationLogger();
+    MLSetVariant(TMLVariant::PaymentTool);
+    MLSetProgramArguments(arguments);
     PaytoolUnitStart();
 
     std::unique_ptr<QWidget> mainWindow;
@@ -56,6 +60,7 @@ int RunProgramBody(const QStringList &arguments)
                                QString::fromLocal8Bit(error.what()), {QStringLiteral("&OK")});
         exitCode = 1;
     }
+    MLStop();
 
     PaytoolUnitEnd();
     mainWindow.reset();

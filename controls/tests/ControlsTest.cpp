@@ -1,0 +1,327 @@
+#include "TControl.h"
+#include "TextMeasure.h"
+#include "Te3_Label.h"
+#include "Te3_ListBox.h"
+#include "Te3_Memo.h"
+#include "Te3_Panel.h"
+#include "Te3_ScrollBox.h"
+
+#include <QImage>
+#include <QStyle>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(EnabledVisible, DisabledPanelGreysChildrenButKeepsTheirFlags)
+{
+    QWidget window;
+    auto *panel = new Te3_Panel(&window);
+    auto *label = new Te3_Label(panel);
+    auto *list = new Te3_ListBox(panel);
+    window.show();
+    panel->SetEnabled(false);
+    EXPECT_FALSE(label->isEnabled());
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_TRUE(label->Enabled());
+    EXPECT_TRUE(list->Enabled());
+    EXPECT_FALSE(panel->Enabled());
+    // The list box's own colour rule did not run: only its parent changed.
+    EXPECT_EQ(list->Color(), clWindow());
+    panel->SetEnabled(true);
+    EXPECT_TRUE(label->isEnabled());
+
+    panel->SetVisible(false);
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_TRUE(label->Visible());
+    EXPECT_FALSE(panel->Visible());
+}
+
+TEST(EnabledVisible, ControlOnANotYetShownFormIsVisible)
+{
+    Te3_Panel panel;
+    auto *label = new Te3_Label(&panel);
+    EXPECT_TRUE(label->Visible());
+    label->SetVisible(false);
+    EXPECT_FALSE(label->Visible());
+}
+
+TEST(HintText, ShortPartIsTheToolTipLongPartTheStatusTip)
+{
+    Te3_Panel panel;
+    panel.SetHint(QStringLiteral("Open|Opens a batch file"));
+    EXPECT_EQ(panel.toolTip(), "Open");
+    EXPECT_EQ(panel.statusTip(), "Opens a batch file");
+    panel.SetHint(QStringLiteral("Both"));
+    EXPECT_EQ(panel.toolTip(), "Both");
+    EXPECT_EQ(panel.statusTip(), "Both");
+}
+
+TEST(DisabledColor, ListBoxReturnsToItsConstructorColour)
+{
+    Te3_ListBox list;
+    list.SetColor(clYellow());
+    list.SetEnabled(false);
+    EXPECT_EQ(list.Color(), clBtnFace());
+    list.SetDisabledColor(clGray());
+    EXPECT_EQ(list.Color(), clGray());
+    list.SetEnabled(true);
+    EXPECT_EQ(list.Color(), clWindow());
+}
+
+TEST(DisabledColor, NotAppliedWhileLoading)
+{
+    Te3_ListBox list;
+    list.beginLoad();
+    list.SetColor(clYellow());
+    list.SetEnabled(false);
+    EXPECT_EQ(list.Color(), clYellow());
+    list.endLoad();
+    EXPECT_FALSE(list.Enabled());
+}
+
+TEST(DisabledColor, MemoTurningReadOnlyAfterLoadingTakesItAndGivesBackItsColour)
+{
+    Te3_Memo memo;
+    memo.SetColor(clYellow());
+    memo.SetReadOnly(true);
+    EXPECT_EQ(memo.Color(), clBtnFace());
+    memo.SetDisabledColor(clGray());
+    EXPECT_EQ(memo.Color(), clGray());
+    memo.SetReadOnly(false);
+    EXPECT_EQ(memo.Color(), clYellow());
+}
+
+TEST(DisabledColor, MemoReadOnlyFromTheFormDescriptionKeepsItsColour)
+{
+    Te3_Panel form;
+    form.beginLoad();
+    auto *memo = new Te3_Memo(&form);
+    EXPECT_TRUE(memo->IsLoading());
+    memo->SetReadOnly(true);
+    form.endLoad();
+    EXPECT_FALSE(memo->IsLoading());
+    EXPECT_TRUE(memo->ReadOnly());
+    EXPECT_EQ(memo->Color(), clWindow());
+}
+
+TEST(DisabledColor, EnablingAReadOnlyMemoKeepsTheDisabledColour)
+{
+    Te3_Memo memo;
+    memo.SetReadOnly(true);
+    memo.SetEnabled(false);
+    memo.SetEnabled(true);
+    EXPECT_EQ(memo.Color(), clBtnFace());
+}
+
+QColor PixelOf(QWidget &widget, int x, int y)
+{
+    return widget.grab().toImage().pixelColor(x, y);
+}
+
+TEST(RequiredMarker, PanelFillsItsTriangleRedAndGreyWhenDisabled)
+{
+    QWidget window;
+    auto *panel = new Te3_Panel(&window);
+    panel->setGeometry(0, 0, 100, 41);
+    panel->SetBevelOuter(bvNone);
+    panel->SetMnShow(true);
+    window.show();
+    EXPECT_EQ(panel->MarkerPolygon(), QPolygon({QPoint(90, 1), QPoint(95, 1), QPoint(95, 6)}));
+    EXPECT_EQ(PixelOf(*panel, 94, 2), clRed());
+    EXPECT_EQ(PixelOf(*panel, 92, 1), clBlack());
+    EXPECT_EQ(PixelOf(*panel, 80, 3), clBtnFace());
+    panel->SetEnabled(false);
+    EXPECT_EQ(PixelOf(*panel, 94, 2), clGray());
+    panel->SetMnShow(false);
+    EXPECT_EQ(PixelOf(*panel, 94, 2), clBtnFace());
+}
+
+TEST(RequiredMarker, MemoDrawsItLeftOfItsVerticalScrollBar)
+{
+    QWidget window;
+    auto *memo = new Te3_Memo(&window);
+    memo->setGeometry(0, 0, 200, 80);
+    memo->SetMnShow(true);
+    window.show();
+    EXPECT_EQ(memo->MarkerPolygon(), QPolygon({QPoint(190, 0), QPoint(195, 0), QPoint(195, 5)}));
+    memo->SetScrollBars(msVertical);
+    const int s = memo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 1;
+    EXPECT_EQ(memo->MarkerPolygon().at(1), QPoint(195 - s, 0));
+    EXPECT_EQ(PixelOf(*memo, 194 - s, 1), clRed());
+}
+
+// A control that takes the lock for editing.
+class TLockable : public QWidget, public TControl
+{
+    Q_OBJECT
+    Q_PROPERTY(bool LockedEdit READ LockedEdit WRITE SetLockedEdit)
+
+public:
+    explicit TLockable(QWidget *parent) : QWidget(ClientOf(parent)), TControl(this, parent, true) {}
+    bool LockedEdit() const { return m_locked; }
+    void SetLockedEdit(bool value)
+    {
+        m_locked = value;
+        ++writes;
+    }
+    int writes = 0;
+
+private:
+    bool m_locked = false;
+};
+
+TEST(LockedEdit, PanelWritesItsDirectChildrenOnlyAndOnlyOnChange)
+{
+    Te3_Panel panel;
+    auto *child = new TLockable(&panel);
+    auto *inner = new Te3_Panel(&panel);
+    auto *grandChild = new TLockable(inner);
+    auto *label = new Te3_Label(&panel);
+    panel.SetLockedEdit(true);
+    EXPECT_TRUE(child->LockedEdit());
+    EXPECT_FALSE(grandChild->LockedEdit());
+    EXPECT_FALSE(inner->LockedEditState());
+    panel.SetLockedEdit(true);
+    EXPECT_EQ(child->writes, 1);
+    panel.SetLockedEdit(false);
+    EXPECT_FALSE(child->LockedEdit());
+    EXPECT_TRUE(label->Enabled());
+}
+
+TEST(LockedEdit, ScrollBoxPassesItOnToo)
+{
+    Te3_ScrollBox box;
+    auto *child = new TLockable(&box);
+    box.SetLockedEdit(true);
+    EXPECT_TRUE(child->LockedEdit());
+    EXPECT_EQ(box.ControlList(), QList<QWidget *>({child}));
+}
+
+TEST(ScrollBox, ScrollBarsStartAsTheyAreAndFollowLaterValues)
+{
+    Te3_ScrollBox box;
+    box.SetScrollBars(ssNone);
+    EXPECT_TRUE(box.HorzScrollBarVisible());
+    EXPECT_TRUE(box.VertScrollBarVisible());
+    box.SetScrollBars(ssVertical);
+    EXPECT_FALSE(box.HorzScrollBarVisible());
+    EXPECT_TRUE(box.VertScrollBarVisible());
+    box.SetScrollBars(ssNone);
+    EXPECT_FALSE(box.HorzScrollBarVisible());
+    EXPECT_FALSE(box.VertScrollBarVisible());
+    EXPECT_EQ(box.ScrollBars(), ssNone);
+}
+
+TEST(ScrollBox, ScrolledAreaCoversItsChildren)
+{
+    QWidget window;
+    auto *box = new Te3_ScrollBox(&window);
+    box->setGeometry(0, 0, 100, 80);
+    auto *child = new Te3_Panel(box);
+    child->SetBounds(10, 200, 300, 20);
+    window.show();
+    box->UpdateScrollRange();
+    EXPECT_EQ(box->ClientWidget()->size(), QSize(310, 220));
+}
+
+TEST(Memo, WholeTextIsJoinedByCrLfAndPutsTheCaretAtTheStart)
+{
+    Te3_Memo memo;
+    memo.SetLinesString(QStringLiteral("one\r\ntwo\r\nthree"));
+    EXPECT_EQ(memo.Lines(), QStringList({"one", "two", "three"}));
+    EXPECT_EQ(memo.property("_Text").toString(), "one\r\ntwo\r\nthree");
+    EXPECT_EQ(memo.textCursor().position(), 0);
+    EXPECT_FALSE(memo.textCursor().hasSelection());
+    memo.setProperty("_Text", QStringLiteral("x"));
+    EXPECT_EQ(memo.LinesString(), "x");
+}
+
+TEST(Defaults, ConstructorValues)
+{
+    Te3_Label label;
+    EXPECT_EQ(label.size(), QSize(120, 16));
+    EXPECT_FALSE(label.AutoSize());
+    EXPECT_EQ(label.Layout(), tlCenter);
+    EXPECT_EQ(label.DeleteAlign(), taRightJustify);
+    EXPECT_FALSE(label.Scale());
+    Te3_Panel panel;
+    EXPECT_FALSE(panel.MnShow());
+    EXPECT_EQ(panel.MnWidth(), 5);
+    EXPECT_EQ(panel.MnHeight(), 5);
+    EXPECT_EQ(panel.MnColor(), clRed());
+    EXPECT_FALSE(panel.LockedEditState());
+    EXPECT_FALSE(panel.TabStop());
+    Te3_ScrollBox box;
+    EXPECT_EQ(box.size(), QSize(185, 41));
+    EXPECT_EQ(box.BorderStyle(), bsSingle);
+    Te3_Memo memo;
+    EXPECT_EQ(memo.MnWidth(), 5);
+    EXPECT_EQ(memo.DisabledColor(), clBtnFace());
+    EXPECT_TRUE(memo.WordWrap());
+    EXPECT_TRUE(memo.WantReturns());
+    EXPECT_FALSE(memo.WantTabs());
+    Te3_ListBox list;
+    EXPECT_EQ(list.Color(), clWindow());
+    EXPECT_TRUE(list.TabStop());
+}
+
+// Every character 10 pixels wide, so "..." is 30.
+int TenPerChar(const QString &text)
+{
+    return int(text.size()) * 10;
+}
+
+struct ShortenCase {
+    const char *caption;
+    int width;
+    TAlignment deleteAlign;
+    const char *shown;
+};
+
+void PrintTo(const ShortenCase &c, std::ostream *os)
+{
+    *os << c.caption << " in " << c.width;
+}
+
+class LabelShortening : public ::testing::TestWithParam<ShortenCase>
+{
+};
+
+TEST_P(LabelShortening, KeepsWhatFitsAndMarksTheCut)
+{
+    const ShortenCase c = GetParam();
+    EXPECT_EQ(Te3_Label::Shorten(QLatin1String(c.caption), c.width, c.deleteAlign, TenPerChar),
+              QLatin1String(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captions, LabelShortening,
+    ::testing::Values(ShortenCase{"ABCDEFGHIJ", 60, taRightJustify, "AB..."},
+                      ShortenCase{"ABCDEFGHIJ", 60, taLeftJustify, "...IJ"},
+                      ShortenCase{"ABCDEFGHIJ", 60, taCenter, "A...J"},
+                      ShortenCase{"ABCDE", 54, taRightJustify, "ABCDE"},
+                      ShortenCase{"ABCDE", 53, taRightJustify, "A..."},
+                      ShortenCase{"ABCDE", 30, taRightJustify, ""},
+                      ShortenCase{"", 30, taRightJustify, ""}));
+
+TEST(LabelShortening, OnlyWithScaleAndNeitherWordWrapNorAutoSize)
+{
+    TextMeasure::Set([](const QFont &, const QString &text) { return TenPerChar(text); });
+    Te3_Label label;
+    label.resize(60, 16);
+    label.SetCaption(QStringLiteral("ABCDEFGHIJ"));
+    EXPECT_EQ(label.DisplayText(), "ABCDEFGHIJ");
+    label.SetScale(true);
+    EXPECT_EQ(label.DisplayText(), "AB...");
+    label.SetWordWrap(true);
+    EXPECT_EQ(label.DisplayText(), "ABCDEFGHIJ");
+    label.SetWordWrap(false);
+    label.resize(0, 16);
+    EXPECT_EQ(label.DisplayText(), "ABCDEFGHIJ");
+    TextMeasure::Set({});
+}
+
+} // namespace
+
+#include "ControlsTest.moc"
