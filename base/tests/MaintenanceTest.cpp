@@ -3,6 +3,7 @@
 
 #include "DictionaryExchange.h"
 #include "LangException.h"
+#include "MLStreamWriter.h"
 #include "RecordingNotifier.h"
 #include "Windows1252.h"
 
@@ -329,4 +330,76 @@ TEST(Maintenance, ExportKindThreeWritesTheWideDictionary)
     const QString path = TestEnvironment::freshDir(QStringLiteral("wide")) + QStringLiteral("/w.lgf");
     ASSERT_TRUE(source->Export(path, 3));
     EXPECT_EQ(readBytes(path), TDictionaryFile::Serialize(*source, true));
+}
+
+TEST(Maintenance, DeletingAWordWithoutEntryEnds)
+{
+    // A loaded file may hold a word no entry points to.
+    TMLStreamWriter w(false);
+    w.WriteString(QStringLiteral("MLstream"));
+    w.WriteListBegin();
+    w.WriteString(QStringLiteral("Unilang:"));
+    w.WriteString(QStringLiteral("Unilang"));
+    w.WriteString(QStringLiteral("-Unilang:"));
+    w.WriteInteger(0);
+    w.WriteBoolean(true);
+    w.WriteBoolean(false);
+    w.WriteInteger(140);
+    w.WriteBoolean(false);
+    w.WriteListEnd();
+    w.WriteListBegin();
+    w.WriteListEnd();
+    w.WriteListBegin();
+    w.WriteString(QStringLiteral("orphan"));
+    w.WriteString(QStringLiteral("orphan"));
+    w.WriteListEnd();
+    const QString path = TestEnvironment::freshDir(QStringLiteral("orphan")) + QStringLiteral("/d.lgf");
+    writeBytes(path, w.Data());
+    TItemSession session;
+    ASSERT_TRUE(session.LoadFromFile(path));
+    ASSERT_EQ(session.WordList(0).Count(), 2);
+    session.ReplaceByWord(QStringLiteral("orphan"), session.GetLanguage(0), {QStringLiteral("orphan")});
+    EXPECT_EQ(session.WordList(0).Count(), 1);
+    EXPECT_EQ(session.ItemCount(), 1);
+    expectConsistent(session);
+}
+
+TEST(Maintenance, ReplaceLanguageKeepsNamesUnique)
+{
+    auto session = threeLanguages();
+    session->ReplaceLanguage(session->GetLanguage(2), language(QStringLiteral("english")));
+    EXPECT_EQ(session->GetLanguage(2).Name, QStringLiteral("German:"));
+    // Its own name in another case is no conflict.
+    session->ReplaceLanguage(session->GetLanguage(2), language(QStringLiteral("GERMAN")));
+    EXPECT_EQ(session->GetLanguage(2).Name, QStringLiteral("GERMAN:"));
+}
+
+TEST(Maintenance, UsageCountsThatCannotGrowStayAndAreReported)
+{
+    RecordingNotifier notifier;
+    TItemSession session;
+    session.AddLanguage(language(QStringLiteral("Unilang")));
+    session.AddLanguage(TLanguage(QStringLiteral("STATISTICS"), QStringLiteral("Usage"), QStringLiteral("-S")));
+    session.AddItem(row({"a", "many"}));
+    session.AddItem(row({"b", "2147483647"}));
+    session.AddItem(row({"c", " 41 "}));
+    for (int i = 0; i < 3; ++i)
+        session.IncrementUsage(i);
+    EXPECT_EQ(session.ItemWord(*session.Item(0), 1), QStringLiteral("many"));
+    EXPECT_EQ(session.ItemWord(*session.Item(1), 1), QStringLiteral("2147483647"));
+    EXPECT_EQ(session.ItemWord(*session.Item(2), 1), QStringLiteral("42"));
+    EXPECT_EQ(notifier.shown.size(), 2);
+}
+
+TEST(Maintenance, TextImportIgnoresLinesWithoutALanguageName)
+{
+    TItemSession session;
+    const QString path = TestEnvironment::freshDir(QStringLiteral("noname")) + QStringLiteral("/t.txt");
+    // "ab" and "x" give no name.
+    writeBytes(path, "ab>word\r\n-X:>one\r\nx>two\r\n\r\n");
+    ASSERT_TRUE(session.Import(path, 1));
+    ASSERT_EQ(session.LanguageCount(), 1);
+    EXPECT_EQ(session.GetLanguage(0).Name, QStringLiteral("X"));
+    ASSERT_EQ(session.ItemCount(), 1);
+    EXPECT_EQ(entryWords(session, 0), QStringList {QStringLiteral("one")});
 }
