@@ -797,3 +797,15 @@ TEST_F(TypedEditTest, AKeptValueLandsOnTheFirstInputPosition)
     EXPECT_EQ(edit->Text(), QStringLiteral("PCT/EP 2003/12345 "));
     EXPECT_EQ(edit->selectionStart(), 4);
 }
+
+TEST_F(TypedEditTest, PublishedPropertiesByName)
+{
+    EXPECT_TRUE(edit->setProperty("Hint", QStringLiteral("Amount|The amount in euro")));
+    EXPECT_EQ(edit->toolTip(), QStringLiteral("Amount"));
+    EXPECT_EQ(edit->statusTip(), QStringLiteral("The amount in euro"));
+    EXPECT_TRUE(edit->setProperty("EditMask", QStringLiteral("JQ9999999")));
+    EXPECT_EQ(edit->property("Text").toString(), QStringLiteral("JQ       "));
+    EXPECT_TRUE(InheritsFromName(edit->metaObject(), QStringLiteral("TAlignEdit")));
+    TAlignEdit bare(window.get());
+    EXPECT_TRUE(bare.setProperty("Hint", QStringLiteral("x")));
+}
