@@ -25,6 +25,11 @@ enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 class TAlignEdit : public QLineEdit, public TControl, public IMLTranslatable
 {
     Q_OBJECT
+    // Also published here: the grid places bare TAlignEdits as column editors.
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
 
 public:
     using TNotifyEvent = std::function<void()>;

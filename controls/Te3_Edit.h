@@ -7,10 +7,6 @@
 class Te3_Edit : public Te3CustomEdit
 {
     Q_OBJECT
-    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
-    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
-    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
     Q_PROPERTY(QString EditText READ EditText WRITE SetEditText STORED false)
     Q_PROPERTY(QString EditMask READ EditMask WRITE SetEditMask)
     Q_PROPERTY(QString EnumerationChar READ EnumerationChar WRITE SetEnumerationChar)

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QFile>
 #include <QMenu>
 #include <QTest>
@@ -796,4 +797,35 @@ TEST_F(TypedEditTest, AKeptValueLandsOnTheFirstInputPosition)
     edit->SetEditMask(QStringLiteral("P\\CT/ll 9999/999999"));
     EXPECT_EQ(edit->Text(), QStringLiteral("PCT/EP 2003/12345 "));
     EXPECT_EQ(edit->selectionStart(), 4);
+}
+
+TEST_F(TypedEditTest, PublishedPropertiesByName)
+{
+    EXPECT_TRUE(edit->setProperty("Hint", QStringLiteral("Amount|The amount in euro")));
+    EXPECT_EQ(edit->toolTip(), QStringLiteral("Amount"));
+    EXPECT_EQ(edit->statusTip(), QStringLiteral("The amount in euro"));
+    EXPECT_TRUE(edit->setProperty("EditMask", QStringLiteral("JQ9999999")));
+    EXPECT_EQ(edit->property("Text").toString(), QStringLiteral("JQ       "));
+    EXPECT_TRUE(InheritsFromName(edit->metaObject(), QStringLiteral("TAlignEdit")));
+    TAlignEdit bare(window.get());
+    EXPECT_TRUE(bare.setProperty("Hint", QStringLiteral("x")));
+}
+
+TEST_F(TypedEditTest, EscInAModifiedMaskedEditIsNotTheDialogsCancel)
+{
+    QDialog dialog;
+    auto *field = new Te3_Edit(&dialog);
+    field->SetEditMask(QStringLiteral("000"));
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, 5000));
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(field, QStringLiteral("12"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(field->EditText(), QStringLiteral("___"));
+    // Nothing left to undo: Esc goes on to the dialog.
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
