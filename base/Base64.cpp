@@ -1,6 +1,6 @@
 #include "Base64.h"
 
-#include "Cp1252.h"
+#include "Windows1252.h"
 #include "DecoderMIME.h"
 #include "EncoderMIME.h"
 
@@ -8,14 +8,14 @@ QString StrToBase64(const QString &text)
 {
     if (text.isEmpty())
         return QString();
-    return TEncoderMIME().EncodeBytes(Cp1252::encode(text));
+    return TEncoderMIME().EncodeBytes(Windows1252::encode(text));
 }
 
 QString Base64ToStr(const QString &base64)
 {
     if (base64.isEmpty())
         return QString();
-    return Cp1252::decode(TDecoderMIME().DecodeBytes(base64));
+    return Windows1252::decode(TDecoderMIME().DecodeBytes(base64));
 }
 
 QString StreamToBase64(QIODevice &stream)

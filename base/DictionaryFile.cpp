@@ -312,26 +312,33 @@ QString TDictionaryFile::BackupName(const QString &path)
     return hasFolder(path) ? Paths::join(folder, name) : name;
 }
 
-bool TDictionaryFile::Save(const TItemSession &session, const QString &fileName, bool wide)
+bool TDictionaryFile::Write(const TItemSession &session, const QString &fileName, bool wide, QString &error)
 {
     const QString path = hasFolder(fileName) ? fileName : Paths::join(KnownFolders::programFolder(), fileName);
     const QByteArray bytes = Serialize(session, wide);
-    QString failure;
     if (QFileInfo(path).isFile()) {
         // The backup is a copy, so the dictionary stays at its name until the
         // new file replaces it.
         const QString backup = BackupName(path);
         QFile::remove(backup);
-        if (!QFile::copy(path, backup))
-            failure = QStringLiteral("Cannot create the backup file %1.").arg(backup);
+        if (!QFile::copy(path, backup)) {
+            error = QStringLiteral("Cannot create the backup file %1.").arg(backup);
+            return false;
+        }
     }
-    if (failure.isEmpty()) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            failure = QStringLiteral("Cannot write the file %1: %2").arg(path, file.errorString());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        error = QStringLiteral("Cannot write the file %1: %2").arg(path, file.errorString());
+        return false;
     }
-    if (failure.isEmpty())
+    return true;
+}
+
+bool TDictionaryFile::Save(const TItemSession &session, const QString &fileName, bool wide)
+{
+    QString error;
+    if (Write(session, fileName, wide, error))
         return true;
-    MessageNotifier().Show(TMsgDlgType::mtError, QStringLiteral("Error"), failure, {QStringLiteral("OK")});
+    MessageNotifier().Show(TMsgDlgType::mtError, QStringLiteral("Error"), error, {QStringLiteral("OK")});
     return false;
 }

@@ -29,6 +29,9 @@ public:
     // failure is shown as an error message; the old file stays whole.
     static bool Save(const TItemSession &session, const QString &fileName, bool wide);
 
+    // Save without the message: answers false with `error` set.
+    static bool Write(const TItemSession &session, const QString &fileName, bool wide, QString &error);
+
     // Where Load finds `fileName`; empty when it is nowhere.
     static QString Locate(const QString &fileName);
 

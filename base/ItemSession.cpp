@@ -1,9 +1,13 @@
 #include "ItemSession.h"
 
+#include "DictionaryExchange.h"
 #include "DictionaryFile.h"
+#include "DictionarySpreadsheet.h"
 #include "LangException.h"
 #include "MLProgram.h"
+#include "MessageNotifier.h"
 #include "MissingWordsLog.h"
+#include "StrictInteger.h"
 
 #include <QRegularExpression>
 
@@ -127,6 +131,55 @@ void TItemSession::DeleteLanguage(const TLanguage &language)
     Modified = true;
 }
 
+void TItemSession::InsertLanguage(int position, const TLanguage &language)
+{
+    if (FindLanguage(language.Name) || position < 0 || position > LanguageCount())
+        return;
+    auto inserted = std::make_unique<TLanguage>(language);
+    inserted->SetPicture(language.Image);
+    m_languages.insert(m_languages.begin() + position, std::move(inserted));
+    m_wordLists.insert(m_wordLists.begin() + position, std::make_unique<TOneLangList>());
+    for (auto &item : m_items)
+        item->InsertColumn(position);
+    renumber();
+    Modified = true;
+}
+
+void TItemSession::ReplaceLanguage(const TLanguage &oldLanguage, const TLanguage &newLanguage)
+{
+    const int position = requirePositionByCaption(oldLanguage);
+    // Two languages of one name would make a file that no longer loads.
+    const int holder = LanguagePosition(newLanguage.Name);
+    if (holder >= 0 && holder != position)
+        return;
+    TLanguage &replaced = *m_languages[position];
+    replaced.Name = newLanguage.Name;
+    replaced.Prefix = newLanguage.Prefix;
+    replaced.Caption = newLanguage.Caption;
+    replaced.Active = newLanguage.Active;
+    replaced.IsRemark = newLanguage.IsRemark;
+    replaced.Unnamed2 = newLanguage.Unnamed2;
+    replaced.SetPicture(newLanguage.Image);
+    renumber();
+    Modified = true;
+}
+
+void TItemSession::ExchangeLanguages(int i, int j)
+{
+    if (i == j)
+        return;
+    for (const int position : {i, j}) {
+        if (position < 0 || position >= LanguageCount())
+            throw notRegistered(QStringLiteral("Number %1").arg(position));
+    }
+    std::swap(m_languages[i], m_languages[j]);
+    std::swap(m_wordLists[i], m_wordLists[j]);
+    for (auto &item : m_items)
+        item->ExchangeColumns(i, j);
+    renumber();
+    Modified = true;
+}
+
 const TLanguageItem *TItemSession::Item(int position) const
 {
     return position >= 0 && position < ItemCount() ? m_items[position].get() : nullptr;
@@ -155,6 +208,49 @@ const TLanguageItem *TItemSession::FindItem(const QString &word, const TLanguage
     return position < 0 ? nullptr : words.ItemAt(position);
 }
 
+int TItemSession::WordPosition(const QString &word, const TLanguage &language) const
+{
+    return m_wordLists[requirePosition(language)]->IndexOf(word);
+}
+
+const TLanguageItem *TItemSession::ItemOfWord(int position, const TLanguage &language) const
+{
+    const TOneLangList &words = *m_wordLists[requirePosition(language)];
+    return words.IsValidPosition(position) ? words.ItemAt(position) : nullptr;
+}
+
+TLanguageItem &TItemSession::itemAt(int itemPosition) const
+{
+    if (itemPosition < 0 || itemPosition >= ItemCount())
+        throw ELangException(QStringLiteral("Element with index \"%1\" not found.").arg(itemPosition));
+    return *m_items[itemPosition];
+}
+
+int TItemSession::insertWord(int languagePosition, const QString &word, TLanguageItem *item)
+{
+    const int position = m_wordLists[languagePosition]->Add(word, item);
+    for (auto &other : m_items) {
+        if (other.get() != item && other->WordIndex(languagePosition) >= position)
+            other->SetWordIndex(languagePosition, other->WordIndex(languagePosition) + 1);
+    }
+    item->SetWordIndex(languagePosition, position);
+    Modified = true;
+    return position;
+}
+
+void TItemSession::removeWord(int languagePosition, int position)
+{
+    m_wordLists[languagePosition]->RemoveAt(position);
+    for (auto &other : m_items) {
+        const int index = other->WordIndex(languagePosition);
+        if (index == position)
+            other->SetWordIndex(languagePosition, -1);
+        else if (index > position)
+            other->SetWordIndex(languagePosition, index - 1);
+    }
+    Modified = true;
+}
+
 const TLanguageItem *TItemSession::AddItem(const QStringList &row)
 {
     if (std::all_of(row.begin(), row.end(), [](const QString &w) { return w.isEmpty(); }))
@@ -162,37 +258,176 @@ const TLanguageItem *TItemSession::AddItem(const QStringList &row)
     if (row.size() != LanguageCount())
         throw ELangException(QStringLiteral("Word not found. Operation aborted."));
 
-    auto item = std::make_unique<TLanguageItem>(LanguageCount());
+    m_items.push_back(std::make_unique<TLanguageItem>(LanguageCount()));
+    TLanguageItem *item = m_items.back().get();
     for (int language = 0; language < LanguageCount(); ++language) {
-        if (row[language].isEmpty())
-            continue;
-        const int position = m_wordLists[language]->Add(row[language], item.get());
-        for (auto &other : m_items) {
-            if (other->WordIndex(language) >= position)
-                other->SetWordIndex(language, other->WordIndex(language) + 1);
-        }
-        item->SetWordIndex(language, position);
+        if (!row[language].isEmpty())
+            insertWord(language, row[language], item);
     }
-    m_items.push_back(std::move(item));
     Modified = true;
-    return m_items.back().get();
+    return item;
 }
 
 void TItemSession::removeItem(int itemPosition)
 {
-    const TLanguageItem &item = *m_items.at(itemPosition);
+    const TLanguageItem &item = itemAt(itemPosition);
     for (int language = 0; language < LanguageCount(); ++language) {
         const int position = item.WordIndex(language);
-        if (!m_wordLists[language]->IsValidPosition(position))
-            continue;
-        m_wordLists[language]->RemoveAt(position);
-        for (auto &other : m_items) {
-            if (other->WordIndex(language) > position)
-                other->SetWordIndex(language, other->WordIndex(language) - 1);
-        }
+        if (m_wordLists[language]->IsValidPosition(position))
+            removeWord(language, position);
     }
     m_items.erase(m_items.begin() + itemPosition);
     Modified = true;
+}
+
+void TItemSession::DeleteItem(int itemPosition)
+{
+    removeItem(itemPosition);
+}
+
+void TItemSession::DeleteItemOfWord(int position, const TLanguage &language)
+{
+    const int languagePosition = requirePositionByCaption(language);
+    const TOneLangList &words = *m_wordLists[languagePosition];
+    words.GetWord(position);
+    if (const TLanguageItem *item = words.ItemAt(position))
+        removeItem(ItemPosition(item));
+    else
+        removeWord(languagePosition, position);
+}
+
+void TItemSession::DeleteItemsByWord(const QString &word, const TLanguage &language)
+{
+    for (int position = WordPosition(word, language); position >= 0; position = WordPosition(word, language))
+        DeleteItemOfWord(position, language);
+}
+
+const TLanguageItem *TItemSession::ReplaceByWord(const QString &word, const TLanguage &language,
+                                                 const QStringList &row)
+{
+    DeleteItemsByWord(word, language);
+    return AddItem(row);
+}
+
+const TLanguageItem *TItemSession::ReplaceItem(int itemPosition, const QStringList &row)
+{
+    DeleteItem(itemPosition);
+    return AddItem(row);
+}
+
+const TLanguageItem *TItemSession::ReplaceItemOfWord(int position, const TLanguage &language,
+                                                     const QStringList &row)
+{
+    DeleteItemOfWord(position, language);
+    return AddItem(row);
+}
+
+void TItemSession::SetItemWord(int itemPosition, int languagePosition, const QString &word)
+{
+    TLanguageItem &item = itemAt(itemPosition);
+    if (languagePosition < 0 || languagePosition >= LanguageCount())
+        throw notRegistered(QStringLiteral("Number %1").arg(languagePosition));
+    const int old = item.WordIndex(languagePosition);
+    if (m_wordLists[languagePosition]->IsValidPosition(old))
+        removeWord(languagePosition, old);
+    item.SetWordIndex(languagePosition, -1);
+    if (!word.isEmpty())
+        insertWord(languagePosition, word, &item);
+}
+
+void TItemSession::SetRemarks(int itemPosition, const QStringList &row)
+{
+    itemAt(itemPosition);
+    const auto wordAt = [&](int language) { return language < row.size() ? row[language] : QString(); };
+    bool anyRemark = false;
+    for (int language = 0; language < LanguageCount(); ++language)
+        anyRemark = anyRemark || (m_languages[language]->IsRemark && !wordAt(language).isEmpty());
+    if (!anyRemark)
+        throw ELangException(QStringLiteral("Remark not found. Operation aborted."));
+    for (int language = 0; language < LanguageCount(); ++language) {
+        if (m_languages[language]->IsRemark)
+            SetItemWord(itemPosition, language, wordAt(language));
+    }
+}
+
+void TItemSession::ClearRemarks(int itemPosition)
+{
+    itemAt(itemPosition);
+    for (int language = 0; language < LanguageCount(); ++language) {
+        if (m_languages[language]->IsRemark)
+            SetItemWord(itemPosition, language, QString());
+    }
+}
+
+void TItemSession::ClearRemarksOfWord(int position, const TLanguage &language)
+{
+    const int languagePosition = LanguagePosition(language.Name);
+    if (languagePosition < 0)
+        throw ELangException(QStringLiteral("Remark \"%1\" is not registered.").arg(language.Caption));
+    const TOneLangList &words = *m_wordLists[languagePosition];
+    words.GetWord(position);
+    if (const TLanguageItem *item = words.ItemAt(position))
+        ClearRemarks(ItemPosition(item));
+}
+
+void TItemSession::ClearItems()
+{
+    m_items.clear();
+    for (auto &words : m_wordLists)
+        words = std::make_unique<TOneLangList>();
+    Modified = true;
+}
+
+void TItemSession::IncrementUsage(int itemPosition)
+{
+    const int statistics = LanguagePosition(QStringLiteral("STATISTICS"));
+    if (statistics < 0)
+        return;
+    const QString word = ItemWord(itemAt(itemPosition), statistics);
+    if (word.isEmpty()) {
+        SetItemWord(itemPosition, statistics, QStringLiteral("1"));
+        return;
+    }
+    const std::optional<qint32> count = ParseStrictInteger(word);
+    if (!count || *count == std::numeric_limits<qint32>::max()) {
+        MessageNotifier().Show(TMsgDlgType::mtError, QStringLiteral("Error"),
+                               QStringLiteral("The usage count \"%1\" is not a number that can grow.").arg(word),
+                               {QStringLiteral("OK")});
+        return;
+    }
+    SetItemWord(itemPosition, statistics, QString::number(*count + 1));
+}
+
+QStringList TItemSession::ReportDuplicates() const
+{
+    QStringList lines;
+    for (int language = 0; language < LanguageCount(); ++language) {
+        if (m_languages[language]->IsRemark)
+            continue;
+        const TOneLangList &words = *m_wordLists[language];
+        QStringList runs;
+        for (int i = 0; i < words.Count();) {
+            int end = i + 1;
+            while (end < words.Count() && words.GetWord(end) == words.GetWord(i))
+                ++end;
+            if (end - i > 1)
+                runs << QStringLiteral("  %1:%2").arg(words.GetWord(i)).arg(end - i);
+            i = end;
+        }
+        if (!runs.isEmpty())
+            lines << m_languages[language]->Caption << runs;
+    }
+    return lines;
+}
+
+int TItemSession::Search(const QString &text, const TLanguage &language, int from) const
+{
+    const TOneLangList &words = *m_wordLists[requirePosition(language)];
+    for (int position = std::max(from, 0); position < words.Count(); ++position) {
+        if (words.GetWord(position).startsWith(text, Qt::CaseInsensitive))
+            return position;
+    }
+    return -1;
 }
 
 void TItemSession::FindTranslation(const QObject *owner, const QObject *propObject, const QString &key,
@@ -264,6 +499,31 @@ bool TItemSession::SaveToFileWide(const QString &fileName)
     const bool saved = TDictionaryFile::Save(*this, fileName, true);
     Modified = Modified && !saved;
     return saved;
+}
+
+bool TItemSession::Export(const QString &fileName, int kind) const
+{
+    switch (kind) {
+    case 2:
+        return TDictionarySpreadsheet::Export(*this, fileName);
+    case 3:
+        return TDictionaryFile::Save(*this, fileName, true);
+    default:
+        return TDictionaryExchange::ExportText(*this, fileName);
+    }
+}
+
+bool TItemSession::Import(const QString &fileName, int kind)
+{
+    switch (kind) {
+    case 1:
+    case 2:
+        return TDictionaryExchange::ImportText(*this, fileName);
+    case 3:
+        return TDictionarySpreadsheet::Import(*this, fileName);
+    default:
+        return false;
+    }
 }
 
 void TItemSession::ClearAll()

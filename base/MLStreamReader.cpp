@@ -1,6 +1,6 @@
 #include "MLStreamReader.h"
 
-#include "Cp1252.h"
+#include "Windows1252.h"
 
 void TMLStreamReader::need(qint64 count) const
 {
@@ -40,7 +40,7 @@ QByteArray TMLStreamReader::ReadRaw(qint64 count)
 
 QString TMLStreamReader::ReadShortStringNoTag()
 {
-    return Cp1252::decode(ReadRaw(ReadByte()));
+    return Windows1252::decode(ReadRaw(ReadByte()));
 }
 
 QString TMLStreamReader::ReadString()
@@ -49,7 +49,7 @@ QString TMLStreamReader::ReadString()
     case ShortString:
         return ReadShortStringNoTag();
     case LongString:
-        return Cp1252::decode(ReadRaw(ReadUInt32()));
+        return Windows1252::decode(ReadRaw(ReadUInt32()));
     case Utf8String:
         return QString::fromUtf8(ReadRaw(ReadUInt32()));
     case WideString: {

@@ -1,6 +1,6 @@
 #include "MLStreamWriter.h"
 
-#include "Cp1252.h"
+#include "Windows1252.h"
 #include "MLStreamReader.h"
 
 #include <algorithm>
@@ -27,7 +27,7 @@ void TMLStreamWriter::WriteString(const QString &text)
 {
     const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
     if (!m_wide || ascii) {
-        write8Bit(m_wide ? text.toLatin1() : Cp1252::encode(text));
+        write8Bit(m_wide ? text.toLatin1() : Windows1252::encode(text));
         return;
     }
     const QByteArray utf8 = text.toUtf8();
@@ -81,7 +81,7 @@ void TMLStreamWriter::WriteListEnd()
 
 void TMLStreamWriter::WriteShortStringNoTag(const QString &text)
 {
-    const QByteArray bytes = Cp1252::encode(text).left(255);
+    const QByteArray bytes = Windows1252::encode(text).left(255);
     writeLittleEndian(quint64(bytes.size()), 1);
     m_data.append(bytes);
 }

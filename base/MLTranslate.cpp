@@ -67,13 +67,18 @@ TMultiLanguage *MLLoadDictionary(const QString &fileName)
     return ml;
 }
 
-void MLStop()
+void MLFreeEngine()
 {
-    translationLog().reset();
     if (TMultiLanguage *ml = MLEngine()) {
         ml->CloseDictionary(ml->FileName());
         engine().reset();
     }
+}
+
+void MLStop()
+{
+    translationLog().reset();
+    MLFreeEngine();
     MLCurrentLanguage = LangEnglish;
     MLMainLanguage = LangUnilang;
 }

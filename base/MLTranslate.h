@@ -34,6 +34,11 @@ TMultiLanguage *MLLoadDictionary(const QString &fileName);
 // Closes the dictionary, frees the engine and goes back to English.
 void MLStop();
 
+// What a caller does whose MLStart or MLLoadDictionary failed: frees the
+// engine and its dictionary, so translation is off and every function here
+// returns its default; the display language stays as set.
+void MLFreeEngine();
+
 QString MLTranslate(const QString &key, const QString &defaultText);
 QString MLTranslateKey(const QString &fullKey, const QString &defaultText);
 QString MLTranslateWord(const QString &key, const QString &defaultText, quint8 sourceLanguage,

@@ -1,6 +1,6 @@
 #include "MissingWordsLog.h"
 
-#include "Cp1252.h"
+#include "Windows1252.h"
 #include "ItemSession.h"
 #include "MLFolders.h"
 
@@ -66,7 +66,7 @@ void TMissingWordsLog::Write(const TItemSession &session, int sourcePosition, co
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
-    const QByteArray bytes = Cp1252::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    const QByteArray bytes = Windows1252::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     if (file.write(bytes) != bytes.size())
         return;
     state().written << lines;

@@ -1,6 +1,6 @@
 #include "OneLangList.h"
 
-#include "Cp1252.h"
+#include "Windows1252.h"
 #include "LangException.h"
 
 #include <algorithm>
@@ -14,7 +14,7 @@ int TOneLangList::lowerBound(const std::vector<Word> &words, const QByteArray &b
 
 bool TOneLangList::Find(const QString &word, int &position) const
 {
-    const QByteArray bytes = Cp1252::encode(word);
+    const QByteArray bytes = Windows1252::encode(word);
     position = lowerBound(m_words, bytes);
     return position < Count() && m_words[position].bytes == bytes;
 }
@@ -29,13 +29,13 @@ int TOneLangList::Add(const QString &word, TLanguageItem *item)
 {
     int position = 0;
     Find(word, position);
-    m_words.insert(m_words.begin() + position, Word {word, Cp1252::encode(word), item});
+    m_words.insert(m_words.begin() + position, Word {word, Windows1252::encode(word), item});
     return position;
 }
 
 void TOneLangList::Append(const QString &word)
 {
-    m_words.push_back(Word {word, Cp1252::encode(word), nullptr});
+    m_words.push_back(Word {word, Windows1252::encode(word), nullptr});
 }
 
 void TOneLangList::RemoveAt(int position)

@@ -1,0 +1,179 @@
+#include "MainIniStorage.h"
+
+#include "DayNumber.h"
+#include "DefaultSettings.h"
+#include "EIniFileError.h"
+#include "FileUtils.h"
+#include "IniFile.h"
+#include "KnownFolders.h"
+#include "MessageNotifier.h"
+#include "Paths.h"
+#include "ProgramGlobals.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString sectionMain = QStringLiteral("Main");
+const QString sectionLiveUpdate = QStringLiteral("Live Update");
+const QString sectionAccountSettings = QStringLiteral("DepAccSettings");
+const QString sectionAccounts = QStringLiteral("DepAccounts");
+const QString sectionHelp = QStringLiteral("Help");
+
+QString programFileName()
+{
+    return QFileInfo(GetProgramFileName()).fileName();
+}
+
+} // namespace
+
+TMainIniStorage::TMainIniStorage()
+{
+    IniFileName = GetConfigDir() + ChangeFileExt(programFileName(), QStringLiteral(".ini"));
+    TDefaultSettings::CreateSettingsFile(IniFileName);
+
+    const TIniFile ini(IniFileName);
+    DTDDir = ini.ReadString(sectionMain, QStringLiteral("DTDDir"), QString());
+    TemplateDtdPath = Paths::join(DTDDir, ini.ReadString(sectionMain, QStringLiteral("TemplateDtd"), QString()));
+    BatchDtdPath = Paths::join(DTDDir, QStringLiteral("batch-payment-v2-00.dtd"));
+    OldBatchDtdPath = Paths::join(DTDDir, QStringLiteral("batch-payment.dtd"));
+    PrintXSLT = ini.ReadString(sectionMain, QStringLiteral("PrintXSLT"), QString());
+    PrintImage = ini.ReadString(sectionMain, QStringLiteral("PrintImage"), QString());
+    TemplateDir = ini.ReadString(sectionMain, QStringLiteral("TemplateDir"), QString());
+    FiltersDir = ini.ReadString(sectionMain, QStringLiteral("FiltersDir"), QString());
+    AdminMode = ini.ReadInteger(sectionMain, QStringLiteral("AdminMode"), 0) == 1;
+    MainDir = ini.ReadString(sectionLiveUpdate, QStringLiteral("MainDir"), QString());
+    SendDir = ini.ReadString(sectionLiveUpdate, QStringLiteral("SendDir"), QString());
+    ReadLiveUpdateSettings();
+    ReadAccountSettings();
+    HelpFile = ini.ReadString(sectionHelp, Language, QString());
+
+    TDefaultSettings::PrepareUserFolders(TemplateDir, FiltersDir, SendDir);
+}
+
+TMainIniStorage::~TMainIniStorage()
+{
+    try {
+        TIniChanges changes;
+        AddAccountSettings(changes);
+        AddLiveUpdateSettings(changes);
+        TIniFile(IniFileName).Apply(changes);
+    } catch (const EIniFileError &error) {
+        MessageNotifier().Show(TMsgDlgType::mtError, QStringLiteral("Error"), error.Message(),
+                               {QStringLiteral("&OK")});
+    }
+}
+
+QString TMainIniStorage::GetConfigDir()
+{
+    const QString folder = GetCommonAppDataFolder() + QStringLiteral("config/");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString TMainIniStorage::GetCommonFolder(int folderId)
+{
+    QString known;
+    if (folderId == CommonAppDataId)
+        known = KnownFolders::commonAppData();
+    else if (folderId == CommonDocumentsId)
+        known = KnownFolders::commonDocuments();
+    if (known.trimmed().isEmpty())
+        return IncludeSlash(QFileInfo(GetProgramFileName()).absolutePath());
+    return IncludeSlash(Paths::join(known, QStringLiteral("Brenvik Tool")));
+}
+
+QString TMainIniStorage::GetCommonAppDataFolder()
+{
+    return GetCommonFolder(CommonAppDataId);
+}
+
+QString TMainIniStorage::GetCommonDocumentsFolder()
+{
+    return GetCommonFolder(CommonDocumentsId);
+}
+
+QString TMainIniStorage::GetDefaultDir()
+{
+    if (!DefDir.isEmpty() && !QFileInfo::exists(DefDir))
+        QDir().mkpath(DefDir);
+    return DefDir;
+}
+
+void TMainIniStorage::SetDefaultDir(const QString &dir)
+{
+    if (dir == DefDir && !dir.isEmpty())
+        return;
+    DefDir = dir;
+    if (DefDir.trimmed().isEmpty() || Paths::isRelative(DefDir))
+        DefDir = GetCommonDocumentsFolder();
+    DefDir = IncludeSlash(DefDir);
+    if (!QFileInfo::exists(DefDir))
+        QDir().mkpath(DefDir);
+}
+
+void TMainIniStorage::SetLastUpdate(const QDate &date)
+{
+    if (date == LastUpdate)
+        return;
+    LastUpdate = date;
+    TIniFile(IniFileName).WriteDate(sectionLiveUpdate, QStringLiteral("Last Update"), date);
+}
+
+QString TMainIniStorage::GetLogFileName()
+{
+    return GetDefaultDir() + ChangeFileExt(programFileName(), QStringLiteral(".log"));
+}
+
+void TMainIniStorage::AddAccountSettings(TIniChanges &changes)
+{
+    changes.WriteString(sectionMain, QStringLiteral("Language"), Language)
+        .WriteString(sectionAccountSettings, QStringLiteral("SenderName"), SenderName)
+        .WriteString(sectionAccountSettings, QStringLiteral("DefDir"), GetDefaultDir())
+        .EraseSection(sectionAccounts);
+    for (const QString &line : DepAccounts) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0)
+            changes.WriteString(sectionAccounts, line, QString());
+        else
+            changes.WriteString(sectionAccounts, line.left(equals), line.mid(equals + 1));
+    }
+}
+
+void TMainIniStorage::AddLiveUpdateSettings(TIniChanges &changes) const
+{
+    changes.WriteInteger(sectionLiveUpdate, QStringLiteral("Days"), Days)
+        .WriteBool(sectionLiveUpdate, QStringLiteral("Update"), Update);
+}
+
+void TMainIniStorage::WriteAccountSettings()
+{
+    TIniChanges changes;
+    AddAccountSettings(changes);
+    TIniFile(IniFileName).Apply(changes);
+}
+
+void TMainIniStorage::WriteLiveUpdateSettings()
+{
+    TIniChanges changes;
+    AddLiveUpdateSettings(changes);
+    TIniFile(IniFileName).Apply(changes);
+}
+
+void TMainIniStorage::ReadAccountSettings()
+{
+    const TIniFile ini(IniFileName);
+    Language = ini.ReadString(sectionMain, QStringLiteral("Language"), QStringLiteral("en"));
+    SenderName = ini.ReadString(sectionAccountSettings, QStringLiteral("SenderName"), QString());
+    SetDefaultDir(ini.ReadString(sectionAccountSettings, QStringLiteral("DefDir"), QString()));
+    DepAccounts = ini.ReadSectionValues(sectionAccounts);
+}
+
+void TMainIniStorage::ReadLiveUpdateSettings()
+{
+    const TIniFile ini(IniFileName);
+    Days = ini.ReadInteger(sectionLiveUpdate, QStringLiteral("Days"), 0);
+    Update = ini.ReadInteger(sectionLiveUpdate, QStringLiteral("Update"), 0) == 1;
+    LastUpdate = ini.ReadDate(sectionLiveUpdate, QStringLiteral("Last Update"), DayNumber::toDate(0));
+}

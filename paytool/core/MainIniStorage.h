@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class TIniChanges;
+
+// The payment tool's settings: read whole from the settings file on
+// construction, the settings the user changes written back on destruction.
+// Other parts read and assign the fields directly. Folder fields use "/";
+// a blank folder means "not configured", and every path built from a blank
+// folder is blank too.
+class TMainIniStorage
+{
+public:
+    // Creates the settings file from the default beside the program when it
+    // does not exist yet, reads it, and creates (and seeds) the per-user data
+    // folders it names.
+    TMainIniStorage();
+    // Writes the account and live-update settings back in one atomic replace;
+    // a failure is shown as a message and leaves the old file whole.
+    ~TMainIniStorage();
+
+    TMainIniStorage(const TMainIniStorage &) = delete;
+    TMainIniStorage &operator=(const TMainIniStorage &) = delete;
+
+    // The "Brenvik Tool/config/" folder of the common application data,
+    // created when missing at every call.
+    static QString GetConfigDir();
+    // The known folder of that Windows id (35 common application data,
+    // 46 common documents) + "Brenvik Tool/"; the program's folder + "/" when
+    // the id cannot be resolved.
+    static QString GetCommonFolder(int folderId);
+    static QString GetCommonAppDataFolder();
+    static QString GetCommonDocumentsFolder();
+
+    static constexpr int CommonAppDataId = 35;
+    static constexpr int CommonDocumentsId = 46;
+
+    // DefDir; created first when it does not exist.
+    QString GetDefaultDir();
+    // A blank or relative folder becomes the "Brenvik Tool" folder of the
+    // common documents; the result ends in "/" and is created.
+    void SetDefaultDir(const QString &dir);
+    // Stores a changed date of the last live-update run at once.
+    // Raises EIniFileError when the file cannot be written.
+    void SetLastUpdate(const QDate &date);
+    // The default name of the saved import and duplicate-number logs.
+    QString GetLogFileName();
+
+    // Write [Main] Language, [DepAccSettings] and the whole [DepAccounts]
+    // section / [Live Update] Days and Update. Every value is checked before
+    // anything is written; the section is erased and rewritten in the same
+    // atomic replace. Raise EIniFileError for a refused value or a failed write.
+    void WriteAccountSettings();
+    void WriteLiveUpdateSettings();
+
+    void ReadAccountSettings();
+    void ReadLiveUpdateSettings();
+
+    QString DTDDir;
+    QString TemplateDtdPath;
+    QString BatchDtdPath;
+    QString OldBatchDtdPath;
+    QString PrintXSLT;
+    QString PrintImage;
+    QString TemplateDir;
+    QString FiltersDir;
+    bool AdminMode = false;
+    QString Language;
+    QString MainDir;
+    QString SendDir;
+    int Days = 0;
+    bool Update = false;
+    QDate LastUpdate;
+    QString SenderName;
+    QString DefDir;
+    // One line per account: number "=" holder.
+    QStringList DepAccounts;
+    QString IniFileName;
+    QString HelpFile;
+
+private:
+    void AddAccountSettings(TIniChanges &changes);
+    void AddLiveUpdateSettings(TIniChanges &changes) const;
+};

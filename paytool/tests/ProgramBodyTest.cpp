@@ -1,0 +1,69 @@
+#include "IniFile.h"
+#include "MainIniStorage.h"
+#include "ProgramBody.h"
+#include "ProgramGlobals.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProgramBodyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        appData = TestEnvironment::freshDir(QStringLiteral("appdata"));
+        qputenv("BRENVIK_COMMON_APPDATA", appData.toLocal8Bit());
+        SetProgramFileNameForTesting(QStringLiteral(BRENVIK_PROGRAM_DIR "/Brenviktool"));
+        iniFile = appData + "/Brenvik Tool/config/Brenviktool.ini";
+    }
+    void TearDown() override
+    {
+        SetProgramFileNameForTesting(QString());
+        TestEnvironment::install();
+    }
+
+    QString appData;
+    QString iniFile;
+};
+
+} // namespace
+
+TEST_F(ProgramBodyTest, ShowsTheCaptionedWindowAndClosingRunsTheShutdown)
+{
+    QString caption;
+    bool visible = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == "FormMain") {
+                caption = window->windowTitle();
+                visible = window->isVisible();
+                MainIniStorage().Language = "fr";
+                window->close();
+            }
+        }
+    });
+    // Should the window never appear, the loop still ends.
+    QTimer::singleShot(10000, [] { QApplication::exit(2); });
+    EXPECT_EQ(RunProgramBody({}), 0);
+    EXPECT_EQ(caption, "Ostrand Online Brenvik Tool");
+    EXPECT_TRUE(visible);
+    EXPECT_FALSE(HasMainIniStorage());
+    EXPECT_EQ(TIniFile(iniFile).ReadString("Main", "Language", ""), "fr");
+}
+
+TEST_F(ProgramBodyTest, CheckLiveUpdateRunEndsWithoutTheWindowAfterTheShutdown)
+{
+    QTimer::singleShot(10000, [] { QApplication::exit(2); });
+    EXPECT_EQ(RunProgramBody({"CHECK_lu"}), 0);
+    EXPECT_TRUE(QFileInfo(iniFile).isFile());
+    EXPECT_TRUE(TIniFile(iniFile).ValueExists("DepAccSettings", "DefDir"));
+    EXPECT_FALSE(HasMainIniStorage());
+}

@@ -1,0 +1,283 @@
+#include "DayNumber.h"
+#include "EIniFileError.h"
+#include "IniFile.h"
+#include "KnownFolders.h"
+#include "MainIniStorage.h"
+#include "MessageTexts.h"
+#include "ProgramGlobals.h"
+#include "RecordingNotifier.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A program folder as the build lays it out: the program, its default
+// settings file (the one the build generated) and the installed samples; and
+// fresh common folders, so that each test starts on a machine that never ran
+// the program.
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        programDir = TestEnvironment::freshDir(QStringLiteral("program"));
+        appData = TestEnvironment::freshDir(QStringLiteral("appdata"));
+        documents = TestEnvironment::freshDir(QStringLiteral("documents"));
+        qputenv("BRENVIK_COMMON_APPDATA", appData.toLocal8Bit());
+        qputenv("BRENVIK_COMMON_DOCUMENTS", documents.toLocal8Bit());
+        writeFile(programDir + "/Brenviktool", "program");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BRENVIK_PROGRAM_DIR "/Brenviktool.ini"),
+                                programDir + "/Brenviktool.ini"));
+        writeFile(programDir + "/templates/20240401_t.xml", "<fees/>");
+        writeFile(programDir + "/filters/admin-filters.xml", "<filters/>");
+        SetProgramFileNameForTesting(programDir + "/Brenviktool");
+        configDir = appData + "/Brenvik Tool/config/";
+        iniFile = configDir + "Brenviktool.ini";
+    }
+
+    void TearDown() override
+    {
+        shutdown();
+        SetProgramFileNameForTesting(QString());
+        TestEnvironment::install();
+    }
+
+    void start()
+    {
+        PaytoolUnitStart();
+        LoadTranslations();
+        LoadMessageTexts();
+    }
+
+    void shutdown()
+    {
+        PaytoolUnitEnd();
+        FreeMainIniStorage();
+    }
+
+    QString programDir, appData, documents, configDir, iniFile;
+};
+
+} // namespace
+
+TEST_F(StartupTest, FirstStartCreatesTheSettingsFileFromTheDefault)
+{
+    ASSERT_FALSE(QFileInfo::exists(configDir));
+    start();
+    EXPECT_TRUE(QFileInfo(iniFile).isFile());
+    const TMainIniStorage &settings = MainIniStorage();
+    EXPECT_EQ(settings.IniFileName, iniFile);
+    EXPECT_EQ(settings.DTDDir, programDir + "/dtd");
+    EXPECT_EQ(settings.BatchDtdPath, programDir + "/dtd/batch-payment-v2-00.dtd");
+    EXPECT_EQ(settings.OldBatchDtdPath, programDir + "/dtd/batch-payment.dtd");
+    EXPECT_EQ(settings.TemplateDtdPath, programDir + "/dtd/batch-payment-template-v2-00.dtd");
+    EXPECT_TRUE(settings.PrintXSLT.startsWith(programDir + "/print/"));
+    EXPECT_EQ(settings.MainDir, programDir);
+    EXPECT_EQ(settings.HelpFile, programDir + "/help/manual_en.html");
+    EXPECT_EQ(settings.Language, "en");
+    EXPECT_FALSE(settings.AdminMode);
+
+    // The folders the program writes are the user's own, made and seeded.
+    EXPECT_EQ(settings.TemplateDir, appData + "/Brenvik Tool/templates");
+    EXPECT_TRUE(QFileInfo::exists(settings.TemplateDir + "/20240401_t.xml"));
+    EXPECT_TRUE(QFileInfo::exists(settings.FiltersDir + "/admin-filters.xml"));
+    EXPECT_TRUE(QFileInfo(settings.SendDir).isDir());
+    EXPECT_EQ(settings.DefDir, documents + "/Brenvik Tool/");
+    EXPECT_TRUE(QFileInfo(settings.DefDir).isDir());
+
+    // The user's file holds absolute paths.
+    EXPECT_EQ(TIniFile(iniFile).ReadString("Main", "DTDDir", ""), programDir + "/dtd");
+
+    EXPECT_EQ(UpdateClientExeName(), "LUBrenviktool");
+    EXPECT_EQ(UpdateClientIniFileName(), configDir + "LUBrenviktool.ini");
+    EXPECT_EQ(GetProgramFileName(), programDir + "/Brenviktool");
+}
+
+TEST_F(StartupTest, ChangedLanguageAndAccountsSurviveARestartUnwrittenKeysStayAsTheyWere)
+{
+    start();
+    TIniFile(iniFile).WriteString("Main", "DTDDir", " /opt/own dtd ");
+    MainIniStorage().Language = "de";
+    MainIniStorage().SenderName = "Patent Office Clerk";
+    MainIniStorage().DepAccounts = QStringList{"28000001=First Holder", "28000002=Second"};
+    MainIniStorage().Days = 14;
+    MainIniStorage().Update = true;
+    shutdown();
+
+    start();
+    EXPECT_EQ(MainIniStorage().Language, "de");
+    EXPECT_EQ(MainIniStorage().HelpFile, programDir + "/help/manual_de.html");
+    EXPECT_EQ(MainIniStorage().SenderName, "Patent Office Clerk");
+    EXPECT_EQ(MainIniStorage().DepAccounts, QStringList({"28000001=First Holder", "28000002=Second"}));
+    EXPECT_EQ(MainIniStorage().Days, 14);
+    EXPECT_TRUE(MainIniStorage().Update);
+    EXPECT_EQ(MainIniStorage().DTDDir, "/opt/own dtd");
+
+    QFile file(iniFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("DTDDir= /opt/own dtd \r\n"));
+}
+
+TEST_F(StartupTest, RemovedAccountLeavesTheSectionAndRefusedHolderKeepsTheOldFile)
+{
+    start();
+    MainIniStorage().DepAccounts = QStringList{"1=a", "2=b", "3=c"};
+    MainIniStorage().WriteAccountSettings();
+    MainIniStorage().DepAccounts.removeAt(1);
+    MainIniStorage().WriteAccountSettings();
+    EXPECT_EQ(TIniFile(iniFile).ReadSectionValues("DepAccounts"), QStringList({"1=a", "3=c"}));
+
+    QFile file(iniFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    MainIniStorage().DepAccounts.append("4=two\nlines");
+    EXPECT_THROW(MainIniStorage().WriteAccountSettings(), EIniFileError);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+
+    // At exit the same refusal is a message, and the file stays whole.
+    RecordingNotifier notifier;
+    shutdown();
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_TRUE(notifier.shown[0].text.contains("\"4\""));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
+TEST_F(StartupTest, FailedWriteAtExitIsAMessage)
+{
+    start();
+    const QString regular = appData + "/plain";
+    writeFile(regular, "x");
+    MainIniStorage().IniFileName = regular + "/Brenviktool.ini";
+    RecordingNotifier notifier;
+    shutdown();
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_TRUE(notifier.shown[0].text.contains("Unable to write to"));
+}
+
+TEST_F(StartupTest, StoredValuesAreReadAsTheSettingsStoreDefinesThem)
+{
+    QDir().mkpath(configDir);
+    writeFile(iniFile, "[Main]\r\nAdminMode=2\r\nDTDDir=\r\n[Live Update]\r\nUpdate=yes\r\n"
+                       "Last Update=45292\r\n[DepAccSettings]\r\nDefDir=relative/folder\r\n");
+    start();
+    const TMainIniStorage &settings = MainIniStorage();
+    EXPECT_FALSE(settings.AdminMode);
+    EXPECT_FALSE(settings.Update);
+    EXPECT_EQ(settings.LastUpdate, QDate(2024, 1, 1));
+    EXPECT_EQ(settings.DefDir, documents + "/Brenvik Tool/");
+    // A blank DTD folder is "not configured": no path at the root.
+    EXPECT_EQ(settings.BatchDtdPath, "");
+    EXPECT_EQ(settings.TemplateDtdPath, "");
+    EXPECT_EQ(settings.TemplateDir, "");
+}
+
+TEST_F(StartupTest, DefaultDirGetsItsSlashAndIsCreated)
+{
+    start();
+    const QString own = appData + "/batches";
+    MainIniStorage().SetDefaultDir(own);
+    EXPECT_EQ(MainIniStorage().DefDir, own + "/");
+    EXPECT_TRUE(QFileInfo(own).isDir());
+    EXPECT_EQ(MainIniStorage().GetLogFileName(), own + "/Brenviktool.log");
+}
+
+TEST_F(StartupTest, SetLastUpdateWritesOnlyAChange)
+{
+    start();
+    MainIniStorage().SetLastUpdate(QDate(2026, 3, 1));
+    TIniFile ini(iniFile);
+    EXPECT_EQ(ini.ReadInteger("Live Update", "Last Update", 0), DayNumber::fromDate(QDate(2026, 3, 1)));
+    ini.WriteInteger("Live Update", "Last Update", 1);
+    MainIniStorage().SetLastUpdate(QDate(2026, 3, 1));
+    EXPECT_EQ(ini.ReadInteger("Live Update", "Last Update", 0), 1);
+}
+
+TEST_F(StartupTest, RunTempFolderExistsOnlyWhenAskedAndGoesAtShutdown)
+{
+    start();
+    const QString base = KnownFolders::privateTempBase();
+    const QStringList before = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QString folder = GetRunTempDir();
+    EXPECT_TRUE(folder.startsWith(base + "/{"));
+    EXPECT_TRUE(QRegularExpression("/\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}/$")
+                    .match(folder)
+                    .hasMatch())
+        << folder.toStdString();
+    EXPECT_EQ(GetRunTempDir(), folder);
+    writeFile(folder + "/preview/out.html", "x");
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    EXPECT_EQ(GetRunTempDir(), folder);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    writeFile(folder + "/preview/out.html", "x");
+    shutdown();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot), before);
+}
+
+TEST_F(StartupTest, RunWithoutTempFolderLeavesNothingBehind)
+{
+    const QString base = KnownFolders::privateTempBase();
+    const QStringList before = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    start();
+    shutdown();
+    EXPECT_EQ(QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot), before);
+}
+
+TEST(DateLanguageOfCode, MapsByPositionInTheCodeList)
+{
+    const struct {
+        const char *code;
+        TDateLanguages language;
+    } cases[] = {
+        {"DE", TDateLanguages::de}, {"en", TDateLanguages::en}, {"pl", TDateLanguages::en},
+        {"fr", TDateLanguages::fr}, {"Es", TDateLanguages::es}, {"ja", TDateLanguages::ja},
+        {"ru", TDateLanguages::ru}, {"sys", TDateLanguages::sys}, {"sy", TDateLanguages::sys},
+        {"", TDateLanguages::en},   {"s", TDateLanguages::en},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DateLanguageOfCode(c.code), c.language) << c.code;
+}
+
+TEST(MessageTexts, TableHoldsEveryTextWithItsKeyAndDefault)
+{
+    LoadMessageTexts();
+    const QStringList keys = MessageTextKeys();
+    ASSERT_EQ(keys.size(), MessageTextCount);
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), MessageTextCount);
+    EXPECT_EQ(keys.front(), "There are no items to show in this view");
+    EXPECT_EQ(keys.back(), "Selected States - ie not more than %d countries.");
+    for (const QString &key : keys) {
+        if (key == "FILTER_Unknown" || key == "Templates have been updated successfully.")
+            continue;
+        EXPECT_EQ(MessageText(key), key);
+    }
+    EXPECT_EQ(MessageText("FILTER_Unknown"), "Unknown");
+    EXPECT_EQ(MessageText("Templates have been updated successfully."),
+              "The templates have been updated successfully.");
+    EXPECT_EQ(MessageText(QStringLiteral("Total:          (%d fees) %s €")),
+              QStringLiteral("Total:          (%d fees) %s €"));
+    EXPECT_TRUE(keys.contains("List separator not specified. List separator value as set in "
+                              "Regional Options in  the Control Panel is used."));
+    EXPECT_TRUE(keys.contains("\"Invalid typecast.\" At element %s invalid value %s replaced with 0."));
+    EXPECT_TRUE(keys.contains("Save result as "));
+    EXPECT_EQ(keys.count("Unknown"), 1);
+    EXPECT_EQ(keys.indexOf("FILTER_Unknown") + 1, keys.indexOf("Show all fees (default)"));
+}

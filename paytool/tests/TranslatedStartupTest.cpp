@@ -1,0 +1,117 @@
+#include "AvailableLanguageList.h"
+#include "MLTranslate.h"
+#include "MainIniStorage.h"
+#include "MessageTexts.h"
+#include "ProgramGlobals.h"
+#include "RecordingNotifier.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program folder with the built dictionary beside the program, and fresh
+// common folders.
+class TranslatedStartup : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        programDir = TestEnvironment::freshDir(QStringLiteral("program"));
+        const QString appData = TestEnvironment::freshDir(QStringLiteral("appdata"));
+        qputenv("BRENVIK_COMMON_APPDATA", appData.toLocal8Bit());
+        qputenv("BRENVIK_COMMON_DOCUMENTS", TestEnvironment::freshDir(QStringLiteral("documents")).toLocal8Bit());
+        QFile program(programDir + QStringLiteral("/Brenviktool"));
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BRENVIK_PROGRAM_DIR "/Brenviktool.ini"),
+                                programDir + QStringLiteral("/Brenviktool.ini")));
+        dictionary = programDir + QStringLiteral("/Brenviktool.lgf");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BRENVIK_PROGRAM_DIR "/Brenviktool.lgf"), dictionary));
+        SetProgramFileNameForTesting(programDir + QStringLiteral("/Brenviktool"));
+    }
+
+    void TearDown() override
+    {
+        shutdown();
+        SetProgramFileNameForTesting(QString());
+        TestEnvironment::install();
+    }
+
+    void start()
+    {
+        PaytoolUnitStart();
+        LoadTranslations();
+        LoadMessageTexts();
+    }
+
+    void shutdown()
+    {
+        MLStop();
+        PaytoolUnitEnd();
+        FreeMainIniStorage();
+    }
+
+    // Writes [Main] Language through the settings store and starts again.
+    void restartWithLanguage(const QString &code)
+    {
+        start();
+        MainIniStorage().Language = code;
+        shutdown();
+        start();
+    }
+
+    QString programDir, dictionary;
+};
+
+} // namespace
+
+TEST_F(TranslatedStartup, MessageTextsComeInTheConfiguredLanguage)
+{
+    restartWithLanguage(QStringLiteral("de"));
+    EXPECT_EQ(MLCurrentLanguage, LangGerman);
+    EXPECT_EQ(MessageText(QStringLiteral("Read only")), QStringLiteral("Schreibgesch\u00fctzt"));
+    EXPECT_EQ(MessageText(QStringLiteral("FILTER_Unknown")), QStringLiteral("Unbekannt"));
+    EXPECT_EQ(MessageText(QStringLiteral("Templates have been updated successfully.")),
+              QStringLiteral("Die Vorlagen wurden erfolgreich aktualisiert."));
+
+    restartWithLanguage(QStringLiteral("FR"));
+    EXPECT_EQ(MessageText(QStringLiteral("Read only")), QStringLiteral("Lecture seule"));
+}
+
+TEST_F(TranslatedStartup, EnglishWhereTheLanguageIsBlankOrUnknown)
+{
+    for (const QString &code : {QString(), QStringLiteral("  "), QStringLiteral("en"), QStringLiteral("xx")}) {
+        restartWithLanguage(code);
+        EXPECT_NE(MLEngine(), nullptr) << code.toStdString();
+        EXPECT_EQ(MLCurrentLanguage, code == QLatin1String("xx") ? LangUnitext : LangEnglish) << code.toStdString();
+        EXPECT_EQ(MessageText(QStringLiteral("Read only")), QStringLiteral("Read only")) << code.toStdString();
+        EXPECT_EQ(MessageText(QStringLiteral("FILTER_Unknown")), QStringLiteral("Unknown")) << code.toStdString();
+        shutdown();
+    }
+}
+
+TEST_F(TranslatedStartup, NoOrABadDictionaryLeavesTranslationOffSilently)
+{
+    RecordingNotifier notifier;
+    QFile::remove(dictionary);
+    restartWithLanguage(QStringLiteral("de"));
+    EXPECT_EQ(MLEngine(), nullptr);
+    EXPECT_EQ(MessageText(QStringLiteral("FILTER_Unknown")), QStringLiteral("Unknown"));
+    EXPECT_EQ(MessageText(QStringLiteral("Templates have been updated successfully.")),
+              QStringLiteral("The templates have been updated successfully."));
+    shutdown();
+
+    QFile::copy(QStringLiteral(BRENVIK_PROGRAM_DIR "/Brenviktool.lgf"), dictionary);
+    QFile shortened(dictionary);
+    ASSERT_TRUE(shortened.open(QIODevice::ReadWrite));
+    shortened.resize(shortened.size() / 2);
+    shortened.close();
+    start();
+    EXPECT_EQ(MLEngine(), nullptr);
+    EXPECT_EQ(MessageText(QStringLiteral("Read only")), QStringLiteral("Read only"));
+    EXPECT_TRUE(notifier.shown.isEmpty());
+}

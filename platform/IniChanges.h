@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+class TIniDocument;
+
+// A group of changes to one ini file that TIniFile::Apply makes as one atomic
+// replace: either all of them reach the file or none does. Every name and
+// value is checked when the change is recorded, so a refused one raises
+// EIniFileError before anything is written.
+class TIniChanges
+{
+public:
+    TIniChanges &WriteString(const QString &section, const QString &key, const QString &value);
+    TIniChanges &WriteInteger(const QString &section, const QString &key, qint64 value);
+    // Booleans are written as 1 or 0.
+    TIniChanges &WriteBool(const QString &section, const QString &key, bool value);
+    // Dates are written as their day number (see DayNumber.h).
+    TIniChanges &WriteDate(const QString &section, const QString &key, const QDate &value);
+    TIniChanges &EraseSection(const QString &section);
+    TIniChanges &DeleteKey(const QString &section, const QString &key);
+
+    bool IsEmpty() const { return m_changes.empty(); }
+    void ApplyTo(TIniDocument &document) const;
+
+    // Raise EIniFileError for a name or value that would not read back as
+    // written.
+    static void CheckSection(const QString &section);
+    static void CheckKey(const QString &key);
+    static void CheckValue(const QString &key, const QString &value);
+
+private:
+    enum class TKind { Write, EraseSection, DeleteKey };
+    struct TChange {
+        TKind kind;
+        QString section;
+        QString key;
+        QString value;
+    };
+
+    std::vector<TChange> m_changes;
+};

@@ -1,0 +1,92 @@
+#include "IniFile.h"
+
+#include "DayNumber.h"
+#include "IniDocument.h"
+#include "StrictInteger.h"
+
+TIniFile::TIniFile(const QString &fileName) : m_fileName(fileName) {}
+
+QString TIniFile::ReadString(const QString &section, const QString &key,
+                             const QString &defaultValue) const
+{
+    return TIniDocument::Load(m_fileName).Value(section, key).value_or(defaultValue);
+}
+
+qint32 TIniFile::ReadInteger(const QString &section, const QString &key, qint32 defaultValue) const
+{
+    const auto text = TIniDocument::Load(m_fileName).Value(section, key);
+    if (!text)
+        return defaultValue;
+    return ParseStrictInteger(*text).value_or(defaultValue);
+}
+
+bool TIniFile::ReadBool(const QString &section, const QString &key, bool defaultValue) const
+{
+    const auto text = TIniDocument::Load(m_fileName).Value(section, key);
+    const auto number = text ? ParseStrictInteger(*text) : std::nullopt;
+    return number ? *number == 1 : defaultValue;
+}
+
+QDate TIniFile::ReadDate(const QString &section, const QString &key, const QDate &defaultValue) const
+{
+    const auto text = TIniDocument::Load(m_fileName).Value(section, key);
+    const auto number = text ? ParseStrictInteger(*text) : std::nullopt;
+    return number ? DayNumber::toDate(*number) : defaultValue;
+}
+
+QStringList TIniFile::ReadSection(const QString &section) const
+{
+    return TIniDocument::Load(m_fileName).Keys(section);
+}
+
+QStringList TIniFile::ReadSectionValues(const QString &section) const
+{
+    return TIniDocument::Load(m_fileName).KeyValueLines(section);
+}
+
+bool TIniFile::SectionExists(const QString &section) const
+{
+    return TIniDocument::Load(m_fileName).HasSection(section);
+}
+
+bool TIniFile::ValueExists(const QString &section, const QString &key) const
+{
+    return TIniDocument::Load(m_fileName).Value(section, key).has_value();
+}
+
+void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    Apply(TIniChanges().WriteString(section, key, value));
+}
+
+void TIniFile::WriteInteger(const QString &section, const QString &key, qint64 value)
+{
+    Apply(TIniChanges().WriteInteger(section, key, value));
+}
+
+void TIniFile::WriteBool(const QString &section, const QString &key, bool value)
+{
+    Apply(TIniChanges().WriteBool(section, key, value));
+}
+
+void TIniFile::WriteDate(const QString &section, const QString &key, const QDate &value)
+{
+    Apply(TIniChanges().WriteDate(section, key, value));
+}
+
+void TIniFile::EraseSection(const QString &section)
+{
+    Apply(TIniChanges().EraseSection(section));
+}
+
+void TIniFile::DeleteKey(const QString &section, const QString &key)
+{
+    Apply(TIniChanges().DeleteKey(section, key));
+}
+
+void TIniFile::Apply(const TIniChanges &changes)
+{
+    TIniDocument document = TIniDocument::LoadForUpdate(m_fileName);
+    changes.ApplyTo(document);
+    document.Save(m_fileName);
+}

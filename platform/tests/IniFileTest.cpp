@@ -1,0 +1,219 @@
+#include "DayNumber.h"
+#include "EIniFileError.h"
+#include "IniFile.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class IniFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = TestEnvironment::freshDir(QStringLiteral("ini"));
+        path = folder + QStringLiteral("/settings.ini");
+    }
+
+    void writeRaw(const QByteArray &bytes) const
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray raw() const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QString folder;
+    QString path;
+};
+
+} // namespace
+
+TEST_F(IniFileTest, MissingFileGivesEveryDefault)
+{
+    const TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("Main", "Language", "en"), "en");
+    EXPECT_EQ(ini.ReadInteger("Main", "AdminMode", 7), 7);
+    EXPECT_TRUE(ini.ReadBool("Main", "Update", true));
+    EXPECT_EQ(ini.ReadDate("Live Update", "Last Update", QDate()), QDate());
+    EXPECT_TRUE(ini.ReadSection("DepAccounts").isEmpty());
+    EXPECT_FALSE(ini.SectionExists("Main"));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(IniFileTest, NamesIgnoreCaseFirstMatchWinsValuesTrimmed)
+{
+    writeRaw("; comment = not a key\r\n"
+             "[Main]\r\n"
+             "  Language =  de  \r\n"
+             "LANGUAGE=fr\r\n"
+             "Quoted= \"  spaced  \" \r\n"
+             "Empty=\r\n"
+             "[main]\r\n"
+             "Language=it\r\n"
+             "Other=x\r\n");
+    const TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("MAIN", "language", "en"), "de");
+    EXPECT_EQ(ini.ReadString("Main", "Quoted", ""), "  spaced  ");
+    EXPECT_EQ(ini.ReadString("Main", "Empty", "default"), "");
+    EXPECT_TRUE(ini.ValueExists("main", "EMPTY"));
+    // A second copy of a section is never seen.
+    EXPECT_EQ(ini.ReadString("Main", "Other", "none"), "none");
+    EXPECT_EQ(ini.ReadSection("Main"), QStringList({"Language", "Quoted", "Empty"}));
+    EXPECT_EQ(ini.ReadSectionValues("Main"),
+              QStringList({"Language=de", "Quoted=  spaced  ", "Empty="}));
+    EXPECT_FALSE(ini.ValueExists("Main", "; comment"));
+}
+
+TEST_F(IniFileTest, IntegersBooleansAndDatesReadStrictly)
+{
+    writeRaw("[N]\nplain=42\nsigned= -17 \njunk=12abc\nhex=0x10\nbig=2147483648\n"
+             "one=1\ntwo=2\nyes=yes\nday=45292\n");
+    const TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("N", "plain", 0), 42);
+    EXPECT_EQ(ini.ReadInteger("N", "signed", 0), -17);
+    EXPECT_EQ(ini.ReadInteger("N", "junk", 5), 5);
+    EXPECT_EQ(ini.ReadInteger("N", "hex", 5), 5);
+    EXPECT_EQ(ini.ReadInteger("N", "big", 5), 5);
+    EXPECT_TRUE(ini.ReadBool("N", "one", false));
+    EXPECT_FALSE(ini.ReadBool("N", "two", true));
+    EXPECT_FALSE(ini.ReadBool("N", "yes", false));
+    EXPECT_EQ(ini.ReadDate("N", "day", QDate()), QDate(2024, 1, 1));
+    EXPECT_EQ(DayNumber::toDate(0), QDate(1899, 12, 30));
+    EXPECT_EQ(DayNumber::fromDate(QDate()), 0);
+}
+
+TEST_F(IniFileTest, WritesRoundTripOddTextAsUtf8WithCrLf)
+{
+    TIniFile ini(path);
+    const QString holder = QStringLiteral("Ünïcode € holder; with = sign [x]");
+    ini.WriteString("DepAccounts", "28000123", holder);
+    ini.WriteString("Live Update", "Last Update", "x");
+    ini.WriteDate("Live Update", "Last Update", QDate(2024, 1, 1));
+    ini.WriteBool("Live Update", "Update", true);
+    ini.WriteInteger("Live Update", "Days", -3);
+    ini.WriteString("Main", "Key with blanks", "v");
+
+    EXPECT_EQ(ini.ReadString("depaccounts", "28000123", ""), holder);
+    EXPECT_EQ(ini.ReadInteger("Live Update", "Last Update", 0), 45292);
+    EXPECT_EQ(ini.ReadInteger("Live Update", "Days", 0), -3);
+    EXPECT_TRUE(ini.ReadBool("Live Update", "Update", false));
+    EXPECT_EQ(ini.ReadString("Main", "key with blanks", ""), "v");
+
+    const QByteArray bytes = raw();
+    EXPECT_TRUE(bytes.contains(holder.toUtf8()));
+    EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
+    EXPECT_TRUE(bytes.startsWith("[DepAccounts]\r\n28000123="));
+    EXPECT_TRUE(bytes.contains("[Live Update]\r\nLast Update=45292\r\nUpdate=1\r\nDays=-3\r\n"));
+}
+
+TEST_F(IniFileTest, RefusedNamesAndValuesLeaveTheFileUntouched)
+{
+    writeRaw("[Main]\r\nLanguage=en\r\n");
+    const QByteArray before = raw();
+    TIniFile ini(path);
+    const struct {
+        QString section, key, value;
+    } refused[] = {
+        {"Main", "a=b", "v"},      {"Main", "[x", "v"},       {"Main", " ;x", "v"},
+        {"Main", "line\nbreak", "v"}, {"Main", "", "v"},      {"Main", "k", "two\r\nlines"},
+        {"Main", "k", "cr\ronly"}, {"Main", "k", QString("nul") + QChar(0) + "x"},
+        {"Ma]in", "k", "v"},       {"", "k", "v"},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.key.toStdString() + " / " + c.value.toStdString());
+        EXPECT_THROW(ini.WriteString(c.section, c.key, c.value), EIniFileError);
+    }
+    EXPECT_EQ(raw(), before);
+}
+
+TEST_F(IniFileTest, TwoWritersKeepEachOthersKeys)
+{
+    TIniFile layout(path);
+    TIniFile settings(path);
+    settings.WriteString("Main", "Language", "de");
+    layout.WriteInteger("Main", "WinTop", 10);
+    settings.WriteString("DepAccSettings", "SenderName", "Office");
+    layout.WriteInteger("Main", "WinLeft", 20);
+    EXPECT_EQ(settings.ReadInteger("Main", "WinTop", 0), 10);
+    EXPECT_EQ(layout.ReadString("Main", "Language", ""), "de");
+    EXPECT_EQ(TIniFile(path).ReadSection("Main"), QStringList({"Language", "WinTop", "WinLeft"}));
+    EXPECT_EQ(layout.ReadString("DepAccSettings", "SenderName", ""), "Office");
+}
+
+TEST_F(IniFileTest, EditsKeepCommentsAndOtherLinesAndNewKeysJoinTheirSection)
+{
+    writeRaw("; kept\n[Main]\nDTDDir = /opt/dtd \n\n[Help]\nen=/x.pdf\n");
+    TIniFile ini(path);
+    ini.WriteString("main", "Language", "fr");
+    ini.DeleteKey("HELP", "EN");
+    EXPECT_EQ(raw(), QByteArray("; kept\r\n[Main]\r\nDTDDir = /opt/dtd \r\nLanguage=fr\r\n\r\n[Help]\r\n"));
+}
+
+TEST_F(IniFileTest, EraseSectionRemovesEveryCopy)
+{
+    writeRaw("[DepAccounts]\n1=a\n[Main]\nx=1\n[depaccounts]\n2=b\n");
+    TIniFile ini(path);
+    ini.EraseSection("DepAccounts");
+    EXPECT_FALSE(ini.SectionExists("DepAccounts"));
+    EXPECT_EQ(ini.ReadString("Main", "x", ""), "1");
+}
+
+TEST_F(IniFileTest, GroupedChangesAreOneReplaceAndARefusedOneWritesNothing)
+{
+    writeRaw("[DepAccounts]\r\n1=old\r\n2=old\r\n");
+    TIniFile ini(path);
+    ini.Apply(TIniChanges().EraseSection("DepAccounts").WriteString("DepAccounts", "3", "new"));
+    EXPECT_EQ(ini.ReadSectionValues("DepAccounts"), QStringList({"3=new"}));
+
+    const QByteArray before = raw();
+    EXPECT_THROW(ini.Apply(TIniChanges()
+                               .EraseSection("DepAccounts")
+                               .WriteString("DepAccounts", "4", "bad\nholder")),
+                 EIniFileError);
+    EXPECT_EQ(raw(), before);
+}
+
+TEST_F(IniFileTest, FailedWriteRaisesAndKeepsTheOldFile)
+{
+    // Written as root, so the failure comes from the file system's shape.
+    QFile regular(folder + QStringLiteral("/plain"));
+    ASSERT_TRUE(regular.open(QIODevice::WriteOnly));
+    regular.close();
+    TIniFile underAFile(folder + QStringLiteral("/plain/settings.ini"));
+    EXPECT_THROW(underAFile.WriteString("Main", "k", "v"), EIniFileError);
+
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/folder.ini")));
+    TIniFile aFolder(folder + QStringLiteral("/folder.ini"));
+    EXPECT_THROW(aFolder.WriteString("Main", "k", "v"), EIniFileError);
+    EXPECT_EQ(aFolder.ReadString("Main", "k", "d"), "d");
+    try {
+        aFolder.WriteString("Main", "k", "v");
+    } catch (const EIniFileError &error) {
+        EXPECT_TRUE(error.Message().contains("folder.ini"));
+    }
+}
+
+TEST_F(IniFileTest, FileInAnOlderCodePageIsReadAndRewrittenAsUtf8)
+{
+    writeRaw("[DepAccSettings]\r\nSenderName=M\xFCller \x80\r\n");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("DepAccSettings", "SenderName", ""), QStringLiteral("Müller €"));
+    ini.WriteString("Main", "Language", "de");
+    EXPECT_TRUE(raw().contains(QStringLiteral("Müller €").toUtf8()));
+}
+
+TEST_F(IniFileTest, ByteOrderMarkIsSkipped)
+{
+    writeRaw("\xEF\xBB\xBF[Main]\r\nLanguage=de\r\n");
+    EXPECT_EQ(TIniFile(path).ReadString("Main", "Language", ""), "de");
+}
