@@ -91,12 +91,12 @@ TEST_P(AlignLayout, PlacesChildrenByAlignAndAnchors)
     Container c = MakeContainer(QLatin1String(kind));
     c.window->show();
     std::vector<Te3_Panel *> panels;
-    for (const Child &spec : layoutCase.children) {
+    for (const Child &child : layoutCase.children) {
         auto *panel = new Te3_Panel(c.control->Widget());
-        panel->SetBounds(spec.bounds.x(), spec.bounds.y(), spec.bounds.width(), spec.bounds.height());
-        panel->SetAnchors(spec.anchors);
-        panel->SetVisible(spec.visible);
-        panel->SetAlign(spec.align);
+        panel->SetBounds(child.bounds.x(), child.bounds.y(), child.bounds.width(), child.bounds.height());
+        panel->SetAnchors(child.anchors);
+        panel->SetVisible(child.visible);
+        panel->SetAlign(child.align);
         panels.push_back(panel);
     }
     Resize(c);
@@ -105,9 +105,10 @@ TEST_P(AlignLayout, PlacesChildrenByAlignAndAnchors)
     ASSERT_EQ(client.size(), QSize(300, 200)) << kind;
     for (size_t i = 0; i < panels.size(); ++i) {
         std::optional<QRect> expected = layoutCase.children[i].expected(client);
-        if (expected)
+        if (expected) {
             EXPECT_EQ(panels[i]->geometry(), *expected)
                 << kind << " " << layoutCase.name << " child " << i;
+        }
     }
 }
 

@@ -218,8 +218,9 @@ TEST_P(MessageFormAnswers, AnswersTheIndexOfThePressedButton)
         }
     });
     EXPECT_EQ(ShowMessageForm(QStringLiteral("Title"), QStringLiteral("Question?"), c.buttons), c.expected);
-    if (c.pressed == -1)
+    if (c.pressed == -1) {
         EXPECT_EQ(stillOpenAfterEscape, !c.buttons.contains("&Cancel"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
