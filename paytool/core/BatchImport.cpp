@@ -16,9 +16,8 @@
 #include "XMLManager.h"
 #include "XmlNodes.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -133,15 +132,18 @@ QStringList splitLongLines(const QStringList &lines)
     return result;
 }
 
+// The amount field as a whole number of cents (digits with an optional
+// sign), within the range an amount can hold.
 std::optional<qint64> wholeCents(const QString &text)
 {
-    if (text.isEmpty())
-        return std::nullopt;
+    const qsizetype digitsFrom = text.startsWith(u'-') || text.startsWith(u'+') ? 1 : 0;
+    const bool plain = text.size() > digitsFrom && std::all_of(text.begin() + digitsFrom, text.end(), [](QChar c) {
+        return c >= u'0' && c <= u'9';
+    });
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
-    const bool plain = std::all_of(text.begin() + (text[0] == u'-' || text[0] == u'+' ? 1 : 0), text.end(),
-                                   [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (!ok || !plain || value > std::numeric_limits<qint64>::max() / 100 || value < std::numeric_limits<qint64>::min() / 100)
+    constexpr qint64 limit = std::numeric_limits<qint64>::max() / (Currency::Scale / 100);
+    if (!plain || !ok || value > limit || value < -limit)
         return std::nullopt;
     return value;
 }
@@ -409,8 +411,8 @@ void TBatchImport::ImportCsvRow(const TCSVFeesList &row, const QString &file, in
                                 TPaymentKey &key, xmlNodePtr &fees)
 {
     const QString feeCode = row.ReachesFeeCode() ? row.FeeCodeText() : QString();
-    const bool continues = fees && SameAppNumber(key.AppNumber, row.AppNumber()) && row.PatentNumber() == key.PatentNumber
-                           && row.FileReference() == key.FileReference && row.Owner() == key.Owner
+    const bool continues = fees && SameAppNumber(key.AppNumber, row.AppNumber())
+                           && row.PatentNumber() == key.PatentNumber && row.FileReference() == key.FileReference && row.Owner() == key.Owner
                            && !key.FeeCodes.contains(feeCode);
     if (!continues)
         BeginCsvPayment(row, file, line, withProcedure, key, fees);
@@ -624,7 +626,8 @@ void TBatchImport::ImportDisketteFee(const TDisketteFee &read, const QString &fi
     }
     XmlNodes::AppendTextElement(fee, QStringLiteral("type-of-fee"), read.FeeCode);
     const bool reduction = FeeTemplate().IsReductionCode(read.FeeCode);
-    bool designation = FeeTemplate().DesignationCode > 0 && ParseStrictInteger(read.FeeCode) == FeeTemplate().DesignationCode;
+    const int designationCode = FeeTemplate().DesignationCode;
+    bool designation = designationCode > 0 && ParseStrictInteger(read.FeeCode) == designationCode;
     if (read.Amount.IsZero() && read.FeeCode != QLatin1String("000"))
         throw EXMLCreateError(formatted("The amount for fee %s is zero. Please change the amount.", read.FeeCode),
                               file, read.Line);
