@@ -359,7 +359,9 @@ int TMiniZip::ExtractCurrentFile(const QString &destDir)
         return read;
     if (closed != UNZ_OK)
         return closed;
-    if (!part.flush() || !part.setFileTime(date, QFileDevice::FileModificationTime)
+    // Some tools write a zero date (no day, no month); such an entry keeps
+    // the time of its extraction rather than failing.
+    if (!part.flush() || (date.isValid() && !part.setFileTime(date, QFileDevice::FileModificationTime))
         || !part.setPermissions(kPlainFilePermissions))
         return kFailed;
     part.close();

@@ -69,7 +69,11 @@ QString programFilePath()
 
 QString besideProgram(const QString &fileName, const QString &fallbackFolder)
 {
-    const QString folder = programFolder();
+    return besideFolder(programFolder(), fileName, fallbackFolder);
+}
+
+QString besideFolder(const QString &folder, const QString &fileName, const QString &fallbackFolder)
+{
     if (!folder.isEmpty() && QFileInfo(folder).isWritable())
         return Paths::join(folder, fileName);
     return Paths::join(fallbackFolder, fileName);

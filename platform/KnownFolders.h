@@ -25,4 +25,8 @@ QString programFilePath();
 // folder when it is writable, else `fallbackFolder` (the program's config folder).
 QString besideProgram(const QString &fileName, const QString &fallbackFolder);
 
+// The same rule for the program in `folder` (another of our programs, such as
+// the update client that the payment tool finds through its settings).
+QString besideFolder(const QString &folder, const QString &fileName, const QString &fallbackFolder);
+
 } // namespace KnownFolders

@@ -136,6 +136,12 @@ const std::array<TEntry, MessageTextCount> entries = {{
      "The templates have been updated successfully."},
     {"There are no new updates on the server."},
     {"Last update: %s"},
+    {"Live Update cannot run: the folder of the update client is not set."},
+    {"The update package could not be created: %s"},
+    {"the folder for update packages is not set"},
+    {"the folder %s cannot be created"},
+    {"the template %s cannot be copied"},
+    {"the package %s cannot be written"},
     {"All States - ie more than %d countries."},
     {"Selected States - ie not more than %d countries."},
 }};

@@ -19,6 +19,11 @@ TTemplateChooser *&installed()
 
 } // namespace
 
+bool TTemplateChooser::ChooseUpdatePackage(TUpdatePackageChoice &)
+{
+    return false;
+}
+
 TTemplateChooser &TemplateChooser()
 {
     static TFirstCandidateChooser fallback;

@@ -1,7 +1,10 @@
+#include "Clock.h"
+#include "DayNumber.h"
 #include "IniFile.h"
 #include "MainIniStorage.h"
 #include "ProgramBody.h"
 #include "ProgramGlobals.h"
+#include "RecordingNotifier.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -59,11 +62,22 @@ TEST_F(ProgramBodyTest, ShowsTheCaptionedWindowAndClosingRunsTheShutdown)
     EXPECT_EQ(TIniFile(iniFile).ReadString("Main", "Language", ""), "fr");
 }
 
-TEST_F(ProgramBodyTest, CheckLiveUpdateRunEndsWithoutTheWindowAfterTheShutdown)
+TEST_F(ProgramBodyTest, CheckLiveUpdateRunAsksEndsWithoutTheWindowAfterTheShutdown)
 {
+    // Live update is off in the default settings; the run asks all the same,
+    // and answering "&No" still stores today as the last update.
+    RecordingNotifier notifier(1);
+    Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
     QTimer::singleShot(10000, [] { QApplication::exit(2); });
     EXPECT_EQ(RunProgramBody({"CHECK_lu"}), 0);
+    Clock::reset();
     EXPECT_TRUE(QFileInfo(iniFile).isFile());
     EXPECT_TRUE(TIniFile(iniFile).ValueExists("DepAccSettings", "DefDir"));
     EXPECT_FALSE(HasMainIniStorage());
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].text, "Would you like to run Live Update?");
+    EXPECT_EQ(notifier.shown[0].caption, "Ostrand Online Brenvik Tool");
+    EXPECT_EQ(notifier.shown[0].buttons, QStringList({"&Yes", "&No"}));
+    EXPECT_EQ(TIniFile(iniFile).ReadInteger("Live Update", "Last Update", 0),
+              DayNumber::fromDate(QDate(2026, 3, 5)));
 }

@@ -1,6 +1,7 @@
 #include "ProgramBody.h"
 
 #include "ApplicationLogger.h"
+#include "LUUtils.h"
 #include "MLProgram.h"
 #include "MLTranslate.h"
 #include "MessageNotifier.h"
@@ -49,9 +50,11 @@ int RunProgramBody(const QStringList &arguments)
         LoadTranslations();
         LoadMessageTexts();
         mainWindow = createMainWindow();
-        // The live-update offer of a "check_LU" run comes with live update;
-        // until then that run only starts up and shuts down.
-        if (!isCheckLiveUpdateRun(arguments)) {
+        // A "check_LU" run only offers live update, whatever the settings
+        // say, and ends without showing the main window.
+        if (isCheckLiveUpdateRun(arguments)) {
+            CheckLiveUpdate(false);
+        } else {
             mainWindow->show();
             exitCode = QApplication::exec();
         }
