@@ -2,6 +2,26 @@
 
 #include "TMessageForm.h"
 
+#include <cstdio>
+
+namespace {
+
+// Test seam for whole-program tests: with BRENVIK_MESSAGE_TRANSCRIPT set, a
+// program run without a person in front of it writes each message to standard
+// error and takes it as closed, instead of waiting on a dialog nobody sees.
+class TTranscriptPresenter final : public TMessageNotifier
+{
+public:
+    int Show(TMsgDlgType, const QString &caption, const QString &text, const QStringList &) override
+    {
+        std::fprintf(stderr, "MESSAGE %s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
+        std::fflush(stderr);
+        return -1;
+    }
+};
+
+} // namespace
+
 int TMessageFormPresenter::Show(TMsgDlgType, const QString &caption, const QString &text,
                                 const QStringList &buttons)
 {
@@ -11,6 +31,11 @@ int TMessageFormPresenter::Show(TMsgDlgType, const QString &caption, const QStri
 
 void InstallMessageFormPresenter()
 {
+    if (qEnvironmentVariableIsSet("BRENVIK_MESSAGE_TRANSCRIPT")) {
+        static TTranscriptPresenter transcript;
+        SetMessageNotifier(&transcript);
+        return;
+    }
     static TMessageFormPresenter presenter;
     SetMessageNotifier(&presenter);
 }

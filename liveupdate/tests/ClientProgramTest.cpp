@@ -23,6 +23,7 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("BRENVIK_COMMON_APPDATA"), appData);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("BRENVIK_MESSAGE_TRANSCRIPT"), QStringLiteral("1"));
         client.setProcessEnvironment(environment);
         client.start(QStringLiteral(BRENVIK_PROGRAM_DIR "/LUBrenviktool"), arguments);
         if (!client.waitForFinished(20000)) {
@@ -75,4 +76,6 @@ TEST_F(ClientProgramTest, CheckQuietAgainstALocalServerEndsWell)
     file.close();
     EXPECT_EQ(Run({QStringLiteral("check"), QStringLiteral("quiet"), QStringLiteral("DefLanguage=de")}), 0)
         << output.toStdString();
+    // Nothing new is told even to a quiet caller.
+    EXPECT_TRUE(output.contains(QStringLiteral("There are no new updates on the server."))) << output.toStdString();
 }
