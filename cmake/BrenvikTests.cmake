@@ -14,7 +14,8 @@ function(brenvik_add_tests name)
   target_compile_definitions(${name} PRIVATE
     BRENVIK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     BRENVIK_PROGRAM_DIR="${BRENVIK_PROGRAM_DIR}")
+  # The time limit is a guard against a test that never ends, not a measure.
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
