@@ -1,9 +1,8 @@
 // Measures opening and saving large batches on the installed template, side
 // by side with xmllint validating the same file, and the peak memory of an
 // open. Usage: batch_benchmark [payments...] (default 1000 10000).
+#include "BenchSettings.h"
 #include "MainDocument.h"
-#include "MainIniStorage.h"
-#include "ProgramGlobals.h"
 #include "RegNoCheck.h"
 
 #include <QCoreApplication>
@@ -18,7 +17,9 @@
 
 namespace {
 
-const QString ProgramDir = QStringLiteral(BRENVIK_PROGRAM_DIR);
+using BenchSettings::startSettings;
+using BenchSettings::templateFile;
+using BenchSettings::xmllintMicros;
 
 QString jqNumber(int serial)
 {
@@ -29,22 +30,6 @@ QString jqNumber(int serial)
             return QStringLiteral("JQ") + number;
     }
     return QString();
-}
-
-void startSettings()
-{
-    SetProgramFileNameForTesting(ProgramDir + QStringLiteral("/Brenviktool"));
-    PaytoolUnitStart();
-    const QString dtdDir = ProgramDir + QStringLiteral("/dtd");
-    MainIniStorage().DTDDir = dtdDir;
-    MainIniStorage().TemplateDtdPath = dtdDir + QStringLiteral("/batch-payment-template-v2-00.dtd");
-    MainIniStorage().BatchDtdPath = dtdDir + QStringLiteral("/batch-payment-v2-00.dtd");
-    MainIniStorage().OldBatchDtdPath = dtdDir + QStringLiteral("/batch-payment.dtd");
-}
-
-QString templateFile()
-{
-    return ProgramDir + QStringLiteral("/templates/20260101_t.xml");
 }
 
 long peakResidentKiB()
@@ -110,17 +95,6 @@ QStringList runSelf(const QStringList &arguments)
     if (!child.waitForFinished(600000) || child.exitCode() != 0)
         return {};
     return QString::fromUtf8(child.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
-}
-
-qint64 xmllintMicros(const QString &file)
-{
-    QProcess xmllint;
-    QElapsedTimer timer;
-    timer.start();
-    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--valid"), QStringLiteral("--noout"),
-                                              QStringLiteral("--path"), ProgramDir + QStringLiteral("/dtd"), file});
-    xmllint.waitForFinished(600000);
-    return timer.nsecsElapsed() / 1000;
 }
 
 int runAll(QStringList sizes)

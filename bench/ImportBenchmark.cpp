@@ -3,6 +3,7 @@
 // batch_benchmark saves. Usage: import_benchmark [payments...] (default 10000).
 #include "BatchExport.h"
 #include "BatchImport.h"
+#include "BenchSettings.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
 #include "ProgramGlobals.h"
@@ -16,24 +17,14 @@
 
 namespace {
 
-const QString ProgramDir = QStringLiteral(BRENVIK_PROGRAM_DIR);
+using BenchSettings::templateFile;
+using BenchSettings::xmllintMicros;
 
 void startSettings()
 {
-    SetProgramFileNameForTesting(ProgramDir + QStringLiteral("/Brenviktool"));
-    PaytoolUnitStart();
-    const QString dtdDir = ProgramDir + QStringLiteral("/dtd");
-    MainIniStorage().DTDDir = dtdDir;
-    MainIniStorage().TemplateDtdPath = dtdDir + QStringLiteral("/batch-payment-template-v2-00.dtd");
-    MainIniStorage().BatchDtdPath = dtdDir + QStringLiteral("/batch-payment-v2-00.dtd");
-    MainIniStorage().OldBatchDtdPath = dtdDir + QStringLiteral("/batch-payment.dtd");
+    BenchSettings::startSettings();
     MainIniStorage().SenderName = QStringLiteral("Benchmark sender");
     MainIniStorage().DepAccounts = QStringList({QStringLiteral("28000001=Benchmark")});
-}
-
-QString templateFile()
-{
-    return ProgramDir + QStringLiteral("/templates/20260101_t.xml");
 }
 
 bool saveBatch(const QString &size, const QString &file)
@@ -63,18 +54,6 @@ qint64 importMicros(const QString &csvFile, const QString &resultFile)
                                        MainIniStorage().OldBatchDtdPath, MainIniStorage().BatchDtdPath);
     const qint64 micros = timer.nsecsElapsed() / 1000;
     return result == 0 ? micros : -1;
-}
-
-qint64 xmllintMicros(const QString &file)
-{
-    QProcess xmllint;
-    QElapsedTimer timer;
-    timer.start();
-    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--valid"), QStringLiteral("--noout"),
-                                              QStringLiteral("--path"), ProgramDir + QStringLiteral("/dtd"), file});
-    if (!xmllint.waitForFinished(600000) || xmllint.exitCode() != 0)
-        return -1;
-    return timer.nsecsElapsed() / 1000;
 }
 
 } // namespace

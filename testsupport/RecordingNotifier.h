@@ -28,6 +28,15 @@ public:
 
     void setAnswer(int answer) { m_answer = answer; }
 
+    // The texts shown so far, in order.
+    QStringList texts() const
+    {
+        QStringList all;
+        for (const Shown &message : shown)
+            all.append(message.text);
+        return all;
+    }
+
     QList<Shown> shown;
 
 private:

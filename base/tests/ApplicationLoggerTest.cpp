@@ -3,6 +3,7 @@
 
 #include "Clock.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,11 +18,7 @@
 
 namespace {
 
-QByteArray readAll(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestFiles::readFile;
 
 class ApplicationLoggerTest : public ::testing::Test
 {
@@ -38,11 +35,11 @@ TEST_F(ApplicationLoggerTest, FirstLineCreatesTheFileAndLaterLinesAppend)
 {
     TApplicationLogger logger(logFile);
     logger.Log(1, QStringLiteral("first"));
-    EXPECT_EQ(readAll(logFile), QByteArray("14-12-2026 09:05:03.042 L1 first \r\n"));
+    EXPECT_EQ(readFile(logFile), QByteArray("14-12-2026 09:05:03.042 L1 first \r\n"));
     Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(17, 0, 0, 5)));
     logger.Log(1, QStringLiteral("second"));
-    EXPECT_EQ(readAll(logFile), QByteArray("14-12-2026 09:05:03.042 L1 first \r\n"
-                                           "14-12-2026 17:00:00.005 L1 second \r\n"));
+    EXPECT_EQ(readFile(logFile), QByteArray("14-12-2026 09:05:03.042 L1 first \r\n"
+                                            "14-12-2026 17:00:00.005 L1 second \r\n"));
 }
 
 TEST_F(ApplicationLoggerTest, OnlyLevelsUpToOneAreWritten)
@@ -52,8 +49,8 @@ TEST_F(ApplicationLoggerTest, OnlyLevelsUpToOneAreWritten)
     logger.Log(-3, QStringLiteral("negative"));
     logger.Log(2, QStringLiteral("two"));
     logger.Log(9, QStringLiteral("nine"));
-    EXPECT_EQ(readAll(logFile), QByteArray("14-12-2026 09:05:03.042 L0 zero \r\n"
-                                           "14-12-2026 09:05:03.042 L-3 negative \r\n"));
+    EXPECT_EQ(readFile(logFile), QByteArray("14-12-2026 09:05:03.042 L0 zero \r\n"
+                                            "14-12-2026 09:05:03.042 L-3 negative \r\n"));
 }
 
 TEST_F(ApplicationLoggerTest, LevelTenRaisesItsTextAndWritesNothing)
@@ -72,7 +69,7 @@ TEST_F(ApplicationLoggerTest, TextWithLineBreaksAndPercentSignsIsWrittenUnchange
 {
     TApplicationLogger logger(logFile);
     logger.Log(1, QStringLiteral("a\r\nb %1 %s \u00e4"));
-    EXPECT_EQ(readAll(logFile), QByteArray("14-12-2026 09:05:03.042 L1 a\r\nb %1 %s \xc3\xa4 \r\n"));
+    EXPECT_EQ(readFile(logFile), QByteArray("14-12-2026 09:05:03.042 L1 a\r\nb %1 %s \xc3\xa4 \r\n"));
 }
 
 TEST_F(ApplicationLoggerTest, FileHeldByAnotherWriterLosesTheLineQuietly)
@@ -87,11 +84,11 @@ TEST_F(ApplicationLoggerTest, FileHeldByAnotherWriterLosesTheLineQuietly)
 
     TApplicationLogger logger(logFile);
     EXPECT_NO_THROW(logger.Log(1, QStringLiteral("lost")));
-    EXPECT_EQ(readAll(logFile), QByteArray("kept\r\n"));
+    EXPECT_EQ(readFile(logFile), QByteArray("kept\r\n"));
 
     ::close(other);
     logger.Log(1, QStringLiteral("written"));
-    EXPECT_EQ(readAll(logFile), QByteArray("kept\r\n14-12-2026 09:05:03.042 L1 written \r\n"));
+    EXPECT_EQ(readFile(logFile), QByteArray("kept\r\n14-12-2026 09:05:03.042 L1 written \r\n"));
 }
 
 TEST_F(ApplicationLoggerTest, UnwritableTargetsNeverRaise)
@@ -104,7 +101,7 @@ TEST_F(ApplicationLoggerTest, UnwritableTargetsNeverRaise)
         TApplicationLogger logger(target);
         EXPECT_NO_THROW(logger.Log(1, QStringLiteral("nowhere"))) << qPrintable(target);
     }
-    EXPECT_EQ(readAll(folder + QStringLiteral("/file")), QByteArray());
+    EXPECT_EQ(readFile(folder + QStringLiteral("/file")), QByteArray());
 }
 
 TEST(ApplicationLogger, OtherModesLeaveTheFileNameEmpty)

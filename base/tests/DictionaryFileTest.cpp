@@ -37,16 +37,8 @@ struct RawDictionary {
         TMLStreamWriter w(false);
         w.WriteString(QStringLiteral("MLstream"));
         w.WriteListBegin();
-        for (int i = 0; i < names.size(); ++i) {
-            w.WriteString(names[i]);
-            w.WriteString(names[i]);
-            w.WriteString(QLatin1Char('-') + names[i]);
-            w.WriteInteger(i);
-            w.WriteBoolean(true);
-            w.WriteBoolean(false);
-            w.WriteInteger(140);
-            w.WriteBoolean(false);
-        }
+        for (int i = 0; i < names.size(); ++i)
+            writeLanguageRecord(w, names[i], names[i], QLatin1Char('-') + names[i], i);
         w.WriteListEnd();
         w.WriteListBegin();
         for (const auto &row : items) {

@@ -3,6 +3,7 @@
 #include "DictionaryBuilder.h"
 #include "DictionaryFile.h"
 #include "ItemSession.h"
+#include "MLStreamWriter.h"
 #include "TestEnvironment.h"
 
 #include <QFile>
@@ -52,6 +53,21 @@ inline QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// One language record as the dictionary file holds it: its name, caption,
+// short name and index, then the flags and code page every file carries.
+inline void writeLanguageRecord(TMLStreamWriter &w, const QString &name, const QString &caption,
+                                const QString &shortName, int index)
+{
+    w.WriteString(name);
+    w.WriteString(caption);
+    w.WriteString(shortName);
+    w.WriteInteger(index);
+    w.WriteBoolean(true);
+    w.WriteBoolean(false);
+    w.WriteInteger(140);
+    w.WriteBoolean(false);
 }
 
 inline void writeBytes(const QString &path, const QByteArray &bytes)

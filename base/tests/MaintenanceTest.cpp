@@ -338,14 +338,7 @@ TEST(Maintenance, DeletingAWordWithoutEntryEnds)
     TMLStreamWriter w(false);
     w.WriteString(QStringLiteral("MLstream"));
     w.WriteListBegin();
-    w.WriteString(QStringLiteral("Unilang:"));
-    w.WriteString(QStringLiteral("Unilang"));
-    w.WriteString(QStringLiteral("-Unilang:"));
-    w.WriteInteger(0);
-    w.WriteBoolean(true);
-    w.WriteBoolean(false);
-    w.WriteInteger(140);
-    w.WriteBoolean(false);
+    writeLanguageRecord(w, QStringLiteral("Unilang:"), QStringLiteral("Unilang"), QStringLiteral("-Unilang:"), 0);
     w.WriteListEnd();
     w.WriteListBegin();
     w.WriteListEnd();

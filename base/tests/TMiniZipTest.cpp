@@ -4,6 +4,7 @@
 #include "TMiniZip.h"
 
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 #include "ZipfilePeer.h"
 
 #include <QDir>
@@ -19,6 +20,10 @@
 
 namespace {
 
+using TestFiles::entriesOf;
+using TestFiles::readFileOrMissing;
+using TestFiles::writeFile;
+
 using Entry = ZipfilePeer::Entry;
 
 QJsonObject readWithZipfile(const QString &zipFile)
@@ -30,25 +35,6 @@ bool writeWithZipfile(const QString &zipFile, const QList<Entry> &entries, const
     const QJsonArray &patches = {}, int cut = -1)
 {
     return ZipfilePeer::write(zipFile, entries, comment, patches, cut);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QStringList entriesOf(const QString &dir)
-{
-    return QDir(dir).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // An even number of seconds, as zip dates hold them.
@@ -119,7 +105,7 @@ TEST(TMiniZip, ZipFilesByMaskFailingPartWayLeavesTheOldPackageAndNoPart)
     writeFile(zipFile, "the package of last week");
 
     EXPECT_FALSE(ZipFilesByMask(zipFile, dir, QStringLiteral("*.xml"), QStringLiteral("c")));
-    EXPECT_EQ(readFile(zipFile), QByteArray("the package of last week"));
+    EXPECT_EQ(readFileOrMissing(zipFile), QByteArray("the package of last week"));
     EXPECT_EQ(entriesOf(out), QStringList{QStringLiteral("package.zip")});
 }
 
@@ -175,10 +161,10 @@ TEST(TMiniZip, WeReadZipfilesArchiveWithoutFolderNames)
         ASSERT_TRUE(UnzipFiles(zipFile, dest + suffix, QString()));
         EXPECT_EQ(entriesOf(dest),
             (QStringList{QStringLiteral("a.xml"), QStringLiteral("b.xml"), QStringLiteral("c.xml")}));
-        EXPECT_EQ(readFile(dest + QStringLiteral("/a.xml")), QByteArray("stored a"));
+        EXPECT_EQ(readFileOrMissing(dest + QStringLiteral("/a.xml")), QByteArray("stored a"));
         EXPECT_EQ(
-            readFile(dest + QStringLiteral("/b.xml")), QByteArray("deflated b ") + QByteArray(3000, 'b'));
-        EXPECT_EQ(readFile(dest + QStringLiteral("/c.xml")), QStringLiteral("Prüfung c").toUtf8());
+            readFileOrMissing(dest + QStringLiteral("/b.xml")), QByteArray("deflated b ") + QByteArray(3000, 'b'));
+        EXPECT_EQ(readFileOrMissing(dest + QStringLiteral("/c.xml")), QStringLiteral("Prüfung c").toUtf8());
         EXPECT_EQ(QFileInfo(dest + QStringLiteral("/a.xml")).lastModified(),
             QDateTime(QDate(2025, 12, 24), QTime(10, 30, 14)));
     }
@@ -196,8 +182,8 @@ TEST(TMiniZip, WithFolderNamesEntriesStayBelowTheDestination)
     TMiniZip zip;
     zip.SetUnzipFileName(zipFile);
     ASSERT_TRUE(zip.UnzipAll(dest));
-    EXPECT_EQ(readFile(dest + QStringLiteral("/sub/deeper/b.xml")), QByteArray("b"));
-    EXPECT_EQ(readFile(dest + QStringLiteral("/ok.xml")), QByteArray("ok"));
+    EXPECT_EQ(readFileOrMissing(dest + QStringLiteral("/sub/deeper/b.xml")), QByteArray("b"));
+    EXPECT_EQ(readFileOrMissing(dest + QStringLiteral("/ok.xml")), QByteArray("ok"));
 }
 
 TEST(TMiniZip, WithFolderNamesAnEntryClimbingOutIsRefused)
@@ -229,7 +215,7 @@ TEST_P(HostileNameTest, LandsInTheDestinationUnderItsLastName)
     ASSERT_TRUE(QDir().mkpath(dest));
     EXPECT_TRUE(UnzipFiles(zipFile, dest, QString()));
     EXPECT_EQ(entriesOf(dest), QStringList{QStringLiteral("evil.xml")});
-    EXPECT_EQ(readFile(dest + QStringLiteral("/evil.xml")), QByteArray("evil"));
+    EXPECT_EQ(readFileOrMissing(dest + QStringLiteral("/evil.xml")), QByteArray("evil"));
     EXPECT_EQ(entriesOf(base + QStringLiteral("/one")), QStringList{QStringLiteral("two")});
     EXPECT_EQ(entriesOf(base), (QStringList{QStringLiteral("one"), QStringLiteral("py.zip")}));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/abs/evil.xml")));
@@ -286,7 +272,7 @@ TEST(TMiniZip, EntryWithAZeroDateIsExtracted)
     const QString dest = TestEnvironment::freshDir(QStringLiteral("unzip-zero-date-dest"));
 
     EXPECT_TRUE(UnzipFiles(zipFile, dest, QString()));
-    EXPECT_EQ(readFile(dest + QStringLiteral("/t.xml")), QByteArray("zero date"));
+    EXPECT_EQ(readFileOrMissing(dest + QStringLiteral("/t.xml")), QByteArray("zero date"));
 }
 
 TEST(TMiniZip, DamagedEntryNeverReplacesTheGoodFile)
@@ -300,7 +286,7 @@ TEST(TMiniZip, DamagedEntryNeverReplacesTheGoodFile)
     writeFile(dest + QStringLiteral("/t.xml"), "the template in use");
 
     EXPECT_FALSE(UnzipFiles(zipFile, dest, QString()));
-    EXPECT_EQ(readFile(dest + QStringLiteral("/t.xml")), QByteArray("the template in use"));
+    EXPECT_EQ(readFileOrMissing(dest + QStringLiteral("/t.xml")), QByteArray("the template in use"));
     EXPECT_EQ(entriesOf(dest), QStringList{QStringLiteral("t.xml")});
 }
 
@@ -315,7 +301,7 @@ TEST(TMiniZip, TruncatedArchiveNeverReplacesTheGoodFile)
 
     EXPECT_FALSE(UnzipFiles(zipFile, dest, QString()));
     EXPECT_EQ(GetZipComment(zipFile), QString());
-    EXPECT_EQ(readFile(dest + QStringLiteral("/t.xml")), QByteArray("the template in use"));
+    EXPECT_EQ(readFileOrMissing(dest + QStringLiteral("/t.xml")), QByteArray("the template in use"));
     EXPECT_EQ(entriesOf(dest), QStringList{QStringLiteral("t.xml")});
 }
 
@@ -358,7 +344,7 @@ TEST(TMiniZip, OverwriteRules)
     zip.UzOverwrite = false;
     zip.SetUnzipFileName(zipFile);
     EXPECT_FALSE(zip.UnzipFile(QStringLiteral("t.xml"), dest));
-    EXPECT_EQ(readFile(dest + QStringLiteral("/t.xml")), QByteArray("old"));
+    EXPECT_EQ(readFileOrMissing(dest + QStringLiteral("/t.xml")), QByteArray("old"));
 
     QString announced;
     zip.OnUnzipFile = [&](TMiniZip &, const QDateTime &, qint64 size, qint64, const QString &target,
@@ -369,7 +355,7 @@ TEST(TMiniZip, OverwriteRules)
     };
     EXPECT_TRUE(zip.UnzipFile(QStringLiteral("t.xml"), dest));
     EXPECT_EQ(announced, dest + QStringLiteral("/t.xml"));
-    EXPECT_EQ(readFile(dest + QStringLiteral("/t.xml")), QByteArray("new"));
+    EXPECT_EQ(readFileOrMissing(dest + QStringLiteral("/t.xml")), QByteArray("new"));
     EXPECT_EQ(QFileInfo(dest + QStringLiteral("/t.xml")).lastModified(),
         QDateTime(QDate(2025, 12, 24), QTime(10, 30, 14)));
     EXPECT_EQ(entriesOf(dest), QStringList{QStringLiteral("t.xml")});

@@ -4,6 +4,7 @@
 #include "XmlNodes.h"
 
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,24 +19,14 @@
 
 namespace {
 
+using TestFiles::readFile;
+using TestFiles::writeFile;
+
 const QString FixtureDir = QStringLiteral(BRENVIK_SOURCE_DIR "/base/tests/fixtures/xml");
 
 QString fixture(const QString &name)
 {
     return FixtureDir + QLatin1Char('/') + name;
-}
-
-QByteArray readAll(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // xmllint's verdict: --valid follows the file's own DOCTYPE, --dtdvalid
@@ -56,7 +47,7 @@ public:
     ~LogCapture() { StopApplicationLogger(); }
     QStringList lines() const
     {
-        QStringList result = QString::fromUtf8(readAll(m_file)).split(QStringLiteral("\r\n"));
+        QStringList result = QString::fromUtf8(readFile(m_file)).split(QStringLiteral("\r\n"));
         result.removeAll(QString());
         return result;
     }
@@ -236,7 +227,7 @@ TEST(XMLManager, ValidatingAddsTheDoctypeThatSavingWrites)
     EXPECT_STREQ(reinterpret_cast<const char *>(doctype->SystemID), "library.dtd");
 
     manager.SaveXmlFile(folder + QStringLiteral("/saved.xml"));
-    const QByteArray saved = readAll(folder + QStringLiteral("/saved.xml"));
+    const QByteArray saved = readFile(folder + QStringLiteral("/saved.xml"));
     EXPECT_TRUE(saved.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE library SYSTEM \"library.dtd\">"))
         << saved.constData();
 }
@@ -294,7 +285,7 @@ TEST(XMLManager, FailedSaveRaisesAndLeavesTheOldFileWhole)
     TXMLManager manager(fixture(QStringLiteral("valid.xml")));
     writeFile(folder + QStringLiteral("/regular"), "old");
     EXPECT_THROW(manager.SaveXmlFile(folder + QStringLiteral("/regular/below.xml")), Exception);
-    EXPECT_EQ(readAll(folder + QStringLiteral("/regular")), QByteArray("old"));
+    EXPECT_EQ(readFile(folder + QStringLiteral("/regular")), QByteArray("old"));
     ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("target")));
     EXPECT_THROW(manager.SaveXmlFile(folder + QStringLiteral("/target")), Exception);
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/target")).isDir());

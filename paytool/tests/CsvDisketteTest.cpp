@@ -7,11 +7,12 @@
 #include "MainDocument.h"
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
+#include "PaytoolFixtures.h"
 #include "ProgramGlobals.h"
 #include "RecordingNotifier.h"
-#include "RegNoCheck.h"
 #include "RegionalSettings.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 #include "Windows1252.h"
 
 #include <QDir>
@@ -25,37 +26,13 @@
 
 namespace {
 
-const QString InstalledDir = QStringLiteral(BRENVIK_PROGRAM_DIR);
+using namespace PaytoolFixtures;
+using TestFiles::readFile;
+using TestFiles::writeFile;
+
+const QString InstalledDir = installedDir();
 const QString CsvHeaderLine = QStringLiteral("procedure;application-number;patent-number;file-reference-id;owner;"
                                              "fee-due-date;type-of-fee;fee-sub-amount;fee-factor;fee-total-amount");
-
-QByteArray readAll(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-Currency money(const char *text)
-{
-    return Currency::Parse(QString::fromLatin1(text), u'.').value();
-}
-
-QString validJQ(const QString &eightDigits)
-{
-    for (char digit = '0'; digit <= '9'; ++digit) {
-        const QString number = eightDigits + QLatin1Char('.') + QLatin1Char(digit);
-        if (CheckRegNoNone(number))
-            return QStringLiteral("JQ") + number;
-    }
-    return QString();
-}
 
 // A JQ number whose check digit is wrong.
 QString badJQ(const QString &eightDigits)
@@ -84,53 +61,6 @@ TProcessResult run(const QString &program, const QStringList &arguments)
     return result;
 }
 
-bool xmllintValid(const QString &file, const QString &dtdDir)
-{
-    const TProcessResult result = run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--valid"),
-                                                                  QStringLiteral("--path"), dtdDir, file});
-    EXPECT_TRUE(result.finished);
-    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    return result.exitCode == 0;
-}
-
-TFeeData *feeById(TPayment &payment, const char *id)
-{
-    TFeeData *fee = payment.Fees.FindByFeeId(QString::fromLatin1(id));
-    EXPECT_NE(fee, nullptr) << id;
-    return fee;
-}
-
-void selectFee(TPayment &payment, const char *id, int quantity, const char *amount = nullptr,
-               const char *reduction = nullptr)
-{
-    TFeeData *fee = feeById(payment, id);
-    if (!fee)
-        return;
-    if (amount)
-        fee->SetAmount(money(amount));
-    if (reduction)
-        fee->Reduction = money(reduction);
-    fee->Quantity = quantity;
-    fee->SetSelected(true);
-}
-
-void selectStates(TPayment &payment, const QStringList &codes)
-{
-    for (const auto &state : payment.States)
-        state->Selected = codes.contains(state->Code);
-}
-
-QStringList selectedStates(const TPayment &payment)
-{
-    QStringList codes;
-    for (const auto &state : payment.States) {
-        if (state->Selected)
-            codes.append(state->Code);
-    }
-    codes.sort();
-    return codes;
-}
-
 // A selected fee as the text formats carry it: code, quantity, amount per
 // unit after reduction and total; to whole cents for the diskette file.
 QStringList selectedFees(const TPayment &payment, bool cents = false)
@@ -154,37 +84,23 @@ struct TImportRun {
     QStringList log;
 };
 
-class CsvDisketteTest : public ::testing::Test
+class CsvDisketteTest : public InstalledProgramTest
 {
 protected:
     void SetUp() override
     {
-        TestEnvironment::install();
-        SetProgramFileNameForTesting(InstalledDir + QStringLiteral("/Brenviktool"));
-        PaytoolUnitStart();
+        InstalledProgramTest::SetUp();
         folder = TestEnvironment::freshDir(QStringLiteral("csv"));
         dtdDir = InstalledDir + QStringLiteral("/dtd");
         currentDtd = dtdDir + QStringLiteral("/batch-payment-v2-00.dtd");
         oldDtd = dtdDir + QStringLiteral("/batch-payment.dtd");
-        MainIniStorage().DTDDir = dtdDir;
-        MainIniStorage().TemplateDtdPath = dtdDir + QStringLiteral("/batch-payment-template-v2-00.dtd");
-        MainIniStorage().BatchDtdPath = currentDtd;
-        MainIniStorage().OldBatchDtdPath = oldDtd;
+        useDtdDir(dtdDir);
         MainIniStorage().TemplateDir = folder;
         MainIniStorage().SenderName = QStringLiteral("Kanzlei Bärlund");
         MainIniStorage().DepAccounts = QStringList({QStringLiteral("28000001=First holder"),
                                                     QStringLiteral("28000002=Second holder")});
         templateFile = InstalledDir + QStringLiteral("/templates/20260101_t.xml");
         Clock::setFixed(QDateTime(QDate(2026, 1, 15), QTime(10, 0)));
-    }
-
-    void TearDown() override
-    {
-        PaytoolUnitEnd();
-        FreeMainIniStorage();
-        SetProgramFileNameForTesting(QString());
-        Clock::reset();
-        TRegionalSettings::ResetToDefaults();
     }
 
     void setRegional(QChar list, QChar decimal)
@@ -271,9 +187,7 @@ protected:
         auto document = std::make_unique<TMainDocument>(QString(), templateFile);
         RecordingNotifier notifier;
         document->LoadFromFile(result);
-        openMessages.clear();
-        for (const auto &shown : notifier.shown)
-            openMessages.append(shown.text);
+        openMessages = notifier.texts();
         return document;
     }
 
@@ -313,7 +227,7 @@ TEST_F(CsvDisketteTest, CsvExportWritesHeaderRowsAndCountries)
 
     QString message;
     ASSERT_EQ(ExportCsv(document, path(QStringLiteral("out.csv")), message), 0) << message.toStdString();
-    const QByteArray bytes = readAll(path(QStringLiteral("out.csv")));
+    const QByteArray bytes = readFile(path(QStringLiteral("out.csv")));
     ASSERT_TRUE(bytes.endsWith("\r\n"));
     const QStringList lines = fileLines(bytes);
     ASSERT_EQ(lines.size(), 1 + 4 + 1 + 1 + 1 + 1);
@@ -349,7 +263,7 @@ TEST_F(CsvDisketteTest, CsvExportEdgeRows)
     TRegionalSettings::SetCurrent(settings);
     QString message;
     ASSERT_EQ(ExportCsv(document, path(QStringLiteral("edge.csv")), message), 0);
-    const QStringList lines = fileLines(readAll(path(QStringLiteral("edge.csv"))));
+    const QStringList lines = fileLines(readFile(path(QStringLiteral("edge.csv"))));
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], CsvHeaderLine) << "a designation fee for all states lists none";
     EXPECT_FALSE(lines[1].contains(QStringLiteral("AT")));
@@ -379,7 +293,7 @@ TEST_F(CsvDisketteTest, ReducedAmountFollowsTheDecimalSeparator)
         setRegional(c.list, c.decimal);
         QString message;
         ASSERT_EQ(ExportCsv(document, path(QStringLiteral("reduced.csv")), message), 0);
-        const QString text = Windows1252::decode(readAll(path(QStringLiteral("reduced.csv"))));
+        const QString text = Windows1252::decode(readFile(path(QStringLiteral("reduced.csv"))));
         EXPECT_TRUE(text.contains(c.fees + QStringLiteral("\r\n"))) << text.toStdString();
     }
 }
@@ -401,7 +315,7 @@ TEST_F(CsvDisketteTest, CsvExportFailureKeepsTheOldFileAndSaysWhy)
     message.clear();
     EXPECT_EQ(ExportCsv(document, path(QStringLiteral("folder.csv")), message), 1);
     EXPECT_FALSE(message.isEmpty());
-    EXPECT_EQ(readAll(target), "old content\r\n");
+    EXPECT_EQ(readFile(target), "old content\r\n");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file is left behind";
 }
 
@@ -461,7 +375,7 @@ TEST_F(CsvDisketteTest, DisketteExportLines)
 
     QString message;
     ASSERT_EQ(ExportDiskette(document, path(QStringLiteral("disk.txt")), message), 0);
-    const QByteArray bytes = readAll(path(QStringLiteral("disk.txt")));
+    const QByteArray bytes = readFile(path(QStringLiteral("disk.txt")));
     const QList<QByteArray> lines = bytes.split('\n');
     ASSERT_EQ(lines.size(), 1 + 3 + 3 + 1 + 1) << "header, 3 states, 3 units, the reduction, and the end";
     EXPECT_TRUE(lines.last().isEmpty());
@@ -547,7 +461,7 @@ TEST_F(CsvDisketteTest, CsvRoundTripWithEitherDecimalSeparator)
         EXPECT_EQ(run.log.first(), QStringLiteral("Start create detail part of XML from file %1.").arg(file));
         EXPECT_EQ(run.log.last(), QStringLiteral("Finish validate created XML with DTD %1.").arg(currentDtd));
         EXPECT_TRUE(xmllintValid(result, dtdDir));
-        const QByteArray xml = readAll(result);
+        const QByteArray xml = readFile(result);
         EXPECT_TRUE(xml.contains("<!DOCTYPE batch-payment SYSTEM \"batch-payment-v2-00.dtd\">"));
         EXPECT_TRUE(xml.contains("<name>Kanzlei Bärlund</name>"));
         EXPECT_TRUE(xml.contains("<account-no>28000001</account-no>"));
@@ -799,7 +713,7 @@ TEST_F(CsvDisketteTest, GroupingAndLayouts)
         input(QStringLiteral("empty.csv"),
               Windows1252::encode(QStringLiteral("JQ;%1;;R;O;;001;137.5;1;137.5\r\nJQ;%1;;R;O;;;;;\r\n").arg(jq)));
     ASSERT_EQ(import(emptyCode, true, 1).result, 0);
-    EXPECT_TRUE(readAll(result).contains("<batch-pay-total-amount currency=\"\">137.5</batch-pay-total-amount>"));
+    EXPECT_TRUE(readFile(result).contains("<batch-pay-total-amount currency=\"\">137.5</batch-pay-total-amount>"));
 }
 
 TEST_F(CsvDisketteTest, DetectsTheLayout)
@@ -836,7 +750,7 @@ TEST_F(CsvDisketteTest, ShortLayoutFallsBackToTheOlderDtd)
     ASSERT_EQ(run.result, 0) << run.log.join(u'\n').toStdString();
     EXPECT_TRUE(run.log.contains(QStringLiteral("Start validate created XML with DTD %1.").arg(oldDtd)));
     EXPECT_EQ(run.log.last(), QStringLiteral("Finish validate created XML with DTD %1.").arg(oldDtd));
-    const QByteArray xml = readAll(result);
+    const QByteArray xml = readFile(result);
     EXPECT_TRUE(xml.contains("SYSTEM \"batch-payment.dtd\""));
     EXPECT_FALSE(xml.contains("procedure=")) << "the older form names no procedure";
     EXPECT_TRUE(xmllintValid(result, dtdDir));
@@ -863,7 +777,7 @@ TEST_F(CsvDisketteTest, CurrentDtdAloneRefusesAnInvalidBatch)
 TEST_F(CsvDisketteTest, BatchInvalidForBothDtdsIsStillWrittenForTheUser)
 {
     // An older DTD stricter than the installed one: owners must be empty.
-    QByteArray strict = readAll(oldDtd);
+    QByteArray strict = readFile(oldDtd);
     strict.replace("<!ELEMENT owner (#PCDATA)>", "<!ELEMENT owner EMPTY>");
     ASSERT_TRUE(strict.contains("<!ELEMENT owner EMPTY>"));
     const QString strictDtd = input(QStringLiteral("batch-payment.dtd"), strict);
@@ -878,7 +792,7 @@ TEST_F(CsvDisketteTest, BatchInvalidForBothDtdsIsStillWrittenForTheUser)
     ASSERT_GT(run.log.size(), start + 2);
     EXPECT_TRUE(run.log[start + 1].startsWith(QStringLiteral("DTD VALIDATION ERROR: \"")));
     EXPECT_TRUE(run.log[start + 1].contains(QStringLiteral("Element name: \"owner\"."))) << run.log[start + 1].toStdString();
-    EXPECT_TRUE(readAll(result).contains("<owner>O</owner>")) << "written before its validation";
+    EXPECT_TRUE(readFile(result).contains("<owner>O</owner>")) << "written before its validation";
 }
 
 TEST_F(CsvDisketteTest, WithoutDtdTheBatchIsWrittenUnchecked)
@@ -890,7 +804,7 @@ TEST_F(CsvDisketteTest, WithoutDtdTheBatchIsWrittenUnchecked)
     const TImportRun run = import(file, true, 1, u';', &none, &none);
     ASSERT_EQ(run.result, 0);
     EXPECT_TRUE(run.log.contains(QStringLiteral("DTD not specified. Validation skipped.")));
-    EXPECT_FALSE(readAll(result).contains("DOCTYPE"));
+    EXPECT_FALSE(readFile(result).contains("DOCTYPE"));
 }
 
 TEST_F(CsvDisketteTest, ResultFileIsReplacedWholeOrLeftAlone)
@@ -899,12 +813,12 @@ TEST_F(CsvDisketteTest, ResultFileIsReplacedWholeOrLeftAlone)
     writeFile(path(QStringLiteral("result.xml")), "previous batch");
     const QString bad = input(QStringLiteral("bad.csv"), "JQ\r\n");
     EXPECT_EQ(import(bad, true, 1).result, 1);
-    EXPECT_EQ(readAll(path(QStringLiteral("result.xml"))), "previous batch");
+    EXPECT_EQ(readFile(path(QStringLiteral("result.xml"))), "previous batch");
 
     const QString good =
         input(QStringLiteral("good.csv"), Windows1252::encode(QStringLiteral("JQ;%1;;R;O;;001;137.5;1;137.5\r\n").arg(jq)));
     EXPECT_EQ(import(good, true, 1).result, 0);
-    EXPECT_TRUE(readAll(result).startsWith("<?xml"));
+    EXPECT_TRUE(readFile(result).startsWith("<?xml"));
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral("result*")}, QDir::Files | QDir::Hidden).size(), 1);
 
     QDir().mkpath(path(QStringLiteral("folder.xml")));

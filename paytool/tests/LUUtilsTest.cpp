@@ -13,6 +13,7 @@
 #include "RecordingNotifier.h"
 #include "TemplateChooser.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 #include "ZipfilePeer.h"
 
 #include <QDir>
@@ -26,6 +27,10 @@
 #include <optional>
 
 namespace {
+
+using TestFiles::entriesOf;
+using TestFiles::readFileOrMissing;
+using TestFiles::writeFile;
 
 using ZipfilePeer::Entry;
 
@@ -47,34 +52,6 @@ else
 fi
 exit 0
 )";
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QStringList entriesOf(const QString &dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                               QDir::Name);
-}
-
-QStringList textsOf(const RecordingNotifier &notifier)
-{
-    QStringList texts;
-    for (const RecordingNotifier::Shown &shown : notifier.shown)
-        texts << shown.text;
-    return texts;
-}
 
 // Answers the "Create Update" form of the template dialog as told.
 class UpdateChooser final : public TTemplateChooser
@@ -152,7 +129,7 @@ protected:
         ASSERT_TRUE(QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner));
     }
 
-    QString runs() const { return QString::fromUtf8(readFile(clientDir + "/runs.log")); }
+    QString runs() const { return QString::fromUtf8(readFileOrMissing(clientDir + "/runs.log")); }
 
     qint32 storedLastUpdate() const
     {
@@ -182,9 +159,9 @@ TEST_F(LUUtilsTest, ClientRunsAgainWithoutArgumentsWhenItLeftServerXmlThenTheDel
     RecordingNotifier notifier;
     RunLiveUpdate(clientDir);
     EXPECT_EQ(runs(), "run <check>\nrun\n");
-    EXPECT_EQ(readFile(templateDir + "/20260301_t.xml"), "march templates");
+    EXPECT_EQ(readFileOrMissing(templateDir + "/20260301_t.xml"), "march templates");
     EXPECT_EQ(entriesOf(updateDir), QStringList());
-    EXPECT_EQ(textsOf(notifier), QStringList{kUpdatedMessage});
+    EXPECT_EQ(notifier.texts(), QStringList{kUpdatedMessage});
     EXPECT_EQ(storedLastUpdate(), DayNumber::fromDate(kToday));
 }
 
@@ -198,7 +175,7 @@ TEST_F(LUUtilsTest, ClientThatCannotStartIsReportedAndTheRunGoesOn)
     EXPECT_TRUE(notifier.shown[0].text.startsWith("Cannot start application " + clientDir + "/LUBrenviktool"))
         << notifier.shown[0].text.toStdString();
     EXPECT_EQ(notifier.shown[1].text, kUpdatedMessage);
-    EXPECT_EQ(readFile(templateDir + "/20260301_t.xml"), "march");
+    EXPECT_EQ(readFileOrMissing(templateDir + "/20260301_t.xml"), "march");
     EXPECT_EQ(storedLastUpdate(), DayNumber::fromDate(kToday));
 }
 
@@ -208,7 +185,7 @@ TEST_F(LUUtilsTest, BlankClientFolderIsRefusedWithAMessage)
                                    kPackageComment));
     RecordingNotifier notifier;
     RunLiveUpdate(QStringLiteral("  "));
-    EXPECT_EQ(textsOf(notifier),
+    EXPECT_EQ(notifier.texts(),
               QStringList{"Live Update cannot run: the folder of the update client is not set."});
     EXPECT_EQ(storedLastUpdate(), 0);
     EXPECT_EQ(entriesOf(updateDir), QStringList{"20260301.zip"});
@@ -285,8 +262,8 @@ TEST_F(LUUtilsTest, PackagesAreImportedOldestFirstAndOthersLeftAlone)
 
     ImportTemplatePackages();
 
-    EXPECT_EQ(readFile(templateDir + "/t.xml"), "march");
-    EXPECT_EQ(readFile(templateDir + "/20260301_t.xml"), "new in march");
+    EXPECT_EQ(readFileOrMissing(templateDir + "/t.xml"), "march");
+    EXPECT_EQ(readFileOrMissing(templateDir + "/20260301_t.xml"), "new in march");
     EXPECT_EQ(entriesOf(templateDir), QStringList({"20260301_t.xml", "t.xml"}));
     EXPECT_EQ(entriesOf(updateDir), QStringList({"other.zip", "upper.zip"}));
     ASSERT_EQ(notifier.shown.size(), 1);
@@ -308,8 +285,8 @@ TEST_F(LUUtilsTest, HostilePackageWritesOnlyIntoTheTemplateFolder)
     ImportTemplatePackages();
 
     EXPECT_EQ(entriesOf(templateDir), QStringList({"evil.xml", "evil2.xml", "evil3.xml", "evil4.xml", "t.xml"}));
-    EXPECT_EQ(readFile(templateDir + "/evil3.xml"), "3");
-    EXPECT_EQ(readFile(templateDir + "/evil4.xml"), "4");
+    EXPECT_EQ(readFileOrMissing(templateDir + "/evil3.xml"), "3");
+    EXPECT_EQ(readFileOrMissing(templateDir + "/evil4.xml"), "4");
     EXPECT_EQ(entriesOf(base), QStringList({"Live \"Update\" client's folder", "templates"}));
     EXPECT_EQ(entriesOf(clientDir), QStringList{"packages"});
     EXPECT_EQ(entriesOf(updateDir), QStringList());
@@ -334,7 +311,7 @@ TEST_P(DamagedPackageTest, LeavesTheTemplatesWholeAndThePackageWaiting)
 
     ImportTemplatePackages();
 
-    EXPECT_EQ(readFile(templateDir + "/t.xml"), "the template in use");
+    EXPECT_EQ(readFileOrMissing(templateDir + "/t.xml"), "the template in use");
     EXPECT_EQ(entriesOf(templateDir), QStringList{"t.xml"});
     EXPECT_EQ(entriesOf(updateDir), QStringList{"20260301.zip"});
     EXPECT_TRUE(notifier.shown.isEmpty());
@@ -356,7 +333,7 @@ TEST_F(LUUtilsTest, CreateUpdateBuildsThePackageThatZipfileReadsAndThatImports)
 
     CreateUpdate();
 
-    EXPECT_TRUE(notifier.shown.isEmpty()) << textsOf(notifier).join('|').toStdString();
+    EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.texts().join('|').toStdString();
     const QString package = base + "/send/packages/20260305.zip";
     const QJsonObject seen = ZipfilePeer::read(package);
     EXPECT_EQ(seen["comment"].toString(),
@@ -374,8 +351,8 @@ TEST_F(LUUtilsTest, CreateUpdateBuildsThePackageThatZipfileReadsAndThatImports)
     ASSERT_TRUE(QFile::remove(templateDir + "/20260305_t.xml"));
     ASSERT_TRUE(QFile::copy(package, updateDir + "/20260305.zip"));
     ImportTemplatePackages();
-    EXPECT_EQ(readFile(templateDir + "/20260305_t.xml"), "<fees>new</fees>");
-    EXPECT_EQ(textsOf(notifier), QStringList{kUpdatedMessage});
+    EXPECT_EQ(readFileOrMissing(templateDir + "/20260305_t.xml"), "<fees>new</fees>");
+    EXPECT_EQ(notifier.texts(), QStringList{kUpdatedMessage});
 }
 
 TEST_F(LUUtilsTest, CreateUpdateWithoutADateNamesThePackageByToday)
@@ -398,7 +375,7 @@ TEST_F(LUUtilsTest, CreateUpdateCancelledOrWithoutTemplateWritesNothing)
     {
         UpdateChooser none(TUpdatePackageChoice{" ", QDate(2026, 3, 5), "42"});
         CreateUpdate();
-        EXPECT_EQ(textsOf(notifier), QStringList{"Template not found!"});
+        EXPECT_EQ(notifier.texts(), QStringList{"Template not found!"});
     }
     EXPECT_FALSE(QFileInfo::exists(base + "/send"));
 }
@@ -409,7 +386,7 @@ TEST_F(LUUtilsTest, CreateUpdateWithoutSendFolderRefusesWithTheReason)
     UpdateChooser chooser(TUpdatePackageChoice{templateDir + "/t.xml", QDate(2026, 3, 5), "42"});
     RecordingNotifier notifier;
     CreateUpdate();
-    EXPECT_EQ(textsOf(notifier),
+    EXPECT_EQ(notifier.texts(),
               QStringList{"The update package could not be created: the folder for update packages is not set"});
     EXPECT_EQ(entriesOf(base), QStringList({"Live \"Update\" client's folder", "templates"}));
 }
@@ -430,14 +407,14 @@ TEST_F(LUUtilsTest, FailedPackageIsReportedAndLeavesTheOldPackage)
     writeFile(GetRunTempDir() + "luupdate", "a file");
     EXPECT_FALSE(CreateTemplatePackage(zipName, templateDir + "/t.xml", comment));
 
-    EXPECT_EQ(textsOf(notifier),
+    EXPECT_EQ(notifier.texts(),
               QStringList({"The update package could not be created: the template " + templateDir
                                + "/missing_t.xml cannot be copied",
                            "The update package could not be created: the package " + base
                                + "/blocked/20260305.zip cannot be written",
                            "The update package could not be created: the folder " + GetRunTempDir()
                                + "luupdate cannot be created"}));
-    EXPECT_EQ(readFile(zipName), "the package built earlier");
+    EXPECT_EQ(readFileOrMissing(zipName), "the package built earlier");
     EXPECT_EQ(entriesOf(base + "/send"), QStringList{"20260305.zip"});
 }
 

@@ -3,10 +3,11 @@
 #include "AppNumberRules.h"
 #include "Exceptions.h"
 #include "MainIniStorage.h"
+#include "PaytoolFixtures.h"
 #include "ProgramGlobals.h"
 #include "RecordingNotifier.h"
-#include "RegNoCheck.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 #include "XMLManager.h"
 #include "XmlNodes.h"
 
@@ -23,45 +24,12 @@
 
 namespace {
 
-const QString InstalledDir = QStringLiteral(BRENVIK_PROGRAM_DIR);
+using namespace PaytoolFixtures;
+using TestFiles::readFile;
+using TestFiles::writeFile;
+
+const QString InstalledDir = installedDir();
 const QString NotValid = QStringLiteral("File is not valid for DTD.");
-
-QByteArray readAll(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-Currency money(const char *text)
-{
-    return Currency::Parse(QString::fromLatin1(text), u'.').value();
-}
-
-QString validJQ(const QString &eightDigits)
-{
-    for (char digit = '0'; digit <= '9'; ++digit) {
-        const QString number = eightDigits + QLatin1Char('.') + QLatin1Char(digit);
-        if (CheckRegNoNone(number))
-            return QStringLiteral("JQ") + number;
-    }
-    return QString();
-}
-
-bool xmllintValid(const QString &file, const QString &dtdDir)
-{
-    QProcess xmllint;
-    xmllint.start(QStringLiteral("xmllint"),
-                  {QStringLiteral("--noout"), QStringLiteral("--valid"), QStringLiteral("--path"), dtdDir, file});
-    EXPECT_TRUE(xmllint.waitForFinished(30000));
-    return xmllint.exitStatus() == QProcess::NormalExit && xmllint.exitCode() == 0;
-}
 
 // Whether another process can take the lock on `file` right now.
 bool otherProcessCanLock(const QString &file)
@@ -70,43 +38,6 @@ bool otherProcessCanLock(const QString &file)
     flock.start(QStringLiteral("flock"), {QStringLiteral("-n"), QStringLiteral("-x"), file, QStringLiteral("true")});
     EXPECT_TRUE(flock.waitForFinished(30000));
     return flock.exitStatus() == QProcess::NormalExit && flock.exitCode() == 0;
-}
-
-TFeeData *feeById(TPayment &payment, const char *id)
-{
-    TFeeData *fee = payment.Fees.FindByFeeId(QString::fromLatin1(id));
-    EXPECT_NE(fee, nullptr) << id;
-    return fee;
-}
-
-void selectFee(TPayment &payment, const char *id, int quantity, const char *amount = nullptr,
-               const char *reduction = nullptr)
-{
-    TFeeData *fee = feeById(payment, id);
-    if (!fee)
-        return;
-    if (amount)
-        fee->SetAmount(money(amount));
-    if (reduction)
-        fee->Reduction = money(reduction);
-    fee->Quantity = quantity;
-    fee->SetSelected(true);
-}
-
-void selectStates(TPayment &payment, const QStringList &codes)
-{
-    for (const auto &state : payment.States)
-        state->Selected = codes.contains(state->Code);
-}
-
-QStringList selectedStates(const TPayment &payment)
-{
-    QStringList codes;
-    for (const auto &state : payment.States) {
-        if (state->Selected)
-            codes.append(state->Code);
-    }
-    return codes;
 }
 
 // A batch file with one payment per entry of `payments` (each the inner XML
@@ -156,30 +87,18 @@ Currency batchTotal(const TMainDocument &document)
     return total;
 }
 
-class MainDocumentTest : public ::testing::Test
+class MainDocumentTest : public InstalledProgramTest
 {
 protected:
     void SetUp() override
     {
-        TestEnvironment::install();
-        SetProgramFileNameForTesting(InstalledDir + QStringLiteral("/Brenviktool"));
-        PaytoolUnitStart();
+        InstalledProgramTest::SetUp();
         folder = TestEnvironment::freshDir(QStringLiteral("batch"));
         dtdDir = InstalledDir + QStringLiteral("/dtd");
-        MainIniStorage().DTDDir = dtdDir;
-        MainIniStorage().TemplateDtdPath = dtdDir + QStringLiteral("/batch-payment-template-v2-00.dtd");
-        MainIniStorage().BatchDtdPath = dtdDir + QStringLiteral("/batch-payment-v2-00.dtd");
-        MainIniStorage().OldBatchDtdPath = dtdDir + QStringLiteral("/batch-payment.dtd");
+        useDtdDir(dtdDir);
         MainIniStorage().TemplateDir = folder;
         templateFile = InstalledDir + QStringLiteral("/templates/20260101_t.xml");
         jq = validJQ(QStringLiteral("01234567"));
-    }
-
-    void TearDown() override
-    {
-        PaytoolUnitEnd();
-        FreeMainIniStorage();
-        SetProgramFileNameForTesting(QString());
     }
 
     QString batch(const QString &name, const QByteArray &content)
@@ -194,10 +113,7 @@ protected:
     {
         RecordingNotifier notifier;
         document.LoadFromFile(file);
-        QStringList texts;
-        for (const auto &shown : notifier.shown)
-            texts.append(shown.text);
-        return texts;
+        return notifier.texts();
     }
 
     QString folder, dtdDir, templateFile, jq;
@@ -252,7 +168,7 @@ TEST_F(MainDocumentTest, RoundTripKeepsEveryFieldTheFormatCarries)
     }
     EXPECT_TRUE(otherProcessCanLock(file)) << "the lock ends with the document";
     EXPECT_TRUE(xmllintValid(file, dtdDir));
-    const QByteArray xml = readAll(file);
+    const QByteArray xml = readFile(file);
     EXPECT_TRUE(xml.contains("<doc-number>PCT/XY99/12345</doc-number>"));
     EXPECT_TRUE(xml.contains("<doc-number>PCT/XY2004/123456</doc-number>"));
     EXPECT_TRUE(xml.contains("<send-date>20260115</send-date>"));
@@ -426,7 +342,7 @@ TEST_F(MainDocumentTest, ABatchHeldByAnotherProgramIsNotOpenedNorOverwritten)
     EXPECT_FALSE(mine.SaveToFile(file, true));
     ASSERT_EQ(notifier.shown.size(), 2);
     EXPECT_EQ(notifier.shown.first().text, QStringLiteral("File \"%1\" is locked for editing by another user.").arg(file));
-    EXPECT_EQ(readAll(file), content);
+    EXPECT_EQ(readFile(file), content);
     EXPECT_TRUE(mine.FileName.isEmpty());
     holder.kill();
     holder.waitForFinished(10000);
@@ -437,13 +353,13 @@ TEST_F(MainDocumentTest, FailedSavesLeaveTheOldFileAndTheLock)
     const QString file = batch(QStringLiteral("kept.xml"), batchXml({paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"))}));
     TMainDocument document(QString(), templateFile);
     ASSERT_TRUE(load(document, file).isEmpty());
-    const QByteArray before = readAll(file);
+    const QByteArray before = readFile(file);
 
     RecordingNotifier notifier;
     document.GetPayment(0)->Procedure = QStringLiteral("XX"); // not allowed by the DTD
     EXPECT_FALSE(document.SaveToFile(QString(), false));
     EXPECT_EQ(notifier.shown.last().text, NotValid);
-    EXPECT_EQ(readAll(file), before);
+    EXPECT_EQ(readFile(file), before);
     EXPECT_FALSE(otherProcessCanLock(file));
     document.GetPayment(0)->Procedure = QStringLiteral("JQ");
 
@@ -453,7 +369,7 @@ TEST_F(MainDocumentTest, FailedSavesLeaveTheOldFileAndTheLock)
     EXPECT_FALSE(document.SaveToFile(folder + QStringLiteral("/target"), false));
     EXPECT_EQ(document.FileName, file) << "a failed save-as keeps the document on its file";
     EXPECT_FALSE(otherProcessCanLock(file));
-    EXPECT_EQ(readAll(file), before);
+    EXPECT_EQ(readFile(file), before);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file is left";
 
     ASSERT_TRUE(document.SaveToFile(QString(), false));
@@ -502,13 +418,13 @@ TEST_F(MainDocumentTest, OlderBatchesGetTheirProcedureFromTheNumber)
     EXPECT_EQ(document.GetPayment(2)->AppNumber, QStringLiteral("PCT/XY2003/12345"));
     ASSERT_TRUE(document.SaveToFile(QString(), false));
     EXPECT_TRUE(xmllintValid(file, dtdDir));
-    EXPECT_TRUE(readAll(file).contains("batch-payment-v2-00.dtd"));
+    EXPECT_TRUE(readFile(file).contains("batch-payment-v2-00.dtd"));
 }
 
 TEST_F(MainDocumentTest, CountriesAreReadWhereTheyAreWritten)
 {
     // A designation fee whose default quantity is 10: seven states are listed.
-    QByteArray content = readAll(templateFile);
+    QByteArray content = readFile(templateFile);
     content.replace("<fee read-only=\"no\" default-quantity=\"7\">\n    <type-of-fee>005</type-of-fee>",
                     "<fee read-only=\"no\" default-quantity=\"10\">\n    <type-of-fee>005</type-of-fee>");
     const QString wideTemplate = folder + QStringLiteral("/20260101_t.xml");
@@ -553,7 +469,7 @@ TEST_F(MainDocumentTest, TemplateChangesRebaseThePayments)
     document.SetTemplateFile(own);
     EXPECT_EQ(document.Template.get(), loaded) << "same file, same fingerprint: nothing reloads";
 
-    QByteArray content = readAll(own);
+    QByteArray content = readFile(own);
     content.replace("default-quantity=\"7\"", "default-quantity=\"10\"");
     writeFile(own, content);
     document.SetTemplateFile(own);

@@ -4,9 +4,11 @@
 #include "KnownFolders.h"
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
+#include "PaytoolFixtures.h"
 #include "ProgramGlobals.h"
 #include "RecordingNotifier.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,61 +19,29 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using namespace PaytoolFixtures;
+using TestFiles::writeFile;
 
-// A program folder as the build lays it out: the program, its default
-// settings file (the one the build generated) and the installed samples; and
-// fresh common folders, so that each test starts on a machine that never ran
-// the program.
-class StartupTest : public ::testing::Test
+// The program folder as the build lays it out: besides the default settings
+// file, the program, the update client's settings and the installed samples.
+class StartupTest : public ProgramFolderTest
 {
 protected:
     void SetUp() override
     {
-        programDir = TestEnvironment::freshDir(QStringLiteral("program"));
-        appData = TestEnvironment::freshDir(QStringLiteral("appdata"));
-        documents = TestEnvironment::freshDir(QStringLiteral("documents"));
-        qputenv("BRENVIK_COMMON_APPDATA", appData.toLocal8Bit());
-        qputenv("BRENVIK_COMMON_DOCUMENTS", documents.toLocal8Bit());
+        ProgramFolderTest::SetUp();
+        if (HasFatalFailure())
+            return;
         writeFile(programDir + "/Brenviktool", "program");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(BRENVIK_PROGRAM_DIR "/Brenviktool.ini"),
-                                programDir + "/Brenviktool.ini"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(BRENVIK_PROGRAM_DIR "/LUBrenviktool.ini"),
                                 programDir + "/LUBrenviktool.ini"));
         writeFile(programDir + "/templates/20240401_t.xml", "<fees/>");
         writeFile(programDir + "/filters/admin-filters.xml", "<filters/>");
-        SetProgramFileNameForTesting(programDir + "/Brenviktool");
         configDir = appData + "/Brenvik Tool/config/";
         iniFile = configDir + "Brenviktool.ini";
     }
 
-    void TearDown() override
-    {
-        shutdown();
-        SetProgramFileNameForTesting(QString());
-        TestEnvironment::install();
-    }
-
-    void start()
-    {
-        PaytoolUnitStart();
-        LoadTranslations();
-        LoadMessageTexts();
-    }
-
-    void shutdown()
-    {
-        PaytoolUnitEnd();
-        FreeMainIniStorage();
-    }
-
-    QString programDir, appData, documents, configDir, iniFile;
+    QString configDir, iniFile;
 };
 
 } // namespace

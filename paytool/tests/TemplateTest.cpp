@@ -3,38 +3,29 @@
 #include "Clock.h"
 #include "Exceptions.h"
 #include "MainIniStorage.h"
+#include "PaytoolFixtures.h"
 #include "ProgramGlobals.h"
 #include "RecordingNotifier.h"
 #include "RegionalSettings.h"
 #include "TemplateChooser.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString InstalledDir = QStringLiteral(BRENVIK_PROGRAM_DIR);
+using namespace PaytoolFixtures;
+using TestFiles::readFile;
+using TestFiles::writeFile;
+
+const QString InstalledDir = installedDir();
 const QString CurrentDtd = QStringLiteral("batch-payment-template-v2-00.dtd");
 const QString NotValid = QStringLiteral("File is not valid for DTD.");
-
-QByteArray readAll(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &fileName, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QByteArray fee(const char *code, const char *amount, const char *attributes = "read-only=\"no\" default-quantity=\"1\"",
                const char *id = "")
@@ -56,15 +47,6 @@ QByteArray currentTemplate(const QByteArray &fees, const QByteArray &doctype = "
              "<country><country-code>AT</country-code><text>Austria</text><text_de>Österreich</text_de>"
              "<text_fr>Autriche</text_fr></country>"
              "</states></fees>\n";
-}
-
-bool xmllintValid(const QString &file, const QString &dtdDir)
-{
-    QProcess xmllint;
-    xmllint.start(QStringLiteral("xmllint"),
-                  {QStringLiteral("--noout"), QStringLiteral("--valid"), QStringLiteral("--path"), dtdDir, file});
-    EXPECT_TRUE(xmllint.waitForFinished(30000));
-    return xmllint.exitStatus() == QProcess::NormalExit && xmllint.exitCode() == 0;
 }
 
 QString raisedBy(const QString &fileName)
@@ -96,14 +78,12 @@ private:
 
 // The settings store of a started program, with its DTD folder a private copy
 // of the installed DTDs and an empty template folder.
-class TemplateTest : public ::testing::Test
+class TemplateTest : public InstalledProgramTest
 {
 protected:
     void SetUp() override
     {
-        TestEnvironment::install();
-        SetProgramFileNameForTesting(InstalledDir + QStringLiteral("/Brenviktool"));
-        PaytoolUnitStart();
+        InstalledProgramTest::SetUp();
         root = TestEnvironment::freshDir(QStringLiteral("templates"));
         dtdDir = root + QStringLiteral("/dtd");
         templateDir = root + QStringLiteral("/templates");
@@ -114,15 +94,6 @@ protected:
         MainIniStorage().DTDDir = dtdDir;
         MainIniStorage().TemplateDtdPath = dtdDir + QLatin1Char('/') + CurrentDtd;
         MainIniStorage().TemplateDir = templateDir;
-    }
-
-    void TearDown() override
-    {
-        PaytoolUnitEnd();
-        FreeMainIniStorage();
-        SetProgramFileNameForTesting(QString());
-        Clock::reset();
-        TRegionalSettings::ResetToDefaults();
     }
 
     QString templateFile(const QString &name, const QByteArray &content)
@@ -222,7 +193,7 @@ TEST_F(TemplateTest, OlderTemplateSavedAsCurrentReadsBackEqual)
     ASSERT_TRUE(old.SaveToFile(false, saved));
     EXPECT_EQ(old.FileName, saved);
     EXPECT_EQ(old.DtdPath, MainIniStorage().TemplateDtdPath);
-    EXPECT_TRUE(readAll(saved).contains("<!DOCTYPE fees SYSTEM \"batch-payment-template-v2-00.dtd\">"));
+    EXPECT_TRUE(readFile(saved).contains("<!DOCTYPE fees SYSTEM \"batch-payment-template-v2-00.dtd\">"));
     EXPECT_TRUE(xmllintValid(saved, dtdDir));
 
     TTemplate back(saved);
@@ -277,7 +248,7 @@ TEST_F(TemplateTest, SystemIdIsMatchedByBareNameWithoutCase)
     EXPECT_EQ(t.DtdPath, dtdDir + QLatin1Char('/') + CurrentDtd);
 
     const QString older = templateFile(QStringLiteral("20240102_t.xml"),
-                                       QByteArray(readAll(InstalledDir + QStringLiteral("/templates/20240401_t.xml")))
+                                       QByteArray(readFile(InstalledDir + QStringLiteral("/templates/20240401_t.xml")))
                                            .replace("\"batch-payment-template.dtd\"", "\"Batch-Payment-Template.dtd\""));
     EXPECT_TRUE(TTemplate(older).IsOldFormat());
 
@@ -318,7 +289,7 @@ TEST_F(TemplateTest, SavingSortsAndRefusesWhatItsDtdRefuses)
 {
     const QString file = templateFile(QStringLiteral("20240101_t.xml"),
                                       currentTemplate(fee("033", "5") + fee("001", "30") + fee("001", "20")));
-    const QByteArray before = readAll(file);
+    const QByteArray before = readFile(file);
     TTemplate t(file);
     t.LoadFees(true);
     t.LoadStates();
@@ -326,24 +297,24 @@ TEST_F(TemplateTest, SavingSortsAndRefusesWhatItsDtdRefuses)
     EXPECT_EQ(feeIds(t), QStringList({"001e", "001", "033"})) << "sorted by code, then amount";
     EXPECT_EQ(t.State(0)->Code, QStringLiteral("AT"));
     EXPECT_TRUE(xmllintValid(file, dtdDir));
-    EXPECT_NE(readAll(file), before);
+    EXPECT_NE(readFile(file), before);
 
     // A DTD that refuses read-only fees: the template is not written.
-    const QByteArray saved = readAll(file);
+    const QByteArray saved = readFile(file);
     writeFile(dtdDir + QStringLiteral("/strict.dtd"),
-              readAll(dtdDir + QLatin1Char('/') + CurrentDtd).replace("read-only        (yes|no)", "read-only (no)"));
+              readFile(dtdDir + QLatin1Char('/') + CurrentDtd).replace("read-only        (yes|no)", "read-only (no)"));
     MainIniStorage().TemplateDtdPath = dtdDir + QStringLiteral("/strict.dtd");
     t.Fee(0)->ReadOnly = true;
     RecordingNotifier notifier;
     EXPECT_FALSE(t.SaveToFile(false, QString()));
     ASSERT_EQ(notifier.shown.size(), 1);
     EXPECT_EQ(notifier.shown.first().text, NotValid);
-    EXPECT_EQ(readAll(file), saved);
+    EXPECT_EQ(readFile(file), saved);
 
     // Not configured: refused with the message, nothing written.
     MainIniStorage().TemplateDtdPath.clear();
     EXPECT_FALSE(t.SaveToFile(false, QString()));
-    EXPECT_EQ(readAll(file), saved);
+    EXPECT_EQ(readFile(file), saved);
 
     TTemplate empty;
     EXPECT_FALSE(empty.SaveToFile(false, templateDir + QStringLiteral("/never.xml")));
@@ -359,7 +330,7 @@ TEST_F(TemplateTest, TheCopyForThePrintPreviewCarriesOneTextAndValidates)
     const QString copy = root + QStringLiteral("/copy.xml");
     ASSERT_TRUE(t.SaveToFile(true, copy));
     EXPECT_EQ(t.FileName, file);
-    const QByteArray written = readAll(copy);
+    const QByteArray written = readFile(copy);
     EXPECT_FALSE(written.contains("<text_de>Anmelde"));
     EXPECT_TRUE(written.contains("<text>Filing fee - online filing</text>"));
     EXPECT_TRUE(xmllintValid(copy, dtdDir));
@@ -375,7 +346,7 @@ TEST_F(TemplateTest, AmountsAreWrittenWithTheRegionalSeparatorAndReadEitherWay)
     TTemplate t(file);
     t.LoadFees(true);
     ASSERT_TRUE(t.SaveToFile(false, QString()));
-    EXPECT_TRUE(readAll(file).contains("<fee-sub-amount>12,3456</fee-sub-amount>"));
+    EXPECT_TRUE(readFile(file).contains("<fee-sub-amount>12,3456</fee-sub-amount>"));
     TRegionalSettings::ResetToDefaults();
     TTemplate back(file);
     back.LoadFees(true);

@@ -2,6 +2,7 @@
 #include "MLTranslate.h"
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
+#include "PaytoolFixtures.h"
 #include "ProgramGlobals.h"
 #include "RecordingNotifier.h"
 #include "TestEnvironment.h"
@@ -14,45 +15,27 @@
 
 namespace {
 
-// A program folder with the built dictionary beside the program, and fresh
-// common folders.
-class TranslatedStartup : public ::testing::Test
+using namespace PaytoolFixtures;
+
+// A program folder with the built dictionary beside the program.
+class TranslatedStartup : public ProgramFolderTest
 {
 protected:
     void SetUp() override
     {
-        programDir = TestEnvironment::freshDir(QStringLiteral("program"));
-        const QString appData = TestEnvironment::freshDir(QStringLiteral("appdata"));
-        qputenv("BRENVIK_COMMON_APPDATA", appData.toLocal8Bit());
-        qputenv("BRENVIK_COMMON_DOCUMENTS", TestEnvironment::freshDir(QStringLiteral("documents")).toLocal8Bit());
+        ProgramFolderTest::SetUp();
+        if (HasFatalFailure())
+            return;
         QFile program(programDir + QStringLiteral("/Brenviktool"));
         ASSERT_TRUE(program.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(BRENVIK_PROGRAM_DIR "/Brenviktool.ini"),
-                                programDir + QStringLiteral("/Brenviktool.ini")));
         dictionary = programDir + QStringLiteral("/Brenviktool.lgf");
         ASSERT_TRUE(QFile::copy(QStringLiteral(BRENVIK_PROGRAM_DIR "/Brenviktool.lgf"), dictionary));
-        SetProgramFileNameForTesting(programDir + QStringLiteral("/Brenviktool"));
     }
 
-    void TearDown() override
-    {
-        shutdown();
-        SetProgramFileNameForTesting(QString());
-        TestEnvironment::install();
-    }
-
-    void start()
-    {
-        PaytoolUnitStart();
-        LoadTranslations();
-        LoadMessageTexts();
-    }
-
-    void shutdown()
+    void shutdown() override
     {
         MLStop();
-        PaytoolUnitEnd();
-        FreeMainIniStorage();
+        ProgramFolderTest::shutdown();
     }
 
     // Writes [Main] Language through the settings store and starts again.
@@ -64,7 +47,7 @@ protected:
         start();
     }
 
-    QString programDir, dictionary;
+    QString dictionary;
 };
 
 } // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// What both benchmarks share: the payment tool started on the program folder
+// of the build, its installed template, and xmllint timed on a batch.
+namespace BenchSettings {
+
+// Starts the settings store on the build's program folder and its DTDs.
+void startSettings();
+
+// The installed template the benchmark batches are made on.
+QString templateFile();
+
+// How long xmllint takes to validate `file` against the installed DTDs, in
+// microseconds; -1 when it fails or does not finish.
+qint64 xmllintMicros(const QString &file);
+
+} // namespace BenchSettings

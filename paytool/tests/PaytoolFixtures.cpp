@@ -1,0 +1,141 @@
+#include "PaytoolFixtures.h"
+
+#include "Clock.h"
+#include "FeeData.h"
+#include "MainIniStorage.h"
+#include "MessageTexts.h"
+#include "Payment.h"
+#include "ProgramGlobals.h"
+#include "RegNoCheck.h"
+#include "RegionalSettings.h"
+#include "TestEnvironment.h"
+
+#include <QFile>
+#include <QProcess>
+
+namespace PaytoolFixtures {
+
+QString installedDir()
+{
+    return QStringLiteral(BRENVIK_PROGRAM_DIR);
+}
+
+Currency money(const char *text)
+{
+    return Currency::Parse(QString::fromLatin1(text), u'.').value();
+}
+
+QString validJQ(const QString &eightDigits)
+{
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const QString number = eightDigits + QLatin1Char('.') + QLatin1Char(digit);
+        if (CheckRegNoNone(number))
+            return QStringLiteral("JQ") + number;
+    }
+    return QString();
+}
+
+bool xmllintValid(const QString &file, const QString &dtdDir)
+{
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"),
+                  {QStringLiteral("--noout"), QStringLiteral("--valid"), QStringLiteral("--path"), dtdDir, file});
+    EXPECT_TRUE(xmllint.waitForFinished(30000));
+    const bool valid = xmllint.exitStatus() == QProcess::NormalExit && xmllint.exitCode() == 0;
+    EXPECT_TRUE(valid) << xmllint.readAllStandardError().toStdString();
+    return valid;
+}
+
+TFeeData *feeById(TPayment &payment, const char *id)
+{
+    TFeeData *fee = payment.Fees.FindByFeeId(QString::fromLatin1(id));
+    EXPECT_NE(fee, nullptr) << id;
+    return fee;
+}
+
+void selectFee(TPayment &payment, const char *id, int quantity, const char *amount, const char *reduction)
+{
+    TFeeData *fee = feeById(payment, id);
+    if (!fee)
+        return;
+    if (amount)
+        fee->SetAmount(money(amount));
+    if (reduction)
+        fee->Reduction = money(reduction);
+    fee->Quantity = quantity;
+    fee->SetSelected(true);
+}
+
+void selectStates(TPayment &payment, const QStringList &codes)
+{
+    for (const auto &state : payment.States)
+        state->Selected = codes.contains(state->Code);
+}
+
+QStringList selectedStates(const TPayment &payment)
+{
+    QStringList codes;
+    for (const auto &state : payment.States) {
+        if (state->Selected)
+            codes.append(state->Code);
+    }
+    return codes;
+}
+
+void InstalledProgramTest::SetUp()
+{
+    TestEnvironment::install();
+    SetProgramFileNameForTesting(installedDir() + QStringLiteral("/Brenviktool"));
+    PaytoolUnitStart();
+}
+
+void InstalledProgramTest::TearDown()
+{
+    PaytoolUnitEnd();
+    FreeMainIniStorage();
+    SetProgramFileNameForTesting(QString());
+    Clock::reset();
+    TRegionalSettings::ResetToDefaults();
+}
+
+void InstalledProgramTest::useDtdDir(const QString &dtdDir)
+{
+    MainIniStorage().DTDDir = dtdDir;
+    MainIniStorage().TemplateDtdPath = dtdDir + QStringLiteral("/batch-payment-template-v2-00.dtd");
+    MainIniStorage().BatchDtdPath = dtdDir + QStringLiteral("/batch-payment-v2-00.dtd");
+    MainIniStorage().OldBatchDtdPath = dtdDir + QStringLiteral("/batch-payment.dtd");
+}
+
+void ProgramFolderTest::SetUp()
+{
+    programDir = TestEnvironment::freshDir(QStringLiteral("program"));
+    appData = TestEnvironment::freshDir(QStringLiteral("appdata"));
+    documents = TestEnvironment::freshDir(QStringLiteral("documents"));
+    qputenv("BRENVIK_COMMON_APPDATA", appData.toLocal8Bit());
+    qputenv("BRENVIK_COMMON_DOCUMENTS", documents.toLocal8Bit());
+    ASSERT_TRUE(QFile::copy(installedDir() + QStringLiteral("/Brenviktool.ini"),
+                            programDir + QStringLiteral("/Brenviktool.ini")));
+    SetProgramFileNameForTesting(programDir + QStringLiteral("/Brenviktool"));
+}
+
+void ProgramFolderTest::TearDown()
+{
+    shutdown();
+    SetProgramFileNameForTesting(QString());
+    TestEnvironment::install();
+}
+
+void ProgramFolderTest::start()
+{
+    PaytoolUnitStart();
+    LoadTranslations();
+    LoadMessageTexts();
+}
+
+void ProgramFolderTest::shutdown()
+{
+    PaytoolUnitEnd();
+    FreeMainIniStorage();
+}
+
+} // namespace PaytoolFixtures

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Currency.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+class TFeeData;
+class TPayment;
+
+// What the payment tool's tests share: the program folder the build lays out,
+// a started program on it, and short ways to fill in payments.
+namespace PaytoolFixtures {
+
+// The program folder of the build, with its DTDs and templates.
+QString installedDir();
+
+// An amount written with a decimal point.
+Currency money(const char *text);
+
+// The JQ application number with the right check digit for `eightDigits`.
+QString validJQ(const QString &eightDigits);
+
+// Whether xmllint finds `file` valid against its own DOCTYPE in `dtdDir`;
+// what xmllint said fails the calling test.
+bool xmllintValid(const QString &file, const QString &dtdDir);
+
+TFeeData *feeById(TPayment &payment, const char *id);
+
+// Selects fee `id` with `quantity`, optionally with its own amount and a reduction.
+void selectFee(TPayment &payment, const char *id, int quantity, const char *amount = nullptr,
+               const char *reduction = nullptr);
+
+// Selects exactly the states in `codes`.
+void selectStates(TPayment &payment, const QStringList &codes);
+
+// The codes of the selected states, in the payment's order.
+QStringList selectedStates(const TPayment &payment);
+
+// A payment tool started on the installed program folder, with its settings
+// store; stopped again, with clock and regional settings reset, after each test.
+class InstalledProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Points the template and batch DTD settings at `dtdDir`.
+    static void useDtdDir(const QString &dtdDir);
+};
+
+// A program folder of its own holding the default settings file the build
+// generated, and fresh common folders, so that each test starts on a machine
+// that never ran the program. Tests add the files they need and start it.
+class ProgramFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void start();
+    virtual void shutdown();
+
+    QString programDir, appData, documents;
+};
+
+} // namespace PaytoolFixtures
