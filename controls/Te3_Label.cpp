@@ -3,7 +3,6 @@
 #include "TextMeasure.h"
 
 #include <QPainter>
-#include <QShortcut>
 
 namespace {
 
@@ -38,7 +37,11 @@ int TextFlags(TAlignment alignment, TTextLayout layout, bool wordWrap, bool show
 
 } // namespace
 
-Te3_Label::Te3_Label(QWidget *parent) : QWidget(ClientOf(parent)), TControl(this, parent, false)
+Te3_Label::Te3_Label(QWidget *parent)
+    : QWidget(ClientOf(parent)), TControl(this, parent, false), m_accelerator(this, [this] {
+          if (m_focusControl && m_focusControl->isEnabled())
+              m_focusControl->setFocus(Qt::ShortcutFocusReason);
+      })
 {
     resize(120, 16);
 }
@@ -181,14 +184,5 @@ void Te3_Label::Changed()
 
 void Te3_Label::UpdateAccelerator()
 {
-    delete m_accelerator;
-    m_accelerator = nullptr;
-    const QKeySequence key = QKeySequence::mnemonic(m_caption);
-    if (!m_showAccelChar || !m_focusControl || key.isEmpty())
-        return;
-    m_accelerator = new QShortcut(key, this);
-    connect(m_accelerator, &QShortcut::activated, this, [this] {
-        if (m_focusControl && m_focusControl->isEnabled())
-            m_focusControl->setFocus(Qt::ShortcutFocusReason);
-    });
+    m_accelerator.Update(m_caption, m_showAccelChar && m_focusControl);
 }

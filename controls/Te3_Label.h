@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IMLTranslatable.h"
+#include "TCaptionAccelerator.h"
 #include "TControl.h"
 #include "TGraphics.h"
 
@@ -9,7 +10,6 @@
 
 #include <optional>
 
-class QShortcut;
 
 // The label: a non-windowed control drawing its caption with horizontal
 // alignment, vertical layout and word wrap; with Scale it shortens a caption
@@ -85,5 +85,5 @@ private:
     bool m_showAccelChar = true;
     std::optional<TColor> m_color;
     QPointer<QWidget> m_focusControl;
-    QShortcut *m_accelerator = nullptr;
+    TCaptionAccelerator m_accelerator;
 };

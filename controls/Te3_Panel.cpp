@@ -1,35 +1,30 @@
 #include "Te3_Panel.h"
 
+#include "Frame3D.h"
+
 #include <QPainter>
 
 namespace {
 
-// Draws a one-pixel 3D frame `width` times, shrinking `r` each time.
-void Frame3D(QPainter &painter, QRect &r, const QColor &topLeft, const QColor &bottomRight,
-             int width)
+// Draws the 3D frame `width` times, shrinking `r` each time, until nothing is left.
+void Frames3D(QPainter &painter, QRect &r, const QColor &topLeft, const QColor &bottomRight,
+              int width)
 {
-    for (int i = 0; i < width && r.width() > 0 && r.height() > 0; ++i) {
-        painter.setPen(topLeft);
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(bottomRight);
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
-        r.adjust(1, 1, -1, -1);
-    }
+    for (int i = 0; i < width && r.width() > 0 && r.height() > 0; ++i)
+        Frame3D(painter, r, topLeft, bottomRight);
 }
 
 void Bevel(QPainter &painter, QRect &r, TBevelCut cut, int width, const QColor &face)
 {
     switch (cut) {
     case bvRaised:
-        Frame3D(painter, r, clBtnHighlight(), clBtnShadow(), width);
+        Frames3D(painter, r, clBtnHighlight(), clBtnShadow(), width);
         break;
     case bvLowered:
-        Frame3D(painter, r, clBtnShadow(), clBtnHighlight(), width);
+        Frames3D(painter, r, clBtnShadow(), clBtnHighlight(), width);
         break;
     case bvSpace:
-        Frame3D(painter, r, face, face, width);
+        Frames3D(painter, r, face, face, width);
         break;
     case bvNone:
         break;
@@ -134,7 +129,7 @@ void Te3_Panel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     QRect r = rect();
     Bevel(painter, r, m_bevelOuter, m_bevelWidth, m_color);
-    Frame3D(painter, r, m_color, m_color, m_borderWidth);
+    Frames3D(painter, r, m_color, m_color, m_borderWidth);
     Bevel(painter, r, m_bevelInner, m_bevelWidth, m_color);
     painter.fillRect(r, m_color);
     if (!m_caption.isEmpty()) {

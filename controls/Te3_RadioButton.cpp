@@ -1,10 +1,12 @@
 #include "Te3_RadioButton.h"
 
 #include <QMouseEvent>
-#include <QShortcut>
 
 Te3_RadioButton::Te3_RadioButton(QWidget *parent)
-    : QRadioButton(ClientOf(parent)), TControl(this, parent, true)
+    : QRadioButton(ClientOf(parent)), TControl(this, parent, true), m_accelerator(this, [this] {
+          if (isEnabled() && isVisible())
+              setFocus(Qt::ShortcutFocusReason);
+      })
 {
     setAutoExclusive(false);
     resize(150, 17);
@@ -24,7 +26,7 @@ QString Te3_RadioButton::GetTranslationClass() const
 void Te3_RadioButton::SetCaption(const QString &value)
 {
     m_caption = value;
-    UpdateAccelerator();
+    m_accelerator.Update(m_caption);
     update();
 }
 
@@ -99,18 +101,4 @@ void Te3_RadioButton::mouseDoubleClickEvent(QMouseEvent *event)
 bool Te3_RadioButton::hitButton(const QPoint &pos) const
 {
     return rect().contains(pos);
-}
-
-void Te3_RadioButton::UpdateAccelerator()
-{
-    delete m_accelerator;
-    m_accelerator = nullptr;
-    const QKeySequence key = QKeySequence::mnemonic(m_caption);
-    if (key.isEmpty())
-        return;
-    m_accelerator = new QShortcut(key, this);
-    connect(m_accelerator, &QShortcut::activated, this, [this] {
-        if (isEnabled() && isVisible())
-            setFocus(Qt::ShortcutFocusReason);
-    });
 }

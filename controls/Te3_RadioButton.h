@@ -2,13 +2,12 @@
 
 #include "IMLTranslatable.h"
 #include "TButtonControlPaint.h"
+#include "TCaptionAccelerator.h"
 #include "TControl.h"
 
 #include <QRadioButton>
 
 #include <functional>
-
-class QShortcut;
 
 // The radio button, not automatically exclusive in Qt: writing Checked True
 // (also by the user's click) raises OnClick and OnChange, unchecks every
@@ -54,12 +53,11 @@ protected:
 
 private:
     void SetTabStop(bool value) { setFocusPolicy(value ? Qt::StrongFocus : Qt::ClickFocus); }
-    void UpdateAccelerator();
 
     QString m_caption;
     bool m_checked = false;
     bool m_wordWrap = true;
     TVertAlignment m_vertAlignment = vaCenter;
     TAlignment m_alignment = taRightJustify;
-    QShortcut *m_accelerator = nullptr;
+    TCaptionAccelerator m_accelerator;
 };

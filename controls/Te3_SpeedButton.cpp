@@ -1,5 +1,6 @@
 #include "Te3_SpeedButton.h"
 
+#include "Frame3D.h"
 #include "TForm.h"
 #include "TMenu.h"
 #include "TWinControl.h"
@@ -9,23 +10,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QShortcut>
 #include <QTimer>
 
 namespace {
-
-// A one-pixel frame in two colours (top and left, bottom and right),
-// shrinking `r` by one pixel.
-void Frame3D(QPainter &painter, QRect &r, const QColor &topLeft, const QColor &bottomRight)
-{
-    painter.setPen(topLeft);
-    painter.drawLine(r.topLeft(), r.topRight());
-    painter.drawLine(r.topLeft(), r.bottomLeft());
-    painter.setPen(bottomRight);
-    painter.drawLine(r.bottomLeft(), r.bottomRight());
-    painter.drawLine(r.topRight(), r.bottomRight());
-    r.adjust(1, 1, -1, -1);
-}
 
 QList<Te3_SpeedButton *> Siblings(const Te3_SpeedButton *button)
 {
@@ -42,7 +29,10 @@ QList<Te3_SpeedButton *> Siblings(const Te3_SpeedButton *button)
 } // namespace
 
 Te3_SpeedButton::Te3_SpeedButton(QWidget *parent)
-    : QWidget(ClientOf(parent)), TControl(this, parent, true)
+    : QWidget(ClientOf(parent)), TControl(this, parent, true), m_accelerator(this, [this] {
+          if (isEnabled() && isVisible() && parentWidget() && parentWidget()->isVisible())
+              Click();
+      })
 {
     resize(100, 25);
     SetTabStop(true);
@@ -65,7 +55,7 @@ QString Te3_SpeedButton::GetTranslationClass() const
 void Te3_SpeedButton::SetCaption(const QString &value)
 {
     m_caption = value;
-    UpdateAccelerator();
+    m_accelerator.Update(m_caption);
     update();
 }
 
@@ -621,18 +611,4 @@ void Te3_SpeedButton::RepeatTick()
         m_repeatTimer->stop();
         throw;
     }
-}
-
-void Te3_SpeedButton::UpdateAccelerator()
-{
-    delete m_accelerator;
-    m_accelerator = nullptr;
-    const QKeySequence key = QKeySequence::mnemonic(m_caption);
-    if (key.isEmpty())
-        return;
-    m_accelerator = new QShortcut(key, this);
-    connect(m_accelerator, &QShortcut::activated, this, [this] {
-        if (isEnabled() && isVisible() && parentWidget() && parentWidget()->isVisible())
-            Click();
-    });
 }

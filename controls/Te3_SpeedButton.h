@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IMLTranslatable.h"
+#include "TCaptionAccelerator.h"
 #include "TControl.h"
 #include "TGraphics.h"
 #include "TMenu.h"
@@ -11,7 +12,6 @@
 
 #include <functional>
 
-class QShortcut;
 class QTimer;
 
 
@@ -145,7 +145,6 @@ private:
     void ButtonPressed(Te3_SpeedButton *sender);
     void UpdateHover();
     void RepeatTick();
-    void UpdateAccelerator();
     void PaintFrame(QPainter &painter, QRect &r, bool pressed) const;
     void PaintGlyph(QPainter &painter, const QRect &r, TButtonState paintState, bool drawMark) const;
     bool IsInactive() const;
@@ -174,7 +173,7 @@ private:
     int m_initPause = 500;
     int m_repeatInterval = 100;
     QTimer *m_repeatTimer = nullptr;
-    QShortcut *m_accelerator = nullptr;
+    TCaptionAccelerator m_accelerator;
 
     TButtonState m_state = bsUp;
     bool m_mouseIn = false;

@@ -19,9 +19,24 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
+
+// "D" in a table text stands for the decimal separator in force.
+QString withSeparator(const char *text, QChar separator)
+{
+    return QString::fromLatin1(text).replace(QLatin1Char('D'), separator);
+}
+
+void select(QLineEdit *edit, int start, int length)
+{
+    if (length > 0)
+        edit->setSelection(start, length);
+    else
+        edit->setCursorPosition(start);
+}
 
 // A window with the edit under test and a second edit to move the focus to.
 class TypedEditTest : public ::testing::Test
@@ -89,6 +104,27 @@ protected:
         settings.DecimalSeparator = u',';
         settings.ThousandSeparator = u'.';
         TRegionalSettings::SetCurrent(settings);
+    }
+
+    // Runs the rows of a table in the edit under test, first with the dot as
+    // the decimal separator, then with the comma.
+    void forBothSeparators(const std::function<void(QChar)> &rows)
+    {
+        enter(edit);
+        for (const QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
+            if (separator == QLatin1Char(','))
+                useCommaDecimal();
+            rows(separator);
+        }
+    }
+
+    // Gives the edit `type` and `text` ("D" for the separator) with the
+    // selection from `selStart`, `selLength` characters long.
+    void prepare(TEditTypes type, const char *text, QChar separator, int selStart, int selLength)
+    {
+        edit->SetEditType(type);
+        edit->SetText(withSeparator(text, separator));
+        select(edit, selStart, selLength);
     }
 
     std::unique_ptr<QWidget> window;
@@ -530,20 +566,6 @@ void sendKey(QWidget *target, QChar key)
     }
 }
 
-// "D" in a table text stands for the decimal separator in force.
-QString withSeparator(const char *text, QChar separator)
-{
-    return QString::fromLatin1(text).replace(QLatin1Char('D'), separator);
-}
-
-void select(QLineEdit *edit, int start, int length)
-{
-    if (length > 0)
-        edit->setSelection(start, length);
-    else
-        edit->setCursorPosition(start);
-}
-
 } // namespace
 
 TEST_F(TypedEditTest, KeyFilterTableWithBothDecimalSeparators)
@@ -588,24 +610,19 @@ TEST_F(TypedEditTest, KeyFilterTableWithBothDecimalSeparators)
         {T::etInteger, "12", 2, 0, QLatin1Char('.'), "12", 2, true},
         {T::etString, "ab", 2, 0, QLatin1Char('/'), "ab/", 3, false},
     };
-    enter(edit);
-    for (const QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
-        if (separator == QLatin1Char(','))
-            useCommaDecimal();
+    forBothSeparators([&](QChar separator) {
         for (const Row &row : rows) {
             SCOPED_TRACE(std::string("type ") + std::to_string(static_cast<int>(row.type)) + " \"" + row.text
                          + "\" key #" + std::to_string(row.key.unicode()) + " separator "
                          + std::string(1, separator.toLatin1()));
-            edit->SetEditType(row.type);
-            edit->SetText(withSeparator(row.text, separator));
-            select(edit, row.selStart, row.selLength);
+            prepare(row.type, row.text, separator, row.selStart, row.selLength);
             pressed.clear();
             sendKey(edit, row.key);
             EXPECT_EQ(edit->EditText(), withSeparator(row.expected, separator));
             EXPECT_EQ(edit->cursorPosition(), row.caret);
             EXPECT_EQ(pressed.contains(EditKeys::Refused), row.refused);
         }
-    }
+    });
 }
 
 TEST_F(TypedEditTest, PasteTableWithBothDecimalSeparators)
@@ -634,21 +651,16 @@ TEST_F(TypedEditTest, PasteTableWithBothDecimalSeparators)
         {T::etXMLName, "a", 1, 0, ":b_c", "a:b_c"},
         {T::etXMLName, "a", 1, 0, " b", "a"},
     };
-    enter(edit);
-    for (const QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
-        if (separator == QLatin1Char(','))
-            useCommaDecimal();
+    forBothSeparators([&](QChar separator) {
         for (const Row &row : rows) {
             SCOPED_TRACE(std::string("type ") + std::to_string(static_cast<int>(row.type)) + " \"" + row.text
                          + "\" paste \"" + row.clip + "\" separator " + std::string(1, separator.toLatin1()));
-            edit->SetEditType(row.type);
-            edit->SetText(withSeparator(row.text, separator));
-            select(edit, row.selStart, row.selLength);
+            prepare(row.type, row.text, separator, row.selStart, row.selLength);
             QGuiApplication::clipboard()->setText(QString::fromLatin1(row.clip));
             sendKey(edit, EditKeys::Paste);
             EXPECT_EQ(edit->EditText(), withSeparator(row.expected, separator));
         }
-    }
+    });
 }
 
 TEST_F(TypedEditTest, UpperCaseEditConvertsTypedAndPastedLetters)
