@@ -1,6 +1,6 @@
 #include "EditTypeRules.h"
 
-#include "StrictInt.h"
+#include "StrictInteger.h"
 
 #include <charconv>
 #include <string>
@@ -127,7 +127,7 @@ bool TEditTypeRules::IsValidText(const QString &s) const
         return true;
     switch (EditType) {
     case TEditTypes::etInteger:
-        return StrictToInt(s).has_value();
+        return ParseStrictInteger(s, IntegerBlanks::LeadingSpaces).has_value();
     case TEditTypes::etFloat: {
         // The lengths are judged on the text as the edit holds it, with its
         // own decimal separator.

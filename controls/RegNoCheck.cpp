@@ -1,12 +1,18 @@
 #include "RegNoCheck.h"
 
-#include "StrictInt.h"
+#include "StrictInteger.h"
 
 #include <array>
 #include <optional>
 #include <vector>
 
 namespace {
+
+// A number part as the number fields read it, or `fallback` when it is none.
+qint32 typedNumber(const QString &text, qint32 fallback)
+{
+    return ParseStrictInteger(text, IntegerBlanks::LeadingSpaces).value_or(fallback);
+}
 
 // Check letters of the Spanish national identity number, indexed by the
 // number modulo 23.
@@ -91,7 +97,7 @@ bool checkModulus11(const QString &regNo, TRegNoMode mode, qsizetype digitCount,
     const TRegNoParts parts = ParseRegNo(regNo, mode);
     if (!parts.Valid)
         return false;
-    const int check = parts.CheckPart == QLatin1String("X") ? 10 : StrictToIntDef(parts.CheckPart, -1);
+    const int check = parts.CheckPart == QLatin1String("X") ? 10 : typedNumber(parts.CheckPart, -1);
     if (check < 0)
         return false;
     const auto digits = leadingDigits(regNo, digitCount);
@@ -113,7 +119,7 @@ bool checkLuhnFromLeft(const QString &regNo, TRegNoMode mode, qsizetype digitCou
     const TRegNoParts parts = ParseRegNo(regNo, mode);
     if (!parts.Valid)
         return false;
-    const int check = StrictToIntDef(parts.CheckPart, -1);
+    const int check = typedNumber(parts.CheckPart, -1);
     if (check < 0)
         return false;
     const auto digits = leadingDigits(regNo, digitCount);
@@ -251,7 +257,7 @@ bool CheckRegNoNone(const QString &regNo)
     if (!parts.Valid)
         return false;
     // 10 never equals a computed check digit.
-    const int check = StrictToIntDef(parts.CheckPart, 10);
+    const int check = typedNumber(parts.CheckPart, 10);
 
     int sum = 0;
     int weight = 2;
@@ -267,7 +273,7 @@ bool CheckRegNoCDS(const QString &regNo)
 {
     if (regNo.contains(QLatin1Char('.')))
         return CheckRegNoNone(regNo);
-    return StrictToIntDef(regNo, -1) > 0;
+    return typedNumber(regNo, -1) > 0;
 }
 
 bool CheckRegNoESAN(const QString &regNo)
@@ -290,7 +296,7 @@ bool CheckRegNoESDNI(const QString &regNo)
     const int letter = RegNoLetterIndex(parts.CheckPart.at(0));
     if (letter < 0)
         return false;
-    const qint32 number = StrictToIntDef(parts.NumberPart, -1);
+    const qint32 number = typedNumber(parts.NumberPart, -1);
     if (number < 0)
         return false;
     return number % 23 == letter;
@@ -301,7 +307,7 @@ bool CheckRegNoESPBC(const QString &regNo)
     const TRegNoParts parts = ParseRegNo(regNo, TRegNoMode::rnmESPBC);
     if (!parts.Valid)
         return true;
-    const int check = StrictToIntDef(parts.CheckPart, -1);
+    const int check = typedNumber(parts.CheckPart, -1);
     if (check <= 0)
         return true;
     const auto digits = leadingDigits(regNo, 9);
@@ -325,7 +331,7 @@ bool CheckRegNoSEAN(const QString &regNo)
 
 bool CheckRegNoOther(const QString &regNo)
 {
-    return StrictToIntDef(regNo, -1) >= 0;
+    return typedNumber(regNo, -1) >= 0;
 }
 
 bool CheckRegNoDE(const QString &regNo)

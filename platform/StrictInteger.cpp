@@ -2,9 +2,23 @@
 
 #include <limits>
 
-std::optional<qint32> ParseStrictInteger(QStringView text)
+namespace {
+
+QStringView withoutBlanks(QStringView text, IntegerBlanks blanks)
 {
-    const QStringView body = text.trimmed();
+    if (blanks == IntegerBlanks::Around)
+        return text.trimmed();
+    qsizetype first = 0;
+    while (first < text.size() && text[first] == u' ')
+        ++first;
+    return text.sliced(first);
+}
+
+} // namespace
+
+std::optional<qint32> ParseStrictInteger(QStringView text, IntegerBlanks blanks)
+{
+    const QStringView body = withoutBlanks(text, blanks);
     qsizetype pos = 0;
     bool negative = false;
     if (pos < body.size() && (body[pos] == u'+' || body[pos] == u'-')) {

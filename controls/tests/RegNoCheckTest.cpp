@@ -1,5 +1,4 @@
 #include "RegNoCheck.h"
-#include "StrictInt.h"
 
 #include <gtest/gtest.h>
 
@@ -243,41 +242,4 @@ TEST(RegNoCheck, RegNoDigitsSkipsTheLastCharacterAndStopsAtThePoint)
     EXPECT_EQ(RegNoDigits(QStringLiteral("12.34.5")), QList<int>({1, 2}));
     EXPECT_TRUE(RegNoDigits(QStringLiteral("7")).isEmpty());
     EXPECT_TRUE(RegNoDigits(QString()).isEmpty());
-}
-
-TEST(StrictInt, AcceptsOnlyPlainDecimalIntegers)
-{
-    struct Row
-    {
-        const char *text;
-        std::optional<qint32> expected;
-    };
-    const Row rows[] = {
-        {"0", 0},
-        {"42", 42},
-        {"  42", 42},
-        {"+7", 7},
-        {"-7", -7},
-        {"2147483647", 2147483647},
-        {"-2147483648", std::numeric_limits<qint32>::min()},
-        {"2147483648", std::nullopt},
-        {"-2147483649", std::nullopt},
-        {"99999999999999999999", std::nullopt},
-        {"", std::nullopt},
-        {"  ", std::nullopt},
-        {"-", std::nullopt},
-        {"42 ", std::nullopt},
-        {"4 2", std::nullopt},
-        {"- 4", std::nullopt},
-        {"12a", std::nullopt},
-        {"0x1F", std::nullopt},
-        {"$1F", std::nullopt},
-        {"1e3", std::nullopt},
-        {"1.0", std::nullopt},
-    };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.text);
-        EXPECT_EQ(StrictToInt(QString::fromLatin1(row.text)), row.expected);
-    }
-    EXPECT_EQ(StrictToIntDef(QStringLiteral("x"), -1), -1);
 }

@@ -26,6 +26,23 @@ int base64Value(char c)
 
 std::uint32_t rotl(std::uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
 
+struct Md4Registers
+{
+    std::uint32_t a, b, c, d;
+};
+
+// One MD4 round: sixteen steps that mix b, c and d with `mix` and add the
+// message words in `order` and the round's `constant`.
+template <typename Mix>
+void md4Round(Md4Registers &r, const std::uint32_t (&x)[16], Mix mix, const int (&order)[16],
+              const int (&shifts)[4], std::uint32_t constant)
+{
+    for (int i = 0; i < 16; ++i) {
+        const std::uint32_t t = rotl(r.a + mix(r.b, r.c, r.d) + x[order[i]] + constant, shifts[i % 4]);
+        r.a = r.d; r.d = r.c; r.c = r.b; r.b = t;
+    }
+}
+
 void md4Transform(std::array<std::uint32_t, 4> &state, const unsigned char *block)
 {
     std::uint32_t x[16];
@@ -33,29 +50,18 @@ void md4Transform(std::array<std::uint32_t, 4> &state, const unsigned char *bloc
         x[i] = std::uint32_t(block[4 * i]) | std::uint32_t(block[4 * i + 1]) << 8
                | std::uint32_t(block[4 * i + 2]) << 16 | std::uint32_t(block[4 * i + 3]) << 24;
 
-    std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+    Md4Registers r{state[0], state[1], state[2], state[3]};
     auto f = [](std::uint32_t x, std::uint32_t y, std::uint32_t z) { return (x & y) | (~x & z); };
     auto g = [](std::uint32_t x, std::uint32_t y, std::uint32_t z) { return (x & y) | (x & z) | (y & z); };
     auto h = [](std::uint32_t x, std::uint32_t y, std::uint32_t z) { return x ^ y ^ z; };
 
-    static const int r1[4] = {3, 7, 11, 19};
-    for (int i = 0; i < 16; ++i) {
-        const std::uint32_t t = rotl(a + f(b, c, d) + x[i], r1[i % 4]);
-        a = d; d = c; c = b; b = t;
-    }
-    static const int r2[4] = {3, 5, 9, 13};
+    static const int order1[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     static const int order2[16] = {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
-    for (int i = 0; i < 16; ++i) {
-        const std::uint32_t t = rotl(a + g(b, c, d) + x[order2[i]] + 0x5A827999u, r2[i % 4]);
-        a = d; d = c; c = b; b = t;
-    }
-    static const int r3[4] = {3, 9, 11, 15};
     static const int order3[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
-    for (int i = 0; i < 16; ++i) {
-        const std::uint32_t t = rotl(a + h(b, c, d) + x[order3[i]] + 0x6ED9EBA1u, r3[i % 4]);
-        a = d; d = c; c = b; b = t;
-    }
-    state[0] += a; state[1] += b; state[2] += c; state[3] += d;
+    md4Round(r, x, f, order1, {3, 7, 11, 19}, 0);
+    md4Round(r, x, g, order2, {3, 5, 9, 13}, 0x5A827999u);
+    md4Round(r, x, h, order3, {3, 9, 11, 15}, 0x6ED9EBA1u);
+    state[0] += r.a; state[1] += r.b; state[2] += r.c; state[3] += r.d;
 }
 
 // ---- DES -------------------------------------------------------------------

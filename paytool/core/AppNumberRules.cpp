@@ -28,11 +28,7 @@ int integerOrZero(const QString &text)
 
 [[noreturn]] void raise(const char *key, const QString &value)
 {
-    QString message = MessageText(QString::fromLatin1(key));
-    const qsizetype at = message.indexOf(QLatin1String("%s"));
-    if (at >= 0)
-        message.replace(at, 2, value);
-    throw EAppNumberError(message);
+    throw EAppNumberError(MessageTextWith(QString::fromLatin1(key), value));
 }
 
 // Counts the characters after the last capital letter A-Z (all of them

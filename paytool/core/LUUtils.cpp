@@ -8,7 +8,6 @@
 #include "KnownFolders.h"
 #include "MLTranslate.h"
 #include "MainIniStorage.h"
-#include "MessageNotifier.h"
 #include "MessageTexts.h"
 #include "Paths.h"
 #include "ProgramGlobals.h"
@@ -28,26 +27,11 @@ namespace {
 // What marks a zip file as a template update package.
 const QString packageMark = QStringLiteral("batch_payment_package");
 
-// The loaded message text of `key` with its "%s" replaced by `value`.
-QString messageWith(const QString &key, const QString &value)
-{
-    QString text = MessageText(key);
-    const qsizetype at = text.indexOf(QLatin1String("%s"));
-    if (at >= 0)
-        text.replace(at, 2, value);
-    return text;
-}
-
-void showPlainMessage(const QString &text)
-{
-    MessageNotifier().Show(TMsgDlgType::mtCustom, ApplicationTitle(), text, {QStringLiteral("&OK")});
-}
-
 // Tells the administrator why no package was built; `reason` is a loaded
 // message text.
 bool packageFailed(const QString &reason)
 {
-    showPlainMessage(messageWith(QStringLiteral("The update package could not be created: %s"), reason));
+    ShowPlainMessage(MessageTextWith(QStringLiteral("The update package could not be created: %s"), reason));
     return false;
 }
 
@@ -105,9 +89,9 @@ bool buildPackage(const QString &staging, const QString &zipName, const QString 
 {
     const QString copy = Paths::join(staging, QFileInfo(templateFile).fileName());
     if (!CopyFileOverwrite(templateFile, copy))
-        return packageFailed(messageWith(QStringLiteral("the template %s cannot be copied"), templateFile));
+        return packageFailed(MessageTextWith(QStringLiteral("the template %s cannot be copied"), templateFile));
     if (!ZipFilesByMask(zipName, staging, QStringLiteral("*.xml"), comment))
-        return packageFailed(messageWith(QStringLiteral("the package %s cannot be written"), zipName));
+        return packageFailed(MessageTextWith(QStringLiteral("the package %s cannot be written"), zipName));
     return true;
 }
 
@@ -135,7 +119,7 @@ void CheckLiveUpdate(bool automatic)
 void RunLiveUpdate(const QString &clientDir)
 {
     if (clientDir.trimmed().isEmpty()) {
-        showPlainMessage(
+        ShowPlainMessage(
             MessageText(QStringLiteral("Live Update cannot run: the folder of the update client is not set.")));
         return;
     }
@@ -166,7 +150,7 @@ void ImportTemplatePackages()
         }
     }
     if (imported)
-        showPlainMessage(MessageText(QStringLiteral("Templates have been updated successfully.")));
+        ShowPlainMessage(MessageText(QStringLiteral("Templates have been updated successfully.")));
 }
 
 void CreateUpdate()
@@ -175,7 +159,7 @@ void CreateUpdate()
     if (!TemplateChooser().ChooseUpdatePackage(choice))
         return;
     if (choice.TemplateFile.trimmed().isEmpty()) {
-        showPlainMessage(MessageText(QStringLiteral("Template not found!")));
+        ShowPlainMessage(MessageText(QStringLiteral("Template not found!")));
         return;
     }
     const QString sendDir = MainIniStorage().SendDir;
@@ -184,7 +168,7 @@ void CreateUpdate()
         return;
     }
     if (!IsDirectory(sendDir) && !QDir().mkpath(sendDir)) {
-        packageFailed(messageWith(QStringLiteral("the folder %s cannot be created"), sendDir));
+        packageFailed(MessageTextWith(QStringLiteral("the folder %s cannot be created"), sendDir));
         return;
     }
 
@@ -198,7 +182,7 @@ bool CreateTemplatePackage(const QString &zipName, const QString &templateFile, 
 {
     const QString staging = stagingFolder();
     if (!prepareStagingFolder(staging))
-        return packageFailed(messageWith(QStringLiteral("the folder %s cannot be created"),
+        return packageFailed(MessageTextWith(QStringLiteral("the folder %s cannot be created"),
                                          staging.isEmpty() ? QStringLiteral("luupdate") : staging));
     const bool built = buildPackage(staging, zipName, templateFile, comment);
     // The staging folder itself goes with the per-run folder at exit.

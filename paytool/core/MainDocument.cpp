@@ -30,26 +30,11 @@ QString notValidForDtd()
     return MessageText(QStringLiteral("File is not valid for DTD."));
 }
 
-// Fills the first "%s" of a message text.
-QString withValue(const QString &text, const QString &value)
-{
-    QString message = text;
-    const qsizetype at = message.indexOf(QLatin1String("%s"));
-    if (at >= 0)
-        message.replace(at, 2, value);
-    return message;
-}
-
-void showPlainMessage(const QString &text)
-{
-    MessageNotifier().Show(TMsgDlgType::mtCustom, ApplicationTitle(), text, {QStringLiteral("&OK")});
-}
-
 void showLocked(const QString &fileName)
 {
     MessageNotifier().Show(TMsgDlgType::mtWarning, ApplicationTitle(),
-                           withValue(MessageText(QStringLiteral("File \"%s\" is locked for editing by another user.")),
-                                     fileName),
+                           MessageTextWith(QStringLiteral("File \"%s\" is locked for editing by another user."),
+                                           fileName),
                            {QStringLiteral("&OK")});
 }
 
@@ -218,10 +203,10 @@ void TMainDocument::LoadFromFile(const QString &fileName)
         Clear();
     } catch (const Exception &error) {
         Clear();
-        showPlainMessage(error.Message());
+        ShowPlainMessage(error.Message());
     } catch (const std::exception &error) {
         Clear();
-        showPlainMessage(QString::fromUtf8(error.what()));
+        ShowPlainMessage(QString::fromUtf8(error.what()));
     }
 }
 
@@ -305,8 +290,8 @@ std::unique_ptr<TFeeData> TMainDocument::ReadPaymentFee(xmlNodePtr fee, QDate &d
     read->Quantity = ReadElementInteger(fee, QStringLiteral("fee-factor"), true);
     read->Total = read->Amount().Payable(read->Quantity, Currency());
     if (read->Total.IsZero() && read->FeeCode() != 0)
-        throw Exception(withValue(MessageText(QStringLiteral("The amount for fee %s is zero. Please change the amount.")),
-                                  read->FeeCodeText()));
+        throw Exception(MessageTextWith(QStringLiteral("The amount for fee %s is zero. Please change the amount."),
+                                        read->FeeCodeText()));
     return read;
 }
 
@@ -413,7 +398,7 @@ bool TMainDocument::SaveToFile(const QString &fileName, bool keepOwnName)
         xml.SetDocument(xml.NewDocument(QStringLiteral("batch-payment"), dtd));
         BuildXml(xml.Document());
         if (!xml.ValidateDtd(dtd)) {
-            showPlainMessage(notValidForDtd());
+            ShowPlainMessage(notValidForDtd());
             return false;
         }
         m_lock.ReplaceFile(target, xml.XmlText(), !keepOwnName);
@@ -423,7 +408,7 @@ bool TMainDocument::SaveToFile(const QString &fileName, bool keepOwnName)
     } catch (const EFOpenError &) {
         showLocked(target);
     } catch (const Exception &error) {
-        showPlainMessage(error.Message());
+        ShowPlainMessage(error.Message());
     }
     return false;
 }

@@ -207,6 +207,15 @@ QString MessageText(const QString &key)
     return key;
 }
 
+QString MessageTextWith(const QString &key, const QString &value)
+{
+    QString text = MessageText(key);
+    const qsizetype at = text.indexOf(QLatin1String("%s"));
+    if (at >= 0)
+        text.replace(at, 2, value);
+    return text;
+}
+
 QStringList MessageTextKeys()
 {
     QStringList keys;

@@ -20,6 +20,9 @@ void ClearMessageTexts();
 // The loaded text of `key`; before loading, its default.
 QString MessageText(const QString &key);
 
+// MessageText(key) with its first "%s" replaced by `value`.
+QString MessageTextWith(const QString &key, const QString &value);
+
 // The keys in the table's order, and the default of one key ("" when unknown).
 QStringList MessageTextKeys();
 QString MessageTextDefault(const QString &key);

@@ -7,7 +7,6 @@
 #include "Exceptions.h"
 #include "FileUtils.h"
 #include "MainIniStorage.h"
-#include "MessageNotifier.h"
 #include "MessageTexts.h"
 #include "ProgramGlobals.h"
 #include "RecordComparisons.h"
@@ -44,11 +43,6 @@ QString codeText(int code)
 QString yesNo(bool value)
 {
     return value ? QStringLiteral("yes") : QStringLiteral("no");
-}
-
-void showPlainMessage(const QString &text)
-{
-    MessageNotifier().Show(TMsgDlgType::mtCustom, ApplicationTitle(), text, {QStringLiteral("&OK")});
 }
 
 QString systemIdOf(xmlDocPtr document)
@@ -203,7 +197,7 @@ void TTemplate::LoadStates()
                 DualGroups.append(member + QLatin1Char('=') + text);
         }
     } catch (const Exception &error) {
-        showPlainMessage(error.Message());
+        ShowPlainMessage(error.Message());
     }
 }
 
@@ -222,13 +216,13 @@ bool TTemplate::SaveToFile(bool asCopy, const QString &fileName)
         BuildXml(xml.Document(), asCopy);
         // A template that its own DTD refuses would not read back: keep the old file.
         if (!xml.ValidateDtd(DtdPath)) {
-            showPlainMessage(notValidForDtd());
+            ShowPlainMessage(notValidForDtd());
             return false;
         }
         xml.SaveXmlFile(target);
         return true;
     } catch (const Exception &error) {
-        showPlainMessage(error.Message());
+        ShowPlainMessage(error.Message());
         return false;
     }
 }
