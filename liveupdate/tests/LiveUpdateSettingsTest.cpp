@@ -116,8 +116,9 @@ TEST_F(LiveUpdateSettingsTest, MissingSettingsFileEndsTheRunWithAMessageOnlyWhen
         engine.ReadSettings();
         EXPECT_FALSE(engine.Running);
         ASSERT_EQ(notifier.shown.size(), interactive ? 1 : 0);
-        if (interactive)
+        if (interactive) {
             EXPECT_EQ(notifier.shown[0].text, "File qori.ini is not found.");
+        }
         engine.ReadInstallation();
         EXPECT_EQ(engine.InstalledForms.Count(), 0);
         EXPECT_TRUE(engine.Urls.isEmpty());

@@ -1,6 +1,7 @@
 #include "Clock.h"
 #include "SendMail.h"
 #include "TSmtpCli.h"
+#include "TestPeers.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -17,32 +18,15 @@
 
 namespace {
 
-QString python()
-{
-    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                              : QStandardPaths::findExecutable(QStringLiteral("python3"));
-}
-
-bool waitUntil(const std::function<bool()> &done, int milliseconds = 5000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 // aiosmtpd on 127.0.0.1, started for one test.
 class SmtpSink
 {
 public:
     explicit SmtpSink(const QStringList &arguments = {})
     {
-        m_process.start(python(), QStringList{QStringLiteral(BRENVIK_SOURCE_DIR "/liveupdate/tests/smtp_sink.py")}
+        m_process.start(Python(), QStringList{QStringLiteral(BRENVIK_SOURCE_DIR "/liveupdate/tests/smtp_sink.py")}
                                       + arguments);
-        if (m_process.waitForStarted(5000) && waitUntil([this] { return m_process.canReadLine(); }, 10000))
+        if (m_process.waitForStarted(5000) && WaitUntil([this] { return m_process.canReadLine(); }, 10000))
             port = m_process.readLine().trimmed().toUShort();
     }
     ~SmtpSink()
@@ -56,7 +40,7 @@ public:
     // The next message the sink received.
     QJsonObject message()
     {
-        waitUntil([this] { return m_process.canReadLine(); });
+        WaitUntil([this] { return m_process.canReadLine(); });
         return QJsonDocument::fromJson(m_process.readLine()).object();
     }
     QString error() { return QString::fromUtf8(m_process.readAllStandardError()); }

@@ -65,7 +65,7 @@ TEST(TEncryptionTest, Base64RoundTripsWithPadding)
 
 TEST(TEncryptionTest, Base64DecodingIsStrict)
 {
-    for (const QByteArray bad : {QByteArray("Zg="), QByteArray("Zg=a"), QByteArray("Z==="), QByteArray("Zm9v\r\n"),
+    for (const QByteArray &bad : {QByteArray("Zg="), QByteArray("Zg=a"), QByteArray("Z==="), QByteArray("Zm9v\r\n"),
                                  QByteArray("Zm 9"), QByteArray("Zh=="), QByteArray("Zg==Zg=="), QByteArray("Zm-_")})
         EXPECT_FALSE(TEncryption::Base64Decode(bad).has_value()) << bad.constData();
 }

@@ -1,6 +1,7 @@
 #include "TEncryption.h"
 #include "TNTLM.h"
 #include "TTunnelProxySocket.h"
+#include "TestPeers.h"
 
 #include "TestEnvironment.h"
 
@@ -23,17 +24,6 @@
 #include <vector>
 
 namespace {
-
-bool waitUntil(const std::function<bool()> &done, int milliseconds = 5000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // A proxy played by the test: every complete request (up to its empty line)
 // on any connection goes to `answer`, which replies through the connection.
@@ -136,20 +126,6 @@ QByteArray type3Field(const QByteArray &message, int offset)
                        qFromLittleEndian<quint16>(message.constData() + offset));
 }
 
-QString freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return QString::number(probe.serverPort());
-}
-
-// The Debian interpreter: the test proxy needs its Cryptodome package.
-QString python()
-{
-    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                              : QStandardPaths::findExecutable(QStringLiteral("python3"));
-}
-
 // An echo server standing in for the tunnel's target.
 class EchoServer
 {
@@ -186,7 +162,7 @@ protected:
         socket.setTunnelProxyServer(QStringLiteral("127.0.0.1"));
         socket.setTunnelProxyPort(proxy.port());
         socket.Connect();
-        ASSERT_TRUE(waitUntil([this] { return observer.settled(); }));
+        ASSERT_TRUE(WaitUntil([this] { return observer.settled(); }));
     }
 
     TTunnelProxySocket socket;
@@ -238,9 +214,9 @@ TEST_F(TTunnelProxySocketTest, BytesAfterTheAnswerBelongToTheLayerAbove)
     });
     fake = &proxy;
     connectThrough(proxy);
-    ASSERT_TRUE(waitUntil([this] { return observer.data == "HELLO"; }));
+    ASSERT_TRUE(WaitUntil([this] { return observer.data == "HELLO"; }));
     socket.Send("ping");
-    EXPECT_TRUE(waitUntil([this] { return observer.data == "HELLOPING"; }));
+    EXPECT_TRUE(WaitUntil([this] { return observer.data == "HELLOPING"; }));
     EXPECT_TRUE(observer.tunnelErrors.empty());
 }
 
@@ -287,7 +263,7 @@ TEST_F(TTunnelProxySocketTest, AProxyAskingForBasicTwiceEndsWithItsAnswer)
     EXPECT_EQ(observer.tunnelErrors[0].first, 30002);
     EXPECT_EQ(observer.tunnelErrors[0].second, QString::fromLatin1(kAskBasic));
     EXPECT_EQ(observer.sessionConnected, std::vector<int>{30002});
-    EXPECT_TRUE(waitUntil([this] { return socket.IsClosed(); }));
+    EXPECT_TRUE(WaitUntil([this] { return socket.IsClosed(); }));
 }
 
 TEST_F(TTunnelProxySocketTest, OnlyTheStatusLineDecides)
@@ -310,7 +286,7 @@ TEST_F(TTunnelProxySocketTest, OnlyTheStatusLineDecides)
         probe.setTunnelProxyServer(QStringLiteral("127.0.0.1"));
         probe.setTunnelProxyPort(proxy.port());
         probe.Connect();
-        ASSERT_TRUE(waitUntil([&seen] { return seen.settled(); })) << answer.constData();
+        ASSERT_TRUE(WaitUntil([&seen] { return seen.settled(); })) << answer.constData();
         EXPECT_EQ(seen.sessionConnected, std::vector<int>{30002}) << answer.constData();
         ASSERT_EQ(seen.tunnelErrors.size(), 1u);
         EXPECT_EQ(seen.tunnelErrors[0].second, QString::fromLatin1(answer));
@@ -319,7 +295,7 @@ TEST_F(TTunnelProxySocketTest, OnlyTheStatusLineDecides)
 
 TEST_F(TTunnelProxySocketTest, AProxyClosingBeforeAnsweringIsAConnectError)
 {
-    for (const QByteArray partial : {QByteArray(), QByteArray("HTTP/1.0 200 Conn"),
+    for (const QByteArray &partial : {QByteArray(), QByteArray("HTTP/1.0 200 Conn"),
                                      QByteArray("HTTP/1.0 407 Proxy Authentication Required\r\n")}) {
         TTunnelProxySocket probe;
         Observer seen;
@@ -333,7 +309,7 @@ TEST_F(TTunnelProxySocketTest, AProxyClosingBeforeAnsweringIsAConnectError)
         probe.setTunnelProxyServer(QStringLiteral("127.0.0.1"));
         probe.setTunnelProxyPort(proxy.port());
         probe.Connect();
-        ASSERT_TRUE(waitUntil([&seen] { return seen.sessionClosed > 0; })) << partial.constData();
+        ASSERT_TRUE(WaitUntil([&seen] { return seen.sessionClosed > 0; })) << partial.constData();
         ASSERT_EQ(seen.tunnelErrors.size(), 1u);
         EXPECT_EQ(seen.tunnelErrors[0], std::make_pair(30002, QStringLiteral("TunnelProxy connect error")));
         EXPECT_EQ(seen.sessionConnected, std::vector<int>{30002});
@@ -465,7 +441,7 @@ TEST_F(TTunnelProxySocketTest, BadNtlmChallengesEndWithTheAnswer)
         probe.setTunnelProxyPort(proxy.port());
         probe.setTunnelProxyUsercode(QStringLiteral("bob"));
         probe.Connect();
-        ASSERT_TRUE(waitUntil([&seen] { return seen.settled(); })) << bad.constData();
+        ASSERT_TRUE(WaitUntil([&seen] { return seen.settled(); })) << bad.constData();
         EXPECT_EQ(seen.sessionConnected, std::vector<int>{30002}) << bad.constData();
         ASSERT_EQ(seen.tunnelErrors.size(), 1u);
         EXPECT_EQ(seen.tunnelErrors[0].second, QString::fromLatin1(answer));
@@ -495,9 +471,9 @@ TEST_F(TTunnelProxySocketTest, ARefusedType3EndsWithTheAnswer)
 TEST_F(TTunnelProxySocketTest, ARefusedProxyConnectionIsReportedTwice)
 {
     socket.setTunnelProxyServer(QStringLiteral("127.0.0.1"));
-    socket.setTunnelProxyPort(freePort());
+    socket.setTunnelProxyPort(QString::number(FreePort()));
     socket.Connect();
-    ASSERT_TRUE(waitUntil([this] { return observer.settled(); }));
+    ASSERT_TRUE(WaitUntil([this] { return observer.settled(); }));
     EXPECT_EQ(observer.proxyConnected, std::vector<int>{10061});
     EXPECT_EQ(observer.sessionConnected, std::vector<int>{10061});
     EXPECT_TRUE(observer.tunnelErrors.empty());
@@ -531,7 +507,7 @@ TEST_F(TTunnelProxySocketTest, ProxySettingsChangeOnlyWhileClosed)
     EXPECT_EQ(socket.TunnelProxyPort(), proxy.port());
 
     socket.Connect();
-    ASSERT_TRUE(waitUntil([&proxy] { return !proxy.requests.empty(); }));
+    ASSERT_TRUE(WaitUntil([&proxy] { return !proxy.requests.empty(); }));
     socket.setTunnelProxyServer(QStringLiteral("10.0.0.1"));
     socket.setTunnelProxyPort(QStringLiteral("8080"));
     EXPECT_EQ(observer.socketErrors, (std::vector<QString>{QStringLiteral("Can't change socks server if not closed"),
@@ -551,11 +527,11 @@ TEST_F(TTunnelProxySocketTest, WithoutATunnelTheSocketConnectsStraightToTheTarge
     socket.Addr = QStringLiteral("127.0.0.1");
     socket.Port = target.port();
     socket.Connect();
-    ASSERT_TRUE(waitUntil([this] { return observer.settled(); }));
+    ASSERT_TRUE(WaitUntil([this] { return observer.settled(); }));
     EXPECT_EQ(observer.sessionConnected, std::vector<int>{0});
     EXPECT_TRUE(observer.proxyConnected.empty());
     socket.Send("plain");
-    EXPECT_TRUE(waitUntil([this] { return observer.data == "plain"; }));
+    EXPECT_TRUE(WaitUntil([this] { return observer.data == "plain"; }));
     EXPECT_TRUE(observer.debug.isEmpty());
 }
 
@@ -569,7 +545,7 @@ protected:
         const QString program = QStandardPaths::findExecutable(QStringLiteral("tinyproxy"));
         ASSERT_FALSE(program.isEmpty()) << "tinyproxy is missing (scripts/deps installs it)";
         const QString dir = TestEnvironment::freshDir(QStringLiteral("tinyproxy"));
-        port = freePort();
+        port = QString::number(FreePort());
         QFile config(dir + QStringLiteral("/tinyproxy.conf"));
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
         QTextStream(&config) << "Port " << port << "\nListen 127.0.0.1\nTimeout 10\nAllow 127.0.0.1\n"
@@ -578,7 +554,7 @@ protected:
         config.close();
         proxy.start(program, {QStringLiteral("-d"), QStringLiteral("-c"), config.fileName()});
         ASSERT_TRUE(proxy.waitForStarted(5000));
-        ASSERT_TRUE(waitUntil([this] {
+        ASSERT_TRUE(WaitUntil([this] {
             QTcpSocket probe;
             probe.connectToHost(QHostAddress::LocalHost, port.toUShort());
             return probe.waitForConnected(200);
@@ -605,18 +581,18 @@ TEST_F(TinyproxyTest, TheRightPasswordOpensTheTunnelAfterTheBasicRetry)
 {
     socket.setTunnelProxyPassword(QStringLiteral("s3cret"));
     socket.Connect();
-    ASSERT_TRUE(waitUntil([this] { return observer.settled(); }));
+    ASSERT_TRUE(WaitUntil([this] { return observer.settled(); }));
     EXPECT_EQ(observer.sessionConnected, std::vector<int>{0});
     EXPECT_EQ(observer.proxyConnected.size(), 2u);
     socket.Send("through the tunnel");
-    EXPECT_TRUE(waitUntil([this] { return observer.data == "through the tunnel"; }));
+    EXPECT_TRUE(WaitUntil([this] { return observer.data == "through the tunnel"; }));
 }
 
 TEST_F(TinyproxyTest, AWrongPasswordEndsWithTheProxysRefusal)
 {
     socket.setTunnelProxyPassword(QStringLiteral("wrong"));
     socket.Connect();
-    ASSERT_TRUE(waitUntil([this] { return observer.settled(); }));
+    ASSERT_TRUE(WaitUntil([this] { return observer.settled(); }));
     EXPECT_EQ(observer.sessionConnected, std::vector<int>{30002});
     ASSERT_EQ(observer.tunnelErrors.size(), 1u);
     // The retry with credentials happened; tinyproxy refuses a wrong password with 401.
@@ -631,11 +607,11 @@ class NtlmProxyTest : public TTunnelProxySocketTest
 protected:
     void startProxy()
     {
-        proxy.start(python(), {QStringLiteral(BRENVIK_SOURCE_DIR "/liveupdate/tests/ntlm_proxy.py"),
+        proxy.start(Python(), {QStringLiteral(BRENVIK_SOURCE_DIR "/liveupdate/tests/ntlm_proxy.py"),
                                QStringLiteral("--user"), QStringLiteral("alice"), QStringLiteral("--domain"),
                                QStringLiteral("CORP"), QStringLiteral("--password"), QStringLiteral("Pa\u00df\u20acword")});
         ASSERT_TRUE(proxy.waitForStarted(5000));
-        ASSERT_TRUE(waitUntil([this] { return proxy.canReadLine(); }))
+        ASSERT_TRUE(WaitUntil([this] { return proxy.canReadLine(); }))
             << proxy.readAllStandardError().toStdString();
         socket.setTunnelProxyServer(QStringLiteral("127.0.0.1"));
         socket.setTunnelProxyPort(QString::fromLatin1(proxy.readLine().trimmed()));
@@ -658,10 +634,10 @@ TEST_F(NtlmProxyTest, TheRightPasswordOpensTheTunnel)
     ASSERT_NO_FATAL_FAILURE(startProxy());
     socket.setTunnelProxyPassword(QStringLiteral("Pa\u00df\u20acword"));
     socket.Connect();
-    ASSERT_TRUE(waitUntil([this] { return observer.settled(); }));
+    ASSERT_TRUE(WaitUntil([this] { return observer.settled(); }));
     EXPECT_EQ(observer.sessionConnected, std::vector<int>{0});
     socket.Send("ntlm tunnel");
-    EXPECT_TRUE(waitUntil([this] { return observer.data == "ntlm tunnel"; }));
+    EXPECT_TRUE(WaitUntil([this] { return observer.data == "ntlm tunnel"; }));
 }
 
 TEST_F(NtlmProxyTest, AWrongPasswordIsRefused)
@@ -669,7 +645,7 @@ TEST_F(NtlmProxyTest, AWrongPasswordIsRefused)
     ASSERT_NO_FATAL_FAILURE(startProxy());
     socket.setTunnelProxyPassword(QStringLiteral("Password"));
     socket.Connect();
-    ASSERT_TRUE(waitUntil([this] { return observer.settled(); }));
+    ASSERT_TRUE(WaitUntil([this] { return observer.settled(); }));
     EXPECT_EQ(observer.sessionConnected, std::vector<int>{30002});
     ASSERT_EQ(observer.tunnelErrors.size(), 1u);
     EXPECT_TRUE(observer.tunnelErrors[0].second.startsWith("HTTP/1.0 407"));

@@ -6,17 +6,11 @@
 #include <QFileInfo>
 #include <QThread>
 
-namespace {
-
-// The system's python3 (the one scripts/deps installs) starts much faster
-// than a wrapper found earlier on the PATH.
 QString Python()
 {
     const QString system = QStringLiteral("/usr/bin/python3");
     return QFileInfo(system).isExecutable() ? system : QStringLiteral("python3");
 }
-
-} // namespace
 
 quint16 FreePort()
 {

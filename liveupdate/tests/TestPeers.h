@@ -27,7 +27,11 @@ inline void PrintTo(const QString &text, std::ostream *out)
 quint16 FreePort();
 
 // Processes the event loop until `done` holds or `timeoutMs` has passed.
-bool WaitUntil(const std::function<bool()> &done, int timeoutMs);
+bool WaitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
+
+// The system's python3 (the one scripts/deps installs, with the packages the
+// test peers need); it also starts much faster than a wrapper on the PATH.
+QString Python();
 
 // An HTTP server in this process for exact protocol checks: it records each
 // request and hands it, with its connection, to the test's handler.

@@ -104,7 +104,7 @@ TEST_F(IniFileTest, WritesRoundTripOddTextAsUtf8WithCrLf)
     ini.WriteBool("Live Update", "Update", true);
     ini.WriteInteger("Live Update", "Days", -3);
     ini.WriteString("Main", "Key with blanks", "v");
-    for (const QString key : {QStringLiteral("ddgMainFees.ColWidths0"), QStringLiteral("Schlüssel"),
+    for (const QString &key : {QStringLiteral("ddgMainFees.ColWidths0"), QStringLiteral("Schlüssel"),
                               QStringLiteral("a;b[c]"), QStringLiteral("Time stamp")})
         ini.WriteString("Odd Keys", key, key + "!");
 
