@@ -1,51 +1,12 @@
 #include "RegStringList.h"
 
-#include "TForm.h"
-#include "TMenuItem.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFileDialog>
-#include <QGroupBox>
-#include <QLabel>
-#include <QListWidget>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScrollArea>
-#include <QTableWidget>
-#include <QToolButton>
+#include <QMetaObject>
 
 #include <algorithm>
 
 TRegStringList &TRegStringList::Instance()
 {
-    // The standard widgets stand for the class library's classes of the same
-    // role; QWidget, registered last, catches every other control.
-    static TRegStringList table = [] {
-        TRegStringList made;
-        const QStringList captionHint = {QStringLiteral("Caption"), QStringLiteral("Hint")};
-        made.Register(&TForm::staticMetaObject, captionHint);
-        made.Register(&TMenuItem::staticMetaObject, captionHint);
-        made.Register(&QLabel::staticMetaObject, captionHint);
-        made.Register(&QPlainTextEdit::staticMetaObject, {QStringLiteral("Hint"), QStringLiteral("Lines")});
-        made.Register(&QPushButton::staticMetaObject, captionHint);
-        made.Register(&QCheckBox::staticMetaObject, captionHint);
-        made.Register(&QRadioButton::staticMetaObject, captionHint);
-        made.Register(&QListWidget::staticMetaObject, {QStringLiteral("Items"), QStringLiteral("Hint")});
-        made.Register(&QComboBox::staticMetaObject,
-                      {QStringLiteral("Caption"), QStringLiteral("Hint"), QStringLiteral("Items")});
-        made.Register(&QGroupBox::staticMetaObject, captionHint);
-        made.Register(&QFrame::staticMetaObject, captionHint);
-        made.Register(&QToolButton::staticMetaObject, captionHint);
-        made.Register(&QTableWidget::staticMetaObject, {QStringLiteral("Hint")});
-        made.Register(&QTableView::staticMetaObject, {QStringLiteral("Hint")});
-        made.Register(&QScrollArea::staticMetaObject, {QStringLiteral("Hint")});
-        made.Register(&QFileDialog::staticMetaObject,
-                      {QStringLiteral("Hint"), QStringLiteral("Title"), QStringLiteral("Filter")});
-        made.Register(&QWidget::staticMetaObject, captionHint);
-        return made;
-    }();
+    static TRegStringList table;
     return table;
 }
 

@@ -19,8 +19,9 @@ struct TRegObj {
 class TRegStringList
 {
 public:
-    // The process's table, filled at first use with the classes of the
-    // standard widgets (see the source).
+    // The process's table. The window layer registers the standard widget
+    // classes into it (RegisterStandardClasses) before any window is
+    // translated; widget-free code registers its own classes.
     static TRegStringList &Instance();
 
     // Replaces a class's entry in place, or inserts the new one just before

@@ -1,16 +1,26 @@
-# brenvik_add_tests(<name> LIBS <libs...>)
-# Builds every tests/*.cpp of the calling folder into one GoogleTest program
-# and registers its tests with ctest. The shared test main gives each test run
-# its own temporary folders and an offscreen Qt application.
+# brenvik_add_tests(<name> [CORE] [DIR <folder>] LIBS <libs...>)
+# Builds every <folder>/*.cpp of the calling directory (default: tests) into
+# one GoogleTest program and registers its tests with ctest. The shared test
+# main gives each test run its own temporary folders and a Qt application:
+# an offscreen QApplication with the Fusion style, or with CORE, for the
+# widget-free libraries, a plain QCoreApplication that needs no screen.
 function(brenvik_add_tests name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  cmake_parse_arguments(ARG "CORE" "DIR" "LIBS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR tests)
+  endif()
+  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
   if(NOT test_sources)
     return()
   endif()
+  if(ARG_CORE)
+    set(test_main testsupport_core_main)
+  else()
+    set(test_main testsupport_widgets_main)
+  endif()
   add_executable(${name} ${test_sources})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} testsupport GTest::gtest)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${test_main} testsupport GTest::gtest)
   target_compile_definitions(${name} PRIVATE
     BRENVIK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     BRENVIK_PROGRAM_DIR="${BRENVIK_PROGRAM_DIR}")

@@ -8,10 +8,6 @@
 #include "RegStringList.h"
 #include "Windows1252.h"
 
-#include <QFrame>
-#include <QLabel>
-#include <QPushButton>
-
 namespace {
 
 class TTextHolder : public QObject
@@ -44,11 +40,6 @@ class TMostDerivedHolder : public TDerivedHolder
     Q_OBJECT
 public:
     using TDerivedHolder::TDerivedHolder;
-};
-
-class TOwnControl : public QWidget
-{
-    Q_OBJECT
 };
 
 class TRecordingDesigner : public TCustomDesignerML
@@ -102,20 +93,6 @@ TEST(ClassTable, ClassesStandBeforeTheirAncestors)
     table.Register(&TDerivedHolder::staticMetaObject, {QStringLiteral("Number")});
     EXPECT_EQ(table.Count(), 3);
     EXPECT_EQ(table.Entry(1).Properties, QStringList {QStringLiteral("Number")});
-}
-
-TEST(ClassTable, StandardTableFindsTheMostSpecificEntry)
-{
-    const TRegStringList &table = TRegStringList::Instance();
-    EXPECT_EQ(table.Find(&QLabel::staticMetaObject)->Class, &QLabel::staticMetaObject);
-    EXPECT_EQ(table.Find(&QPushButton::staticMetaObject)->Class, &QPushButton::staticMetaObject);
-    EXPECT_EQ(table.Find(&QFrame::staticMetaObject)->Class, &QFrame::staticMetaObject);
-    // A control registered nowhere else finds the catch-all entry.
-    const TRegObj *own = table.Find(&TOwnControl::staticMetaObject);
-    ASSERT_NE(own, nullptr);
-    EXPECT_EQ(own->Class, &QWidget::staticMetaObject);
-    EXPECT_EQ(own->Properties, (QStringList {QStringLiteral("Caption"), QStringLiteral("Hint")}));
-    EXPECT_EQ(table.Find(&QObject::staticMetaObject), nullptr);
 }
 
 TEST_F(TranslationComponent, PropertiesOfEachKindAreTranslated)

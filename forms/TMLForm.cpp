@@ -1,6 +1,7 @@
 #include "TMLForm.h"
 
 #include "MLTranslate.h"
+#include "StandardClassTable.h"
 #include "TMenu.h"
 #include "TMenuItem.h"
 
@@ -76,7 +77,10 @@ private:
 
 } // namespace
 
-TMLForm::TMLForm(QWidget *owner) : TForm(owner) {}
+TMLForm::TMLForm(QWidget *owner) : TForm(owner)
+{
+    RegisterStandardClasses();
+}
 
 bool TMLForm::IsTranslatableProp(const QString &PropName) const
 {
