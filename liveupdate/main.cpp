@@ -5,18 +5,36 @@
 #include "TMessageFormPresenter.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
-// The update client's program body: start-up reads the command line, the
-// settings file and the installation facts; in check mode the update check
-// follows and the program ends. The main window with the offered items is
-// still to come; until then an interactive run ends after start-up.
-int main(int argc, char **argv)
+#include <cstdio>
+
+namespace {
+
+QStringList ProgramArguments(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    // Every message box of the program opens the message dialog.
-    InstallMessageFormPresenter();
-    QApplication::setApplicationName(QStringLiteral("Live Update Client"));
-    const QStringList arguments = QApplication::arguments().mid(1);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// Whether a window system can be reached. Qt ends the process when no
+// platform plugin starts, so the question is answered before it is asked to:
+// a chosen platform (QT_QPA_PLATFORM) is trusted, else an X or Wayland
+// display must be named.
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// Start-up, then the check in check mode. The main window with the offered
+// items is still to come; until then an interactive run ends after start-up.
+int RunClient()
+{
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    QCoreApplication::setApplicationName(QStringLiteral("Live Update Client"));
     MLSetVariant(TMLVariant::UpdateClient);
     MLSetProgramArguments(arguments);
 
@@ -25,4 +43,25 @@ int main(int argc, char **argv)
     if (CheckMode)
         engine.CheckForUpdates();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (IsQuietCheck(ProgramArguments(argc, argv))) {
+        // The scheduled background check shows no window: it runs on a core
+        // application, with messages going to standard error and the status
+        // file, and never needs a screen.
+        QCoreApplication app(argc, argv);
+        return RunClient();
+    }
+    if (!HasDisplay()) {
+        std::fputs("LUBrenviktool: no display; only \"Check Quiet\" runs without one\n", stderr);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    // Every message box of the program opens the message dialog.
+    InstallMessageFormPresenter();
+    return RunClient();
 }

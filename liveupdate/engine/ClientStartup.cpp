@@ -35,6 +35,11 @@ void ReadCommandLine(const QStringList &arguments)
     ClientLanguage = ArgumentValue(arguments, QStringLiteral("DefLanguage"));
 }
 
+bool IsQuietCheck(const QStringList &arguments)
+{
+    return HasArgument(arguments, QStringLiteral("Check")) && HasArgument(arguments, QStringLiteral("Quiet"));
+}
+
 void LocateProgramFiles()
 {
     const QString configFolder = GetClientConfigFolder();

@@ -11,6 +11,10 @@ class TLiveUpdate;
 // without regard to case; `arguments` without the program name.
 void ReadCommandLine(const QStringList &arguments);
 
+// True for the scheduled background check ("Check" and "Quiet"): it shows no
+// window, so it runs without a screen.
+bool IsQuietCheck(const QStringList &arguments);
+
 // The files beside the program; deletes the status file of the last run.
 void LocateProgramFiles();
 

@@ -17,12 +17,17 @@ namespace {
 class ClientProgramTest : public ::testing::Test
 {
 protected:
-    int Run(const QStringList &arguments)
+    int Run(const QStringList &arguments, bool display = true)
     {
         QProcess client;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("BRENVIK_COMMON_APPDATA"), appData);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (display) {
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        } else {
+            for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+                environment.remove(QString::fromLatin1(name));
+        }
         environment.insert(QStringLiteral("BRENVIK_MESSAGE_TRANSCRIPT"), QStringLiteral("1"));
         client.setProcessEnvironment(environment);
         client.start(QStringLiteral(BRENVIK_PROGRAM_DIR "/LUBrenviktool"), arguments);
@@ -54,6 +59,18 @@ TEST_F(ClientProgramTest, FirstStartMakesTheUsersSettingsFromTheDefault)
         EXPECT_TRUE(QFileInfo(folder).isDir()) << key;
     }
     EXPECT_EQ(ini.ReadString(QStringLiteral("Common"), QStringLiteral("LUServicePort"), QString()), "8081");
+}
+
+// Only the quiet check may run without a screen; every other mode says so
+// in one line and ends with an error code instead of aborting.
+TEST_F(ClientProgramTest, WithoutADisplayOnlyTheQuietCheckRuns)
+{
+    for (const QStringList &arguments : {QStringList {QStringLiteral("Check")}, QStringList {},
+                                         QStringList {QStringLiteral("Quiet")}}) {
+        EXPECT_EQ(Run(arguments, false), 2) << arguments.join(' ').toStdString();
+        EXPECT_EQ(output.trimmed(), "LUBrenviktool: no display; only \"Check Quiet\" runs without one")
+            << output.toStdString();
+    }
 }
 
 TEST_F(ClientProgramTest, CheckQuietAgainstALocalServerEndsWell)

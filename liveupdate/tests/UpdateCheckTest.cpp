@@ -341,12 +341,19 @@ protected:
         QDir().mkpath(origin);
     }
 
-    int Run()
+    // With `display` false the client gets no window system at all, as a
+    // scheduled task on a machine nobody is logged in to.
+    int Run(bool display = true)
     {
         QProcess client;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("BRENVIK_COMMON_APPDATA"), dir + "/appdata");
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (display) {
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        } else {
+            for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+                environment.remove(QString::fromLatin1(name));
+        }
         client.setProcessEnvironment(environment);
         client.start(program, {QStringLiteral("Check"), QStringLiteral("Quiet")});
         if (!client.waitForFinished(30000)) {
@@ -377,9 +384,12 @@ TEST_F(ClientCheckProgramTest, NewItemsGiveOkAndKeepTheList)
     auto server = StartHttpServer(origin);
     ASSERT_TRUE(server->Started());
     Settings({QStringLiteral("http://127.0.0.1:%1/def.xml").arg(server->port())});
-    EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(ReadBytes(dir + "/bin/server.txt"), kNewUpdatesStatus);
-    EXPECT_TRUE(ReadBytes(dir + "/bin/server.xml").contains("JQFEES0006"));
+    for (const bool display : {true, false}) {
+        QFile::remove(dir + "/bin/server.txt");
+        EXPECT_EQ(Run(display), 0) << "display " << display;
+        EXPECT_EQ(ReadBytes(dir + "/bin/server.txt"), kNewUpdatesStatus) << "display " << display;
+        EXPECT_TRUE(ReadBytes(dir + "/bin/server.xml").contains("JQFEES0006")) << "display " << display;
+    }
 }
 
 TEST_F(ClientCheckProgramTest, AllServersDownGiveTheCollectedErrors)
