@@ -11,7 +11,9 @@ class TMainDocument;
 // the template copy are staged in the per-run temporary folder, the
 // stylesheet turns the copy into an HTML page there, and the page is handed
 // to the shell. Failures are shown as messages; nothing raises but what the
-// callbacks raise.
+// callbacks raise. The main window's Print Preview command runs it with the
+// open batch and GetRunTempDir(), and puts its own Modified state back
+// afterwards, so that the preview never marks the batch as saved.
 class TPrintPreview
 {
 public:

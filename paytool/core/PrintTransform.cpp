@@ -49,6 +49,13 @@ QString fileUrl(const QString &path)
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
 }
 
+// The real path of an existing folder with a trailing "/"; "" when it does not exist.
+QString realFolder(const QString &dir)
+{
+    const QString real = QFileInfo(dir).canonicalFilePath();
+    return real.isEmpty() ? QString() : real + u'/';
+}
+
 QString formatted(const char *format, va_list arguments)
 {
     va_list copy;
@@ -72,7 +79,7 @@ class TPrintSession
 public:
     explicit TPrintSession(const QString &trustedDir)
         : m_trustedDir(QDir::cleanPath(QFileInfo(trustedDir).absoluteFilePath()) + u'/'),
-          m_trustedRealDir(QFileInfo(trustedDir).canonicalFilePath() + u'/'),
+          m_trustedRealDir(realFolder(trustedDir)),
           m_oldEntityLoader(xmlGetExternalEntityLoader()),
           m_oldStructured(xmlStructuredError),
           m_oldStructuredContext(xmlStructuredErrorContext),
@@ -177,7 +184,9 @@ public:
 
 private:
     // The local file a URI names when that file lies inside the trusted
-    // folder, also after resolving symbolic links; "" for anything else.
+    // folder, also after resolving symbolic links; "" for anything else. An
+    // existing file is answered by its real path, so that what was checked
+    // is what gets read.
     QString trustedPath(const QString &uri) const
     {
         const QUrl url(uri);
@@ -186,12 +195,13 @@ private:
             local = url.toLocalFile();
         else if (url.scheme().isEmpty() && QDir::isAbsolutePath(uri))
             local = uri;
-        if (local.isEmpty() || !QDir::cleanPath(local).startsWith(m_trustedDir))
+        const QString cleaned = QDir::cleanPath(local);
+        if (local.isEmpty() || m_trustedRealDir.isEmpty() || !(cleaned.startsWith(m_trustedDir) || cleaned.startsWith(m_trustedRealDir)))
             return {};
-        const QString real = QFileInfo(local).canonicalFilePath();
-        if (!real.isEmpty() && !real.startsWith(m_trustedRealDir))
-            return {};
-        return local;
+        const QString real = QFileInfo(cleaned).canonicalFilePath();
+        if (real.isEmpty())
+            return cleaned;
+        return real.startsWith(m_trustedRealDir) ? real : QString();
     }
 
     xmlDocPtr load(const xmlChar *uri, xmlDictPtr dict)
