@@ -1,7 +1,9 @@
 #include "PrintPreview.h"
 
+#include "DisplayLanguage.h"
 #include "FileUtils.h"
 #include "MainDocument.h"
+#include "MLTranslate.h"
 #include "MainIniStorage.h"
 #include "PaytoolFixtures.h"
 #include "PrintTransform.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QUrl>
 
@@ -149,17 +152,20 @@ protected:
 
 TEST_F(PrintPreviewTest, PageInTheBracedRunFolderShowsTemplateDescriptionsAndLabels)
 {
+    // A German user: German labels, and German descriptions in the template copy.
     MainIniStorage().Language = QStringLiteral("de");
+    MLCurrentLanguage = DisplayLanguage::German;
+    const auto english = qScopeGuard([] { MLCurrentLanguage = DisplayLanguage::English; });
     EXPECT_EQ(preview(), QStringList());
     ASSERT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(html())});
     const QString page = QString::fromUtf8(readFile(html()));
     // 001e costs 287.5: the template's second fee of code 001, matched by amount.
-    EXPECT_TRUE(page.contains(QStringLiteral("Filing fee - filing on paper"))) << qPrintable(page);
-    EXPECT_FALSE(page.contains(QStringLiteral("online filing")));
-    EXPECT_TRUE(page.contains(QStringLiteral("Search fee")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Anmeldegebühr - Einreichung auf Papier"))) << qPrintable(page);
+    EXPECT_FALSE(page.contains(QStringLiteral("Online-Einreichung")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Recherchengebühr")));
     EXPECT_TRUE(page.contains(QStringLiteral("Anmeldenummer")));
     EXPECT_TRUE(page.contains(QStringLiteral("Müller &amp; Partner")));
-    EXPECT_TRUE(page.contains(QStringLiteral("print-image.png")));
+    EXPECT_TRUE(page.contains(QStringLiteral("src=\"print-image.png\"")));
     // The document stays on its own (empty) file name.
     EXPECT_EQ(document->FileName, QString());
 }
