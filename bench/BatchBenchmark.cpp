@@ -3,7 +3,6 @@
 // open. Usage: batch_benchmark [payments...] (default 1000 10000).
 #include "BenchSettings.h"
 #include "MainDocument.h"
-#include "RegNoCheck.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,20 +16,10 @@
 
 namespace {
 
+using BenchSettings::fillBatch;
 using BenchSettings::startSettings;
 using BenchSettings::templateFile;
 using BenchSettings::xmllintMicros;
-
-QString jqNumber(int serial)
-{
-    const QString digits = QStringLiteral("%1").arg(serial, 8, 10, QLatin1Char('0'));
-    for (char check = '0'; check <= '9'; ++check) {
-        const QString number = digits + QLatin1Char('.') + QLatin1Char(check);
-        if (CheckRegNoNone(number))
-            return QStringLiteral("JQ") + number;
-    }
-    return QString();
-}
 
 long peakResidentKiB()
 {
@@ -44,28 +33,7 @@ int saveBatch(int count, const QString &file)
 {
     startSettings();
     TMainDocument document(QString(), templateFile());
-    document.SenderName = QStringLiteral("Benchmark sender");
-    document.DepositAccount = QStringLiteral("28000001");
-    const char *feeSets[][5] = {{"001", "002", "006", nullptr, nullptr},
-                                {"001", "002", "005", "006", nullptr},
-                                {"001e", "002", "005", "007", "033"}};
-    for (int i = 0; i < count; ++i) {
-        TPayment &payment = *document.AddPayment();
-        payment.AppNumber = jqNumber(10000000 + i);
-        payment.Procedure = QStringLiteral("JQ");
-        payment.OwnerName = QStringLiteral("Owner %1 Müller").arg(i);
-        payment.FileReference = QStringLiteral("REF-%1").arg(i);
-        for (const char *id : feeSets[i % 3]) {
-            if (!id)
-                break;
-            if (TFeeData *fee = payment.Fees.FindByFeeId(QString::fromLatin1(id))) {
-                fee->Quantity = QString::fromLatin1(id) == QLatin1String("005") ? 3 : 1;
-                fee->SetSelected(true);
-            }
-        }
-        for (int s = 0; s < payment.StateCount() && s < 3; ++s)
-            payment.State(s)->Selected = i % 3 != 0;
-    }
+    fillBatch(document, count);
     QElapsedTimer timer;
     timer.start();
     const bool saved = document.SaveToFile(file, false);

@@ -1,7 +1,8 @@
 // The installed data files checked against real peers: every DTD with xmllint
 // (a sample it must accept and samples it must refuse for a stated reason), the
-// shipped templates and filters, the grid pictures and the manuals, all read
-// from the program folder where the build puts them beside the programs.
+// shipped templates and filters, the print stylesheet with its language files
+// and image, the grid pictures and the manuals, all read from the program
+// folder where the build puts them beside the programs.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 #include "TestEnvironment.h"
@@ -351,6 +354,118 @@ TEST(InstalledDataTest, ManualPerLanguageIsWellFormedHtml)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll().contains(QByteArray("<html lang=\"") + language + '"')) << language;
     }
+}
+
+QString printDir() { return programDir() + QStringLiteral("/print"); }
+
+// The keys an xmllint XPath query over `file` lists as key="..." attributes.
+QStringList labelKeys(const QString &file)
+{
+    const ToolResult result =
+        runTool(QStringLiteral("xmllint"), {QStringLiteral("--xpath"), QStringLiteral("//label/@key"), file});
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    QStringList keys;
+    const QRegularExpression attribute(QStringLiteral("key=\"([^\"]*)\""));
+    for (auto match = attribute.globalMatch(result.output); match.hasNext();)
+        keys << match.next().captured(1);
+    return keys;
+}
+
+TEST(PrintDataTest, PrintFolderHoldsTheStylesheetItsLanguageFilesAndTheImage)
+{
+    EXPECT_EQ(QDir(printDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("batch-payment.xslt"), QStringLiteral("batch-payment_de.xml"),
+                           QStringLiteral("batch-payment_en.xml"), QStringLiteral("batch-payment_fr.xml"),
+                           QStringLiteral("print-image.png")}));
+    const ToolResult result = runTool(QStringLiteral("xmllint"),
+                                      {QStringLiteral("--noout"), QStringLiteral("--nonet"),
+                                       printDir() + QStringLiteral("/batch-payment.xslt"),
+                                       printDir() + QStringLiteral("/batch-payment_en.xml"),
+                                       printDir() + QStringLiteral("/batch-payment_de.xml"),
+                                       printDir() + QStringLiteral("/batch-payment_fr.xml")});
+    ASSERT_TRUE(result.started);
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_TRUE(result.output.isEmpty()) << result.output.toStdString();
+}
+
+TEST(PrintDataTest, EveryLabelTheStylesheetAsksForIsInEachLanguage)
+{
+    QFile style(printDir() + QStringLiteral("/batch-payment.xslt"));
+    ASSERT_TRUE(style.open(QIODevice::ReadOnly));
+    QStringList asked;
+    const QRegularExpression withKey(QStringLiteral("name=\"key\" select=\"'([^']*)'\""));
+    for (auto match = withKey.globalMatch(QString::fromUtf8(style.readAll())); match.hasNext();)
+        asked << match.next().captured(1);
+    ASSERT_GE(asked.size(), 15);
+    asked.sort();
+
+    for (const char *language : {"en", "de", "fr"}) {
+        const QString file = printDir() + QStringLiteral("/batch-payment_") + QLatin1String(language)
+                             + QStringLiteral(".xml");
+        QStringList keys = labelKeys(file);
+        keys.sort();
+        EXPECT_EQ(keys, asked) << language;
+        const ToolResult empty = runTool(QStringLiteral("xmllint"),
+                                         {QStringLiteral("--xpath"),
+                                          QStringLiteral("count(//label[normalize-space() = ''])"), file});
+        EXPECT_EQ(empty.output.trimmed(), QStringLiteral("0")) << language;
+    }
+}
+
+TEST(PrintDataTest, XsltprocRendersASampleBatchFromABracedFolder)
+{
+    // The preview's folder is named by a GUID in braces: the template copy
+    // must be handed over as an encoded file URL to be found.
+    const QString dir = TestEnvironment::freshDir(QStringLiteral("print")) + QStringLiteral("/{0F3A-52C1}/");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    for (const QString &name : QDir(printDir()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(printDir() + QLatin1Char('/') + name, dir + name)) << name.toStdString();
+    ASSERT_TRUE(QFile::copy(fixture(QStringLiteral("batch-current.xml")), dir + QStringLiteral("batch.xml")));
+    ASSERT_TRUE(QFile::copy(fixture(QStringLiteral("template-copy.xml")), dir + QStringLiteral("20260101_t.xml")));
+    const QString output = dir + QStringLiteral("batch.html");
+    const QString templateUrl =
+        QUrl::fromLocalFile(dir + QStringLiteral("20260101_t.xml")).toString(QUrl::FullyEncoded);
+    ASSERT_TRUE(templateUrl.contains(QStringLiteral("%7B0F3A-52C1%7D")));
+
+    const ToolResult transform = runTool(
+        QStringLiteral("xsltproc"),
+        {QStringLiteral("--nonet"), QStringLiteral("--novalid"), QStringLiteral("--stringparam"),
+         QStringLiteral("vFileDefaultTemplateXML"), templateUrl, QStringLiteral("--stringparam"),
+         QStringLiteral("vLangXml"), QStringLiteral("batch-payment_de.xml"), QStringLiteral("-o"), output,
+         dir + QStringLiteral("batch-payment.xslt"), dir + QStringLiteral("batch.xml")});
+    ASSERT_TRUE(transform.started);
+    ASSERT_EQ(transform.exitCode, 0) << transform.output.toStdString();
+    EXPECT_TRUE(transform.output.isEmpty()) << transform.output.toStdString();
+
+    const ToolResult html = runTool(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), output});
+    EXPECT_EQ(html.exitCode, 0) << html.output.toStdString();
+    EXPECT_TRUE(html.output.isEmpty()) << html.output.toStdString();
+
+    QFile page(output);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    for (const char *expected : {"Anmeldenummer", "Zahlungsreferenz", "Müller &amp; Partner Patentanwälte",
+                                 // 132.25 in the batch, 132,25 in the template: the same amount.
+                                 "Designation fee",
+                                 // -1436.62 against -1436.625: the first fee of the code.
+                                 "Reduction of the examination fee", "Filing fee", "CH, DE, FR", "137,5", "-211.97",
+                                 "src=\"print-image.png\""})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+}
+
+TEST(PrintDataTest, PrintImageIsWhatTheScriptDraws)
+{
+    const QString out = TestEnvironment::freshDir(QStringLiteral("print-image"));
+    const ToolResult result = runTool(QStringLiteral("python3"),
+                                      {QStringLiteral(BRENVIK_SOURCE_DIR "/scripts/draw-print-image.py"), out});
+    ASSERT_TRUE(result.started);
+    ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+    QImage drawn;
+    QImage installed;
+    ASSERT_TRUE(drawn.load(out + QStringLiteral("/print-image.png"), "PNG"));
+    ASSERT_TRUE(installed.load(printDir() + QStringLiteral("/print-image.png"), "PNG"));
+    EXPECT_EQ(drawn, installed) << "print-image.png is stale: run the script";
+    EXPECT_LE(QFileInfo(printDir() + QStringLiteral("/print-image.png")).size(), 4096);
 }
 
 } // namespace
