@@ -79,7 +79,8 @@ TUpdateItemView FilterByStatus(const TUpdateItemList &items, int versionLevel, c
             continue;
         bool recent;
         if (item->Kind() == TUpdateKind::Maintenance)
-            recent = cutoff == 0 || static_cast<const TMaint &>(*item).EffectiveDate > DosDateTimeToDateTime(cutoff).date();
+            recent = cutoff == 0
+                     || static_cast<const TMaint &>(*item).EffectiveDate > DosDateTimeToDateTime(cutoff).date();
         else
             recent = cutoff == 0 || quint32(item->FileDate) > cutoff;
         if (recent)
