@@ -37,6 +37,10 @@ std::unique_ptr<TItemSession> TDictionaryBuilder::FromText(const QString &text)
             throw ELangException(QStringLiteral("Line %1 is not a dictionary entry: %2").arg(i + 1).arg(line));
         while (columns.size() < kColumns)
             columns << QString();
+        // A line of the list cannot hold a line break, so a text writes it as
+        // the four characters \r\n.
+        for (int c = 1; c < kColumns; ++c)
+            columns[c].replace(QLatin1String("\\r\\n"), QLatin1String("\r\n"));
         // Unilang, Unitext, English, German, French
         session->AddItem({columns[0], columns[1], columns[1], columns[2], columns[3]});
     }

@@ -43,6 +43,14 @@ void Anchor(bool nearEdge, bool farEdge, int delta, int &pos, int &size)
     }
 }
 
+// Gives `widget` the rectangle `r`, through its control's bounds hook.
+void Place(QWidget *widget, QRect r)
+{
+    if (TControl *control = TControl::From(widget))
+        control->ConstrainBounds(r);
+    widget->setGeometry(r);
+}
+
 } // namespace
 
 TAlignLayout::TAlignLayout(QWidget *client)
@@ -152,7 +160,7 @@ void TAlignLayout::PlaceAligned(QRect &remaining)
             }
             r.setWidth(std::max(r.width(), 0));
             r.setHeight(std::max(r.height(), 0));
-            w->setGeometry(r);
+            Place(w, r);
             e.assigned = w->geometry();
         }
     }
@@ -176,7 +184,7 @@ void TAlignLayout::PlaceAnchored(const QSize &client)
                width);
         Anchor(anchors & akTop, anchors & akBottom, client.height() - e.originClient.height(), y,
                height);
-        w->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+        Place(w, QRect(x, y, std::max(width, 0), std::max(height, 0)));
         e.assigned = w->geometry();
     }
 }

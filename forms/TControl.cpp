@@ -66,7 +66,9 @@ void TControl::SetAnchors(TAnchors value)
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
-    m_self->setGeometry(left, top, width, height);
+    QRect bounds(left, top, width, height);
+    ConstrainBounds(bounds);
+    m_self->setGeometry(bounds);
     if (m_parent)
         m_parent->NoteBounds(m_self);
     RequestParentRealign();

@@ -50,6 +50,12 @@ public:
     // Places the control; with alNone this is also the position its anchors
     // keep relative to the container's present size.
     void SetBounds(int left, int top, int width, int height);
+    // The bounds hook: SetBounds and the Align layout pass every rectangle
+    // they are about to give the control through it, so a control with its
+    // own size rules (a gauge of whole boxes) keeps them in one place. The
+    // default keeps the rectangle. It is never called from resizeEvent: a
+    // size the hook itself sets must not run it again.
+    virtual void ConstrainBounds(QRect & /*bounds*/) {}
 
     // The control's own flags, not the effective state: a control on a
     // disabled or hidden panel keeps Enabled and Visible true.

@@ -1,5 +1,6 @@
 #include "ItemStatuses.h"
 
+#include "DosDateTime.h"
 #include "IniFile.h"
 #include "LUConst.h"
 #include "PlainFileName.h"
@@ -11,13 +12,6 @@ namespace {
 bool fileExists(const QString &path)
 {
     return QFileInfo(path).isFile();
-}
-
-// The date of a DOS date-time (date in the high 16 bits).
-QDate dosDate(quint32 dateTime)
-{
-    const quint32 date = dateTime >> 16;
-    return QDate(int((date >> 9) & 0x7F) + 1980, int((date >> 5) & 0x0F), int(date & 0x1F));
 }
 
 bool statusPasses(const TUpdateObject &item, const QString &status)
@@ -85,7 +79,8 @@ TUpdateItemView FilterByStatus(const TUpdateItemList &items, int versionLevel, c
             continue;
         bool recent;
         if (item->Kind() == TUpdateKind::Maintenance)
-            recent = cutoff == 0 || static_cast<const TMaint &>(*item).EffectiveDate > dosDate(cutoff);
+            recent = cutoff == 0
+                     || static_cast<const TMaint &>(*item).EffectiveDate > DosDateTimeToDateTime(cutoff).date();
         else
             recent = cutoff == 0 || quint32(item->FileDate) > cutoff;
         if (recent)

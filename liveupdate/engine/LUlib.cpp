@@ -5,6 +5,8 @@
 #include "DayNumber.h"
 #include "StrictInteger.h"
 
+#include <QUrl>
+
 #include <algorithm>
 
 namespace {
@@ -282,3 +284,9 @@ QString EncodeSpaces(const QString &text)
     return encoded.replace(u' ', QStringLiteral("%20"));
 }
 
+
+QString DisplayUrl(const QString &url)
+{
+    const QUrl parsed(url);
+    return parsed.userInfo().isEmpty() ? url : parsed.toDisplayString(QUrl::RemoveUserInfo | QUrl::EncodeSpaces);
+}

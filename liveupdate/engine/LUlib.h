@@ -173,3 +173,6 @@ bool WriteUpdateItem(const TUpdateObject &item, TXmlDocument &document, bool onl
 QString UrlFileName(const QString &url);
 // Every blank replaced by "%20".
 QString EncodeSpaces(const QString &text);
+// The URL as texts show it: without its user name and password. A URL
+// without user info stands as it is; comparisons use the full URL.
+QString DisplayUrl(const QString &url);

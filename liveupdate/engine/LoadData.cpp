@@ -103,13 +103,17 @@ bool TLoadDataUnit::DownloadFile(bool showProgress, const QString &url, QString 
     QFile::remove(receiveFile);
     HttpClient->URL = url;
     if (ProgressSink) {
-        ProgressSink->Open(csMsgCheckingForUpdates, FormatText(csMsgCheckingForUpdatesURL, url), showProgress);
+        ProgressSink->Open(csMsgCheckingForUpdates, FormatText(csMsgCheckingForUpdatesURL, DisplayUrl(url)),
+                           showProgress);
         m_progressOpen = true;
     }
     if (UseLocalService)
         ServiceTransfer(url, receiveFile, error);
     else
         DirectTransfer(url, receiveFile, error);
+    // The error texts name the URL; they never show its user name and password.
+    if (DisplayUrl(url) != url)
+        error.replace(url, DisplayUrl(url));
     if (error.isEmpty()
         && std::rename(QFile::encodeName(receiveFile).constData(), QFile::encodeName(targetFile).constData()) != 0)
         error = CannotCreate(targetFile);
@@ -250,7 +254,7 @@ bool TLoadDataUnit::LoadDefinition(bool showProgress, const QString &url, QStrin
     if (!DownloadFile(showProgress, url, error, ServerXmlFile))
         return false;
     if (!Document.LoadFromFile(ServerXmlFile)) {
-        error = url + kLineBreak + csERROR_AT_PARSING;
+        error = DisplayUrl(url) + kLineBreak + csERROR_AT_PARSING;
         return false;
     }
     QFile::remove(ServerXmlFile);
