@@ -40,7 +40,15 @@ TDrawGrid::TDrawGrid(QWidget *parent)
     UpdateScrollBars();
 }
 
-TDrawGrid::~TDrawGrid() = default;
+TDrawGrid::~TDrawGrid()
+{
+    // The editor goes first, while the grid is whole: its focus loss must
+    // not reach a grid half destroyed.
+    if (m_editor) {
+        m_editor->Detach();
+        delete m_editor.data();
+    }
+}
 
 // --- geometry -------------------------------------------------------------
 

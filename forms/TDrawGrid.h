@@ -34,8 +34,6 @@ using TGridDrawState = int;
 // What a press on the grid is doing until the button is released.
 enum TGridState { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving };
 
-enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
-
 struct TGridCoord {
     int X = -1;
     int Y = -1;

@@ -47,6 +47,9 @@ constexpr int clInactiveCaptionTextValue = -16777197;
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 
+// Which scroll bars a scrolling control shows.
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
 // A painter with the current font, font colour and brush colour, as a cell
 // drawing handler receives it: FillRect fills with the brush colour, TextRect
 // writes in the font and font colour, clipped to the rectangle.

@@ -13,6 +13,8 @@ TInplaceEdit::TInplaceEdit(TDrawGrid *grid) : QLineEdit(grid->viewport()), m_gri
 
 void TInplaceEdit::UpdateContents()
 {
+    if (!m_grid)
+        return;
     const int limit = m_grid->GetEditLimit();
     setMaxLength(limit > 0 ? limit : 32767);
     LoadText(m_grid->GetEditText(m_grid->Col(), m_grid->Row()));
@@ -23,6 +25,12 @@ void TInplaceEdit::Move(const QRect &rect)
 {
     setGeometry(rect);
     show();
+}
+
+void TInplaceEdit::Detach()
+{
+    m_grid = nullptr;
+    OnChange = nullptr;
 }
 
 void TInplaceEdit::LoadText(const QString &text)

@@ -23,6 +23,9 @@ public:
     virtual void UpdateContents();
     // Places the editor over `rect` (viewport coordinates) and shows it.
     void Move(const QRect &rect);
+    // Cuts the editor off its grid and its change event, before the grid
+    // is destroyed: from then on it calls nothing.
+    virtual void Detach();
 
     // The editor's change event; not fired while the text is loaded.
     std::function<void()> OnChange;
