@@ -296,6 +296,8 @@ void TDrawGrid::SetOptions(TGridOptions value)
     verticalScrollBar()->setTracking(HasOption(goThumbTracking));
     horizontalScrollBar()->setTracking(HasOption(goThumbTracking));
     ClampCurrent();
+    if (HasOption(goEditing) && HasOption(goAlwaysShowEditor) && !(m_editor && m_editor->isVisible()))
+        ShowEditor();
 }
 
 void TDrawGrid::SetSelection(const TGridRect &value)
@@ -961,8 +963,13 @@ void TDrawGrid::changeEvent(QEvent *event)
 void TDrawGrid::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    if (HasOption(goEditing) && HasOption(goAlwaysShowEditor) && !(m_editor && m_editor->isVisible()))
-        ShowEditor();
+    // An editor that is always shown has the keyboard whenever the grid has.
+    if (HasOption(goEditing) && HasOption(goAlwaysShowEditor)) {
+        if (m_editor && m_editor->isVisible())
+            m_editor->setFocus();
+        else
+            ShowEditor();
+    }
     viewport()->update();
 }
 
@@ -1023,8 +1030,12 @@ void TDrawGrid::ShowEditor()
     }
     if (!m_editor)
         m_editor = CreateEditor();
+    const bool focused = IsActiveControl();
     UpdateEditor();
-    m_editor->setFocus();
+    // An editor that is always shown opens on an unfocused grid too; it
+    // takes the focus only from the grid.
+    if (focused)
+        m_editor->setFocus();
 }
 
 void TDrawGrid::UpdateEditor()

@@ -178,12 +178,15 @@ TEST_F(EditableGrid, EscapeDropsTheTypedTextAndCtrlEscapeGoesOn)
 
 TEST_F(EditableGrid, AlwaysShownEditorWritesEveryChange)
 {
-    UseEditing(GridOptions({goAlwaysShowEditor}));
     grid->clearFocus();
+    UseEditing(GridOptions({goAlwaysShowEditor}));
+    ASSERT_TRUE(grid->Editor() && grid->Editor()->isVisible()); // shown without the focus
+    EXPECT_FALSE(grid->Editor()->hasFocus());
     grid->setFocus();
-    ASSERT_TRUE(grid->Editor() && grid->Editor()->isVisible());
+    EXPECT_TRUE(grid->Editor()->hasFocus()); // the grid's focus goes to it
+    grid->Editor()->end(false);
     QTest::keyClicks(grid->Editor(), "ab");
-    EXPECT_EQ(log, (QStringList{"change a", "set a", "change ab", "set ab"}));
+    EXPECT_EQ(log, (QStringList{"change 1,1a", "set 1,1a", "change 1,1ab", "set 1,1ab"}));
 }
 
 TEST_F(EditableGrid, TwelveItemsShowEightRowsAndAScrollBar)
