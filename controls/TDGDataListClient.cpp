@@ -203,8 +203,9 @@ void TDGDataListClient::RefreshRows(int FirstRow, int Count)
     if (Count == -1) {
         m_rows.clear();
     } else {
-        for (int row = FirstRow; row < FirstRow + Count; ++row)
-            m_rows.remove(row);
+        // Walks the cache, not the range: a count may be far larger than it.
+        const qint64 end = qint64(FirstRow) + Count;
+        m_rows.removeIf([FirstRow, end](const auto &row) { return row.key() >= FirstRow && row.key() < end; });
     }
     if (m_drawGrid)
         m_drawGrid->repaint();

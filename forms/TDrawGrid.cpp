@@ -518,18 +518,47 @@ void TDrawGrid::DrawCell(TCanvas &Canvas, int ACol, int ARow, const QRect &Rect,
         OnDrawCell(Canvas, ACol, ARow, Rect, State);
 }
 
+// The entries shown along one axis with where each starts: the fixed ones,
+// then the scrolled ones from `first`, until `extent` is passed.
+static QVector<QPair<int, int>> ShownEntries(const QVector<int> &sizes, int fixed, int first, int line, int extent)
+{
+    QVector<QPair<int, int>> shown;
+    int pos = 0;
+    auto add = [&](int i) {
+        shown.append({i, pos});
+        pos += sizes[i] + line;
+    };
+    for (int i = 0; i < fixed && i < sizes.size() && pos < extent; ++i)
+        add(i);
+    for (int i = first; i < sizes.size() && pos < extent; ++i)
+        add(i);
+    return shown;
+}
+
+QVector<QPair<int, int>> TDrawGrid::ShownCols() const
+{
+    return ShownEntries(m_colWidths, m_fixedCols, m_topLeft.X, LineSpace(*this, goFixedVertLine, goVertLine),
+                        viewport()->width());
+}
+
+QVector<QPair<int, int>> TDrawGrid::ShownRows() const
+{
+    return ShownEntries(m_rowHeights, m_fixedRows, m_topLeft.Y, LineSpace(*this, goFixedHorzLine, goHorzLine),
+                        viewport()->height());
+}
+
+// A handler that grows a row while it is drawn repaints the grid through
+// SetRowHeights; this pass keeps the positions it started with.
 void TDrawGrid::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), m_color);
-    const int width = viewport()->width();
-    const int height = viewport()->height();
     const bool active = IsActiveControl();
+    const QVector<QPair<int, int>> cols = ShownCols();
+    const QVector<QPair<int, int>> rows = ShownRows();
     TCanvas canvas(painter);
-    auto paintRow = [&](int row, int y) {
-        int x = 0;
-        auto paintCell = [&](int col) {
-            // Sizes are read afresh for every cell: a handler may grow its row.
+    for (const auto &[row, y] : rows) {
+        for (const auto &[col, x] : cols) {
             const QRect rect(x, y, m_colWidths[col], m_rowHeights[row]);
             TGridDrawState state = 0;
             if (IsFixedCell(col, row))
@@ -551,53 +580,23 @@ void TDrawGrid::paintEvent(QPaintEvent *)
                     && !(HasOption(goEditing) && HasOption(goAlwaysShowEditor)))
                     DrawFocusRect(painter, rect);
             }
-            x += m_colWidths[col] + LineSpace(*this, goFixedVertLine, goVertLine);
-        };
-        for (int col = 0; col < m_fixedCols && col < ColCount() && x < width; ++col)
-            paintCell(col);
-        for (int col = m_topLeft.X; col < ColCount() && x < width; ++col)
-            paintCell(col);
-    };
-    int y = 0;
-    const int rowLine = LineSpace(*this, goFixedHorzLine, goHorzLine);
-    for (int row = 0; row < m_fixedRows && row < RowCount() && y < height; ++row) {
-        paintRow(row, y);
-        y += m_rowHeights[row] + rowLine;
+        }
     }
-    for (int row = m_topLeft.Y; row < RowCount() && y < height; ++row) {
-        paintRow(row, y);
-        y += m_rowHeights[row] + rowLine;
-    }
-    DrawGridLines(painter);
+    DrawGridLines(painter, cols, rows);
 }
 
-// The lines after every visible column and row: black between fixed cells,
+// The lines after every shown column and row: black between fixed cells,
 // silver between the others, each kind only when its option is on.
-void TDrawGrid::DrawGridLines(QPainter &painter) const
+void TDrawGrid::DrawGridLines(QPainter &painter, const QVector<QPair<int, int>> &cols,
+                              const QVector<QPair<int, int>> &rows) const
 {
-    if (m_gridLineWidth <= 0)
+    if (m_gridLineWidth <= 0 || cols.isEmpty() || rows.isEmpty())
         return;
     const int colLine = LineSpace(*this, goFixedVertLine, goVertLine);
     const int rowLine = LineSpace(*this, goFixedHorzLine, goHorzLine);
-    const int gridRight = std::min(viewport()->width(), [&] {
-        int x = 0;
-        for (int c = 0; c < ColCount(); ++c)
-            if (ColumnLeft(c) >= 0)
-                x = ColumnLeft(c) + m_colWidths[c] + colLine;
-        return x;
-    }());
-    const int gridBottom = std::min(viewport()->height(), [&] {
-        int y = 0;
-        for (int r = 0; r < RowCount(); ++r) {
-            const int top = RowTop(r);
-            if (top >= 0) {
-                y = top + m_rowHeights[r] + rowLine;
-                if (y >= viewport()->height())
-                    break;
-            }
-        }
-        return y;
-    }());
+    const int gridRight = std::min(viewport()->width(), cols.last().second + m_colWidths[cols.last().first] + colLine);
+    const int gridBottom = std::min(viewport()->height(),
+                                    rows.last().second + m_rowHeights[rows.last().first] + rowLine);
     const int fixedRight = FixedWidth();
     const int fixedBottom = FixedHeight();
     auto line = [&](bool fixedOption, bool option, const QRect &fixedPart, const QRect &otherPart) {
@@ -607,10 +606,7 @@ void TDrawGrid::DrawGridLines(QPainter &painter) const
             painter.fillRect(otherPart, m_color == clSilver() ? clGray() : clSilver());
     };
     if (colLine > 0) {
-        for (int c = 0; c < ColCount(); ++c) {
-            const int left = ColumnLeft(c);
-            if (left < 0 || left >= viewport()->width())
-                continue;
+        for (const auto &[c, left] : cols) {
             const int x = left + m_colWidths[c];
             const bool fixedCol = c < m_fixedCols;
             // A fixed column's line runs all the way down; another column's is
@@ -621,10 +617,7 @@ void TDrawGrid::DrawGridLines(QPainter &painter) const
         }
     }
     if (rowLine > 0) {
-        for (int r = 0; r < RowCount(); ++r) {
-            const int top = RowTop(r);
-            if (top < 0 || top >= viewport()->height())
-                continue;
+        for (const auto &[r, top] : rows) {
             const int y = top + m_rowHeights[r];
             const bool fixedRow = r < m_fixedRows;
             line(HasOption(goFixedHorzLine), HasOption(goHorzLine) && !fixedRow,
@@ -767,25 +760,22 @@ void TDrawGrid::KeyPress(QChar &Key)
 bool TDrawGrid::SizingBorder(const QPoint &pos, TGridState &kind, int &index) const
 {
     const TGridCoord cell = MouseToCell(pos.x(), pos.y());
-    if (HasOption(goColSizing) && cell.Y >= 0 && cell.Y < m_fixedRows) {
-        for (int c = 0; c < ColCount(); ++c) {
-            const int left = ColumnLeft(c);
-            if (left >= 0 && std::abs(pos.x() - (left + m_colWidths[c])) <= SizingMargin) {
-                kind = gsColSizing;
-                index = c;
+    auto borderNear = [&](const QVector<QPair<int, int>> &shown, const QVector<int> &sizes, int at) {
+        for (const auto &[i, start] : shown) {
+            if (std::abs(at - (start + sizes[i])) <= SizingMargin) {
+                index = i;
                 return true;
             }
         }
+        return false;
+    };
+    if (HasOption(goColSizing) && cell.Y >= 0 && cell.Y < m_fixedRows && borderNear(ShownCols(), m_colWidths, pos.x())) {
+        kind = gsColSizing;
+        return true;
     }
-    if (HasOption(goRowSizing) && cell.X >= 0 && cell.X < m_fixedCols) {
-        for (int r = 0; r < RowCount(); ++r) {
-            const int top = RowTop(r);
-            if (top >= 0 && std::abs(pos.y() - (top + m_rowHeights[r])) <= SizingMargin) {
-                kind = gsRowSizing;
-                index = r;
-                return true;
-            }
-        }
+    if (HasOption(goRowSizing) && cell.X >= 0 && cell.X < m_fixedCols && borderNear(ShownRows(), m_rowHeights, pos.y())) {
+        kind = gsRowSizing;
+        return true;
     }
     return false;
 }

@@ -252,7 +252,11 @@ private:
     void UpdateScrollBars();
     void ClampCurrent();
     TGridRect SelectionFor(const TGridCoord &anchor, const TGridCoord &current) const;
-    void DrawGridLines(QPainter &painter) const;
+    // The columns (rows) in the client area, each with its left (top) edge.
+    QVector<QPair<int, int>> ShownCols() const;
+    QVector<QPair<int, int>> ShownRows() const;
+    void DrawGridLines(QPainter &painter, const QVector<QPair<int, int>> &cols,
+                       const QVector<QPair<int, int>> &rows) const;
     void DrawDefaultEdges(QPainter &painter, const QRect &rect) const;
     bool SizingBorder(const QPoint &pos, TGridState &kind, int &index) const;
     void MoveIndex(TGridState kind, int from, int to);

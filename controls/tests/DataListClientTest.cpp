@@ -123,6 +123,7 @@ TEST_F(RowSource, RefreshDataDropsTheNamedRows)
         {"x<|>2", {0, 1}},
         {"8<|>5<|>1", {8, 9}},
         {"2<|>0", {}},
+        {"6<|>2147483647", {6, 7, 8, 9}},
     };
     for (const auto &c : cases) {
         client.CheckRows(shape, 0, 10);
