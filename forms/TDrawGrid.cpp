@@ -659,6 +659,13 @@ bool TDrawGrid::focusNextPrevChild(bool next)
     // With goTabs, Tab moves between cells instead of leaving the grid.
     if (HasOption(goTabs))
         return false;
+    // From the editor, Tab leaves as from the grid itself; the grid's focus
+    // on the way must not hand the keyboard back to the editor.
+    if (m_editor && m_editor->hasFocus()) {
+        m_passingFocus = true;
+        setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        m_passingFocus = false;
+    }
     return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
@@ -954,7 +961,7 @@ void TDrawGrid::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
     // An editor that is always shown has the keyboard whenever the grid has.
-    if (HasOption(goEditing) && HasOption(goAlwaysShowEditor)) {
+    if (HasOption(goEditing) && HasOption(goAlwaysShowEditor) && !m_passingFocus) {
         if (m_editor && m_editor->isVisible())
             m_editor->setFocus();
         else

@@ -286,4 +286,5 @@ private:
     QPointer<TInplaceEdit> m_editor;
     bool m_editorMode = false;
     bool m_updatingScrollBars = false;
+    bool m_passingFocus = false;
 };

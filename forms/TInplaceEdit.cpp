@@ -7,6 +7,9 @@
 TInplaceEdit::TInplaceEdit(TDrawGrid *grid) : QLineEdit(grid->viewport()), m_grid(grid)
 {
     setFrame(false);
+    // Not a stop of its own in the Tab order: Tab reaches the grid, which
+    // hands the keyboard on to it.
+    setFocusPolicy(Qt::ClickFocus);
     hide();
     connect(this, &QLineEdit::textChanged, this, &TInplaceEdit::TextChanged);
 }

@@ -1,6 +1,7 @@
 #include "TDrawGrid.h"
 #include "TInplaceEdit.h"
 
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -268,6 +269,26 @@ TEST_F(DrawGridTest, EditorOpensOnF2OrATypedCharacterAndWritesBack)
     EXPECT_EQ(cells.value({1, 1}), "x"); // moving on writes back
     EXPECT_EQ(grid->Row(), 2);
     EXPECT_FALSE(grid->EditorMode());
+}
+
+TEST_F(DrawGridTest, TabPassesAnAlwaysShownEditorLikeTheGrid)
+{
+    auto *before = new QLineEdit(window.get());
+    auto *after = new QLineEdit(window.get());
+    QWidget::setTabOrder(before, grid);
+    QWidget::setTabOrder(grid, after);
+    before->show();
+    after->show();
+    grid->SetOptions(grid->Options() | GridOptions({goEditing, goAlwaysShowEditor}));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(grid->InplaceEditor()->hasFocus());
+    QTest::keyClick(grid->InplaceEditor(), Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+    QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(grid->InplaceEditor()->hasFocus());
+    QTest::keyClick(grid->InplaceEditor(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(before->hasFocus());
 }
 
 TEST_F(DrawGridTest, DrawCellGetsTheFilledCanvas)
