@@ -187,6 +187,11 @@ TEST_F(EditableGrid, AlwaysShownEditorWritesEveryChange)
     grid->Editor()->end(false);
     QTest::keyClicks(grid->Editor(), "ab");
     EXPECT_EQ(log, (QStringList{"change 1,1a", "set 1,1a", "change 1,1ab", "set 1,1ab"}));
+    // A press closes the editor; it opens again on the new cell.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, At(3, 4));
+    EXPECT_TRUE(grid->Editor()->isVisible());
+    EXPECT_EQ(grid->Editor()->text(), "3,4");
+    EXPECT_EQ(grid->Editor()->geometry(), grid->CellRect(3, 4));
 }
 
 TEST_F(EditableGrid, TwelveItemsShowEightRowsAndAScrollBar)
