@@ -113,6 +113,22 @@ TEST_F(EditableGrid, FixedCellClicksWhenReleasedOverItself)
     EXPECT_EQ(beeps, 0);
 }
 
+TEST_F(EditableGrid, ScrollingOrSizingEndsAButtonPress)
+{
+    grid->SetFixedButtons(true);
+    grid->SetRowCount(100);
+    int sized = 0;
+    grid->OnColumnSized = [&] { ++sized; };
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, At(2, 0));
+    grid->SetTopRow(20);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, At(2, 0));
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, At(2, 0));
+    grid->SetColWidths(3, 30);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, At(2, 0));
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(sized, 1);
+}
+
 TEST_F(EditableGrid, RefusedButtonOnlyBeeps)
 {
     grid->SetFixedButtons(true);
