@@ -1,6 +1,7 @@
 #include "HttpSCli.h"
 
 #include "StrictInteger.h"
+#include "TrickleGuard.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -9,12 +10,17 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 bool IsRedirect(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
+
+// The body is read in blocks of this size.
+constexpr qint64 kBlockSize = 64 * 1024;
 
 quint16 PortOf(const QString &text, quint16 fallback)
 {
@@ -27,15 +33,14 @@ quint16 PortOf(const QString &text, quint16 fallback)
 THttpSCli::THttpSCli(QObject *parent)
     : QObject(parent)
     , m_manager(std::make_unique<QNetworkAccessManager>())
-    , m_stallTimer(std::make_unique<QTimer>())
+    , m_progressTimer(std::make_unique<QTimer>())
+    , m_totalTimer(std::make_unique<QTimer>())
+    , m_block(kBlockSize, Qt::Uninitialized)
 {
     m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    m_stallTimer->setSingleShot(true);
-    connect(m_stallTimer.get(), &QTimer::timeout, this, [this] {
-        Fail(TFailure::TimedOut, QStringLiteral("Connection timed out."));
-        if (m_reply)
-            m_reply->abort();
-    });
+    m_totalTimer->setSingleShot(true);
+    connect(m_totalTimer.get(), &QTimer::timeout, this,
+            [this] { Stop(TFailure::TimedOut, QStringLiteral("Connection timed out.")); });
 }
 
 THttpSCli::~THttpSCli()
@@ -62,6 +67,13 @@ void THttpSCli::Fail(TFailure failure, const QString &text)
         return;
     Failure = failure;
     FailureText = text;
+}
+
+void THttpSCli::Stop(TFailure failure, const QString &text)
+{
+    Fail(failure, text);
+    if (m_reply)
+        m_reply->abort();
 }
 
 bool THttpSCli::CheckScheme(const QUrl &url)
@@ -96,12 +108,15 @@ bool THttpSCli::Get()
     if (!CheckScheme(url))
         return false;
     ApplyProxy();
+    if (TotalTimeoutMs > 0)
+        m_totalTimer->start(TotalTimeoutMs);
     for (int redirectsLeft = kMaxRedirects;; --redirectsLeft) {
         const QUrl next = RunRequest(url, redirectsLeft);
         if (next.isEmpty())
             break;
         url = next;
     }
+    m_totalTimer->stop();
     return Failure == TFailure::None;
 }
 
@@ -116,15 +131,24 @@ QUrl THttpSCli::RunRequest(const QUrl &url, int redirectsLeft)
     m_redirectAnswer = false;
     QNetworkReply *reply = m_manager->get(request);
     m_reply = reply;
+    // The network layer stops reading from the socket while this much is
+    // waiting, so a fast server cannot fill the memory.
+    reply->setReadBufferSize(kReadBufferSize);
     QEventLoop loop;
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { ReadHeader(reply); });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { ReadBody(reply); });
-    connect(reply, &QNetworkReply::downloadProgress, this, [this] { m_stallTimer->start(StallTimeoutMs); });
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    m_stallTimer->start(StallTimeoutMs);
+    TTrickleGuard guard(StallTimeoutMs, MinBytesPerWindow);
+    guard.Start(RcvdCount);
+    const auto progressCheck = connect(m_progressTimer.get(), &QTimer::timeout, this, [this, &guard] {
+        if (guard.Starved(RcvdCount))
+            Stop(TFailure::TimedOut, QStringLiteral("Connection timed out."));
+    });
+    m_progressTimer->start(std::max(10, StallTimeoutMs / 10));
     if (!reply->isFinished())
         loop.exec();
-    m_stallTimer->stop();
+    m_progressTimer->stop();
+    disconnect(progressCheck);
     ReadBody(reply);
     m_reply = nullptr;
     reply->deleteLater();
@@ -159,7 +183,6 @@ void THttpSCli::ReadHeader(QNetworkReply *reply)
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || m_docBegun)
         return;
-    m_stallTimer->start(StallTimeoutMs);
     StatusCode = status.toInt();
     ReasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     m_redirectAnswer = IsRedirect(StatusCode) && reply->hasRawHeader("Location");
@@ -167,6 +190,10 @@ void THttpSCli::ReadHeader(QNetworkReply *reply)
         return;
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     ContentLength = length.isValid() ? length.toLongLong() : -1;
+    if (MaxBodyBytes >= 0 && ContentLength > MaxBodyBytes) {
+        Stop(TFailure::TooLarge, QStringLiteral("The announced document is too large."));
+        return;
+    }
     RcvdHeader.clear();
     for (const auto &[name, value] : reply->rawHeaderPairs())
         RcvdHeader.append(QString::fromLatin1(name) + QStringLiteral(": ") + QString::fromLatin1(value));
@@ -188,24 +215,28 @@ void THttpSCli::ReadBody(QNetworkReply *reply)
             return;
         }
     }
-    const QByteArray data = reply->readAll();
-    if (data.isEmpty())
-        return;
-    m_stallTimer->start(StallTimeoutMs);
-    if (RcvdStream && RcvdStream->write(data) != data.size()) {
-        Fail(TFailure::WriteFailed, RcvdStream->errorString());
-        reply->abort();
-        return;
+    bool received = false;
+    while (reply->isOpen() && reply->bytesAvailable() > 0) {
+        const qint64 count = reply->read(m_block.data(), m_block.size());
+        if (count <= 0)
+            break;
+        if (MaxBodyBytes >= 0 && RcvdCount + count > MaxBodyBytes) {
+            Stop(TFailure::TooLarge, QStringLiteral("The document is too large."));
+            return;
+        }
+        if (RcvdStream && RcvdStream->write(m_block.constData(), count) != count) {
+            Stop(TFailure::WriteFailed, RcvdStream->errorString());
+            return;
+        }
+        RcvdCount += count;
+        received = true;
     }
-    RcvdCount += data.size();
-    if (OnDocData)
+    if (received && OnDocData)
         OnDocData();
 }
 
 void THttpSCli::Abort()
 {
-    if (!m_reply)
-        return;
-    Fail(TFailure::Cancelled, QStringLiteral("Operation cancelled."));
-    m_reply->abort();
+    if (m_reply)
+        Stop(TFailure::Cancelled, QStringLiteral("Operation cancelled."));
 }

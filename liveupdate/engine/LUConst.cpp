@@ -37,6 +37,7 @@ QString csMsgInstallationFailedErrorSignature;
 QString csMsgCannotCreateDir;
 QString csMsgCheckingForUpdates;
 QString csMsgCheckingForUpdatesURL;
+QString csMsgTransferTooLarge;
 QString csERROR_AT_PARSING;
 QString csNoNewUpdates;
 QString csYes;
@@ -91,6 +92,7 @@ const auto kClientTexts = std::to_array<ClientText>({
     {"csMsgCannotCreateDir", "Cannot create %s.", &csMsgCannotCreateDir},
     {"csMsgCheckingForUpdates", "Checking for updates...", &csMsgCheckingForUpdates},
     {"csMsgCheckingForUpdatesURL", "Checking for updates %s", &csMsgCheckingForUpdatesURL},
+    {"csMsgTransferTooLarge", "The file is larger than %s bytes; the transfer was stopped.", &csMsgTransferTooLarge},
     {"csERROR_AT_PARSING", "An error occurred while parsing the document", &csERROR_AT_PARSING},
     {"There are no new updates on the server.", "There are no new updates on the server.", &csNoNewUpdates},
     {"csYes", "&Yes", &csYes},

@@ -39,6 +39,7 @@ extern QString csMsgInstallationFailedErrorSignature;
 extern QString csMsgCannotCreateDir;
 extern QString csMsgCheckingForUpdates;
 extern QString csMsgCheckingForUpdatesURL;
+extern QString csMsgTransferTooLarge;
 extern QString csERROR_AT_PARSING;
 extern QString csNoNewUpdates;
 extern QString csYes;

@@ -6,6 +6,7 @@
 #include "PlainFileName.h"
 #include "StrictInteger.h"
 #include "TransferProgressSink.h"
+#include "TrickleGuard.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -95,9 +97,25 @@ QString TLoadDataUnit::ServiceRequestUrl(const QString &port, const QString &url
              QString::fromLatin1(QUrl::toPercentEncoding(localFile)));
 }
 
+void TLoadDataUnit::RemoveStaleReceiveFiles(const QString &folder)
+{
+    if (folder.trimmed().isEmpty())
+        return;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden))
+        QFile::remove(dir.filePath(name));
+}
+
 bool TLoadDataUnit::DownloadFile(bool showProgress, const QString &url, QString &error, const QString &targetFile)
 {
+    return DownloadFile(showProgress, url, error, targetFile, {PackageSizeLimit, 0});
+}
+
+bool TLoadDataUnit::DownloadFile(bool showProgress, const QString &url, QString &error, const QString &targetFile,
+                                 const TBounds &bounds)
+{
     error.clear();
+    m_bounds = bounds;
     const QString receiveFile = ReceiveFileOf(targetFile);
     QFile::remove(targetFile);
     QFile::remove(receiveFile);
@@ -132,6 +150,9 @@ void TLoadDataUnit::DirectTransfer(const QString &url, const QString &receiveFil
     }
     HttpClient->RcvdStream = &file;
     HttpClient->StallTimeoutMs = StallTimeoutMs;
+    HttpClient->MinBytesPerWindow = MinBytesPerWindow;
+    HttpClient->TotalTimeoutMs = m_bounds.totalTimeoutMs;
+    HttpClient->MaxBodyBytes = m_bounds.maxBytes;
     const bool received = HttpClient->Get();
     HttpClient->RcvdStream = nullptr;
     const bool written = file.flush();
@@ -148,6 +169,9 @@ void TLoadDataUnit::DirectTransfer(const QString &url, const QString &receiveFil
     case TFailure::RedirectRefused:
         error = FailureText(url);
         return;
+    case TFailure::TooLarge:
+        error = TooLargeText(url);
+        return;
     default:
         break;
     }
@@ -157,6 +181,11 @@ void TLoadDataUnit::DirectTransfer(const QString &url, const QString &receiveFil
         error = CannotCreate(receiveFile);
     if (HttpClient->RcvdCount == 0)
         error = url + kLineBreak + csMsgServerCouldNotBeContacted;
+}
+
+QString TLoadDataUnit::TooLargeText(const QString &url) const
+{
+    return url + kLineBreak + FormatText(csMsgTransferTooLarge, QString::number(m_bounds.maxBytes));
 }
 
 QString TLoadDataUnit::FailureText(const QString &url) const
@@ -190,6 +219,9 @@ void TLoadDataUnit::ServiceTransfer(const QString &url, const QString &receiveFi
     HttpClient->URL = ServiceRequestUrl(QString::number(*port), url, receiveFile);
     HttpClient->RcvdStream = nullptr;
     HttpClient->StallTimeoutMs = StallTimeoutMs;
+    HttpClient->MinBytesPerWindow = MinBytesPerWindow;
+    HttpClient->TotalTimeoutMs = m_bounds.totalTimeoutMs;
+    HttpClient->MaxBodyBytes = m_bounds.maxBytes;
     if (!HttpClient->Get() || HttpClient->StatusCode != 200) {
         error = FailureText(url);
         return;
@@ -204,8 +236,10 @@ void TLoadDataUnit::FollowServiceProgress(const QString &url, const QString &pro
         ProgressSink->SetProgress(0);
     qint64 lastCount = 0;
     qint64 lastLength = 0;
-    QElapsedTimer sinceProgress;
-    sinceProgress.start();
+    TTrickleGuard guard(StallTimeoutMs, MinBytesPerWindow);
+    guard.Start(0);
+    QElapsedTimer running;
+    running.start();
     for (;;) {
         const QString status = progress.ReadString(kGeneral, QStringLiteral("Status"), QStringLiteral("Start"));
         const qint64 count = progress.ReadInteger(kGeneral, QStringLiteral("RcvdCount"), 0);
@@ -219,9 +253,13 @@ void TLoadDataUnit::FollowServiceProgress(const QString &url, const QString &pro
             lastCount = count;
             if (ProgressSink)
                 ProgressSink->SetProgress(count);
-            sinceProgress.restart();
         }
-        const bool timedOut = sinceProgress.elapsed() >= StallTimeoutMs;
+        if (std::max(count, length) > m_bounds.maxBytes) {
+            error = TooLargeText(url);
+            break;
+        }
+        const bool timedOut = guard.Starved(count)
+                              || (m_bounds.totalTimeoutMs > 0 && running.elapsed() >= m_bounds.totalTimeoutMs);
         if (timedOut)
             error = url + kLineBreak + QLatin1String(csConnectionTimedOut);
         if (status == QLatin1String("Finish"))
@@ -247,7 +285,7 @@ void TLoadDataUnit::Pause(int milliseconds) const
 
 bool TLoadDataUnit::LoadDefinition(bool showProgress, const QString &url, QString &error)
 {
-    if (!DownloadFile(showProgress, url, error, ServerXmlFile))
+    if (!DownloadFile(showProgress, url, error, ServerXmlFile, {DefinitionSizeLimit, DefinitionTimeoutMs}))
         return false;
     if (!Document.LoadFromFile(ServerXmlFile)) {
         error = url + kLineBreak + csERROR_AT_PARSING;
@@ -275,7 +313,9 @@ bool TLoadDataUnit::DownloadPackage(TUpdateObject &item, QString &error)
         error = CannotCreate(folder);
         return false;
     }
-    if (!DownloadFile(true, item.Url, error, target)) {
+    // A package may be as large as its item announces, and no larger.
+    const TBounds bounds{item.FileSize > 0 ? item.FileSize : PackageSizeLimit, 0};
+    if (!DownloadFile(true, item.Url, error, target, bounds)) {
         QFile::remove(target);
         return false;
     }
