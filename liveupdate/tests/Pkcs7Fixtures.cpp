@@ -66,6 +66,10 @@ Pkcs7Fixtures::Pkcs7Fixtures()
     for (const QString signer : {"email", "plain", "code", "rogue"})
         openssl(dir, {"smime", "-sign", "-binary", "-nodetach", "-outform", "DER", "-in", "content.bin",
                       "-signer", signer + ".pem", "-inkey", signer + ".key", "-out", signer + ".p7s"});
+    otherContent = "a second package: another template set\r\n";
+    writeFile(path("other.bin"), otherContent);
+    openssl(dir, {"smime", "-sign", "-binary", "-nodetach", "-outform", "DER", "-in", "other.bin", "-signer",
+                  "email.pem", "-inkey", "email.key", "-out", "other.p7s"});
     openssl(dir, {"cms", "-sign", "-binary", "-nodetach", "-outform", "DER", "-in", "content.bin", "-signer",
                   "email.pem", "-inkey", "email.key", "-out", "cms.p7s"});
 
