@@ -303,11 +303,13 @@ bool TLoadDataUnit::DownloadPackage(TUpdateObject &item, QString &error)
         return false;
     }
     const QString name = UrlFileName(item.Url);
-    const QString target = PKCSDir + item.Id + ExtractFileExt(name);
-    if (!IsPlainFileName(item.Id) || !IsPlainFileName(name)) {
-        error = CannotCreate(target);
+    // The id and the name are checked before a path is made of them; the
+    // message only shows what the path would have been.
+    if (!IsPlainItemId(item.Id) || !IsPlainFileName(name)) {
+        error = CannotCreate(PKCSDir + item.Id + ExtractFileExt(name));
         return false;
     }
+    const QString target = PKCSDir + item.Id + ExtractFileExt(name);
     const QString folder = QFileInfo(target).absolutePath();
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
         error = CannotCreate(folder);

@@ -103,7 +103,7 @@ TUpdateItemView TPackageManager::ItemsToProcess(const TUpdateItemView &selected,
 QString TPackageManager::GetTargetPath(const TUpdateObject &item, const QString &name, bool ensureFolder) const
 {
     // The id names files: nothing is built from one that is not a plain file name.
-    if (item.Id.isEmpty() || !IsPlainFileName(item.Id) || !IsPackageOf(name, item.Id))
+    if (!IsPlainItemId(item.Id) || !IsPackageOf(name, item.Id))
         return {};
     const bool maintenance = item.Kind() == TUpdateKind::Maintenance;
     const QString folder = maintenance ? MaintDir : InstDir;
@@ -259,6 +259,6 @@ void TPackageManager::DeleteInstalledDownloads(const Te3FormList &installedForms
 
 void TPackageManager::ForgetDownload(const TUpdateObject &item) const
 {
-    if (item.Kind() == TUpdateKind::Maintenance && !item.Id.isEmpty() && IsPlainFileName(item.Id))
+    if (item.Kind() == TUpdateKind::Maintenance && IsPlainItemId(item.Id))
         QFile::remove(PackageNameFile(item));
 }

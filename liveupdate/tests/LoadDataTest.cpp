@@ -358,7 +358,7 @@ TEST_F(PackageTest, IdOrNameWithAFolderPartWritesNothing)
     };
     for (const Case &c : {Case{"../escape", "/p.p7s", "../escape.p7s"}, Case{"a/b", "/p.p7s", "a/b.p7s"},
                           Case{"c:x", "/p.p7s", "c:x.p7s"}, Case{"..", "/p", ".."}, Case{"ok", "/..", "ok."},
-                          Case{"ok", "/a\\..\\b.p7s", "ok.p7s"}}) {
+                          Case{"ok", "/a\\..\\b.p7s", "ok.p7s"}, Case{"", "/p.p7s", ".p7s"}}) {
         TPatch patch(c.id);
         patch.Url = server.url(c.path);
         QString error;

@@ -363,4 +363,26 @@ TEST_F(TPackageManagerTest, InstallRefusesAPackageOfAnotherId)
     EXPECT_FALSE(QFileInfo::exists(manager.MaintDir + "JQFEES0005.x.zip"));
 }
 
+TEST_F(TPackageManagerTest, NoPathIsBuiltFromAnIdThatIsNotAPlainFileName)
+{
+    // A record outside the package folder that an escaping id would reach.
+    writeFile(root + "/escape.txt", "good.p7s\r\n");
+    for (const QString id : {"../escape", "a/b", "c:x", "..", ""}) {
+        auto maint = CreateUpdateObject(TUpdateKind::Maintenance);
+        maint->Id = id;
+        maint->Path = loader.PKCSDir + id + ".p7s";
+        TUpdateItemView none;
+        manager.Install(none, maint.get());
+        EXPECT_EQ(manager.GetTargetPath(*maint, id + ".p7s", false), QString()) << id.toStdString();
+        manager.InstalledNow = {maint.get()};
+        Te3FormList forms;
+        forms.AddVersion(id);
+        manager.DeleteInstalledDownloads(forms);
+    }
+    // Nothing was looked up: no missing-record message names a built path.
+    EXPECT_EQ(messages(), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(root + "/escape.txt"));
+    ExpectNothingInstalled();
+}
+
 } // namespace
