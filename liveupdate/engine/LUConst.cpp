@@ -38,6 +38,7 @@ QString csMsgCannotCreateDir;
 QString csMsgCheckingForUpdates;
 QString csMsgCheckingForUpdatesURL;
 QString csMsgTransferTooLarge;
+QString csMsgUrlNamesNoFile;
 QString csERROR_AT_PARSING;
 QString csNoNewUpdates;
 QString csYes;
@@ -93,6 +94,7 @@ const auto kClientTexts = std::to_array<ClientText>({
     {"csMsgCheckingForUpdates", "Checking for updates...", &csMsgCheckingForUpdates},
     {"csMsgCheckingForUpdatesURL", "Checking for updates %s", &csMsgCheckingForUpdatesURL},
     {"csMsgTransferTooLarge", "The file is larger than %s bytes; the transfer was stopped.", &csMsgTransferTooLarge},
+    {"csMsgUrlNamesNoFile", "The address names no file.", &csMsgUrlNamesNoFile},
     {"csERROR_AT_PARSING", "An error occurred while parsing the document", &csERROR_AT_PARSING},
     {"There are no new updates on the server.", "There are no new updates on the server.", &csNoNewUpdates},
     {"csYes", "&Yes", &csYes},

@@ -40,6 +40,7 @@ extern QString csMsgCannotCreateDir;
 extern QString csMsgCheckingForUpdates;
 extern QString csMsgCheckingForUpdatesURL;
 extern QString csMsgTransferTooLarge;
+extern QString csMsgUrlNamesNoFile;
 extern QString csERROR_AT_PARSING;
 extern QString csNoNewUpdates;
 extern QString csYes;

@@ -303,6 +303,11 @@ bool TLoadDataUnit::DownloadPackage(TUpdateObject &item, QString &error)
         return false;
     }
     const QString name = UrlFileName(item.Url);
+    // A URL ending in "/" names a folder, not a package.
+    if (name.isEmpty()) {
+        error = item.Url + kLineBreak + csMsgUrlNamesNoFile;
+        return false;
+    }
     // The id and the name are checked before a path is made of them; the
     // message only shows what the path would have been.
     if (!IsPlainItemId(item.Id) || !IsPlainFileName(name)) {

@@ -369,6 +369,22 @@ TEST_F(PackageTest, IdOrNameWithAFolderPartWritesNothing)
     EXPECT_TRUE(Leftovers(folder).isEmpty());
 }
 
+TEST_F(PackageTest, AUrlThatNamesNoFileIsReportedWithTheUrl)
+{
+    FakeHttpServer server([](const FakeHttpServer::Request &, QTcpSocket *socket) {
+        FakeHttpServer::Answer(socket, 200, "OK", "<html>a folder listing</html>");
+    });
+    for (const QString path : {"/packages/", "/"}) {
+        TMaint maint(QStringLiteral("JQFEES0006"));
+        maint.Url = server.url(path);
+        QString error;
+        EXPECT_FALSE(loader.DownloadPackage(maint, error));
+        EXPECT_EQ(error, maint.Url + "\r\nThe address names no file.");
+    }
+    EXPECT_TRUE(server.requests.isEmpty());
+    EXPECT_TRUE(Leftovers(packages).isEmpty());
+}
+
 TEST_F(PackageTest, UnsetOrUnmakeablePackageFolderIsReported)
 {
     TPatch patch(QStringLiteral("QO0002"));

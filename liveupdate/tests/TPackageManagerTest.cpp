@@ -147,6 +147,15 @@ TEST_F(TPackageManagerTest, AFailedTransferShowsItsError)
     EXPECT_GT(notifier.shown[0].text.size(), QString("Downloading failed.\r\n").size());
 }
 
+TEST_F(TPackageManagerTest, APackageUrlEndingInASlashIsNamedInTheMessage)
+{
+    auto maint = item(TUpdateKind::Maintenance, "JQFEES0006", "email");
+    maint->Url = server.url("/files/");
+    TUpdateItemView none;
+    manager.Download(none, maint.get());
+    EXPECT_EQ(messages(), QStringList{"Downloading failed.\r\n" + maint->Url + "\r\nThe address names no file."});
+}
+
 TEST_F(TPackageManagerTest, TickedItemsRunMaintenanceFirstThenSoftwareInReverse)
 {
     auto a = item(TUpdateKind::Installation, "A", "email");
