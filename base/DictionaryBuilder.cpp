@@ -37,6 +37,8 @@ std::unique_ptr<TItemSession> TDictionaryBuilder::FromText(const QString &text)
             throw ELangException(QStringLiteral("Line %1 is not a dictionary entry: %2").arg(i + 1).arg(line));
         while (columns.size() < kColumns)
             columns << QString();
+        for (QString &column : columns)
+            column.replace(QLatin1String("\\r\\n"), QLatin1String("\r\n"));
         // Unilang, Unitext, English, German, French
         session->AddItem({columns[0], columns[1], columns[1], columns[2], columns[3]});
     }

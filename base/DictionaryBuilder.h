@@ -9,7 +9,8 @@ class TItemSession;
 // Builds a dictionary from a readable list, one entry a line:
 //   key <TAB> English <TAB> German <TAB> French
 // Lines that are empty or start with "#" are skipped; a missing or empty
-// column means "no word". The dictionary gets the languages Unilang (the
+// column means "no word"; "\r\n" written out in a column stands for a line
+// break. The dictionary gets the languages Unilang (the
 // keys), Unitext (the English text, so a missing translation falls back to
 // English), English, German and French.
 class TDictionaryBuilder

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -21,6 +22,18 @@ bool IsRedirect(int status)
 
 // The body is read in blocks of this size.
 constexpr qint64 kBlockSize = 64 * 1024;
+
+// A Content-Length value: decimal digits only. Anything else (a sign, a
+// fraction, a list) is no length, and the body cannot be known to be whole.
+std::optional<qint64> ParseContentLength(const QByteArray &value)
+{
+    const QByteArray digits = value.trimmed();
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 length = digits.toLongLong(&ok);
+    return ok ? std::optional<qint64>(length) : std::nullopt;
+}
 
 quint16 PortOf(const QString &text, quint16 fallback)
 {
@@ -168,10 +181,10 @@ QUrl THttpSCli::RunRequest(const QUrl &url, int redirectsLeft)
             Fail(TFailure::RedirectRefused, ReasonPhrase);
     } else if (StatusCode >= 400) {
         Fail(TFailure::HttpStatus, ReasonPhrase);
+    } else if (ContentLength >= 0 && RcvdCount < ContentLength) {
+        Fail(TFailure::CutShort, QStringLiteral("The connection closed before the whole document arrived."));
     } else if (reply->error() != QNetworkReply::NoError) {
         Fail(TFailure::ConnectFailed, reply->errorString());
-    } else if (ContentLength >= 0 && RcvdCount < ContentLength) {
-        Fail(TFailure::ConnectFailed, QStringLiteral("The connection closed before the whole document arrived."));
     }
     if (m_docBegun && target.isEmpty() && OnDocEnd)
         OnDocEnd();
@@ -188,8 +201,14 @@ void THttpSCli::ReadHeader(QNetworkReply *reply)
     m_redirectAnswer = IsRedirect(StatusCode) && reply->hasRawHeader("Location");
     if (m_redirectAnswer)
         return;
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    ContentLength = length.isValid() ? length.toLongLong() : -1;
+    if (reply->hasRawHeader("Content-Length")) {
+        const std::optional<qint64> length = ParseContentLength(reply->rawHeader("Content-Length"));
+        if (!length) {
+            Stop(TFailure::CutShort, QStringLiteral("The announced length is not a number."));
+            return;
+        }
+        ContentLength = *length;
+    }
     if (MaxBodyBytes >= 0 && ContentLength > MaxBodyBytes) {
         Stop(TFailure::TooLarge, QStringLiteral("The announced document is too large."));
         return;

@@ -34,6 +34,7 @@ public:
         ConnectFailed,   // no answer at all: refused, unresolved, closed early
         TimedOut,        // too little progress, or the whole time used up
         TooLarge,        // the body is, or was announced, larger than MaxBodyBytes
+        CutShort,        // fewer bytes than announced, or a length that is no number
         Cancelled,       // Abort() was called
         Refused,         // the URL was not sent (scheme not offered)
         WriteFailed      // the receive stream refused the data

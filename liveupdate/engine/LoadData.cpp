@@ -167,6 +167,7 @@ void TLoadDataUnit::DirectTransfer(const QString &url, const QString &receiveFil
         error = CannotCreate(receiveFile);
         return;
     case TFailure::RedirectRefused:
+    case TFailure::CutShort:
         error = FailureText(url);
         return;
     case TFailure::TooLarge:
@@ -194,6 +195,8 @@ QString TLoadDataUnit::FailureText(const QString &url) const
     const THttpSCli &client = *HttpClient;
     if (client.Failure == TFailure::TimedOut)
         return url + kLineBreak + QLatin1String(csConnectionTimedOut);
+    if (client.Failure == TFailure::CutShort)
+        return url + kLineBreak + csMsgTransferCutShort;
     if (client.StatusCode == 0)
         return url + kLineBreak + csMsgServerCouldNotBeContacted;
     const bool statusFailure = client.Failure == TFailure::HttpStatus || client.Failure == TFailure::RedirectRefused;

@@ -76,6 +76,7 @@ TEST_F(ClientProgramTest, CheckQuietAgainstALocalServerEndsWell)
     file.close();
     EXPECT_EQ(Run({QStringLiteral("check"), QStringLiteral("quiet"), QStringLiteral("DefLanguage=de")}), 0)
         << output.toStdString();
-    // Nothing new is told even to a quiet caller.
-    EXPECT_TRUE(output.contains(QStringLiteral("There are no new updates on the server."))) << output.toStdString();
+    // Nothing new is told even to a quiet caller, in the language asked for.
+    EXPECT_TRUE(output.contains(QStringLiteral("Live-Update-Client: Auf dem Server gibt es keine neuen Aktualisierungen.")))
+        << output.toStdString();
 }

@@ -241,7 +241,7 @@ TEST_F(LoadDataTest, ServerThatClosesEarlyLeavesNoFile)
     const QString target = folder + QStringLiteral("/c.bin");
     QString error;
     EXPECT_FALSE(loader.DownloadFile(false, server.url("/c"), error, target));
-    EXPECT_TRUE(error.startsWith(server.url("/c") + "\r\nError code 200. ")) << error.toStdString();
+    EXPECT_EQ(error, server.url("/c") + "\r\nThe transfer was cut short; the file did not arrive whole.");
     EXPECT_TRUE(Leftovers(folder).isEmpty());
 }
 
@@ -494,6 +494,18 @@ TEST_F(BoundedTransferTest, ADefinitionThatNeverEndsStopsAfterItsTime)
     EXPECT_FALSE(loader.LoadDefinition(false, url, error));
     EXPECT_EQ(error, url + "\r\nConnection timed out.");
     EXPECT_EQ(Leftovers(folder), QStringList());
+}
+
+TEST_F(BoundedTransferTest, ABodyCutShortOrABadLengthSaysSo)
+{
+    for (const QString mode : {"short", "bad-length=-5", "bad-length=abc", "bad-length=1e3", "bad-length=200, 300"}) {
+        auto server = Hostile(mode);
+        const QString url = Url(*server, QStringLiteral("/p.p7s"));
+        QString error;
+        EXPECT_FALSE(loader.DownloadFile(false, url, error, folder + QStringLiteral("/p.p7s"))) << mode.toStdString();
+        EXPECT_EQ(error, url + "\r\nThe transfer was cut short; the file did not arrive whole.") << mode.toStdString();
+        EXPECT_EQ(Leftovers(folder), QStringList());
+    }
 }
 
 TEST(StaleReceiveFiles, OnlyHalfReceivedFilesAreRemoved)
