@@ -20,8 +20,7 @@ void writeFile(const QString &path, const QByteArray &data)
     file.write(data);
 }
 
-// Runs the openssl command in `dir`; fails the test when it fails.
-static void openssl(const QString &dir, const QStringList &arguments)
+void openssl(const QString &dir, const QStringList &arguments)
 {
     QProcess process;
     process.setWorkingDirectory(dir);

@@ -28,4 +28,6 @@ private:
 };
 
 QByteArray readFile(const QString &path);
+// Runs the openssl command in `dir`; fails the test when it fails.
+void openssl(const QString &dir, const QStringList &arguments);
 void writeFile(const QString &path, const QByteArray &data);

@@ -394,4 +394,38 @@ TEST_F(TPackageManagerTest, NoPathIsBuiltFromAnIdThatIsNotAPlainFileName)
     ExpectNothingInstalled();
 }
 
+TEST_F(TPackageManagerTest, ALargePackageStreamsThroughTheCheckIntoItsTarget)
+{
+    // Three megabytes signed and checked by the openssl command, served by python.
+    const QString origin = TestEnvironment::freshDir(QStringLiteral("large-origin"));
+    QByteArray content(3 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < content.size(); ++i)
+        content[i] = char((i * 131) ^ (i >> 12));
+    writeFile(origin + "/large.bin", content);
+    const Pkcs7Fixtures &f = Pkcs7Fixtures::get();
+    openssl(origin, {"smime", "-sign", "-binary", "-nodetach", "-outform", "DER", "-in", "large.bin", "-signer",
+                     f.path("email.pem"), "-inkey", f.path("email.key"), "-out", "large.p7s"});
+    openssl(origin, {"smime", "-verify", "-binary", "-inform", "DER", "-in", "large.p7s", "-CAfile", f.path("ca.pem"),
+                     "-out", "openssl.out"});
+    QByteArray tampered = readFile(origin + "/large.p7s");
+    tampered[tampered.size() / 2] = char(tampered[tampered.size() / 2] ^ 1);
+    writeFile(origin + "/tampered.p7s", tampered);
+    auto files = StartHttpServer(origin);
+    ASSERT_TRUE(files->Started());
+
+    auto good = CreateUpdateObject(TUpdateKind::Patch);
+    good->Id = "QO00010012";
+    good->Url = QStringLiteral("http://127.0.0.1:%1/large.p7s").arg(files->port());
+    auto bad = CreateUpdateObject(TUpdateKind::Patch);
+    bad->Id = "QO00010013";
+    bad->Url = QStringLiteral("http://127.0.0.1:%1/tampered.p7s").arg(files->port());
+    TUpdateItemView ticked{good.get(), bad.get()};
+    manager.Download(ticked, nullptr);
+
+    EXPECT_EQ(readFile(manager.InstDir + "QO00010012.exe"), readFile(origin + "/openssl.out"));
+    EXPECT_EQ(readFile(manager.InstDir + "QO00010012.exe"), content);
+    // Neither check leaves its temporary file, and the tampered one no target.
+    EXPECT_EQ(QDir(manager.InstDir).entryList(QDir::Files | QDir::Hidden), QStringList{"QO00010012.exe"});
+}
+
 } // namespace
