@@ -1,5 +1,6 @@
 #include "HttpSCli.h"
 
+#include "LUConst.h"
 #include "StrictInteger.h"
 #include "TrickleGuard.h"
 
@@ -97,10 +98,10 @@ bool THttpSCli::CheckScheme(const QUrl &url)
     if (scheme == QLatin1String("https") && !url.host().isEmpty()) {
         if (m_ssl)
             return true;
-        Fail(TFailure::Refused, QStringLiteral("Secure connections (https) are switched off."));
+        Fail(TFailure::Refused, csMsgHttpsSwitchedOff);
         return false;
     }
-    Fail(TFailure::Refused, QStringLiteral("The address is not an http URL."));
+    Fail(TFailure::Refused, csMsgNotAnHttpUrl);
     return false;
 }
 

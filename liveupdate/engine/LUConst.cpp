@@ -40,6 +40,8 @@ QString csMsgCheckingForUpdatesURL;
 QString csMsgTransferTooLarge;
 QString csMsgUrlNamesNoFile;
 QString csMsgTransferCutShort;
+QString csMsgHttpsSwitchedOff;
+QString csMsgNotAnHttpUrl;
 QString csERROR_AT_PARSING;
 QString csNoNewUpdates;
 QString csYes;
@@ -97,6 +99,8 @@ const auto kClientTexts = std::to_array<ClientText>({
     {"csMsgTransferTooLarge", "The file is larger than %s bytes; the transfer was stopped.", &csMsgTransferTooLarge},
     {"csMsgUrlNamesNoFile", "The address names no file.", &csMsgUrlNamesNoFile},
     {"csMsgTransferCutShort", "The transfer was cut short; the file did not arrive whole.", &csMsgTransferCutShort},
+    {"csMsgHttpsSwitchedOff", "Secure connections (https) are switched off.", &csMsgHttpsSwitchedOff},
+    {"csMsgNotAnHttpUrl", "The address is not an http URL.", &csMsgNotAnHttpUrl},
     {"csERROR_AT_PARSING", "An error occurred while parsing the document", &csERROR_AT_PARSING},
     {"There are no new updates on the server.", "There are no new updates on the server.", &csNoNewUpdates},
     {"csYes", "&Yes", &csYes},

@@ -45,6 +45,8 @@ extern QString csMsgCheckingForUpdatesURL;
 extern QString csMsgTransferTooLarge;
 extern QString csMsgUrlNamesNoFile;
 extern QString csMsgTransferCutShort;
+extern QString csMsgHttpsSwitchedOff;
+extern QString csMsgNotAnHttpUrl;
 extern QString csERROR_AT_PARSING;
 extern QString csNoNewUpdates;
 extern QString csYes;

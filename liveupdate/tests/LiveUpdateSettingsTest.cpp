@@ -327,6 +327,7 @@ TEST_F(LiveUpdateSettingsTest, TheClientsDictionaryTranslatesEveryText)
         }
         if (language == 5) {
             EXPECT_TRUE(csMsgMainTxtFileNotExists.contains("n'existe pas.\r\nTéléchargez"));
+            EXPECT_EQ(csMsgHttpsSwitchedOff, "Les connexions sécurisées (https) sont désactivées.");
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "ClientGlobals.h"
+#include "LUConst.h"
 #include "LoadData.h"
+#include "MLTranslate.h"
 #include "TestPeers.h"
 #include "TransferProgressSink.h"
 
@@ -161,6 +163,23 @@ TEST_F(LoadDataTest, OnlyPlainHttpUrlsAreSent)
     }
     EXPECT_TRUE(server.requests.isEmpty());
     EXPECT_TRUE(Leftovers(folder).isEmpty());
+}
+
+TEST_F(LoadDataTest, RefusalsAreTranslated)
+{
+    const auto language = MLCurrentLanguage;
+    MLCurrentLanguage = 3;
+    MLStart();
+    MLLoadDictionary(QStringLiteral(BRENVIK_PROGRAM_DIR "/LUBrenviktool.lgf"));
+    RegisterClientTexts();
+    MLStop();
+    QString error;
+    EXPECT_FALSE(loader.DownloadFile(false, "https://127.0.0.1:1/a", error, folder + QStringLiteral("/a")));
+    EXPECT_EQ(error, "https://127.0.0.1:1/a\r\nSichere Verbindungen (https) sind ausgeschaltet.");
+    EXPECT_FALSE(loader.DownloadFile(false, "ftp://127.0.0.1/a", error, folder + QStringLiteral("/a")));
+    EXPECT_EQ(error, "ftp://127.0.0.1/a\r\nDie Adresse ist keine http-URL.");
+    ResetClientTexts();
+    MLCurrentLanguage = language;
 }
 
 TEST_F(LoadDataTest, RequestIsAPlainGetAndAnswerHeadersGainTheCacheLines)
