@@ -22,7 +22,7 @@ bool IsRedirect(int status)
 }
 
 // The body is read in blocks of this size.
-constexpr qint64 kBlockSize = 64 * 1024;
+constexpr qint64 kBlockSize = 256 * 1024;
 
 // A Content-Length value: decimal digits only. Anything else (a sign, a
 // fraction, a list) is no length, and the body cannot be known to be whole.

@@ -44,7 +44,7 @@ public:
     static constexpr qint64 kDefaultMinBytesPerWindow = 1024;
     static constexpr int kMaxRedirects = 5;
     // What the network layer may hold of a body the program has not read yet.
-    static constexpr qint64 kReadBufferSize = 256 * 1024;
+    static constexpr qint64 kReadBufferSize = 1024 * 1024;
 
     explicit THttpSCli(QObject *parent = nullptr);
     ~THttpSCli() override;
