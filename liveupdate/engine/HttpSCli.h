@@ -19,9 +19,8 @@ class QTimer;
 // fewer than MinBytesPerWindow arrived within the last StallTimeoutMs, or when
 // it has run for TotalTimeoutMs. The body goes to RcvdStream as it arrives,
 // through a read buffer of bounded size, and never beyond MaxBodyBytes. Plain
-// HTTP only while the SSL switch
-// is off (the client always switches it off): an https URL is then refused
-// before anything is sent. Redirects are followed within the same scheme, at
+// HTTP only while the SSL switch is off (the client always switches it off):
+// an https URL is then refused before anything is sent. Redirects are followed within the same scheme, at
 // most five times.
 class THttpSCli : public QObject
 {
