@@ -57,11 +57,17 @@ double Median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-double OwnPeakMiB()
+bool WriteTiming(const QString &file, const QElapsedTimer &clock)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024;
+    const QByteArray ms = QByteArray::number(double(clock.nsecsElapsed()) / 1e6, 'f', 1);
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly) && out.write(ms) == ms.size();
+}
+
+double ReadTiming(const QString &file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll().toDouble() : 0;
 }
 
 } // namespace MeasuredRun

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +22,9 @@ TRun Run(const QString &program, const QStringList &arguments);
 
 double Median(std::vector<double> values);
 
-// The peak resident memory of this process so far, in MiB.
-double OwnPeakMiB();
+// A child's own timing of its work: the milliseconds `clock` has run, written
+// to `file`; read back by the parent (0 when missing).
+bool WriteTiming(const QString &file, const QElapsedTimer &clock);
+double ReadTiming(const QString &file);
 
 } // namespace MeasuredRun

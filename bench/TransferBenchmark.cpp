@@ -38,9 +38,7 @@ int fetch(const QString &url, const QString &target, const QString &timing)
     loader.ApplyProxySettings();
     QString error;
     const bool done = loader.DownloadFile(false, url, error, target);
-    const QByteArray ms = QByteArray::number(double(clock.nsecsElapsed()) / 1e6, 'f', 1);
-    QFile file(timing);
-    return done && file.open(QIODevice::WriteOnly) && file.write(ms) == ms.size() ? 0 : 1;
+    return done && MeasuredRun::WriteTiming(timing, clock) ? 0 : 1;
 }
 
 quint16 freePort()
@@ -107,8 +105,7 @@ int runAll(const QStringList &arguments)
         QFile::remove(target);
         const MeasuredRun::TRun client = MeasuredRun::Run(self, {QStringLiteral("fetch"), url, target, timing});
         ok = client.ok && QFile(target).size() == megabytes * 1000 * 1000;
-        QFile timingFile(timing);
-        transferMs.push_back(timingFile.open(QIODevice::ReadOnly) ? timingFile.readAll().toDouble() : 0);
+        transferMs.push_back(MeasuredRun::ReadTiming(timing));
         QFile::remove(target);
         const MeasuredRun::TRun curl = MeasuredRun::Run(QStringLiteral("curl"), {"-s", "-o", target, url});
         ok = ok && curl.ok;
