@@ -273,10 +273,12 @@ std::unique_ptr<TMessageForm> CreateMessageForm(const QString &Text, TMessageKin
     return form;
 }
 
-int ExecuteMessageForm(const QString &Caption, const QString &Text, const QString &CheckText,
-                       const QStringList &Buttons, bool &Checked)
+namespace {
+
+int ExecuteForm(const QString &Caption, const QString &Text, TMessageKind Kind, const QString &CheckText,
+                const QStringList &Buttons, bool &Checked)
 {
-    const std::unique_ptr<TMessageForm> form = CreateMessageForm(Text, mkCustom, Buttons, CheckText);
+    const std::unique_ptr<TMessageForm> form = CreateMessageForm(Text, Kind, Buttons, CheckText);
     const QSize screen = ScreenSize();
     form->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowStaysOnTopHint);
@@ -285,6 +287,20 @@ int ExecuteMessageForm(const QString &Caption, const QString &Text, const QStrin
     form->ShowModal();
     Checked = form->Checked;
     return form->ButtonIndex;
+}
+
+} // namespace
+
+int ExecuteMessageForm(const QString &Caption, const QString &Text, const QString &CheckText,
+                       const QStringList &Buttons, bool &Checked)
+{
+    return ExecuteForm(Caption, Text, mkCustom, CheckText, Buttons, Checked);
+}
+
+int ShowMessageFormOfKind(const QString &Caption, const QString &Text, TMessageKind Kind, const QStringList &Buttons)
+{
+    bool checked = false;
+    return ExecuteForm(Caption, Text, Kind, QString(), Buttons, checked);
 }
 
 int ShowMessageForm(const QString &Caption, const QString &Text, const QStringList &Buttons)

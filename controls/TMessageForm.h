@@ -67,6 +67,8 @@ int ExecuteMessageForm(const QString &Caption, const QString &Text, const QStrin
 
 // The entry every caller uses: no check box.
 int ShowMessageForm(const QString &Caption, const QString &Text, const QStringList &Buttons);
+// As ShowMessageForm, with the icon of Kind (none for mkCustom).
+int ShowMessageFormOfKind(const QString &Caption, const QString &Text, TMessageKind Kind, const QStringList &Buttons);
 
 // The longest prefix of S whose width is at most MaxWidth (empty when not
 // even the first character fits).

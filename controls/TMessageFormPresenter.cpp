@@ -22,10 +22,22 @@ public:
 
 } // namespace
 
-int TMessageFormPresenter::Show(TMsgDlgType, const QString &caption, const QString &text,
+int TMessageFormPresenter::Show(TMsgDlgType type, const QString &caption, const QString &text,
                                 const QStringList &buttons)
 {
-    // Every message box goes through the dialog without an icon.
+    // A warning, an error or a notice shows the icon of its kind; plain
+    // messages and questions go through the dialog without one.
+    switch (type) {
+    case TMsgDlgType::mtWarning:
+        return ShowMessageFormOfKind(caption, text, mkWarning, buttons);
+    case TMsgDlgType::mtError:
+        return ShowMessageFormOfKind(caption, text, mkError, buttons);
+    case TMsgDlgType::mtInformation:
+        return ShowMessageFormOfKind(caption, text, mkInformation, buttons);
+    case TMsgDlgType::mtConfirmation:
+    case TMsgDlgType::mtCustom:
+        break;
+    }
     return ShowMessageForm(caption, text, buttons);
 }
 

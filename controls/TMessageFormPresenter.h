@@ -2,7 +2,8 @@
 
 #include "MessageNotifier.h"
 
-// Shows every message of logic code in the message dialog. The programs
+// Shows every message of logic code in the message dialog, with the icon of
+// its type for warnings, errors and notices. The programs
 // install one at start (InstallMessageFormPresenter), so that MLMessageDlg
 // and every notifier message open the dialog.
 class TMessageFormPresenter final : public TMessageNotifier

@@ -294,6 +294,30 @@ TEST_F(MessageForm, PresenterShowsMessageBoxesOfLogicCode)
     EXPECT_EQ(shownText, "Delete it?");
 }
 
+TEST_F(MessageForm, PresenterShowsTheIconOfTheMessagesType)
+{
+    InstallMessageFormPresenter();
+    struct Case {
+        TMsgDlgType type;
+        bool icon;
+    };
+    for (const Case &c : {Case{TMsgDlgType::mtInformation, true}, Case{TMsgDlgType::mtWarning, true},
+                          Case{TMsgDlgType::mtError, true}, Case{TMsgDlgType::mtCustom, false},
+                          Case{TMsgDlgType::mtConfirmation, false}}) {
+        bool hasIcon = !c.icon;
+        QString title;
+        WhenShown([&](TMessageForm *form) {
+            hasIcon = form->findChild<Te3_Image *>("Image") != nullptr;
+            title = form->windowTitle();
+            form->close();
+        });
+        MessageNotifier().Show(c.type, QStringLiteral("Live Update Client"), QStringLiteral("Text"), {"OK"});
+        EXPECT_EQ(hasIcon, c.icon) << int(c.type);
+        EXPECT_EQ(title, "Live Update Client") << int(c.type);
+    }
+    SetMessageNotifier(nullptr);
+}
+
 TEST(FitPrefix, FindsTheLongestPrefixThatFits)
 {
     TextMeasure::Set([](const QFont &, const QString &text) { return int(text.size()) * 10; });

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -55,6 +56,9 @@ void StartClient(TLiveUpdate &engine, const QStringList &arguments)
     LocateProgramFiles();
     ClientIniFileName = GetClientIniFileName();
     engine.ReadSettings();
+    // A run that was killed leaves its half-received files behind.
+    TLoadDataUnit::RemoveStaleReceiveFiles(QFileInfo(ServerXmlFile).absolutePath());
+    TLoadDataUnit::RemoveStaleReceiveFiles(engine.Loader.PKCSDir);
     engine.ReadInstallation();
     QCoreApplication::setApplicationName(csApplicationTitle);
 }

@@ -119,9 +119,8 @@ bool TCryptoLibrary::LoadOpenSSL()
     TCryptoFunctions &f = s.functions;
     bind(ok, f.OPENSSL_init_crypto, "OPENSSL_init_crypto");
     bind(ok, f.d2i_PKCS7_fp, "d2i_PKCS7_fp");
-    bind(ok, f.BIO_s_mem, "BIO_s_mem");
-    bind(ok, f.BIO_new, "BIO_new");
-    bind(ok, f.BIO_read, "BIO_read");
+    bind(ok, f.BIO_new_file, "BIO_new_file");
+    bind(ok, f.BIO_ctrl, "BIO_ctrl");
     bind(ok, f.BIO_free, "BIO_free");
     bind(ok, f.PKCS7_verify, "PKCS7_verify");
     bind(ok, f.PKCS7_free, "PKCS7_free");

@@ -16,9 +16,8 @@ struct TCryptoFunctions {
     decltype(&::OpenSSL_version) OpenSSL_version = nullptr;
     decltype(&::OPENSSL_init_crypto) OPENSSL_init_crypto = nullptr;
     decltype(&::d2i_PKCS7_fp) d2i_PKCS7_fp = nullptr;
-    decltype(&::BIO_s_mem) BIO_s_mem = nullptr;
-    decltype(&::BIO_new) BIO_new = nullptr;
-    decltype(&::BIO_read) BIO_read = nullptr;
+    decltype(&::BIO_new_file) BIO_new_file = nullptr;
+    decltype(&::BIO_ctrl) BIO_ctrl = nullptr;
     decltype(&::BIO_free) BIO_free = nullptr;
     decltype(&::PKCS7_verify) PKCS7_verify = nullptr;
     decltype(&::PKCS7_free) PKCS7_free = nullptr;

@@ -1,6 +1,8 @@
 #include "HttpSCli.h"
 
+#include "LUConst.h"
 #include "StrictInteger.h"
+#include "TrickleGuard.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -9,11 +11,29 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 bool IsRedirect(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The body is read in blocks of this size.
+constexpr qint64 kBlockSize = 256 * 1024;
+
+// A Content-Length value: decimal digits only. Anything else (a sign, a
+// fraction, a list) is no length, and the body cannot be known to be whole.
+std::optional<qint64> ParseContentLength(const QByteArray &value)
+{
+    const QByteArray digits = value.trimmed();
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 length = digits.toLongLong(&ok);
+    return ok ? std::optional<qint64>(length) : std::nullopt;
 }
 
 quint16 PortOf(const QString &text, quint16 fallback)
@@ -27,15 +47,14 @@ quint16 PortOf(const QString &text, quint16 fallback)
 THttpSCli::THttpSCli(QObject *parent)
     : QObject(parent)
     , m_manager(std::make_unique<QNetworkAccessManager>())
-    , m_stallTimer(std::make_unique<QTimer>())
+    , m_progressTimer(std::make_unique<QTimer>())
+    , m_totalTimer(std::make_unique<QTimer>())
+    , m_block(kBlockSize, Qt::Uninitialized)
 {
     m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    m_stallTimer->setSingleShot(true);
-    connect(m_stallTimer.get(), &QTimer::timeout, this, [this] {
-        Fail(TFailure::TimedOut, QStringLiteral("Connection timed out."));
-        if (m_reply)
-            m_reply->abort();
-    });
+    m_totalTimer->setSingleShot(true);
+    connect(m_totalTimer.get(), &QTimer::timeout, this,
+            [this] { Stop(TFailure::TimedOut, QStringLiteral("Connection timed out.")); });
 }
 
 THttpSCli::~THttpSCli()
@@ -64,6 +83,13 @@ void THttpSCli::Fail(TFailure failure, const QString &text)
     FailureText = text;
 }
 
+void THttpSCli::Stop(TFailure failure, const QString &text)
+{
+    Fail(failure, text);
+    if (m_reply)
+        m_reply->abort();
+}
+
 bool THttpSCli::CheckScheme(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
@@ -72,10 +98,10 @@ bool THttpSCli::CheckScheme(const QUrl &url)
     if (scheme == QLatin1String("https") && !url.host().isEmpty()) {
         if (m_ssl)
             return true;
-        Fail(TFailure::Refused, QStringLiteral("Secure connections (https) are switched off."));
+        Fail(TFailure::Refused, csMsgHttpsSwitchedOff);
         return false;
     }
-    Fail(TFailure::Refused, QStringLiteral("The address is not an http URL."));
+    Fail(TFailure::Refused, csMsgNotAnHttpUrl);
     return false;
 }
 
@@ -96,12 +122,15 @@ bool THttpSCli::Get()
     if (!CheckScheme(url))
         return false;
     ApplyProxy();
+    if (TotalTimeoutMs > 0)
+        m_totalTimer->start(TotalTimeoutMs);
     for (int redirectsLeft = kMaxRedirects;; --redirectsLeft) {
         const QUrl next = RunRequest(url, redirectsLeft);
         if (next.isEmpty())
             break;
         url = next;
     }
+    m_totalTimer->stop();
     return Failure == TFailure::None;
 }
 
@@ -116,15 +145,24 @@ QUrl THttpSCli::RunRequest(const QUrl &url, int redirectsLeft)
     m_redirectAnswer = false;
     QNetworkReply *reply = m_manager->get(request);
     m_reply = reply;
+    // The network layer stops reading from the socket while this much is
+    // waiting, so a fast server cannot fill the memory.
+    reply->setReadBufferSize(kReadBufferSize);
     QEventLoop loop;
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { ReadHeader(reply); });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { ReadBody(reply); });
-    connect(reply, &QNetworkReply::downloadProgress, this, [this] { m_stallTimer->start(StallTimeoutMs); });
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    m_stallTimer->start(StallTimeoutMs);
+    TTrickleGuard guard(StallTimeoutMs, MinBytesPerWindow);
+    guard.Start(RcvdCount);
+    const auto progressCheck = connect(m_progressTimer.get(), &QTimer::timeout, this, [this, &guard] {
+        if (guard.Starved(RcvdCount))
+            Stop(TFailure::TimedOut, QStringLiteral("Connection timed out."));
+    });
+    m_progressTimer->start(std::max(10, StallTimeoutMs / 10));
     if (!reply->isFinished())
         loop.exec();
-    m_stallTimer->stop();
+    m_progressTimer->stop();
+    disconnect(progressCheck);
     ReadBody(reply);
     m_reply = nullptr;
     reply->deleteLater();
@@ -144,10 +182,10 @@ QUrl THttpSCli::RunRequest(const QUrl &url, int redirectsLeft)
             Fail(TFailure::RedirectRefused, ReasonPhrase);
     } else if (StatusCode >= 400) {
         Fail(TFailure::HttpStatus, ReasonPhrase);
+    } else if (ContentLength >= 0 && RcvdCount < ContentLength) {
+        Fail(TFailure::CutShort, QStringLiteral("The connection closed before the whole document arrived."));
     } else if (reply->error() != QNetworkReply::NoError) {
         Fail(TFailure::ConnectFailed, reply->errorString());
-    } else if (ContentLength >= 0 && RcvdCount < ContentLength) {
-        Fail(TFailure::ConnectFailed, QStringLiteral("The connection closed before the whole document arrived."));
     }
     if (m_docBegun && target.isEmpty() && OnDocEnd)
         OnDocEnd();
@@ -159,14 +197,23 @@ void THttpSCli::ReadHeader(QNetworkReply *reply)
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || m_docBegun)
         return;
-    m_stallTimer->start(StallTimeoutMs);
     StatusCode = status.toInt();
     ReasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     m_redirectAnswer = IsRedirect(StatusCode) && reply->hasRawHeader("Location");
     if (m_redirectAnswer)
         return;
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    ContentLength = length.isValid() ? length.toLongLong() : -1;
+    if (reply->hasRawHeader("Content-Length")) {
+        const std::optional<qint64> length = ParseContentLength(reply->rawHeader("Content-Length"));
+        if (!length) {
+            Stop(TFailure::CutShort, QStringLiteral("The announced length is not a number."));
+            return;
+        }
+        ContentLength = *length;
+    }
+    if (MaxBodyBytes >= 0 && ContentLength > MaxBodyBytes) {
+        Stop(TFailure::TooLarge, QStringLiteral("The announced document is too large."));
+        return;
+    }
     RcvdHeader.clear();
     for (const auto &[name, value] : reply->rawHeaderPairs())
         RcvdHeader.append(QString::fromLatin1(name) + QStringLiteral(": ") + QString::fromLatin1(value));
@@ -188,24 +235,28 @@ void THttpSCli::ReadBody(QNetworkReply *reply)
             return;
         }
     }
-    const QByteArray data = reply->readAll();
-    if (data.isEmpty())
-        return;
-    m_stallTimer->start(StallTimeoutMs);
-    if (RcvdStream && RcvdStream->write(data) != data.size()) {
-        Fail(TFailure::WriteFailed, RcvdStream->errorString());
-        reply->abort();
-        return;
+    bool received = false;
+    while (reply->isOpen() && reply->bytesAvailable() > 0) {
+        const qint64 count = reply->read(m_block.data(), m_block.size());
+        if (count <= 0)
+            break;
+        if (MaxBodyBytes >= 0 && RcvdCount + count > MaxBodyBytes) {
+            Stop(TFailure::TooLarge, QStringLiteral("The document is too large."));
+            return;
+        }
+        if (RcvdStream && RcvdStream->write(m_block.constData(), count) != count) {
+            Stop(TFailure::WriteFailed, RcvdStream->errorString());
+            return;
+        }
+        RcvdCount += count;
+        received = true;
     }
-    RcvdCount += data.size();
-    if (OnDocData)
+    if (received && OnDocData)
         OnDocData();
 }
 
 void THttpSCli::Abort()
 {
-    if (!m_reply)
-        return;
-    Fail(TFailure::Cancelled, QStringLiteral("Operation cancelled."));
-    m_reply->abort();
+    if (m_reply)
+        Stop(TFailure::Cancelled, QStringLiteral("Operation cancelled."));
 }

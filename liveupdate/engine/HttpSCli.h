@@ -15,10 +15,12 @@ class QNetworkReply;
 class QTimer;
 
 // The update client's HTTP client. Get() is synchronous: it waits in a nested
-// event loop, so the windows stay alive meanwhile, and ends at the latest when
-// no byte has moved for StallTimeoutMs. Plain HTTP only while the SSL switch
-// is off (the client always switches it off): an https URL is then refused
-// before anything is sent. Redirects are followed within the same scheme, at
+// event loop, so the windows stay alive meanwhile, and ends as timed out when
+// fewer than MinBytesPerWindow arrived within the last StallTimeoutMs, or when
+// it has run for TotalTimeoutMs. The body goes to RcvdStream as it arrives,
+// through a read buffer of bounded size, and never beyond MaxBodyBytes. Plain
+// HTTP only while the SSL switch is off (the client always switches it off):
+// an https URL is then refused before anything is sent. Redirects are followed within the same scheme, at
 // most five times.
 class THttpSCli : public QObject
 {
@@ -29,14 +31,19 @@ public:
         HttpStatus,      // an answer with status 400 or above
         RedirectRefused, // a redirect to another scheme, or one too many
         ConnectFailed,   // no answer at all: refused, unresolved, closed early
-        TimedOut,        // no progress for StallTimeoutMs
+        TimedOut,        // too little progress, or the whole time used up
+        TooLarge,        // the body is, or was announced, larger than MaxBodyBytes
+        CutShort,        // fewer bytes than announced, or a length that is no number
         Cancelled,       // Abort() was called
         Refused,         // the URL was not sent (scheme not offered)
         WriteFailed      // the receive stream refused the data
     };
 
     static constexpr int kDefaultStallTimeoutMs = 60000;
+    static constexpr qint64 kDefaultMinBytesPerWindow = 1024;
     static constexpr int kMaxRedirects = 5;
+    // What the network layer may hold of a body the program has not read yet.
+    static constexpr qint64 kReadBufferSize = 1024 * 1024;
 
     explicit THttpSCli(QObject *parent = nullptr);
     ~THttpSCli() override;
@@ -48,7 +55,10 @@ public:
     QString ProxyUsername;  // Basic authentication to the proxy when set
     QString ProxyPassword;
     QIODevice *RcvdStream = nullptr; // receives the body; not owned, may be none
-    int StallTimeoutMs = kDefaultStallTimeoutMs;
+    int StallTimeoutMs = kDefaultStallTimeoutMs;            // the progress window
+    qint64 MinBytesPerWindow = kDefaultMinBytesPerWindow;  // least progress per window
+    int TotalTimeoutMs = 0;                                // 0: no bound on the whole Get()
+    qint64 MaxBodyBytes = -1;                              // -1: no bound on the body
 
     void SetSSL(bool on) { m_ssl = on; }
     bool SSL() const { return m_ssl; }
@@ -85,10 +95,14 @@ private:
     void ReadHeader(QNetworkReply *reply);
     void ReadBody(QNetworkReply *reply);
     void Fail(TFailure failure, const QString &text);
+    // Ends the running request with `failure`.
+    void Stop(TFailure failure, const QString &text);
 
     std::unique_ptr<QNetworkAccessManager> m_manager;
     QPointer<QNetworkReply> m_reply;
-    std::unique_ptr<QTimer> m_stallTimer;
+    std::unique_ptr<QTimer> m_progressTimer;
+    std::unique_ptr<QTimer> m_totalTimer;
+    QByteArray m_block; // the read block, reused for every chunk
     bool m_ssl = true;
     bool m_redirectAnswer = false;
     bool m_docBegun = false;

@@ -23,7 +23,7 @@ bool statusPasses(const TUpdateObject &item, const QString &status)
 
 bool PackagePresent(TUpdateObject &item, const QString &pkcsDir)
 {
-    if (pkcsDir.trimmed().isEmpty() || !IsPlainFileName(item.Id))
+    if (!IsPlainItemId(item.Id) || pkcsDir.trimmed().isEmpty())
         return false;
     const QString package = pkcsDir + item.Id + QStringLiteral(".p7s");
     if (!fileExists(package))

@@ -37,6 +37,11 @@ QString csMsgInstallationFailedErrorSignature;
 QString csMsgCannotCreateDir;
 QString csMsgCheckingForUpdates;
 QString csMsgCheckingForUpdatesURL;
+QString csMsgTransferTooLarge;
+QString csMsgUrlNamesNoFile;
+QString csMsgTransferCutShort;
+QString csMsgHttpsSwitchedOff;
+QString csMsgNotAnHttpUrl;
 QString csERROR_AT_PARSING;
 QString csNoNewUpdates;
 QString csYes;
@@ -91,6 +96,11 @@ const auto kClientTexts = std::to_array<ClientText>({
     {"csMsgCannotCreateDir", "Cannot create %s.", &csMsgCannotCreateDir},
     {"csMsgCheckingForUpdates", "Checking for updates...", &csMsgCheckingForUpdates},
     {"csMsgCheckingForUpdatesURL", "Checking for updates %s", &csMsgCheckingForUpdatesURL},
+    {"csMsgTransferTooLarge", "The file is larger than %s bytes; the transfer was stopped.", &csMsgTransferTooLarge},
+    {"csMsgUrlNamesNoFile", "The address names no file.", &csMsgUrlNamesNoFile},
+    {"csMsgTransferCutShort", "The transfer was cut short; the file did not arrive whole.", &csMsgTransferCutShort},
+    {"csMsgHttpsSwitchedOff", "Secure connections (https) are switched off.", &csMsgHttpsSwitchedOff},
+    {"csMsgNotAnHttpUrl", "The address is not an http URL.", &csMsgNotAnHttpUrl},
     {"csERROR_AT_PARSING", "An error occurred while parsing the document", &csERROR_AT_PARSING},
     {"There are no new updates on the server.", "There are no new updates on the server.", &csNoNewUpdates},
     {"csYes", "&Yes", &csYes},
@@ -111,6 +121,14 @@ void ResetClientTexts()
     for (const ClientText &entry : kClientTexts)
         *entry.text = QString::fromUtf8(entry.english);
     csApplicationTitle = QStringLiteral("Live Update");
+}
+
+QList<std::pair<QString, const QString *>> ClientTextTable()
+{
+    QList<std::pair<QString, const QString *>> table;
+    for (const ClientText &entry : kClientTexts)
+        table.append({QString::fromUtf8(entry.key), entry.text});
+    return table;
 }
 
 void RegisterClientTexts()

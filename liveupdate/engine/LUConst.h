@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 // The texts the update client shows. Each holds its built-in English value
 // until RegisterClientTexts() looks it up in the dictionary; the title alone
@@ -39,6 +42,11 @@ extern QString csMsgInstallationFailedErrorSignature;
 extern QString csMsgCannotCreateDir;
 extern QString csMsgCheckingForUpdates;
 extern QString csMsgCheckingForUpdatesURL;
+extern QString csMsgTransferTooLarge;
+extern QString csMsgUrlNamesNoFile;
+extern QString csMsgTransferCutShort;
+extern QString csMsgHttpsSwitchedOff;
+extern QString csMsgNotAnHttpUrl;
 extern QString csERROR_AT_PARSING;
 extern QString csNoNewUpdates;
 extern QString csYes;
@@ -55,6 +63,9 @@ inline constexpr char csConnectionTimedOut[] = "Connection timed out.";
 // Looks every text of the table up by "SRC." and its key, the English text
 // being the default.
 void RegisterClientTexts();
+
+// Every text of the table: its key and where its value is held.
+QList<std::pair<QString, const QString *>> ClientTextTable();
 
 // Puts the built-in values back (as at start-up).
 void ResetClientTexts();

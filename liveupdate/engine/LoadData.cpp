@@ -6,6 +6,7 @@
 #include "PlainFileName.h"
 #include "StrictInteger.h"
 #include "TransferProgressSink.h"
+#include "TrickleGuard.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -95,9 +97,25 @@ QString TLoadDataUnit::ServiceRequestUrl(const QString &port, const QString &url
              QString::fromLatin1(QUrl::toPercentEncoding(localFile)));
 }
 
+void TLoadDataUnit::RemoveStaleReceiveFiles(const QString &folder)
+{
+    if (folder.trimmed().isEmpty())
+        return;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden))
+        QFile::remove(dir.filePath(name));
+}
+
 bool TLoadDataUnit::DownloadFile(bool showProgress, const QString &url, QString &error, const QString &targetFile)
 {
+    return DownloadFile(showProgress, url, error, targetFile, {PackageSizeLimit, 0});
+}
+
+bool TLoadDataUnit::DownloadFile(bool showProgress, const QString &url, QString &error, const QString &targetFile,
+                                 const TBounds &bounds)
+{
     error.clear();
+    m_bounds = bounds;
     const QString receiveFile = ReceiveFileOf(targetFile);
     QFile::remove(targetFile);
     QFile::remove(receiveFile);
@@ -136,6 +154,9 @@ void TLoadDataUnit::DirectTransfer(const QString &url, const QString &receiveFil
     }
     HttpClient->RcvdStream = &file;
     HttpClient->StallTimeoutMs = StallTimeoutMs;
+    HttpClient->MinBytesPerWindow = MinBytesPerWindow;
+    HttpClient->TotalTimeoutMs = m_bounds.totalTimeoutMs;
+    HttpClient->MaxBodyBytes = m_bounds.maxBytes;
     const bool received = HttpClient->Get();
     HttpClient->RcvdStream = nullptr;
     const bool written = file.flush();
@@ -150,7 +171,11 @@ void TLoadDataUnit::DirectTransfer(const QString &url, const QString &receiveFil
         error = CannotCreate(receiveFile);
         return;
     case TFailure::RedirectRefused:
+    case TFailure::CutShort:
         error = FailureText(url);
+        return;
+    case TFailure::TooLarge:
+        error = TooLargeText(url);
         return;
     default:
         break;
@@ -163,12 +188,19 @@ void TLoadDataUnit::DirectTransfer(const QString &url, const QString &receiveFil
         error = url + kLineBreak + csMsgServerCouldNotBeContacted;
 }
 
+QString TLoadDataUnit::TooLargeText(const QString &url) const
+{
+    return url + kLineBreak + FormatText(csMsgTransferTooLarge, QString::number(m_bounds.maxBytes));
+}
+
 QString TLoadDataUnit::FailureText(const QString &url) const
 {
     using TFailure = THttpSCli::TFailure;
     const THttpSCli &client = *HttpClient;
     if (client.Failure == TFailure::TimedOut)
         return url + kLineBreak + QLatin1String(csConnectionTimedOut);
+    if (client.Failure == TFailure::CutShort)
+        return url + kLineBreak + csMsgTransferCutShort;
     if (client.StatusCode == 0)
         return url + kLineBreak + csMsgServerCouldNotBeContacted;
     const bool statusFailure = client.Failure == TFailure::HttpStatus || client.Failure == TFailure::RedirectRefused;
@@ -194,6 +226,9 @@ void TLoadDataUnit::ServiceTransfer(const QString &url, const QString &receiveFi
     HttpClient->URL = ServiceRequestUrl(QString::number(*port), url, receiveFile);
     HttpClient->RcvdStream = nullptr;
     HttpClient->StallTimeoutMs = StallTimeoutMs;
+    HttpClient->MinBytesPerWindow = MinBytesPerWindow;
+    HttpClient->TotalTimeoutMs = m_bounds.totalTimeoutMs;
+    HttpClient->MaxBodyBytes = m_bounds.maxBytes;
     if (!HttpClient->Get() || HttpClient->StatusCode != 200) {
         error = FailureText(url);
         return;
@@ -208,8 +243,10 @@ void TLoadDataUnit::FollowServiceProgress(const QString &url, const QString &pro
         ProgressSink->SetProgress(0);
     qint64 lastCount = 0;
     qint64 lastLength = 0;
-    QElapsedTimer sinceProgress;
-    sinceProgress.start();
+    TTrickleGuard guard(StallTimeoutMs, MinBytesPerWindow);
+    guard.Start(0);
+    QElapsedTimer running;
+    running.start();
     for (;;) {
         const QString status = progress.ReadString(kGeneral, QStringLiteral("Status"), QStringLiteral("Start"));
         const qint64 count = progress.ReadInteger(kGeneral, QStringLiteral("RcvdCount"), 0);
@@ -223,9 +260,13 @@ void TLoadDataUnit::FollowServiceProgress(const QString &url, const QString &pro
             lastCount = count;
             if (ProgressSink)
                 ProgressSink->SetProgress(count);
-            sinceProgress.restart();
         }
-        const bool timedOut = sinceProgress.elapsed() >= StallTimeoutMs;
+        if (std::max(count, length) > m_bounds.maxBytes) {
+            error = TooLargeText(url);
+            break;
+        }
+        const bool timedOut = guard.Starved(count)
+                              || (m_bounds.totalTimeoutMs > 0 && running.elapsed() >= m_bounds.totalTimeoutMs);
         if (timedOut)
             error = url + kLineBreak + QLatin1String(csConnectionTimedOut);
         if (status == QLatin1String("Finish"))
@@ -251,7 +292,7 @@ void TLoadDataUnit::Pause(int milliseconds) const
 
 bool TLoadDataUnit::LoadDefinition(bool showProgress, const QString &url, QString &error)
 {
-    if (!DownloadFile(showProgress, url, error, ServerXmlFile))
+    if (!DownloadFile(showProgress, url, error, ServerXmlFile, {DefinitionSizeLimit, DefinitionTimeoutMs}))
         return false;
     if (!Document.LoadFromFile(ServerXmlFile)) {
         error = DisplayUrl(url) + kLineBreak + csERROR_AT_PARSING;
@@ -269,17 +310,26 @@ bool TLoadDataUnit::DownloadPackage(TUpdateObject &item, QString &error)
         return false;
     }
     const QString name = UrlFileName(item.Url);
-    const QString target = PKCSDir + item.Id + ExtractFileExt(name);
-    if (!IsPlainFileName(item.Id) || !IsPlainFileName(name)) {
-        error = CannotCreate(target);
+    // A URL ending in "/" names a folder, not a package.
+    if (name.isEmpty()) {
+        error = item.Url + kLineBreak + csMsgUrlNamesNoFile;
         return false;
     }
+    // The id and the name are checked before a path is made of them; the
+    // message only shows what the path would have been.
+    if (!IsPlainItemId(item.Id) || !IsPlainFileName(name)) {
+        error = CannotCreate(PKCSDir + item.Id + ExtractFileExt(name));
+        return false;
+    }
+    const QString target = PKCSDir + item.Id + ExtractFileExt(name);
     const QString folder = QFileInfo(target).absolutePath();
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
         error = CannotCreate(folder);
         return false;
     }
-    if (!DownloadFile(true, item.Url, error, target)) {
+    // A package may be as large as its item announces, and no larger.
+    const TBounds bounds{item.FileSize > 0 ? item.FileSize : PackageSizeLimit, 0};
+    if (!DownloadFile(true, item.Url, error, target, bounds)) {
         QFile::remove(target);
         return false;
     }

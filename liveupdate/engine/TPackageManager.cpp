@@ -24,15 +24,18 @@ void ShowMessage(const QString &text)
     MessageNotifier().Show(TMsgDlgType::mtCustom, csApplicationTitle, text, {QStringLiteral("OK")});
 }
 
-QString ChangeFileExt(const QString &name, const QString &extension)
-{
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return (dot < 0 ? name : name.left(dot)) + extension;
-}
-
 QString FileNameOf(const QString &path)
 {
     return QFileInfo(path).fileName();
+}
+
+// A package file is named by its item's id and the extension of its URL's
+// file name: "<id>" or "<id>.<extension without a dot>".
+bool IsPackageOf(const QString &packageName, const QString &id)
+{
+    if (packageName == id)
+        return true;
+    return packageName.startsWith(id + u'.') && !packageName.mid(id.size() + 1).contains(u'.');
 }
 
 bool EnsureFolder(const QString &folder)
@@ -99,12 +102,19 @@ TUpdateItemView TPackageManager::ItemsToProcess(const TUpdateItemView &selected,
 
 QString TPackageManager::GetTargetPath(const TUpdateObject &item, const QString &name, bool ensureFolder) const
 {
+    // The id names files: nothing is built from one that is not a plain file name.
+    if (!IsPlainItemId(item.Id) || !IsPackageOf(name, item.Id))
+        return {};
     const bool maintenance = item.Kind() == TUpdateKind::Maintenance;
     const QString folder = maintenance ? MaintDir : InstDir;
     const QString extension = maintenance ? QStringLiteral(".zip") : QStringLiteral(".exe");
-    QString target = maintenance ? ReadPackageName(m_loader.PKCSDir + item.Id + QStringLiteral(".txt")) : name;
-    if (target.isEmpty() || !IsPlainFileName(target) || !IsPlainFileName(item.Id))
-        return {};
+    // A maintenance item is unpacked only while its package name file records
+    // the download; the name in it is the URL's and names nothing here.
+    if (maintenance) {
+        const QString recorded = ReadPackageName(PackageNameFile(item));
+        if (recorded.isEmpty() || !IsPlainFileName(recorded))
+            return {};
+    }
     if (folder.trimmed().isEmpty()) {
         ShowMessage(FormatText(csMsgCannotCreateDir, maintenance ? QStringLiteral("MaintDir") : QStringLiteral("InstDir")));
         return {};
@@ -113,7 +123,13 @@ QString TPackageManager::GetTargetPath(const TUpdateObject &item, const QString 
         ShowMessage(FormatText(csMsgCannotCreateDir, folder));
         return {};
     }
-    return folder + ChangeFileExt(target, extension);
+    // Named by the id, so that no two items ever share a target.
+    return folder + item.Id + extension;
+}
+
+QString TPackageManager::PackageNameFile(const TUpdateObject &item) const
+{
+    return m_loader.PKCSDir + item.Id + QStringLiteral(".txt");
 }
 
 bool TPackageManager::VerifyPackage(const QString &packageFile, const QString &targetFile)
@@ -163,8 +179,11 @@ void TPackageManager::DownloadItem(TUpdateObject &item, TXmlDocument &record)
         return;
     }
     if (!VerifyPackage(package, target)) {
-        QFile::remove(target);
+        // The check wrote nothing under the target; the package and the
+        // record of its download go, so that nothing unverified is offered
+        // for installation.
         QFile::remove(package);
+        ForgetDownload(item);
         ShowMessage(FormatText(csMsgDownloadingFailedErrorSignature, package));
         return;
     }
@@ -203,7 +222,7 @@ void TPackageManager::InstallItem(TUpdateObject &item, TIniFile &installed)
             return;
         }
         if (!VerifyPackage(package, target)) {
-            QFile::remove(target);
+            ForgetDownload(item);
             ShowMessage(FormatText(csMsgInstallationFailedErrorSignature, package));
             return;
         }
@@ -233,8 +252,13 @@ void TPackageManager::DeleteInstalledDownloads(const Te3FormList &installedForms
             // No package name file: no target to find.
         }
         QFile::remove(item->Path);
-        if (item->Kind() == TUpdateKind::Maintenance && IsPlainFileName(item->Id))
-            QFile::remove(m_loader.PKCSDir + item->Id + QStringLiteral(".txt"));
+        ForgetDownload(*item);
     }
     InstalledNow.clear();
+}
+
+void TPackageManager::ForgetDownload(const TUpdateObject &item) const
+{
+    if (item.Kind() == TUpdateKind::Maintenance && IsPlainItemId(item.Id))
+        QFile::remove(PackageNameFile(item));
 }

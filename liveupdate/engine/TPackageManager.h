@@ -41,8 +41,10 @@ public:
     bool VerifyPackage(const QString &packageFile, const QString &targetFile);
 
     // Where the content of `item`'s package (file name `name`) is unpacked:
-    // empty when it cannot be (the cause has been shown). With `ensureFolder`
-    // the folder is created.
+    // the item's id with ".exe" or ".zip" in its folder. Empty when it cannot
+    // be: an id that is not a plain file name, a package of another id, a
+    // maintenance item without its package name file (the cause has been
+    // shown). With `ensureFolder` the folder is created.
     QString GetTargetPath(const TUpdateObject &item, const QString &name, bool ensureFolder) const;
 
     // Maintenance items first in their order, then installations and
@@ -53,6 +55,10 @@ private:
     TUpdateItemView ItemsToProcess(const TUpdateItemView &selected, TUpdateObject *current) const;
     void DownloadItem(TUpdateObject &item, TXmlDocument &record);
     void InstallItem(TUpdateObject &item, class TIniFile &installed);
+    // The package name file that records the download of a maintenance item.
+    QString PackageNameFile(const TUpdateObject &item) const;
+    // Removes that record, so that the item cannot be installed unverified.
+    void ForgetDownload(const TUpdateObject &item) const;
 
     TLoadDataUnit &m_loader;
 };

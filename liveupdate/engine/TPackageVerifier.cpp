@@ -3,12 +3,11 @@
 #include "CryptoLibrary.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QScopeGuard>
 
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -62,33 +61,37 @@ bool TPackageVerifier::VerifyPkcs7File(const QString &packageFile, const QString
         return false;
     }
 
-    BIO *content = extract ? crypto.BIO_new(crypto.BIO_s_mem()) : nullptr;
-    const auto freeContent = qScopeGuard([&] {
-        if (content)
-            crypto.BIO_free(content);
-    });
-    if (extract && !content) {
-        Pkcs7Error(signatureError);
-        return false;
+    // With `extract` the content goes from the check straight into a
+    // temporary file beside the target; only a verified, wholly written file
+    // takes the target's name.
+    const QString writeError =
+        QStringLiteral("Error writing the content of the PKCS7 file %1 to %2").arg(packageFile, targetFile);
+    QTemporaryFile scratch(targetFile + QStringLiteral(".XXXXXX"));
+    BIO *content = nullptr;
+    if (extract) {
+        if (scratch.open())
+            content = crypto.BIO_new_file(QFile::encodeName(scratch.fileName()).constData(), "wb");
+        if (!content) {
+            Pkcs7Error(writeError);
+            return false;
+        }
     }
-    if (crypto.PKCS7_verify(pkcs7, nullptr, store, nullptr, content, PKCS7_BINARY) != 1) {
+    const bool verified = crypto.PKCS7_verify(pkcs7, nullptr, store, nullptr, content, PKCS7_BINARY) == 1;
+    const bool flushed = !content || crypto.BIO_ctrl(content, BIO_CTRL_FLUSH, 0, nullptr) > 0;
+    if (content)
+        crypto.BIO_free(content);
+    if (!verified) {
         // Unverified content never reaches the target.
         Pkcs7Error(signatureError);
         return false;
     }
-
     if (extract) {
-        QSaveFile target(targetFile);
-        bool written = target.open(QIODevice::WriteOnly);
-        std::vector<char> block(kCopyBlockSize);
-        int count;
-        while (written && (count = crypto.BIO_read(content, block.data(), kCopyBlockSize)) > 0)
-            written = target.write(block.data(), count) == count;
-        if (!written || !target.commit()) {
-            Pkcs7Error(QStringLiteral("Error writing the content of the PKCS7 file %1 to %2")
-                           .arg(packageFile, targetFile));
+        if (!flushed || std::rename(QFile::encodeName(scratch.fileName()).constData(),
+                                    QFile::encodeName(targetFile).constData()) != 0) {
+            Pkcs7Error(writeError);
             return false;
         }
+        scratch.setAutoRemove(false);
     }
     return !m_error;
 }

@@ -29,17 +29,15 @@ public:
     QString CryptoLogFile;
 
     // Checks the package's signature and, with `extract`, writes the signed
-    // content to `targetFile`. The content goes to a temporary file beside the
-    // target, which replaces the target only when the signature holds and
-    // every byte was written; otherwise the target is left as it was and the
-    // temporary file is removed. True when no error was met.
+    // content to `targetFile`. The check streams the content straight into a
+    // temporary file beside the target, which replaces the target only when
+    // the signature holds and every byte was written; otherwise the target is
+    // left as it was and the temporary file is removed. True when no error was
+    // met.
     bool VerifyPkcs7File(const QString &packageFile, const QString &targetFile, bool extract);
 
     // The check's error path: logs, raises or marks the error.
     void Pkcs7Error(const QString &text);
-
-    // The size of the blocks the content is copied in.
-    static constexpr int kCopyBlockSize = 0x28000;
 
 private:
     bool m_error = false;

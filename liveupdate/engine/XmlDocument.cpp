@@ -6,6 +6,8 @@
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 
+#include <limits>
+
 namespace {
 
 // External entities contribute nothing: they are never opened or fetched.
@@ -53,6 +55,21 @@ void TXmlDocument::Clear()
     m_doc = xmlNewDoc(utf8("1.0"));
 }
 
+namespace {
+
+// The file is handed to the parser block by block, never whole.
+int readFromFile(void *context, char *buffer, int length)
+{
+    return int(static_cast<QFile *>(context)->read(buffer, length));
+}
+
+int keepFileOpen(void *)
+{
+    return 0;
+}
+
+} // namespace
+
 bool TXmlDocument::LoadFromFile(const QString &fileName)
 {
     QFile file(fileName);
@@ -61,14 +78,25 @@ bool TXmlDocument::LoadFromFile(const QString &fileName)
         m_lastError = file.errorString();
         return false;
     }
-    return LoadFromBytes(file.readAll());
+    installSafeEntityLoader();
+    Clear();
+    return TakeParsed(xmlReadIO(readFromFile, keepFileOpen, &file, nullptr, nullptr, kParseOptions));
 }
 
 bool TXmlDocument::LoadFromBytes(const QByteArray &content)
 {
+    if (content.size() > std::numeric_limits<int>::max()) {
+        Clear();
+        m_lastError = QStringLiteral("document too large");
+        return false;
+    }
     installSafeEntityLoader();
     Clear();
-    xmlDocPtr parsed = xmlReadMemory(content.constData(), int(content.size()), nullptr, nullptr, kParseOptions);
+    return TakeParsed(xmlReadMemory(content.constData(), int(content.size()), nullptr, nullptr, kParseOptions));
+}
+
+bool TXmlDocument::TakeParsed(xmlDocPtr parsed)
+{
     if (!parsed || !xmlDocGetRootElement(parsed)) {
         const xmlError *error = xmlGetLastError();
         m_lastError = error && error->message ? QString::fromUtf8(error->message).trimmed()

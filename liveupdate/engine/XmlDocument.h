@@ -34,6 +34,9 @@ public:
     QString LastError() const { return m_lastError; }
 
 private:
+    // Keeps `parsed` as the tree when it has a document element.
+    bool TakeParsed(xmlDocPtr parsed);
+
     xmlDocPtr m_doc = nullptr;
     QString m_lastError;
 };

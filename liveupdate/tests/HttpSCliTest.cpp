@@ -65,7 +65,7 @@ TEST_F(HttpSCliTest, FailuresAreToldApart)
         int status;
     };
     for (const Case &c : {Case{server.url("/missing"), THttpSCli::TFailure::HttpStatus, 404},
-                          Case{server.url("/cut"), THttpSCli::TFailure::ConnectFailed, 200},
+                          Case{server.url("/cut"), THttpSCli::TFailure::CutShort, 200},
                           Case{server.url("/silent"), THttpSCli::TFailure::TimedOut, 0},
                           Case{QStringLiteral("http://127.0.0.1:%1/").arg(FreePort()),
                                THttpSCli::TFailure::ConnectFailed, 0},

@@ -299,6 +299,39 @@ TEST_F(LiveUpdateSettingsTest, ClientTextsComeFromTheDictionary)
     EXPECT_EQ(csNoNewUpdates, MLMarkUntranslated("There are no new updates on the server."));
 }
 
+TEST_F(LiveUpdateSettingsTest, TheClientsDictionaryTranslatesEveryText)
+{
+    ResetClientTexts();
+    RegisterClientTexts(); // without a dictionary: the English defaults
+    QStringList english;
+    for (const auto &[key, text] : ClientTextTable())
+        english << *text;
+    for (const quint8 language : {quint8(2), quint8(3), quint8(5)}) {
+        MLCurrentLanguage = language;
+        MLStart();
+        MLLoadDictionary(QStringLiteral(BRENVIK_PROGRAM_DIR "/LUBrenviktool.lgf"));
+        RegisterClientTexts();
+        MLStop();
+        const auto table = ClientTextTable();
+        for (qsizetype i = 0; i < table.size(); ++i) {
+            const QString &text = *table[i].second;
+            // An untranslated text would show with underscores for its blanks.
+            EXPECT_FALSE(text.isEmpty() || text.contains(u'_')) << table[i].first.toStdString() << " " << language;
+            if (language == 2) {
+                EXPECT_EQ(text, english[i]);
+            }
+        }
+        if (language == 3) {
+            EXPECT_EQ(csMsgTransferCutShort,
+                      "Die Übertragung wurde vorzeitig beendet; die Datei ist nicht vollständig angekommen.");
+        }
+        if (language == 5) {
+            EXPECT_TRUE(csMsgMainTxtFileNotExists.contains("n'existe pas.\r\nTéléchargez"));
+            EXPECT_EQ(csMsgHttpsSwitchedOff, "Les connexions sécurisées (https) sont désactivées.");
+        }
+    }
+}
+
 TEST(ClientExeVersion, OwnProgramHasItsCompiledVersionOtherFilesNone)
 {
     const QString compiled = TVersionResource::Compiled().Strings.value(QStringLiteral("ProductVersion"));

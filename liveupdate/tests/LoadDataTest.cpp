@@ -1,11 +1,14 @@
 #include "ClientGlobals.h"
+#include "LUConst.h"
 #include "LoadData.h"
+#include "MLTranslate.h"
 #include "TestPeers.h"
 #include "TransferProgressSink.h"
 
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -162,6 +165,23 @@ TEST_F(LoadDataTest, OnlyPlainHttpUrlsAreSent)
     EXPECT_TRUE(Leftovers(folder).isEmpty());
 }
 
+TEST_F(LoadDataTest, RefusalsAreTranslated)
+{
+    const auto language = MLCurrentLanguage;
+    MLCurrentLanguage = 3;
+    MLStart();
+    MLLoadDictionary(QStringLiteral(BRENVIK_PROGRAM_DIR "/LUBrenviktool.lgf"));
+    RegisterClientTexts();
+    MLStop();
+    QString error;
+    EXPECT_FALSE(loader.DownloadFile(false, "https://127.0.0.1:1/a", error, folder + QStringLiteral("/a")));
+    EXPECT_EQ(error, "https://127.0.0.1:1/a\r\nSichere Verbindungen (https) sind ausgeschaltet.");
+    EXPECT_FALSE(loader.DownloadFile(false, "ftp://127.0.0.1/a", error, folder + QStringLiteral("/a")));
+    EXPECT_EQ(error, "ftp://127.0.0.1/a\r\nDie Adresse ist keine http-URL.");
+    ResetClientTexts();
+    MLCurrentLanguage = language;
+}
+
 TEST_F(LoadDataTest, RequestIsAPlainGetAndAnswerHeadersGainTheCacheLines)
 {
     FakeHttpServer server([](const FakeHttpServer::Request &, QTcpSocket *socket) {
@@ -240,7 +260,7 @@ TEST_F(LoadDataTest, ServerThatClosesEarlyLeavesNoFile)
     const QString target = folder + QStringLiteral("/c.bin");
     QString error;
     EXPECT_FALSE(loader.DownloadFile(false, server.url("/c"), error, target));
-    EXPECT_TRUE(error.startsWith(server.url("/c") + "\r\nError code 200. ")) << error.toStdString();
+    EXPECT_EQ(error, server.url("/c") + "\r\nThe transfer was cut short; the file did not arrive whole.");
     EXPECT_TRUE(Leftovers(folder).isEmpty());
 }
 
@@ -357,7 +377,7 @@ TEST_F(PackageTest, IdOrNameWithAFolderPartWritesNothing)
     };
     for (const Case &c : {Case{"../escape", "/p.p7s", "../escape.p7s"}, Case{"a/b", "/p.p7s", "a/b.p7s"},
                           Case{"c:x", "/p.p7s", "c:x.p7s"}, Case{"..", "/p", ".."}, Case{"ok", "/..", "ok."},
-                          Case{"ok", "/a\\..\\b.p7s", "ok.p7s"}}) {
+                          Case{"ok", "/a\\..\\b.p7s", "ok.p7s"}, Case{"", "/p.p7s", ".p7s"}}) {
         TPatch patch(c.id);
         patch.Url = server.url(c.path);
         QString error;
@@ -366,6 +386,22 @@ TEST_F(PackageTest, IdOrNameWithAFolderPartWritesNothing)
     }
     EXPECT_TRUE(server.requests.isEmpty());
     EXPECT_TRUE(Leftovers(folder).isEmpty());
+}
+
+TEST_F(PackageTest, AUrlThatNamesNoFileIsReportedWithTheUrl)
+{
+    FakeHttpServer server([](const FakeHttpServer::Request &, QTcpSocket *socket) {
+        FakeHttpServer::Answer(socket, 200, "OK", "<html>a folder listing</html>");
+    });
+    for (const QString path : {"/packages/", "/"}) {
+        TMaint maint(QStringLiteral("JQFEES0006"));
+        maint.Url = server.url(path);
+        QString error;
+        EXPECT_FALSE(loader.DownloadPackage(maint, error));
+        EXPECT_EQ(error, maint.Url + "\r\nThe address names no file.");
+    }
+    EXPECT_TRUE(server.requests.isEmpty());
+    EXPECT_TRUE(Leftovers(packages).isEmpty());
 }
 
 TEST_F(PackageTest, UnsetOrUnmakeablePackageFolderIsReported)
@@ -393,4 +429,111 @@ TEST_F(PackageTest, FailedPackageDownloadRemovesAnOldPackage)
     EXPECT_FALSE(loader.DownloadPackage(patch, error));
     EXPECT_FALSE(QFileInfo::exists(old));
     EXPECT_TRUE(patch.Path.isEmpty());
+}
+
+// A hostile server can keep no transfer beyond its bounds, and what it sent
+// is not left behind.
+class BoundedTransferTest : public PackageTest
+{
+protected:
+    std::unique_ptr<PeerProcess> Hostile(const QString &mode)
+    {
+        auto server = StartHostileServer(mode);
+        EXPECT_TRUE(server->Started()) << mode.toStdString();
+        return server;
+    }
+    static QString Url(const PeerProcess &server, const QString &path)
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(server.port()).arg(path);
+    }
+    static QString TooLarge(const QString &url, qint64 limit)
+    {
+        return url + "\r\nThe file is larger than " + QString::number(limit) + " bytes; the transfer was stopped.";
+    }
+};
+
+TEST_F(BoundedTransferTest, AnEndlessDefinitionEndsAtItsSizeLimit)
+{
+    auto server = Hostile(QStringLiteral("endless"));
+    loader.DefinitionSizeLimit = 1 << 20;
+    const QString url = Url(*server, QStringLiteral("/server.xml"));
+    QString error;
+    EXPECT_FALSE(loader.LoadDefinition(false, url, error));
+    EXPECT_EQ(error, TooLarge(url, 1 << 20));
+    EXPECT_EQ(Leftovers(folder), QStringList());
+}
+
+TEST_F(BoundedTransferTest, APackageIsNoLargerThanItsItemAnnounces)
+{
+    Publish(QStringLiteral("p.p7s"), Package(5000));
+    auto files = StartHttpServer(origin);
+    ASSERT_TRUE(files->Started());
+    auto endless = Hostile(QStringLiteral("endless"));
+    auto huge = Hostile(QStringLiteral("huge-length"));
+    loader.PackageSizeLimit = 200000;
+    struct Case {
+        QString url;
+        int announced;
+        qint64 limit; // -1: the package arrives
+    };
+    for (const Case &c : {Case{Url(*files, "/p.p7s"), 5000, -1}, Case{Url(*files, "/p.p7s"), 4999, 4999},
+                          Case{Url(*endless, "/p.p7s"), 0, 200000}, Case{Url(*huge, "/p.p7s"), 0, 200000},
+                          Case{Url(*huge, "/p.p7s"), 300000, 300000}}) {
+        TPatch patch(QStringLiteral("QO0003"));
+        patch.Url = c.url;
+        patch.FileSize = c.announced;
+        QString error;
+        const bool arrived = loader.DownloadPackage(patch, error);
+        EXPECT_EQ(arrived, c.limit < 0) << c.url.toStdString() << " " << c.announced;
+        EXPECT_EQ(error, arrived ? QString() : TooLarge(c.url, c.limit));
+        EXPECT_EQ(Leftovers(packages), arrived ? QStringList{"QO0003.p7s"} : QStringList());
+    }
+}
+
+TEST_F(BoundedTransferTest, ATrickleEndsAsTimedOut)
+{
+    auto server = Hostile(QStringLiteral("trickle"));
+    const QString url = Url(*server, QStringLiteral("/server.xml"));
+    QElapsedTimer clock;
+    clock.start();
+    QString error;
+    // One byte every 50 ms would bring the whole 613 bytes in half a minute.
+    EXPECT_FALSE(loader.LoadDefinition(false, url, error));
+    EXPECT_EQ(error, url + "\r\nConnection timed out.");
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(Leftovers(folder), QStringList());
+}
+
+TEST_F(BoundedTransferTest, ADefinitionThatNeverEndsStopsAfterItsTime)
+{
+    auto server = Hostile(QStringLiteral("steady"));
+    loader.DefinitionTimeoutMs = 1500;
+    const QString url = Url(*server, QStringLiteral("/server.xml"));
+    QString error;
+    EXPECT_FALSE(loader.LoadDefinition(false, url, error));
+    EXPECT_EQ(error, url + "\r\nConnection timed out.");
+    EXPECT_EQ(Leftovers(folder), QStringList());
+}
+
+TEST_F(BoundedTransferTest, ABodyCutShortOrABadLengthSaysSo)
+{
+    for (const QString mode : {"short", "bad-length=-5", "bad-length=abc", "bad-length=1e3", "bad-length=200, 300"}) {
+        auto server = Hostile(mode);
+        const QString url = Url(*server, QStringLiteral("/p.p7s"));
+        QString error;
+        EXPECT_FALSE(loader.DownloadFile(false, url, error, folder + QStringLiteral("/p.p7s"))) << mode.toStdString();
+        EXPECT_EQ(error, url + "\r\nThe transfer was cut short; the file did not arrive whole.") << mode.toStdString();
+        EXPECT_EQ(Leftovers(folder), QStringList());
+    }
+}
+
+TEST(StaleReceiveFiles, OnlyHalfReceivedFilesAreRemoved)
+{
+    const QString dir = TestEnvironment::freshDir(QStringLiteral("stale"));
+    for (const QString name : {"server.xml.part", "QO0001.p7s.part", ".part", "QO0001.p7s", "part", "a.part.txt"})
+        WriteFile(dir + u'/' + name, "x");
+    TLoadDataUnit::RemoveStaleReceiveFiles(dir + u'/');
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase),
+              (QStringList{"a.part.txt", "part", "QO0001.p7s"}));
+    TLoadDataUnit::RemoveStaleReceiveFiles(QString()); // not configured: nothing happens
 }

@@ -151,3 +151,28 @@ TEST_F(LocalServiceTest, StaleProgressFileDoesNotEndTheWait)
     EXPECT_FALSE(loader.DownloadFile(false, QStringLiteral("http://h/s.p7s"), error, target));
     EXPECT_EQ(error, "http://h/s.p7s\r\nConnection timed out.");
 }
+
+TEST_F(LocalServiceTest, TheServicesTransferHasTheSameBounds)
+{
+    auto service = StartFakeService(QStringLiteral("normal"));
+    auto endless = StartHostileServer(QStringLiteral("endless"));
+    auto trickle = StartHostileServer(QStringLiteral("trickle"));
+    ASSERT_TRUE(service->Started() && endless->Started() && trickle->Started());
+    UseService(*service);
+    ServerXmlFile = folder + QStringLiteral("/server.xml");
+    loader.DefinitionSizeLimit = 200000;
+
+    const QString large = QStringLiteral("http://127.0.0.1:%1/server.xml").arg(endless->port());
+    QString error;
+    EXPECT_FALSE(loader.LoadDefinition(false, large, error));
+    EXPECT_EQ(error, large + "\r\nThe file is larger than 200000 bytes; the transfer was stopped.");
+
+    // One byte every 50 ms is fewer than 1 KiB in any window. (The service
+    // goes on with the first fetch, which no request can stop: another file.)
+    ServerXmlFile = folder + QStringLiteral("/second/server.xml");
+    QDir().mkpath(folder + QStringLiteral("/second"));
+    const QString slow = QStringLiteral("http://127.0.0.1:%1/server.xml").arg(trickle->port());
+    EXPECT_FALSE(loader.LoadDefinition(false, slow, error));
+    EXPECT_EQ(error, slow + "\r\nConnection timed out.");
+    EXPECT_FALSE(QFileInfo::exists(ServerXmlFile));
+}

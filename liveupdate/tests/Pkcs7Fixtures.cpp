@@ -20,8 +20,7 @@ void writeFile(const QString &path, const QByteArray &data)
     file.write(data);
 }
 
-// Runs the openssl command in `dir`; fails the test when it fails.
-static void openssl(const QString &dir, const QStringList &arguments)
+void openssl(const QString &dir, const QStringList &arguments)
 {
     QProcess process;
     process.setWorkingDirectory(dir);
@@ -66,6 +65,10 @@ Pkcs7Fixtures::Pkcs7Fixtures()
     for (const QString signer : {"email", "plain", "code", "rogue"})
         openssl(dir, {"smime", "-sign", "-binary", "-nodetach", "-outform", "DER", "-in", "content.bin",
                       "-signer", signer + ".pem", "-inkey", signer + ".key", "-out", signer + ".p7s"});
+    otherContent = "a second package: another template set\r\n";
+    writeFile(path("other.bin"), otherContent);
+    openssl(dir, {"smime", "-sign", "-binary", "-nodetach", "-outform", "DER", "-in", "other.bin", "-signer",
+                  "email.pem", "-inkey", "email.key", "-out", "other.p7s"});
     openssl(dir, {"cms", "-sign", "-binary", "-nodetach", "-outform", "DER", "-in", "content.bin", "-signer",
                   "email.pem", "-inkey", "email.key", "-out", "cms.p7s"});
 

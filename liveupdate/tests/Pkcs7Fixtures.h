@@ -10,7 +10,8 @@
 // ("plain") and for code signing only ("code"), a self-made signer that does
 // not chain ("rogue"), and packages of one content signed by each
 // ("<signer>.p7s", "cms.p7s" made with openssl cms), one altered after signing
-// ("tampered.p7s"), an error page ("page.p7s") and an empty trust store.
+// ("tampered.p7s"), an error page ("page.p7s"), an empty trust store, and a
+// second content signed by the e-mail signer ("other.p7s").
 class Pkcs7Fixtures
 {
 public:
@@ -18,6 +19,7 @@ public:
 
     QString dir;
     QByteArray content;
+    QByteArray otherContent;
 
     QString path(const QString &name) const { return dir + u'/' + name; }
 
@@ -26,4 +28,6 @@ private:
 };
 
 QByteArray readFile(const QString &path);
+// Runs the openssl command in `dir`; fails the test when it fails.
+void openssl(const QString &dir, const QStringList &arguments);
 void writeFile(const QString &path, const QByteArray &data);

@@ -64,6 +64,12 @@ protected:
         return object;
     }
 
+    void ExpectNothingInstalled() const
+    {
+        EXPECT_TRUE(manager.InstalledNow.isEmpty());
+        EXPECT_TRUE(TIniFile(manager.InstalledIniName).ReadSection("Installed").isEmpty());
+    }
+
     QStringList messages() const
     {
         QStringList texts;
@@ -101,9 +107,10 @@ TEST_F(TPackageManagerTest, DownloadVerifiesUnpacksCopiesAndRecordsAMaintenanceP
     const QString package = loader.PKCSDir + "JQFEES0006.p7s";
     EXPECT_EQ(maint->Path, package);
     EXPECT_TRUE(QFileInfo::exists(package));
-    // The package name file names the (encoded) URL's file; the content is unpacked under it.
-    EXPECT_EQ(readFile(manager.MaintDir + "email%20package.zip"), Pkcs7Fixtures::get().content);
-    EXPECT_EQ(readFile(manager.UpdateDir + "email%20package.zip"), Pkcs7Fixtures::get().content);
+    // The package name file records the (encoded) URL's file; the content is unpacked under the id.
+    EXPECT_EQ(readFile(loader.PKCSDir + "JQFEES0006.txt"), "email%20package.p7s\r\n");
+    EXPECT_EQ(readFile(manager.MaintDir + "JQFEES0006.zip"), Pkcs7Fixtures::get().content);
+    EXPECT_EQ(readFile(manager.UpdateDir + "JQFEES0006.zip"), Pkcs7Fixtures::get().content);
     EXPECT_EQ(notice.shown, QStringList{"Warning|Verifying is now in progress. This may take a few minutes. Please wait."});
     EXPECT_EQ(notice.open, 0);
 
@@ -140,6 +147,15 @@ TEST_F(TPackageManagerTest, AFailedTransferShowsItsError)
     EXPECT_GT(notifier.shown[0].text.size(), QString("Downloading failed.\r\n").size());
 }
 
+TEST_F(TPackageManagerTest, APackageUrlEndingInASlashIsNamedInTheMessage)
+{
+    auto maint = item(TUpdateKind::Maintenance, "JQFEES0006", "email");
+    maint->Url = server.url("/files/");
+    TUpdateItemView none;
+    manager.Download(none, maint.get());
+    EXPECT_EQ(messages(), QStringList{"Downloading failed.\r\n" + maint->Url + "\r\nThe address names no file."});
+}
+
 TEST_F(TPackageManagerTest, TickedItemsRunMaintenanceFirstThenSoftwareInReverse)
 {
     auto a = item(TUpdateKind::Installation, "A", "email");
@@ -163,7 +179,7 @@ TEST_F(TPackageManagerTest, InstallCopiesMaintenanceContentAndRecordsIt)
     auto maint = item(TUpdateKind::Maintenance, "JQFEES0006", "email");
     TUpdateItemView none;
     manager.Download(none, maint.get());
-    QFile::remove(manager.UpdateDir + "email%20package.zip");
+    QFile::remove(manager.UpdateDir + "JQFEES0006.zip");
     notice.shown.clear();
     notifier.shown.clear();
 
@@ -171,7 +187,7 @@ TEST_F(TPackageManagerTest, InstallCopiesMaintenanceContentAndRecordsIt)
     // The unpacked target holds verified content: it is copied without a new check.
     EXPECT_TRUE(notice.shown.isEmpty());
     EXPECT_TRUE(notifier.shown.isEmpty());
-    EXPECT_EQ(readFile(manager.UpdateDir + "email%20package.zip"), Pkcs7Fixtures::get().content);
+    EXPECT_EQ(readFile(manager.UpdateDir + "JQFEES0006.zip"), Pkcs7Fixtures::get().content);
     EXPECT_EQ(TIniFile(manager.InstalledIniName).ReadString("Installed", "JQFEES0006", ""), "1");
     EXPECT_EQ(manager.InstalledNow, TUpdateItemView{maint.get()});
 
@@ -180,8 +196,8 @@ TEST_F(TPackageManagerTest, InstallCopiesMaintenanceContentAndRecordsIt)
     manager.DeleteInstalledDownloads(forms);
     EXPECT_FALSE(QFileInfo::exists(loader.PKCSDir + "JQFEES0006.p7s"));
     EXPECT_FALSE(QFileInfo::exists(loader.PKCSDir + "JQFEES0006.txt"));
-    EXPECT_FALSE(QFileInfo::exists(manager.MaintDir + "email%20package.zip"));
-    EXPECT_TRUE(QFileInfo::exists(manager.UpdateDir + "email%20package.zip"));
+    EXPECT_FALSE(QFileInfo::exists(manager.MaintDir + "JQFEES0006.zip"));
+    EXPECT_TRUE(QFileInfo::exists(manager.UpdateDir + "JQFEES0006.zip"));
     EXPECT_TRUE(manager.InstalledNow.isEmpty());
 }
 
@@ -196,8 +212,7 @@ TEST_F(TPackageManagerTest, AFailedCopyIntoTheUpdateFolderRecordsNothing)
 
     manager.Install(none, maint.get());
     EXPECT_TRUE(notifier.shown.isEmpty());
-    EXPECT_TRUE(manager.InstalledNow.isEmpty());
-    EXPECT_TRUE(TIniFile(manager.InstalledIniName).ReadSection("Installed").isEmpty());
+    ExpectNothingInstalled();
 }
 
 TEST_F(TPackageManagerTest, InstallingProgramsOnlyUnpacksThem)
@@ -245,7 +260,7 @@ TEST_F(TPackageManagerTest, AMaintenanceItemWithoutItsPackageNameFileIsSkipped)
     TUpdateItemView none;
     manager.Download(none, maint.get());
     QFile::remove(loader.PKCSDir + "JQFEES0007.txt");
-    QFile::remove(manager.MaintDir + "email%20package.zip");
+    QFile::remove(manager.MaintDir + "JQFEES0007.zip");
     notifier.shown.clear();
 
     manager.Install(none, maint.get());
@@ -274,6 +289,143 @@ TEST_F(TPackageManagerTest, ABlankFolderSettingNamesTheSetting)
     TUpdateItemView none;
     manager.Download(none, patch.get());
     EXPECT_EQ(messages(), QStringList{"Cannot create InstDir."});
+}
+
+// Serves two different signed packages whose URLs end in the same file name.
+class SameFileNameTest : public TPackageManagerTest
+{
+protected:
+    FakeHttpServer mirror{[](const FakeHttpServer::Request &request, QTcpSocket *socket) {
+        const QString signer = request.target.startsWith("/v2/") ? "other" : "email";
+        FakeHttpServer::Answer(socket, 200, "OK", readFile(Pkcs7Fixtures::get().path(signer + ".p7s")));
+    }};
+
+    std::unique_ptr<TUpdateObject> Maint(const QString &id, const QString &path)
+    {
+        auto object = CreateUpdateObject(TUpdateKind::Maintenance);
+        object->Id = id;
+        object->Url = mirror.url(path);
+        return object;
+    }
+};
+
+TEST_F(SameFileNameTest, TwoItemsNeverShareATarget)
+{
+    auto first = Maint("JQFEES0006", "/good.p7s");
+    auto second = Maint("JQFEES0007", "/v2/good.p7s");
+    TUpdateItemView ticked{first.get(), second.get()};
+    manager.Download(ticked, nullptr);
+    EXPECT_EQ(messages(), QStringList(2, "Downloading is successfully completed."));
+    EXPECT_EQ(readFile(manager.MaintDir + "JQFEES0006.zip"), Pkcs7Fixtures::get().content);
+    EXPECT_EQ(readFile(manager.MaintDir + "JQFEES0007.zip"), Pkcs7Fixtures::get().otherContent);
+
+    // Installing the first hands over the first's content, not the second's.
+    QDir(manager.UpdateDir).removeRecursively();
+    TUpdateItemView none;
+    manager.Install(none, first.get());
+    EXPECT_EQ(QDir(manager.UpdateDir).entryList(QDir::Files), QStringList{"JQFEES0006.zip"});
+    EXPECT_EQ(readFile(manager.UpdateDir + "JQFEES0006.zip"), Pkcs7Fixtures::get().content);
+    EXPECT_EQ(manager.InstalledNow, TUpdateItemView{first.get()});
+}
+
+TEST_F(TPackageManagerTest, AFailedCheckRemovesOnlyItsPackageAndTheRecordOfItsDownload)
+{
+    auto other = item(TUpdateKind::Maintenance, "JQFEES0005", "email");
+    auto maint = item(TUpdateKind::Maintenance, "JQFEES0006", "email");
+    TUpdateItemView none;
+    manager.Download(none, other.get());
+    manager.Download(none, maint.get());
+    notifier.shown.clear();
+
+    // A newer package of the same item fails its check.
+    maint->Url = server.url("/files/tampered package.p7s");
+    manager.Download(none, maint.get());
+    EXPECT_EQ(messages(), QStringList{"Downloading failed. Error signature in the PKCS7 file " + loader.PKCSDir
+                                      + "JQFEES0006.p7s."});
+    EXPECT_FALSE(QFileInfo::exists(loader.PKCSDir + "JQFEES0006.p7s"));
+    EXPECT_FALSE(QFileInfo::exists(loader.PKCSDir + "JQFEES0006.txt"));
+    // What other checks wrote stays.
+    EXPECT_EQ(readFile(manager.MaintDir + "JQFEES0005.zip"), Pkcs7Fixtures::get().content);
+    EXPECT_TRUE(QFileInfo::exists(loader.PKCSDir + "JQFEES0005.txt"));
+
+    // Without the record the item cannot be marked installed.
+    notifier.shown.clear();
+    manager.Install(none, maint.get());
+    EXPECT_EQ(messages(), QStringList{"Can't install the maintenance: file " + loader.PKCSDir
+                                      + "JQFEES0006.txt does not exist.\r\nTry do download update again."});
+    ExpectNothingInstalled();
+}
+
+TEST_F(TPackageManagerTest, InstallRefusesAPackageOfAnotherId)
+{
+    auto owner = item(TUpdateKind::Maintenance, "JQFEES0005", "email");
+    TUpdateItemView none;
+    manager.Download(none, owner.get());
+    auto intruder = CreateUpdateObject(TUpdateKind::Maintenance);
+    intruder->Id = "JQFEES0005.x";
+    intruder->Path = owner->Path;
+    writeFile(loader.PKCSDir + "JQFEES0005.x.txt", "good.p7s\r\n");
+    notifier.shown.clear();
+
+    manager.Install(none, intruder.get());
+    ExpectNothingInstalled();
+    EXPECT_FALSE(QFileInfo::exists(manager.MaintDir + "JQFEES0005.x.zip"));
+}
+
+TEST_F(TPackageManagerTest, NoPathIsBuiltFromAnIdThatIsNotAPlainFileName)
+{
+    // A record outside the package folder that an escaping id would reach.
+    writeFile(root + "/escape.txt", "good.p7s\r\n");
+    for (const QString id : {"../escape", "a/b", "c:x", "..", ""}) {
+        auto maint = CreateUpdateObject(TUpdateKind::Maintenance);
+        maint->Id = id;
+        maint->Path = loader.PKCSDir + id + ".p7s";
+        TUpdateItemView none;
+        manager.Install(none, maint.get());
+        EXPECT_EQ(manager.GetTargetPath(*maint, id + ".p7s", false), QString()) << id.toStdString();
+        manager.InstalledNow = {maint.get()};
+        Te3FormList forms;
+        forms.AddVersion(id);
+        manager.DeleteInstalledDownloads(forms);
+    }
+    // Nothing was looked up: no missing-record message names a built path.
+    EXPECT_EQ(messages(), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(root + "/escape.txt"));
+    ExpectNothingInstalled();
+}
+
+TEST_F(TPackageManagerTest, ALargePackageStreamsThroughTheCheckIntoItsTarget)
+{
+    // Three megabytes signed and checked by the openssl command, served by python.
+    const QString origin = TestEnvironment::freshDir(QStringLiteral("large-origin"));
+    QByteArray content(3 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < content.size(); ++i)
+        content[i] = char((i * 131) ^ (i >> 12));
+    writeFile(origin + "/large.bin", content);
+    const Pkcs7Fixtures &f = Pkcs7Fixtures::get();
+    openssl(origin, {"smime", "-sign", "-binary", "-nodetach", "-outform", "DER", "-in", "large.bin", "-signer",
+                     f.path("email.pem"), "-inkey", f.path("email.key"), "-out", "large.p7s"});
+    openssl(origin, {"smime", "-verify", "-binary", "-inform", "DER", "-in", "large.p7s", "-CAfile", f.path("ca.pem"),
+                     "-out", "openssl.out"});
+    QByteArray tampered = readFile(origin + "/large.p7s");
+    tampered[tampered.size() / 2] = char(tampered[tampered.size() / 2] ^ 1);
+    writeFile(origin + "/tampered.p7s", tampered);
+    auto files = StartHttpServer(origin);
+    ASSERT_TRUE(files->Started());
+
+    auto good = CreateUpdateObject(TUpdateKind::Patch);
+    good->Id = "QO00010012";
+    good->Url = QStringLiteral("http://127.0.0.1:%1/large.p7s").arg(files->port());
+    auto bad = CreateUpdateObject(TUpdateKind::Patch);
+    bad->Id = "QO00010013";
+    bad->Url = QStringLiteral("http://127.0.0.1:%1/tampered.p7s").arg(files->port());
+    TUpdateItemView ticked{good.get(), bad.get()};
+    manager.Download(ticked, nullptr);
+
+    EXPECT_EQ(readFile(manager.InstDir + "QO00010012.exe"), readFile(origin + "/openssl.out"));
+    EXPECT_EQ(readFile(manager.InstDir + "QO00010012.exe"), content);
+    // Neither check leaves its temporary file, and the tampered one no target.
+    EXPECT_EQ(QDir(manager.InstDir).entryList(QDir::Files | QDir::Hidden), QStringList{"QO00010012.exe"});
 }
 
 } // namespace

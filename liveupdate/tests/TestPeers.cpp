@@ -143,12 +143,25 @@ std::unique_ptr<PeerProcess> StartTinyproxy(const QString &folder, const QString
     return std::make_unique<PeerProcess>(QStringLiteral("tinyproxy"), QStringList{"-d", "-c", config}, port);
 }
 
-std::unique_ptr<PeerProcess> StartFakeService(const QString &mode)
+namespace {
+
+// One of the python peers beside this file, on a free port, in `mode`.
+std::unique_ptr<PeerProcess> StartPythonPeer(const QString &script, const QString &mode)
 {
     const quint16 port = FreePort();
     return std::make_unique<PeerProcess>(
-        Python(),
-        QStringList{QStringLiteral(BRENVIK_SOURCE_DIR "/liveupdate/tests/fake_lu_service.py"), QString::number(port),
-                    mode},
+        Python(), QStringList{QStringLiteral(BRENVIK_SOURCE_DIR "/liveupdate/tests/") + script, QString::number(port), mode},
         port);
+}
+
+} // namespace
+
+std::unique_ptr<PeerProcess> StartHostileServer(const QString &mode)
+{
+    return StartPythonPeer(QStringLiteral("hostile_http.py"), mode);
+}
+
+std::unique_ptr<PeerProcess> StartFakeService(const QString &mode)
+{
+    return StartPythonPeer(QStringLiteral("fake_lu_service.py"), mode);
 }

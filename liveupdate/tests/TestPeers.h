@@ -86,6 +86,9 @@ std::unique_ptr<PeerProcess> StartHttpServer(const QString &folder);
 // tinyproxy with Basic authentication for `user`:`password` (none when empty).
 std::unique_ptr<PeerProcess> StartTinyproxy(const QString &folder, const QString &user, const QString &password);
 
+// The hostile server of hostile_http.py in `mode` (see there).
+std::unique_ptr<PeerProcess> StartHostileServer(const QString &mode);
+
 // The fake local update service of fake_lu_service.py, in `mode` ("normal",
 // "stall", "fail", "fail-late", "empty", "reject").
 std::unique_ptr<PeerProcess> StartFakeService(const QString &mode);

@@ -417,4 +417,22 @@ TEST_F(ClientCheckProgramTest, ADefinitionThatIsNotXmlIsAnError)
               "ERROR\r\n" + url + "\r\nAn error occurred while parsing the document\r\n");
 }
 
+TEST_F(ClientCheckProgramTest, HalfReceivedFilesOfAKilledRunAreRemovedAtTheStart)
+{
+    WriteBytes(origin + "/def.xml", Definition(Maintenance("JQFEES0006")));
+    auto server = StartHttpServer(origin);
+    ASSERT_TRUE(server->Started());
+    Settings({QStringLiteral("http://127.0.0.1:%1/def.xml").arg(server->port())});
+    const QString settings = dir + "/appdata/Brenvik Tool/config/LUBrenviktool.ini";
+    WriteBytes(settings, ReadBytes(settings) + "[Live Update]\r\nPKCSDir=" + (dir + "/pkcs").toUtf8() + "\r\n");
+    WriteBytes(dir + "/bin/server.xml.part", "cut off by a kill");
+    WriteBytes(dir + "/pkcs/JQFEES0005.p7s.part", "cut off by a kill");
+    WriteBytes(dir + "/pkcs/JQFEES0005.p7s", "a whole package");
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(QFileInfo::exists(dir + "/bin/server.xml.part"));
+    EXPECT_FALSE(QFileInfo::exists(dir + "/pkcs/JQFEES0005.p7s.part"));
+    EXPECT_TRUE(QFileInfo::exists(dir + "/pkcs/JQFEES0005.p7s"));
+    EXPECT_EQ(ReadBytes(dir + "/bin/server.txt"), kNewUpdatesStatus);
+}
+
 } // namespace
