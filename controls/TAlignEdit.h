@@ -124,6 +124,9 @@ protected:
     // character (or the control character of an editing key) does, then runs
     // OnKeyPress and applies it. Edits with rules of their own replace it.
     virtual void HandleChar(QKeyEvent *event, QChar key);
+    // The change handling after every change of the window text: OnChange.
+    // Edits that adjust their own text hook in here.
+    virtual void Change();
     // Applies a key that passed the filter: clipboard keys with their checks,
     // Backspace, or the character inserted within MaxLength.
     void ApplyKey(QKeyEvent *event, QChar key);
