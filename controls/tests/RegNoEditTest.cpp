@@ -1,4 +1,5 @@
 #include "ActiveWindow.h"
+#include "QStringPrinter.h"
 #include "RegNoRules.h"
 #include "Te3_Edit.h"
 #include "Te3_RegNoEdit.h"
@@ -11,12 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// Readable QString values in failure messages.
-static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
