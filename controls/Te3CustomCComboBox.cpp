@@ -272,7 +272,15 @@ void Te3CustomCComboBox::FollowTabOrder()
 
 void Te3CustomCComboBox::Loaded()
 {
+    // The items are set again from ItemsString; the code the description
+    // gave selects its item again, without a change event.
+    const QString code = Code();
     Te3CustomComboBox::Loaded();
+    if (m_codeEdit) {
+        m_codeEdit->SetText(code);
+        const TFlagScope driving(m_driving);
+        Te3CustomComboBox::SetItemIndex(TCodeItemList{m_codes, {}}.IndexOfCode(code));
+    }
     if (m_codeEdit)
         m_codeEdit->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::NoFocus);
     PlaceCode();

@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-class Te3_Edit;
+#include "Te3_Edit.h"
 
 // The code combo: a code edit in front of a list-only combo box. Every item
 // is a pair of a short code and a text; the user picks the text or types the

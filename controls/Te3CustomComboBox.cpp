@@ -366,8 +366,12 @@ void Te3CustomComboBox::UserSelected(int /*index*/)
 void Te3CustomComboBox::Loaded()
 {
     // Translated or not, ItemsString is the items; a description with items
-    // but no ItemsString gives an empty box.
+    // but no ItemsString gives an empty box. A selection the description
+    // made stays where the new items allow it.
+    const int index = currentIndex();
     SetItemsText(m_itemsString);
+    if (index < count())
+        setCurrentIndex(index);
 }
 
 // --- focus and wheel ------------------------------------------------------
@@ -425,7 +429,7 @@ bool Te3CustomComboBox::eventFilter(QObject *watched, QEvent *event)
     if (watched == view()->viewport() && m_style != csSimple) {
         if (event->type() == QEvent::MouseMove)
             ShowItemHint(static_cast<QMouseEvent *>(event)->position().toPoint());
-        else if (event->type() == QEvent::Leave || event->type() == QEvent::Hide) {
+        else if (event->type() == QEvent::Hide) {
             HideItemHint();
             m_hintIndex = -1;
         }
@@ -446,12 +450,16 @@ void Te3CustomComboBox::ShowItemHint(const QPoint &viewportPos)
     HideItemHint();
     m_hintIndex = index.row();
     const QString text = itemText(index.row());
-    const QRect item = view()->visualRect(index);
+    // The item as the open list shows it: the view's items may reach past
+    // its visible width.
+    const QRect item = view()->visualRect(index).intersected(view()->viewport()->rect());
     const int textWidth = TextMeasure::Width(QToolTip::font(), text);
     if (item.width() >= textWidth)
         return;
 
-    auto *hint = new QLabel(text, this, Qt::ToolTip | Qt::BypassWindowManagerHint);
+    // Transparent for input: the pointer stays on the list under it, which
+    // would otherwise see it leave and take the hint away again.
+    auto *hint = new QLabel(text, this, Qt::ToolTip | Qt::BypassWindowManagerHint | Qt::WindowTransparentForInput);
     hint->setAttribute(Qt::WA_ShowWithoutActivating);
     hint->setFont(QToolTip::font());
     hint->setPalette(QToolTip::palette());
@@ -462,7 +470,9 @@ void Te3CustomComboBox::ShowItemHint(const QPoint &viewportPos)
     const QPoint topLeft = view()->viewport()->mapToGlobal(item.topLeft());
     const QScreen *screen = QGuiApplication::screenAt(topLeft);
     const int screenWidth = screen ? screen->availableGeometry().width() : textWidth + frame;
-    hint->setGeometry(QRect(topLeft, QSize(std::min(textWidth + frame, screenWidth), item.height())));
+    const QSize natural = hint->sizeHint();
+    const int hintWidth = std::min(std::max(textWidth + frame, natural.width()), screenWidth);
+    hint->setGeometry(QRect(topLeft, QSize(hintWidth, std::max(item.height(), natural.height()))));
     hint->show();
     hint->raise();
     m_hintWindow = hint;
