@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -86,32 +87,36 @@ QString DateLanguageCode(TDateLanguages language)
     return index < int(Languages().size()) ? QString::fromLatin1(Languages()[index].code) : QString();
 }
 
+// Entry `number` (1-based) of a language's table, or what `system` gives
+// for the system's language; nothing for a number outside the table.
+template <std::size_t N>
+QString TableEntry(const QString &code, std::array<const char16_t *, N> TLanguageTexts::*table, int number,
+                   const std::function<QString()> &system)
+{
+    if (number < 1 || number > int(N))
+        return {};
+    if (const TLanguageTexts *texts = TextsOf(code))
+        return QString::fromUtf16((texts->*table)[number - 1]);
+    return system();
+}
+
 QString GetLangShortMonthName(int Month, const QString &Code)
 {
-    if (Month < 1 || Month > 12)
-        return {};
-    if (const TLanguageTexts *texts = TextsOf(Code))
-        return QString::fromUtf16(texts->shortMonths[Month - 1]);
-    return QLocale::system().monthName(Month, QLocale::ShortFormat);
+    return TableEntry(Code, &TLanguageTexts::shortMonths, Month,
+                      [Month] { return QLocale::system().monthName(Month, QLocale::ShortFormat); });
 }
 
 QString GetLangLongMonthName(int Month, const QString &Code)
 {
-    if (Month < 1 || Month > 12)
-        return {};
-    if (const TLanguageTexts *texts = TextsOf(Code))
-        return QString::fromUtf16(texts->longMonths[Month - 1]);
-    return QLocale::system().monthName(Month, QLocale::LongFormat);
+    return TableEntry(Code, &TLanguageTexts::longMonths, Month,
+                      [Month] { return QLocale::system().monthName(Month, QLocale::LongFormat); });
 }
 
 QString GetLangDayName(int Day, const QString &Code)
 {
-    if (Day < 1 || Day > 7)
-        return {};
-    if (const TLanguageTexts *texts = TextsOf(Code))
-        return QString::fromUtf16(texts->days[Day - 1]);
     // Qt counts from Monday (1) to Sunday (7).
-    return QLocale::system().dayName(Day == 1 ? 7 : Day - 1, QLocale::ShortFormat);
+    return TableEntry(Code, &TLanguageTexts::days, Day,
+                      [Day] { return QLocale::system().dayName(Day == 1 ? 7 : Day - 1, QLocale::ShortFormat); });
 }
 
 QString CalendarTitle(const QDate &date, const QString &Code)
