@@ -2,6 +2,8 @@
 
 #include "RegionalSettings.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 QString Number(int value, qsizetype run)
@@ -30,7 +32,12 @@ QString Formatted(const QString &format, Piece piece)
 
 QString ShortDateText(const QDate &date)
 {
-    return Formatted(TRegionalSettings::Current().ShortDateFormat, [&date](QChar c, qsizetype run) {
+    return FormatDateText(date, TRegionalSettings::Current().ShortDateFormat);
+}
+
+QString FormatDateText(const QDate &date, const QString &format)
+{
+    return Formatted(format, [&date](QChar c, qsizetype run) {
         if (c == u'd')
             return Number(date.day(), run);
         if (c == u'm')
@@ -55,4 +62,31 @@ QString ShortDateTimeText(const QDateTime &dateTime)
                      return Number(time.second(), run);
                  return QString();
              });
+}
+
+QString FourDigitYearFormat(const QString &format)
+{
+    QString result = format;
+    result.replace(QRegularExpression(QStringLiteral("(?<![yY])[yY]{1,2}(?![yY])")), QStringLiteral("yyyy"));
+    return result;
+}
+
+QDate ReadDateText(const QString &text, const QString &format)
+{
+    QList<QChar> order;
+    for (const QChar c : format.toLower()) {
+        if ((c == u'd' || c == u'm' || c == u'y') && !order.contains(c))
+            order.append(c);
+    }
+    const QStringList numbers = text.split(QRegularExpression(QStringLiteral("\\D+")), Qt::SkipEmptyParts);
+    if (order.size() != 3 || numbers.size() != 3)
+        return {};
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int value = numbers[i].toInt();
+        (order[i] == u'd' ? day : order[i] == u'm' ? month : year) = value;
+    }
+    return QDate(year, month, day);
 }

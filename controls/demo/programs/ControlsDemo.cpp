@@ -5,11 +5,17 @@
 // buttons and a check box. "--drawgrid-screenshot FILE" shows the draw grid
 // window with a pressed title, an open editor and a dropped pick list, and
 // saves the whole screen (the pick list is a window of its own).
+// "--edits-screenshot FILE" and "--combo-screenshot
+// FILE" show the edits window with the date popup open or the filter list
+// dropped, on 8 August 2007, and save a grab of the screen around it (the
+// popups are windows of their own).
 #include "AvailableLanguageList.h"
+#include "Clock.h"
 #include "LangException.h"
 #include "MLTranslate.h"
 #include "TFormControlsDemo.h"
 #include "TFormDrawGridDemo.h"
+#include "TFormEditsDemo.h"
 #include "TMessageForm.h"
 
 #include <QApplication>
@@ -32,10 +38,16 @@ int main(int argc, char **argv)
     const QCommandLineOption messageScreenshot(QStringLiteral("message-screenshot"),
                                                QStringLiteral("Save a message dialog to FILE and end."),
                                                QStringLiteral("file"));
+    const QCommandLineOption editsScreenshot(QStringLiteral("edits-screenshot"),
+                                             QStringLiteral("Save the edits window with its date popup to FILE and end."),
+                                             QStringLiteral("file"));
+    const QCommandLineOption comboScreenshot(QStringLiteral("combo-screenshot"),
+                                             QStringLiteral("Save the edits window with a dropped list to FILE and end."),
+                                             QStringLiteral("file"));
     const QCommandLineOption drawGridScreenshot(QStringLiteral("drawgrid-screenshot"),
                                                 QStringLiteral("Save the draw grid window to FILE and end."),
                                                 QStringLiteral("file"));
-    parser.addOptions({language, screenshot, messageScreenshot, drawGridScreenshot});
+    parser.addOptions({language, screenshot, messageScreenshot, editsScreenshot, comboScreenshot, drawGridScreenshot});
     parser.addHelpOption();
     parser.process(app);
 
@@ -52,6 +64,7 @@ int main(int argc, char **argv)
 
     std::unique_ptr<QWidget> form;
     QString file;
+    bool grabScreen = false;
     if (parser.isSet(drawGridScreenshot)) {
         auto grids = std::make_unique<TFormDrawGridDemo>();
         grids->move(0, 0);
@@ -63,6 +76,18 @@ int main(int argc, char **argv)
             QApplication::exit(saved ? 0 : 1);
         });
         form = std::move(grids);
+    } else if (parser.isSet(editsScreenshot) || parser.isSet(comboScreenshot)) {
+        Clock::setFixed(QDateTime(QDate(2007, 8, 8), QTime(12, 0)));
+        auto edits = std::make_unique<TFormEditsDemo>();
+        edits->move(40, 40);
+        edits->show();
+        edits->activateWindow();
+        TFormEditsDemo *shown = edits.get();
+        const bool calendar = parser.isSet(editsScreenshot);
+        QTimer::singleShot(100, shown, [shown, calendar] { calendar ? shown->ShowCalendar() : shown->ShowList(); });
+        file = parser.value(calendar ? editsScreenshot : comboScreenshot);
+        grabScreen = true;
+        form = std::move(edits);
     } else if (parser.isSet(messageScreenshot)) {
         form = CreateMessageForm(QStringLiteral("The batch has unsaved changes. Save them now?"), mkConfirmation,
                                  {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Yes to &all"),
@@ -75,9 +100,16 @@ int main(int argc, char **argv)
     }
     form->show();
     if (!file.isEmpty()) {
-        QTimer::singleShot(200, form.get(), [&form, file] {
-            const bool saved = form->grab().save(file, "PNG");
-            QApplication::exit(saved ? 0 : 1);
+        QTimer::singleShot(grabScreen ? 400 : 200, form.get(), [&form, file, grabScreen] {
+            // The screen around the window, popups included, where the
+            // platform can grab it; the window alone elsewhere.
+            QPixmap picture;
+            if (grabScreen && form->screen())
+                picture = form->screen()->grabWindow(0, form->x(), form->y(), form->frameGeometry().width(),
+                                                     form->frameGeometry().height());
+            if (picture.isNull())
+                picture = form->grab();
+            QApplication::exit(picture.save(file, "PNG") ? 0 : 1);
         });
     }
     const int code = QApplication::exec();

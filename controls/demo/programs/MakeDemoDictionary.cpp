@@ -1,5 +1,6 @@
 // Builds the demo dictionary from its word table: MakeDemoDictionary TABLE OUT.
-// The table holds one "key<TAB>German text" per line; "#" starts a comment.
+// The table holds one "key<TAB>German text" per line; "#" starts a comment;
+// "\r\n" in a text stands for a line break (a list's items text).
 #include "ItemSession.h"
 #include "Language.h"
 
@@ -38,7 +39,9 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "bad line: %s\n", qPrintable(line));
             return 1;
         }
-        session.AddItem({fields.at(0), QString(), QString(), fields.at(1)});
+        QString text = fields.at(1);
+        text.replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n"));
+        session.AddItem({fields.at(0), QString(), QString(), text});
     }
     return session.SaveToFileWide(args.at(2)) ? 0 : 1;
 }
