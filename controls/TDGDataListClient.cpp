@@ -259,8 +259,7 @@ void DrawImageCell(Te3_DLDrawGrid &grid, TDGDataListClient &source, TCanvas &Can
 
 } // namespace
 
-void TDGDataListClient::DrawGridDrawCell(TCanvas &Canvas, int ACol, int ARow, const QRect &Rect,
-                                         TGridDrawState State)
+void TDGDataListClient::DrawGridDrawCell(TCanvas &Canvas, int ACol, int ARow, const QRect &Rect, int State)
 {
     auto *grid = qobject_cast<Te3_DLDrawGrid *>(m_drawGrid.data());
     if (!grid)

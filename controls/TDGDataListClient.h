@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TDrawGrid.h"
+#include "TGraphics.h"
 
 #include <QHash>
 #include <QObject>
@@ -136,7 +136,8 @@ public:
     // then paints data column ACol of data row ARow in the cell's colours,
     // font style and column type; a cell spanning columns is painted once
     // per covered column, each time that column's part of the whole.
-    virtual void DrawGridDrawCell(TCanvas &Canvas, int ACol, int ARow, const QRect &Rect, TGridDrawState State);
+    // State holds the grid's gdSelected, gdFocused and gdFixed flags.
+    virtual void DrawGridDrawCell(TCanvas &Canvas, int ACol, int ARow, const QRect &Rect, int State);
 
     // Count -1 drops the whole cache, else rows FirstRow .. FirstRow + Count
     // - 1; then the grid repaints (later: this may run while it paints).
