@@ -621,6 +621,10 @@ void TDrawGrid::DrawGridLines(QPainter &painter) const
     if (rowLine > 0) {
         for (int r = 0; r < RowCount(); ++r) {
             const int top = RowTop(r);
+            // Rows after the visible ones lie lower still: a long grid's
+            // lines cost what its visible rows cost.
+            if (top >= viewport()->height() && r >= m_topLeft.Y)
+                break;
             if (top < 0 || top >= viewport()->height())
                 continue;
             const int y = top + m_rowHeights[r];
