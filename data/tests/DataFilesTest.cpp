@@ -334,6 +334,17 @@ TEST(InstalledDataTest, CommittedPicturesAreWhatTheScriptDraws)
         ASSERT_TRUE(committed.load(QStringLiteral(BRENVIK_SOURCE_DIR "/data/img/") + file, "PNG")) << name;
         EXPECT_EQ(drawn, committed) << name << " is stale: run the script";
     }
+    // The data-list grid's own pictures, built into the controls.
+    for (const char *name : {"ASC", "DESC", "RIGHT"}) {
+        const QString file = QLatin1String(name) + QStringLiteral(".png");
+        QImage drawn;
+        QImage committed;
+        ASSERT_TRUE(drawn.load(out + QLatin1Char('/') + file, "PNG")) << name;
+        ASSERT_TRUE(committed.load(QStringLiteral(BRENVIK_SOURCE_DIR "/controls/images/") + file, "PNG")) << name;
+        EXPECT_EQ(drawn, committed) << name << " is stale: run the script";
+        EXPECT_EQ(committed.size(), QSize(16, 16)) << name;
+        EXPECT_TRUE(committed.hasAlphaChannel()) << name;
+    }
 }
 
 TEST(InstalledDataTest, ManualPerLanguageIsWellFormedHtml)
