@@ -589,13 +589,21 @@ void Te3_DLDrawGrid::DrawCellText(TCanvas &Canvas, const QRect &Rect, int ACol, 
         const int margin = VertAlign == vaTopJustify ? 3 : top - Rect.top() + 1;
         int flags = Qt::TextWordWrap | Qt::TextExpandTabs | Qt::AlignTop;
         flags |= Alignment == taRightJustify ? Qt::AlignRight : Alignment == taCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+        const int wrapWidth = std::max(0, Rect.width() - margin);
+        // A block of several lines is placed as a whole, so that a centred or
+        // bottom-aligned one stays inside the row grown for it.
+        int blockTop = top;
+        if (VertAlign != vaTopJustify && wrapWidth > 0) {
+            const int block = TextMeasure::WrappedExtent(Canvas.Font, text, wrapWidth).height();
+            if (block > lineHeight)
+                blockTop = Rect.top() + DLGridRules::TextTopOffset(VertAlign, Rect.height(), block);
+        }
         QPainter &painter = Canvas.Painter();
         painter.save();
         painter.setClipRect(Rect, Qt::IntersectClip);
         painter.setFont(Canvas.Font);
         painter.setPen(Canvas.FontColor);
-        painter.drawText(QRect(Rect.left() + 2, top, std::max(0, Rect.width() - margin), Rect.bottom() + 1 - top),
-                         flags, text);
+        painter.drawText(QRect(Rect.left() + 2, blockTop, wrapWidth, Rect.bottom() + 1 - blockTop), flags, text);
         painter.restore();
         return;
     }

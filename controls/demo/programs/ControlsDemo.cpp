@@ -2,16 +2,19 @@
 // in German from the demo dictionary beside the program. "--screenshot FILE"
 // saves the window as a PNG picture and ends (for runs without a person);
 // "--message-screenshot FILE" does the same for a message dialog with four
-// buttons and a check box.
+// buttons and a check box; "--grid-screenshot FILE" saves a picture of the
+// screen with the data-list grids window.
 #include "AvailableLanguageList.h"
 #include "LangException.h"
 #include "MLTranslate.h"
 #include "TFormControlsDemo.h"
+#include "TFormGridDemo.h"
 #include "TMessageForm.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDebug>
+#include <QScreen>
 #include <QTimer>
 
 #include <memory>
@@ -28,7 +31,10 @@ int main(int argc, char **argv)
     const QCommandLineOption messageScreenshot(QStringLiteral("message-screenshot"),
                                                QStringLiteral("Save a message dialog to FILE and end."),
                                                QStringLiteral("file"));
-    parser.addOptions({language, screenshot, messageScreenshot});
+    const QCommandLineOption gridScreenshot(QStringLiteral("grid-screenshot"),
+                                            QStringLiteral("Save the screen with the grids window to FILE and end."),
+                                            QStringLiteral("file"));
+    parser.addOptions({language, screenshot, messageScreenshot, gridScreenshot});
     parser.addHelpOption();
     parser.process(app);
 
@@ -45,6 +51,23 @@ int main(int argc, char **argv)
 
     std::unique_ptr<QWidget> form;
     QString file;
+    if (parser.isSet(gridScreenshot)) {
+        // The cell hint is a window of its own: the picture is of the screen.
+        auto grids = std::make_unique<TFormGridDemo>();
+        TFormGridDemo *shown = grids.get();
+        grids->move(0, 0);
+        grids->show();
+        shown->activateWindow();
+        const QString gridFile = parser.value(gridScreenshot);
+        QTimer::singleShot(100, shown, [shown] { shown->ShowEverything(); });
+        QTimer::singleShot(500, shown, [shown, gridFile] {
+            const bool saved = shown->screen()->grabWindow(0).save(gridFile, "PNG");
+            QApplication::exit(saved ? 0 : 1);
+        });
+        const int code = QApplication::exec();
+        MLStop();
+        return code;
+    }
     if (parser.isSet(messageScreenshot)) {
         form = CreateMessageForm(QStringLiteral("The batch has unsaved changes. Save them now?"), mkConfirmation,
                                  {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Yes to &all"),
