@@ -174,6 +174,67 @@ TEST_F(DLGrid, RefreshRowsRepaintsLaterAndAsksAgain)
     EXPECT_EQ(source.asked, QStringList{"2+1"});
 }
 
+// A source whose cell text fails for one row, as a list over broken data would.
+class FailingSource : public TableSource
+{
+public:
+    TDLCellText GetCellText(int ACol, int ARow, int &FirstCol) override
+    {
+        if (ARow == 1)
+            throw std::runtime_error("row 1 is broken");
+        return TableSource::GetCellText(ACol, ARow, FirstCol);
+    }
+};
+
+TEST_F(DLGrid, ACellThatFailsToPaintStaysEmptyAndIsReportedOnce)
+{
+    RecordingNotifier notifier;
+    FailingSource failing;
+    failing.cellText = [](int, int) { return QStringLiteral("MMMMMMMM"); };
+    grid->SetDataList(&failing);
+    Paint();
+    const QImage image = Paint();
+    QApplication::processEvents();
+    EXPECT_EQ(notifier.texts(), QStringList{"row 1 is broken"});
+    auto darkPixels = [&](int gridRow) {
+        const QRect cell = grid->CellRect(0, gridRow);
+        int dark = 0;
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                dark += image.pixelColor(x, y).lightness() < 100;
+        return dark;
+    };
+    EXPECT_EQ(darkPixels(2), 0);
+    EXPECT_GT(darkPixels(3), 0);
+    grid->SetDataList(nullptr);
+}
+
+TEST_F(DLGrid, TwoColorsHoldOnlyWithRowSelect)
+{
+    grid->SetOptions(grid->Options() & ~GridOptions({goRowSelect}));
+    grid->SetTwoColors(true);
+    EXPECT_FALSE(grid->TwoColors());
+    grid->SetOptions(grid->Options() | GridOptions({goRowSelect}));
+    grid->SetTwoColors(true);
+    EXPECT_TRUE(grid->TwoColors());
+    Te3_DLDrawGrid fresh;
+    EXPECT_FALSE(fresh.TwoColors()) << "asked for before goRowSelect is set";
+}
+
+TEST_F(DLGrid, ADoubleClickOnAColumnBorderFitsTheColumnToItsWidestText)
+{
+    TextMeasure::Set([](const QFont &, const QString &text) { return int(text.size()) * 7; });
+    source.cellText = [](int c, int r) { return c == 0 && r == 4 ? QString(20, QLatin1Char('x')) : QStringLiteral("x"); };
+    grid->SetScaleCol(false);
+    Bind();
+    int changes = 0;
+    grid->OnChangeColSize = [&] { ++changes; };
+    const QRect title = grid->CellRect(0, 0);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(title.right() + 1, title.center().y()));
+    EXPECT_EQ(grid->ColWidths(0), 21 * 7); // the widest text and a "W"
+    EXPECT_EQ(changes, 1);
+}
+
 // --- titles and sorting -------------------------------------------------------------
 
 TEST_F(DLGrid, TitleClicksSortAscendingDescendingAscending)
