@@ -33,60 +33,54 @@ int LineCount(const QVector<TScaleColumn> &columns, bool verticalLines)
     return verticalLines ? int(columns.size()) : 0;
 }
 
-} // namespace
-
-QVector<int> ScaleColumnWidths(const QVector<TScaleColumn> &Columns, int ClientWidth, bool VerticalLines)
+// Scaling to the client width; with a `Sized` column (>= 0) the scaling
+// after the user sized it.
+QVector<int> Scale(const QVector<TScaleColumn> &columns, int clientWidth, bool verticalLines, int sized)
 {
-    QVector<int> widths(Columns.size(), 0);
+    const bool keeping = sized >= 0;
+    QVector<int> widths(columns.size(), 0);
     QVector<int> scalable;
     int fixed = 0;
     int last = -1;
-    for (int c = 0; c < Columns.size(); ++c) {
-        if (!Columns[c].Visible)
+    for (int c = 0; c < columns.size(); ++c) {
+        if (!columns[c].Visible)
             continue;
-        if (Columns[c].FixedWidth) {
-            widths[c] = Columns[c].Current;
-            fixed += Columns[c].Current;
-        } else {
-            scalable << c;
-            last = c;
-        }
-    }
-    const int free = ClientWidth - fixed - LineCount(Columns, VerticalLines);
-    const int used = ShareFree(widths, Columns, scalable, last, free);
-    if (last >= 0)
-        widths[last] = std::max(0, free - used - 1);
-    return widths;
-}
-
-QVector<int> ScaleColumnWidthsKeeping(const QVector<TScaleColumn> &Columns, int ClientWidth, bool VerticalLines,
-                                      int Sized)
-{
-    QVector<int> widths(Columns.size(), 0);
-    QVector<int> scalable;
-    int fixed = 0;
-    int last = -1;
-    for (int c = 0; c < Columns.size(); ++c) {
-        if (!Columns[c].Visible)
-            continue;
-        const int current = std::clamp(Columns[c].Current, 0, std::max(0, ClientWidth - 1));
-        if (Columns[c].FixedWidth || c == Sized) {
+        const int current = keeping ? std::clamp(columns[c].Current, 0, std::max(0, clientWidth - 1))
+                                    : columns[c].Current;
+        if (columns[c].FixedWidth || c == sized) {
             widths[c] = current;
             fixed += current;
-            if (c == Sized && !Columns[c].FixedWidth)
+            if (c == sized && !columns[c].FixedWidth)
                 last = c;
         } else {
             scalable << c;
             last = c;
         }
     }
-    const int free = ClientWidth - fixed - LineCount(Columns, VerticalLines);
-    const int used = ShareFree(widths, Columns, scalable, last, free);
-    if (last >= 0 && last == Sized)
+    const int free = clientWidth - fixed - LineCount(columns, verticalLines);
+    const int used = ShareFree(widths, columns, scalable, last, free);
+    if (last < 0)
+        return widths;
+    if (!keeping)
+        widths[last] = std::max(0, free - used - 1);
+    else if (last == sized)
         widths[last] = std::max(0, widths[last] + free - used + 1); // the sized column takes the rest
-    else if (last >= 0)
+    else
         widths[last] = std::max(0, free - used);
     return widths;
+}
+
+} // namespace
+
+QVector<int> ScaleColumnWidths(const QVector<TScaleColumn> &Columns, int ClientWidth, bool VerticalLines)
+{
+    return Scale(Columns, ClientWidth, VerticalLines, -1);
+}
+
+QVector<int> ScaleColumnWidthsKeeping(const QVector<TScaleColumn> &Columns, int ClientWidth, bool VerticalLines,
+                                      int Sized)
+{
+    return Scale(Columns, ClientWidth, VerticalLines, Sized);
 }
 
 int AdjustedClientHeight(int ClientHeight, int RowHeight, int LineHeight)
