@@ -423,6 +423,18 @@ TEST_F(DLGridEditing, ASecondClickOpensAndEnterEndsWithTheDotValue)
     EXPECT_EQ(log, (QStringList{"begin 1,2 ''", "end 1,2 '1234.5'"}));
 }
 
+TEST_F(DLGridEditing, EnterOpensTheCurrentCellsEditorOnceItsRowIsMarked)
+{
+    ASSERT_NE(editor, nullptr);
+    grid->SetCol(1);
+    grid->SetRow(4);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_FALSE(editor->isVisible()) << "the first Enter marks the row";
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(log, QStringList{"begin 1,3 ''"});
+}
+
 TEST_F(DLGridEditing, AMessageBoxMidEditNeitherEndsNorRestartsIt)
 {
     ASSERT_NE(editor, nullptr);
@@ -615,6 +627,29 @@ TEST_F(DLGrid, ASpannedTextCrossesTheColumnLine)
         for (int y = second.top(); y <= second.bottom(); ++y)
             dark += image.pixelColor(x, y).lightness() < 100;
     EXPECT_GT(dark, 5) << "the text of column 0 goes on into column 1";
+}
+
+TEST_F(DLGrid, TheIndicatorFollowsTheCurrentRow)
+{
+    source.cellText = [](int, int) { return QString(); };
+    Bind();
+    grid->SetIndicator(true);
+    grid->SetRow(3);
+    auto darkAtLeft = [&](const QImage &image, int gridRow) {
+        const QRect cell = grid->CellRect(0, gridRow);
+        int dark = 0;
+        for (int x = cell.left(); x < cell.left() + 16; ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                dark += image.pixelColor(x, y).lightness() < 60;
+        return dark;
+    };
+    QImage image = Paint();
+    EXPECT_GT(darkAtLeft(image, 3), 10);
+    EXPECT_EQ(darkAtLeft(image, 2), 0);
+    grid->SetRow(2);
+    image = Paint();
+    EXPECT_GT(darkAtLeft(image, 2), 10);
+    EXPECT_EQ(darkAtLeft(image, 3), 0);
 }
 
 TEST_F(DLGrid, AnEmptyGridSaysSo)
