@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TGraphics.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -130,9 +132,15 @@ public:
     // The grid's double click with the cell of its last mouse press (grid
     // row): OnDLDblClick when that cell exists (-1 before any press).
     virtual void DrawGridDblClick(int PressCol, int PressRow);
+    // The bound grid's cell drawing: makes sure the visible rows are cached,
+    // then paints data column ACol of data row ARow in the cell's colours,
+    // font style and column type; a cell spanning columns is painted once
+    // per covered column, each time that column's part of the whole.
+    // State holds the grid's gdSelected, gdFocused and gdFixed flags.
+    virtual void DrawGridDrawCell(TCanvas &Canvas, int ACol, int ARow, const QRect &Rect, int State);
 
     // Count -1 drops the whole cache, else rows FirstRow .. FirstRow + Count
-    // - 1; then the grid repaints.
+    // - 1; then the grid repaints (later: this may run while it paints).
     void RefreshRows(int FirstRow, int Count);
     // "First<|>Count": a missing or bad Count drops the whole cache.
     void Set_RefreshData(const QString &Value);

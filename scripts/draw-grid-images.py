@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the payment tool's grids into data/img/.
+"""Draws the pictures of the grids: the payment tool's into data/img/, the
+data-list grid's own into controls/images/.
 
-The grids show a fee's selection as a check box, the title of the selection
-column as a check box on the title row's colour, and a fee filter's mark as a
-pin-like dot. Every picture is 13 x 13 pixels, RGBA, drawn with 4 x 4
-supersampling so that the edges are smooth, and written as a PNG by hand
-(zlib only), so the pictures come out the same on every machine.
+The payment tool's grids show a fee's selection as a check box, the title of
+the selection column as a check box on the title row's colour, and a fee
+filter's mark as a pin-like dot (13 x 13 pixels). The data-list grid shows
+its sort arrows "ASC" and "DESC" in a title and its row indicator "RIGHT"
+(16 x 16 pixels). Every picture is RGBA, drawn with 4 x 4 supersampling so
+that the edges are smooth, and written as a PNG by hand (zlib only), so the
+pictures come out the same on every machine.
 
 Run from anywhere: python3 scripts/draw-grid-images.py [output folder]
-(the folder defaults to data/img of the source tree).
+(without a folder the pictures go to data/img and controls/images of the
+source tree; with one, all of them go there).
 """
 
 import math
@@ -18,6 +22,7 @@ import sys
 import zlib
 
 SIZE = 13
+GRID_SIZE = 16
 SAMPLES = 4  # supersampling per axis
 
 BORDER = (64, 64, 64)
@@ -27,6 +32,8 @@ CHECK = (24, 24, 24)
 MARK_FILL = (32, 112, 200)
 MARK_TICK = (255, 255, 255)
 EMPTY_RING = (176, 176, 176)
+ARROW = (96, 96, 96)
+INDICATOR = (0, 0, 0)
 
 
 def segment_distance(px, py, ax, ay, bx, by):
@@ -77,12 +84,30 @@ def mark(filled):
     return shade
 
 
-def render(shade):
+def inside_triangle(x, y, corners):
+    """Whether the point lies inside the triangle (corners in either order)."""
+    (ax, ay), (bx, by), (cx, cy) = corners
+    d1 = (x - bx) * (ay - by) - (ax - bx) * (y - by)
+    d2 = (x - cx) * (by - cy) - (bx - cx) * (y - cy)
+    d3 = (x - ax) * (cy - ay) - (cx - ax) * (y - ay)
+    negative = d1 < 0 or d2 < 0 or d3 < 0
+    positive = d1 > 0 or d2 > 0 or d3 > 0
+    return not (negative and positive)
+
+
+def triangle(corners, colour):
+    """A filled triangle on a transparent ground."""
+    def shade(x, y):
+        return colour if inside_triangle(x, y, corners) else None
+    return shade
+
+
+def render(shade, size=SIZE):
     """RGBA rows of the picture: each pixel the average of its samples."""
     rows = []
-    for py in range(SIZE):
+    for py in range(size):
         row = bytearray()
-        for px in range(SIZE):
+        for px in range(size):
             r = g = b = a = 0
             for sy in range(SAMPLES):
                 for sx in range(SAMPLES):
@@ -108,7 +133,7 @@ def chunk(kind, data):
 
 def png(rows):
     """A PNG file of 8-bit RGBA rows, filter type 0 on every row."""
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", len(rows), len(rows), 8, 6, 0, 0, 0)
     raw = b"".join(b"\x00" + row for row in rows)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
@@ -123,14 +148,28 @@ PICTURES = {
     "always_selected_empty": mark(False),
 }
 
+# The data-list grid's pictures: sort arrows pointing up (ascending) and
+# down (descending), and the current-row indicator pointing right.
+GRID_PICTURES = {
+    "ASC": triangle(((4, 10.5), (12, 10.5), (8, 5.5)), ARROW),
+    "DESC": triangle(((4, 5.5), (12, 5.5), (8, 10.5)), ARROW),
+    "RIGHT": triangle(((5.5, 3.5), (5.5, 12.5), (11, 8)), INDICATOR),
+}
+
+
+def write_pictures(folder, pictures, size):
+    os.makedirs(folder, exist_ok=True)
+    for name, shade in pictures.items():
+        with open(os.path.join(folder, name + ".png"), "wb") as out:
+            out.write(png(render(shade, size)))
+
 
 def main():
-    folder = (sys.argv[1] if len(sys.argv) > 1 else
-              os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "img"))
-    os.makedirs(folder, exist_ok=True)
-    for name, shade in PICTURES.items():
-        with open(os.path.join(folder, name + ".png"), "wb") as out:
-            out.write(png(render(shade)))
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    data_folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(source, "data", "img")
+    grid_folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(source, "controls", "images")
+    write_pictures(data_folder, PICTURES, SIZE)
+    write_pictures(grid_folder, GRID_PICTURES, GRID_SIZE)
 
 
 if __name__ == "__main__":

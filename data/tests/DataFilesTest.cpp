@@ -328,14 +328,24 @@ TEST(InstalledDataTest, CommittedPicturesAreWhatTheScriptDraws)
         {QStringLiteral(BRENVIK_SOURCE_DIR "/scripts/draw-grid-images.py"), out});
     ASSERT_TRUE(result.started);
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
-    for (const char *name : kGridPictures) {
+    // Pixels, not bytes: another zlib may compress the same picture differently.
+    auto expectCommitted = [&out](const char *name, const QString &folder) {
         const QString file = QLatin1String(name) + QStringLiteral(".png");
-        // Pixels, not bytes: another zlib may compress the same picture differently.
         QImage drawn;
         QImage committed;
         ASSERT_TRUE(drawn.load(out + QLatin1Char('/') + file, "PNG")) << name;
-        ASSERT_TRUE(committed.load(QStringLiteral(BRENVIK_SOURCE_DIR "/data/img/") + file, "PNG")) << name;
+        ASSERT_TRUE(committed.load(folder + file, "PNG")) << name;
         EXPECT_EQ(drawn, committed) << name << " is stale: run the script";
+    };
+    for (const char *name : kGridPictures)
+        expectCommitted(name, QStringLiteral(BRENVIK_SOURCE_DIR "/data/img/"));
+    // The data-list grid's own pictures, built into the controls.
+    for (const char *name : {"ASC", "DESC", "RIGHT"}) {
+        expectCommitted(name, QStringLiteral(BRENVIK_SOURCE_DIR "/controls/images/"));
+        const QImage committed(QStringLiteral(BRENVIK_SOURCE_DIR "/controls/images/") + QLatin1String(name)
+                               + QStringLiteral(".png"));
+        EXPECT_EQ(committed.size(), QSize(16, 16)) << name;
+        EXPECT_TRUE(committed.hasAlphaChannel()) << name;
     }
 }
 

@@ -9,6 +9,8 @@
 // FILE" show the edits window with the date popup open or the filter list
 // dropped, on 8 August 2007, and save a grab of the screen around it (the
 // popups are windows of their own).
+// "--grid-screenshot FILE" saves a picture of the screen with the data-list
+// grids window.
 #include "AvailableLanguageList.h"
 #include "Clock.h"
 #include "LangException.h"
@@ -16,6 +18,7 @@
 #include "TFormControlsDemo.h"
 #include "TFormDrawGridDemo.h"
 #include "TFormEditsDemo.h"
+#include "TFormGridDemo.h"
 #include "TMessageForm.h"
 
 #include <QApplication>
@@ -47,7 +50,11 @@ int main(int argc, char **argv)
     const QCommandLineOption drawGridScreenshot(QStringLiteral("drawgrid-screenshot"),
                                                 QStringLiteral("Save the draw grid window to FILE and end."),
                                                 QStringLiteral("file"));
-    parser.addOptions({language, screenshot, messageScreenshot, editsScreenshot, comboScreenshot, drawGridScreenshot});
+    const QCommandLineOption gridScreenshot(QStringLiteral("grid-screenshot"),
+                                            QStringLiteral("Save the screen with the grids window to FILE and end."),
+                                            QStringLiteral("file"));
+    parser.addOptions(
+        {language, screenshot, messageScreenshot, editsScreenshot, comboScreenshot, drawGridScreenshot, gridScreenshot});
     parser.addHelpOption();
     parser.process(app);
 
@@ -65,7 +72,20 @@ int main(int argc, char **argv)
     std::unique_ptr<QWidget> form;
     QString file;
     bool grabScreen = false;
-    if (parser.isSet(drawGridScreenshot)) {
+    if (parser.isSet(gridScreenshot)) {
+        // The cell hint is a window of its own: the picture is of the screen.
+        auto grids = std::make_unique<TFormGridDemo>();
+        TFormGridDemo *shown = grids.get();
+        grids->move(0, 0);
+        grids->show();
+        shown->activateWindow();
+        QTimer::singleShot(100, shown, [shown] { shown->ShowEverything(); });
+        QTimer::singleShot(500, shown, [shown, gridFile = parser.value(gridScreenshot)] {
+            const bool saved = shown->screen()->grabWindow(0).save(gridFile, "PNG");
+            QApplication::exit(saved ? 0 : 1);
+        });
+        form = std::move(grids);
+    } else if (parser.isSet(drawGridScreenshot)) {
         auto grids = std::make_unique<TFormDrawGridDemo>();
         grids->move(0, 0);
         grids->show();

@@ -1,0 +1,161 @@
+#include "DLGridRules.h"
+
+#include "Round.h"
+#include "TextMeasure.h"
+
+#include <algorithm>
+
+namespace DLGridRules {
+
+namespace {
+
+// The scalable columns other than `last` share `free` in proportion to
+// their stored widths; answers the width they were given.
+int ShareFree(QVector<int> &widths, const QVector<TScaleColumn> &columns, const QVector<int> &scalable, int last,
+              int free)
+{
+    int sum = 0;
+    for (const int c : scalable)
+        sum += columns[c].Stored;
+    const double ratio = double(free) / double(sum == 0 ? 1 : sum);
+    int used = 0;
+    for (const int c : scalable) {
+        if (c == last)
+            continue;
+        widths[c] = std::max(0, Round(columns[c].Stored * ratio));
+        used += widths[c];
+    }
+    return used;
+}
+
+int LineCount(const QVector<TScaleColumn> &columns, bool verticalLines)
+{
+    return verticalLines ? int(columns.size()) : 0;
+}
+
+// Scaling to the client width; with a `Sized` column (>= 0) the scaling
+// after the user sized it.
+QVector<int> Scale(const QVector<TScaleColumn> &columns, int clientWidth, bool verticalLines, int sized)
+{
+    const bool keeping = sized >= 0;
+    QVector<int> widths(columns.size(), 0);
+    QVector<int> scalable;
+    int fixed = 0;
+    int last = -1;
+    for (int c = 0; c < columns.size(); ++c) {
+        if (!columns[c].Visible)
+            continue;
+        const int current = keeping ? std::clamp(columns[c].Current, 0, std::max(0, clientWidth - 1))
+                                    : columns[c].Current;
+        if (columns[c].FixedWidth || c == sized) {
+            widths[c] = current;
+            fixed += current;
+            if (c == sized && !columns[c].FixedWidth)
+                last = c;
+        } else {
+            scalable << c;
+            last = c;
+        }
+    }
+    const int free = clientWidth - fixed - LineCount(columns, verticalLines);
+    const int used = ShareFree(widths, columns, scalable, last, free);
+    if (last < 0)
+        return widths;
+    if (!keeping)
+        widths[last] = std::max(0, free - used - 1);
+    else if (last == sized)
+        widths[last] = std::max(0, widths[last] + free - used + 1); // the sized column takes the rest
+    else
+        widths[last] = std::max(0, free - used);
+    return widths;
+}
+
+} // namespace
+
+QVector<int> ScaleColumnWidths(const QVector<TScaleColumn> &Columns, int ClientWidth, bool VerticalLines)
+{
+    return Scale(Columns, ClientWidth, VerticalLines, -1);
+}
+
+QVector<int> ScaleColumnWidthsKeeping(const QVector<TScaleColumn> &Columns, int ClientWidth, bool VerticalLines,
+                                      int Sized)
+{
+    return Scale(Columns, ClientWidth, VerticalLines, Sized);
+}
+
+int AdjustedClientHeight(int ClientHeight, int RowHeight, int LineHeight)
+{
+    const int step = RowHeight + LineHeight;
+    if (step <= 0)
+        return ClientHeight;
+    return step * std::max(1, Round(double(ClientHeight) / step - 0.3));
+}
+
+QString ShortenText(const QFont &Font, int Width, const QString &Text, TAlignment DeleteAlign)
+{
+    if (TextMeasure::Width(Font, Text) <= Width - 2)
+        return Text;
+    const QString dots = QStringLiteral("...");
+    const int room = Width - TextMeasure::Width(Font, dots) - 4;
+    QString text = Text;
+    qsizetype cut = 0;
+    while (!text.isEmpty() && TextMeasure::Width(Font, text) > room) {
+        switch (DeleteAlign) {
+        case taLeftJustify: cut = 0; break;
+        case taRightJustify: cut = text.size() - 1; break;
+        case taCenter: cut = std::min<qsizetype>(Round(text.size() / 2.0), text.size() - 1); break;
+        }
+        text.remove(cut, 1);
+    }
+    if (text.isEmpty())
+        return dots;
+    return text.insert(std::min(cut, text.size()), dots);
+}
+
+int TextTopOffset(TVertAlignment VertAlign, int Height, int LineHeight)
+{
+    switch (VertAlign) {
+    case vaTopJustify: return 2;
+    case vaCenter: return std::max(1, (Height - LineHeight) / 2);
+    case vaBottomJustify: return std::max(2, Height - LineHeight);
+    }
+    return 2;
+}
+
+int WrappedTextHeight(const QFont &Font, const QString &Text, int Width, int Height, TVertAlignment VertAlign,
+                      int RowHeight)
+{
+    const int margin = VertAlign == vaTopJustify ? 3 : TextTopOffset(VertAlign, Height, TextMeasure::LineHeight(Font)) + 1;
+    const int width = Width - margin;
+    if (width <= 0 || RowHeight <= 0)
+        return 0;
+    const int measured = TextMeasure::WrappedExtent(Font, DrawableText(Text), width).height();
+    return (measured + RowHeight - 1) / RowHeight * RowHeight;
+}
+
+QString DrawableText(const QString &Text)
+{
+    QString text = Text;
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QVector<int> RowsBetween(int From, int To, int FirstDataRow)
+{
+    QVector<int> rows;
+    const int step = From <= To ? 1 : -1;
+    for (int row = From;; row += step) {
+        if (row >= FirstDataRow)
+            rows << row;
+        if (row == To)
+            break;
+    }
+    return rows;
+}
+
+void AddRowOnce(QVector<int> &List, int Row, int FirstDataRow)
+{
+    if (Row >= FirstDataRow && !List.contains(Row))
+        List << Row;
+}
+
+} // namespace DLGridRules

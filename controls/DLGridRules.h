@@ -1,0 +1,62 @@
+#pragma once
+
+#include "TDLColumnTitle.h"
+
+#include <QFont>
+#include <QString>
+#include <QVector>
+
+// The data-list grid's rules that need no widget: column scaling, the
+// client height cut to whole rows, text shortening and placing, and the
+// selected-row lists. Text widths go through TextMeasure.
+namespace DLGridRules {
+
+// One column as scaling sees it.
+struct TScaleColumn {
+    int Stored = 0;  // the width scaling starts from
+    int Current = 0; // the width the grid has now
+    bool Visible = true;
+    bool FixedWidth = false;
+};
+
+// The widths after scaling to `ClientWidth`: hidden columns 0, fixed-width
+// ones kept, the others share what is left in proportion to their stored
+// widths, the last of them taking the remainder less one pixel. With no
+// scalable column the remainder stays unused. No width is negative.
+QVector<int> ScaleColumnWidths(const QVector<TScaleColumn> &Columns, int ClientWidth, bool VerticalLines);
+
+// The same after the user sized column `Sized` to its Current width: every
+// visible column is first cut to ClientWidth - 1, the sized one keeps its
+// width and the other scalable ones share the rest.
+QVector<int> ScaleColumnWidthsKeeping(const QVector<TScaleColumn> &Columns, int ClientWidth, bool VerticalLines,
+                                      int Sized);
+
+// The client height cut to whole rows of RowHeight + LineHeight, never
+// fewer than one.
+int AdjustedClientHeight(int ClientHeight, int RowHeight, int LineHeight);
+
+// `Text` as it fits into `Width` pixels: unchanged when it fits in Width -
+// 2, else characters are deleted (from the start, the end or the middle by
+// `DeleteAlign`) until it fits with "..." where they were taken.
+QString ShortenText(const QFont &Font, int Width, const QString &Text, TAlignment DeleteAlign);
+
+// The top offset of one line of text in a cell of `Height`.
+int TextTopOffset(TVertAlignment VertAlign, int Height, int LineHeight);
+
+// The height a word-wrapped text needs in a cell `Width` wide (less the
+// margin its vertical alignment takes), rounded up to whole rows of
+// `RowHeight`; 0 for a width of 0 or less.
+int WrappedTextHeight(const QFont &Font, const QString &Text, int Width, int Height, TVertAlignment VertAlign,
+                      int RowHeight);
+
+// A cell's text for drawing: CR LF as "\n".
+QString DrawableText(const QString &Text);
+
+// The grid rows from `From` to `To` inclusive, in that order, leaving out
+// the rows above `FirstDataRow`.
+QVector<int> RowsBetween(int From, int To, int FirstDataRow);
+
+// `Row` added to `List` unless it is there already or above `FirstDataRow`.
+void AddRowOnce(QVector<int> &List, int Row, int FirstDataRow);
+
+} // namespace DLGridRules

@@ -1,0 +1,691 @@
+#include "RecordingNotifier.h"
+#include "RegionalSettings.h"
+#include "TForm.h"
+#include "TDLHintWindow.h"
+#include "Te3_DLDrawGrid.h"
+#include "Te3_Edit.h"
+#include "TextMeasure.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// A data source over a table of cell texts in the row protocol (cells of
+// "r<row>c<col>" unless a test sets its own), recording every run of rows
+// it is asked for.
+class TableSource : public TDGDataListClient
+{
+public:
+    int dataRows = 20;
+    int cols = 3;
+    std::function<QString(int col, int row)> cellText = [](int c, int r) {
+        return QStringLiteral("r%1c%2").arg(r).arg(c);
+    };
+    QStringList asked;
+
+    TableSource()
+    {
+        OnGetData = [this](int begin, int count, int colCount) {
+            asked << QStringLiteral("%1+%2").arg(begin).arg(count);
+            QString data;
+            for (int r = begin; r < begin + count; ++r)
+                for (int c = 0; c < colCount; ++c)
+                    data += cellText(c, r) + DLRowText::CellEnd;
+            SetTempData(data);
+        };
+    }
+
+    // Sets the grid up as the list windows do.
+    void InitGrid() override
+    {
+        TDGDataListClient::InitGrid();
+        auto *grid = static_cast<Te3_DLDrawGrid *>(DrawGrid());
+        grid->SetColCount(cols);
+        grid->SetRowCount(dataRows + 1);
+        grid->SetFixedRows(1);
+        grid->SetFixedCols(0);
+        for (int c = 0; c < cols; ++c) {
+            TDLColumn *column = grid->Columns().GetColumn(c);
+            column->Title().SetCaption(QStringLiteral("Title %1").arg(c));
+            column->SetWordWrap(false);
+        }
+        grid->AdjustLayout();
+    }
+};
+
+// A shown, active form with a grid set up as the forms set theirs.
+class DLGrid : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TForm>();
+        form->resize(420, 300);
+        grid = CreateNamed<Te3_DLDrawGrid>(form.get(), "grdList");
+        grid->SetBounds(0, 0, 400, 280);
+        grid->SetOptions(GridOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine,
+                                      goDrawFocusSelected, goColSizing, goRowSelect}));
+        grid->SetTitleVisible(true);
+        grid->SetDefaultDrawing(false);
+        grid->SetTwoColors(true);
+        grid->SetAdjustRows(false);
+        form->endLoad();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        grid->setFocus();
+    }
+    void TearDown() override
+    {
+        TextMeasure::Set({});
+        TextMeasure::SetLineHeight({});
+        TRegionalSettings::SetCurrent(TRegionalSettings());
+    }
+
+    void Bind() { grid->SetDataList(&source); }
+    QPoint At(int c, int r) const { return grid->CellRect(c, r).center(); }
+    void Click(int c, int r, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, At(c, r));
+    }
+    QImage Paint() const
+    {
+        QImage image(grid->viewport()->size(), QImage::Format_RGB32);
+        grid->viewport()->render(&image);
+        return image;
+    }
+
+    TableSource source;
+    std::unique_ptr<TForm> form;
+    Te3_DLDrawGrid *grid = nullptr;
+};
+
+// --- binding and the rows asked for ----------------------------------------------
+
+TEST_F(DLGrid, BindingInitialisesTheGridAndInstallsTheSourcesEvents)
+{
+    QStringList inits;
+    source.OnInitGrid = [&](const QString &name) { inits << name; };
+    Bind();
+    EXPECT_EQ(inits, QStringList{"grdList"});
+    EXPECT_EQ(source.DrawGrid(), grid);
+    EXPECT_EQ(grid->RowCount(), 21);
+    EXPECT_TRUE(grid->OnDrawCell);
+    EXPECT_TRUE(grid->OnDblClick);
+    EXPECT_EQ(grid->ScrollBars(), ssVertical);
+
+    TableSource other;
+    int closed = 0;
+    source.OnCloseGrid = [&] { ++closed; };
+    grid->SetDataList(&other);
+    EXPECT_EQ(closed, 1);
+    grid->SetDataList(nullptr);
+    EXPECT_FALSE(grid->OnDrawCell);
+    EXPECT_FALSE(grid->OnDblClick);
+}
+
+TEST_F(DLGrid, ASourceDestroyedWhileBoundIsForgottenWithItsEvents)
+{
+    auto doomed = std::make_unique<TableSource>();
+    grid->SetDataList(doomed.get());
+    doomed.reset();
+    EXPECT_EQ(grid->DataList(), nullptr);
+    EXPECT_FALSE(grid->OnDrawCell);
+    EXPECT_FALSE(grid->OnDblClick);
+    Paint(); // paints the empty grid, no freed source
+}
+
+TEST_F(DLGrid, APaintOfTenThousandRowsAsksOnlyForTheVisibleRows)
+{
+    source.dataRows = 10000;
+    Bind();
+    const int visible = grid->VisibleRowCount();
+    ASSERT_GT(visible, 5);
+    Paint();
+    // The top window: from data row 0, the visible rows, the title row and one more.
+    EXPECT_EQ(source.asked, QStringList{QStringLiteral("0+%1").arg(visible + 2)});
+    source.asked.clear();
+    grid->SetTopRow(5000);
+    Paint();
+    EXPECT_EQ(source.asked, QStringList{QStringLiteral("4999+%1").arg(visible + 1)});
+    source.asked.clear();
+    grid->SetTopRow(5001);
+    Paint();
+    // Only the missing run at the bottom.
+    EXPECT_EQ(source.asked, QStringList{QStringLiteral("%1+1").arg(4999 + visible + 1)});
+}
+
+TEST_F(DLGrid, RefreshRowsRepaintsLaterAndAsksAgain)
+{
+    Bind();
+    Paint();
+    source.asked.clear();
+    source.RefreshRows(2, 1);
+    Paint();
+    EXPECT_EQ(source.asked, QStringList{"2+1"});
+}
+
+// A source whose cell text fails for one row, as a list over broken data would.
+class FailingSource : public TableSource
+{
+public:
+    TDLCellText GetCellText(int ACol, int ARow, int &FirstCol) override
+    {
+        if (ARow == 1)
+            throw std::runtime_error("row 1 is broken");
+        return TableSource::GetCellText(ACol, ARow, FirstCol);
+    }
+};
+
+TEST_F(DLGrid, ACellThatFailsToPaintStaysEmptyAndIsReportedOnce)
+{
+    RecordingNotifier notifier;
+    FailingSource failing;
+    failing.cellText = [](int, int) { return QStringLiteral("MMMMMMMM"); };
+    grid->SetDataList(&failing);
+    Paint();
+    const QImage image = Paint();
+    QApplication::processEvents();
+    EXPECT_EQ(notifier.texts(), QStringList{"row 1 is broken"});
+    auto darkPixels = [&](int gridRow) {
+        const QRect cell = grid->CellRect(0, gridRow);
+        int dark = 0;
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                dark += image.pixelColor(x, y).lightness() < 100;
+        return dark;
+    };
+    EXPECT_EQ(darkPixels(2), 0);
+    EXPECT_GT(darkPixels(3), 0);
+    grid->SetDataList(nullptr);
+}
+
+TEST_F(DLGrid, TwoColorsHoldOnlyWithRowSelect)
+{
+    grid->SetOptions(grid->Options() & ~GridOptions({goRowSelect}));
+    grid->SetTwoColors(true);
+    EXPECT_FALSE(grid->TwoColors());
+    grid->SetOptions(grid->Options() | GridOptions({goRowSelect}));
+    grid->SetTwoColors(true);
+    EXPECT_TRUE(grid->TwoColors());
+    Te3_DLDrawGrid fresh;
+    EXPECT_FALSE(fresh.TwoColors()) << "asked for before goRowSelect is set";
+}
+
+TEST_F(DLGrid, ADoubleClickOnAColumnBorderFitsTheColumnToItsWidestText)
+{
+    TextMeasure::Set([](const QFont &, const QString &text) { return int(text.size()) * 7; });
+    source.cellText = [](int c, int r) { return c == 0 && r == 4 ? QString(20, QLatin1Char('x')) : QStringLiteral("x"); };
+    grid->SetScaleCol(false);
+    Bind();
+    int changes = 0;
+    grid->OnChangeColSize = [&] { ++changes; };
+    const QRect title = grid->CellRect(0, 0);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(title.right() + 1, title.center().y()));
+    EXPECT_EQ(grid->ColWidths(0), 21 * 7); // the widest text and a "W"
+    EXPECT_EQ(changes, 1);
+}
+
+// --- titles and sorting -------------------------------------------------------------
+
+TEST_F(DLGrid, TitleClicksSortAscendingDescendingAscending)
+{
+    QStringList sorts;
+    source.OnSort = [&](int col, QChar type, bool &bSort) {
+        sorts << QStringLiteral("%1%2").arg(col).arg(type);
+        bSort = true;
+    };
+    Bind();
+    for (int i = 0; i < 3; ++i)
+        Click(1, 0);
+    Click(2, 0);
+    EXPECT_EQ(sorts, (QStringList{"1A", "1D", "1A", "2A"}));
+    EXPECT_EQ(grid->SortColumn(), 2);
+    EXPECT_EQ(grid->SortState(), QLatin1Char('A'));
+}
+
+TEST_F(DLGrid, ARefusingOrRaisingSortKeepsTheArrow)
+{
+    bool refuse = false;
+    source.OnSort = [&](int, QChar, bool &bSort) {
+        if (refuse)
+            throw std::runtime_error("no sort");
+        bSort = true;
+    };
+    Bind();
+    Click(1, 0);
+    refuse = true;
+    Click(1, 0);
+    EXPECT_EQ(grid->SortState(), QLatin1Char('A'));
+    source.OnSort = [](int, QChar, bool &bSort) { bSort = false; };
+    Click(2, 0);
+    EXPECT_EQ(grid->SortColumn(), 1);
+    EXPECT_EQ(grid->SortState(), QLatin1Char('A'));
+}
+
+TEST_F(DLGrid, ATitleClickSortsOnlyOverAFixedTitleRow)
+{
+    int sorts = 0;
+    source.OnSort = [&](int, QChar, bool &) { ++sorts; };
+    Bind();
+    grid->SetFixedRows(0);
+    Click(1, 0);
+    EXPECT_EQ(sorts, 0);
+}
+
+// --- selection ------------------------------------------------------------------------
+
+TEST_F(DLGrid, ShiftClickListsTheRowsFromThePressedToTheCurrent)
+{
+    grid->SetRowSelect(true);
+    Bind();
+    grid->SetRow(2);
+    Click(0, 5, Qt::ShiftModifier);
+    EXPECT_EQ(grid->RowSelectList(), "4,3,2,1");
+}
+
+TEST_F(DLGrid, CtrlClickRemovingTheSecondLastRowMovesToTheRemainingOne)
+{
+    grid->SetRowSelect(true);
+    Bind();
+    grid->SetRow(2);
+    Click(0, 4, Qt::ControlModifier);
+    EXPECT_EQ(grid->RowSelectList(), "1,3");
+    Click(0, 4, Qt::ControlModifier);
+    EXPECT_EQ(grid->RowSelectList(), "");
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->GridState(), gsNormal);
+}
+
+TEST_F(DLGrid, WithoutRowSelectNoListIsBuilt)
+{
+    Bind();
+    grid->SetRow(2);
+    Click(0, 5, Qt::ShiftModifier);
+    Click(0, 3, Qt::ControlModifier);
+    EXPECT_EQ(grid->RowSelectList(), "");
+}
+
+TEST_F(DLGrid, ShiftArrowsListEachDataRowOnce)
+{
+    grid->SetRowSelect(true);
+    Bind();
+    grid->SetRow(3);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(grid, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(grid->RowSelectList(), "2,3,4");
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(grid->RowSelectList(), "");
+    grid->SetRow(4);
+    QTest::keyClick(grid, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(grid->RowSelectList(), "3,2");
+}
+
+TEST_F(DLGrid, RangeSelectSpansTheCurrentAndTheShiftClickedCell)
+{
+    grid->SetRangeSelect(true);
+    Bind();
+    Click(0, 2);
+    EXPECT_EQ(grid->RangeSelectRect(), "-1,-1,-1,-1");
+    Click(2, 4, Qt::ShiftModifier);
+    EXPECT_EQ(grid->RangeSelectRect(), "0,2,2,4");
+}
+
+TEST_F(DLGrid, AClickRunsSelectCellMouseDownAndDLClickInThisOrder)
+{
+    QStringList log;
+    grid->OnSelectCell = [&](int c, int r, bool &) { log << QStringLiteral("select %1,%2").arg(c).arg(r); };
+    grid->OnMouseDown = [&](Qt::MouseButton, Qt::KeyboardModifiers, bool, int, int) { log << "down"; };
+    grid->OnDLClick = [&](int c, int r) { log << QStringLiteral("click %1,%2").arg(c).arg(r); };
+    Bind();
+    Click(1, 3);
+    EXPECT_EQ(log, (QStringList{"select 1,3", "down", "click 1,2"}));
+}
+
+TEST_F(DLGrid, AHandlerErrorIsShownAndLeavesTheCellAndStateAlone)
+{
+    RecordingNotifier notifier;
+    grid->OnSelectCell = [](int, int, bool &) { throw std::runtime_error("refused loudly"); };
+    Bind();
+    const int row = grid->Row();
+    Click(1, 3);
+    EXPECT_EQ(grid->Row(), row);
+    EXPECT_EQ(grid->GridState(), gsNormal);
+    ASSERT_EQ(notifier.texts().size(), 1);
+    EXPECT_TRUE(notifier.texts().front().contains("refused loudly"));
+}
+
+TEST_F(DLGrid, ADoubleClickReportsTheLastPressedCell)
+{
+    QStringList log;
+    source.OnDLDblClick = [&](int c, int r) { log << QStringLiteral("%1,%2").arg(c).arg(r); };
+    Bind();
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, At(2, 3));
+    EXPECT_EQ(log.value(0), "2,3");
+}
+
+// --- column editors -------------------------------------------------------------------
+
+class DLGridEditing : public DLGrid
+{
+protected:
+    void SetUp() override
+    {
+        DLGrid::SetUp();
+        Bind();
+        TDLColumn *column = grid->Columns().GetColumn(1);
+        column->SetReadOnly(false);
+        column->SetClassEditor(QStringLiteral("Te3_Edit")); // as a form description writes it
+        editor = qobject_cast<Te3_Edit *>(column->Editor());
+        if (editor)
+            editor->SetEditType(TEditTypes::etFloat);
+        grid->OnBeginEditorClick = [this](int c, int r, const QString &text) {
+            log << QStringLiteral("begin %1,%2 '%3'").arg(c).arg(r).arg(text);
+        };
+        grid->OnEndEditorClick = [this](int c, int r, const QString &text) {
+            log << QStringLiteral("end %1,%2 '%3'").arg(c).arg(r).arg(text);
+        };
+    }
+
+    Te3_Edit *editor = nullptr;
+    QStringList log;
+};
+
+TEST_F(DLGridEditing, ASecondClickOpensAndEnterEndsWithTheDotValue)
+{
+    TRegionalSettings comma;
+    comma.DecimalSeparator = u',';
+    comma.ThousandSeparator = u'.';
+    TRegionalSettings::SetCurrent(comma);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->parentWidget(), grid->parentWidget());
+    Click(1, 3);
+    EXPECT_FALSE(editor->isVisible());
+    Click(1, 3);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->hasFocus());
+    EXPECT_EQ(editor->geometry().width(), grid->CellRect(1, 3).width() + 2);
+    QTest::keyClicks(editor, "1234,50");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(grid->hasFocus());
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(log, (QStringList{"begin 1,2 ''", "end 1,2 '1234.5'"}));
+}
+
+TEST_F(DLGridEditing, EnterOpensTheCurrentCellsEditorOnceItsRowIsMarked)
+{
+    ASSERT_NE(editor, nullptr);
+    grid->SetCol(1);
+    grid->SetRow(4);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_FALSE(editor->isVisible()) << "the first Enter marks the row";
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(log, QStringList{"begin 1,3 ''"});
+}
+
+TEST_F(DLGridEditing, AMessageBoxMidEditNeitherEndsNorRestartsIt)
+{
+    ASSERT_NE(editor, nullptr);
+    grid->ShowColumnEditor(1, 2, true);
+    ASSERT_TRUE(editor->hasFocus());
+    QTest::keyClicks(editor, "12");
+    QDialog box(form.get());
+    bool editorKeptFocus = true;
+    QTimer::singleShot(50, &box, [&] {
+        editorKeptFocus = editor->hasFocus();
+        box.accept();
+    });
+    box.exec();
+    EXPECT_FALSE(editorKeptFocus) << "the box took the focus";
+    QTest::qWait(20);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->Text(), "12");
+    EXPECT_EQ(log, QStringList{"begin 1,2 ''"});
+}
+
+TEST_F(DLGridEditing, ReadOnlyColumnsEmptyGridsAndNegativeColumnsOpenNothing)
+{
+    ASSERT_NE(editor, nullptr);
+    grid->ShowColumnEditor(0, 2, true);
+    EXPECT_EQ(grid->Columns().GetColumn(0)->Editor(), nullptr);
+    grid->ShowColumnEditor(-1, 2, true);
+    source.SetEmptyGrid(true);
+    grid->ShowColumnEditor(1, 2, true);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(DLGridEditing, EachOpenEditorReportsTheCellItWasOpenedOn)
+{
+    TDLColumn *other = grid->Columns().GetColumn(2);
+    other->SetReadOnly(false);
+    grid->ShowColumnEditor(1, 2, true);
+    QTest::keyClicks(editor, "7");
+    grid->ShowColumnEditor(2, 5, true); // forced open while the first edit runs
+    EXPECT_EQ(log.mid(0, 2), (QStringList{"begin 1,2 ''", "end 1,2 '7'"}));
+    EXPECT_EQ(log.value(2), "begin 2,5 ''");
+}
+
+TEST(DLColumnEditors, TheFactoryKnowsItsNamesInAnyCase)
+{
+    const struct {
+        const char *name;
+        bool creates;
+    } cases[] = {{"Te3_Edit", true}, {"te3_edit", true}, {"TALIGNEDIT", true}, {"Te3_Memo", false}, {"", false},
+                 {"   ", false}};
+    Te3_DLDrawGrid grid;
+    for (const auto &c : cases) {
+        TDLColumn column(grid, 0);
+        column.SetClassEditor(QString::fromUtf8(c.name));
+        EXPECT_EQ(column.Editor() != nullptr, c.creates) << c.name;
+        if (column.Editor()) {
+            EXPECT_FALSE(column.Editor()->isVisible());
+        }
+    }
+}
+
+// --- hints ----------------------------------------------------------------------------
+
+TEST_F(DLGrid, AShortenedCellShowsItsHintUntilTheMouseMovesOn)
+{
+    grid->SetShowHint(true);
+    source.cellText = [](int c, int r) {
+        return c == 1 && r == 1 ? QStringLiteral("a text far too long for a column this narrow") : QStringLiteral("x");
+    };
+    Bind();
+    Paint();
+    QTest::mouseMove(grid->viewport(), At(1, 2));
+    auto *hint = grid->findChild<TDLHintWindow *>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), "a text far too long for a column this narrow");
+    EXPECT_TRUE(hint->windowFlags() & Qt::WindowTransparentForInput);
+    EXPECT_TRUE(grid->hasFocus());
+    QTest::mouseMove(grid->viewport(), At(1, 3));
+    EXPECT_FALSE(hint->isVisible());
+}
+
+TEST_F(DLGrid, AWrappingColumnShowsNoHint)
+{
+    grid->SetShowHint(true);
+    source.cellText = [](int, int) { return QStringLiteral("a text far too long for a column this narrow"); };
+    Bind();
+    grid->Columns().GetColumn(1)->SetWordWrap(true);
+    QTest::mouseMove(grid->viewport(), At(1, 2));
+    const auto *hint = grid->findChild<TDLHintWindow *>();
+    EXPECT_TRUE(!hint || !hint->isVisible());
+}
+
+TEST_F(DLGrid, GetCellHintCases)
+{
+    source.cellText = [](int c, int r) {
+        if (r == 0)
+            return QStringList{"a^^1^^^^^^first", "b", "c^^1^^^^^^third"}.at(c);
+        return QStringList{"wide^^2", "", "z"}.at(c);
+    };
+    Bind();
+    const struct {
+        int col;
+        int gridRow;
+        bool result;
+        const char *text;
+        const char *extra;
+    } cases[] = {
+        {0, 1, true, "a", "first"},
+        {1, 1, true, "b", "first"}, // the hint of a cell to its left
+        {2, 1, true, "c", "third"},
+        {1, 2, false, "wide", ""},  // inside a span, no hint anywhere
+        {2, 2, false, "", ""},      // no cell covers it: the first two cells take three columns
+    };
+    for (const auto &c : cases) {
+        QString text;
+        QString extra;
+        EXPECT_EQ(grid->GetCellHint(c.col, c.gridRow, text, extra), c.result) << c.col << "," << c.gridRow;
+        EXPECT_EQ(text, c.text) << c.col << "," << c.gridRow;
+        EXPECT_EQ(extra, c.extra) << c.col << "," << c.gridRow;
+    }
+    grid->SetDataList(nullptr);
+    QString text;
+    QString extra;
+    EXPECT_FALSE(grid->GetCellHint(0, 1, text, extra));
+}
+
+// --- pixels -----------------------------------------------------------------------------
+
+TEST_F(DLGrid, StripesRunOnBelowTheLastRow)
+{
+    source.dataRows = 3;
+    source.cellText = [](int, int) { return QString(); };
+    Bind();
+    grid->SetRow(3);
+    const QImage image = Paint();
+    const TColor second = grid->SecondColor();
+    auto colourAt = [&](int gridRow) { return image.pixelColor(grid->CellRect(0, 1).left() + 5, [&] {
+        const QRect first = grid->CellRect(0, 1);
+        return first.top() + (gridRow - 1) * (grid->DefaultRowHeight() + 1) + 5;
+    }()); };
+    EXPECT_EQ(colourAt(1), clWindow());
+    EXPECT_EQ(colourAt(2), second);
+    EXPECT_EQ(colourAt(4), second); // below the last row (3, the current one)
+    EXPECT_EQ(colourAt(5), clWindow());
+    EXPECT_EQ(colourAt(6), second);
+}
+
+TEST_F(DLGrid, ASelectedButtonFaceCellIsGrey)
+{
+    source.cellText = [](int, int) { return QStringLiteral("^^1^^^^%1").arg(clBtnFaceValue); };
+    Bind();
+    grid->SetRow(2);
+    const QImage image = Paint();
+    EXPECT_EQ(image.pixelColor(grid->CellRect(1, 2).topLeft() + QPoint(2, 2)), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(image.pixelColor(grid->CellRect(1, 3).topLeft() + QPoint(2, 2)), clBtnFace());
+}
+
+TEST_F(DLGrid, ASelectedImageCellShowsItsImageInverted)
+{
+    QPixmap red(16, 16);
+    red.fill(QColor(255, 0, 0));
+    grid->OnGetImage = [&](QObject *, const QString &name, const QPixmap *&bitmap) {
+        if (name == "red")
+            bitmap = &red;
+    };
+    source.cellText = [](int c, int) { return c == 0 ? QStringLiteral("red") : QString(); };
+    Bind();
+    TDLColumn *column = grid->Columns().GetColumn(0);
+    column->SetColumnType(csImage);
+    column->SetImageInvert(true);
+    grid->SetRow(2);
+    const QImage image = Paint();
+    EXPECT_EQ(image.pixelColor(grid->CellRect(0, 2).center()), QColor(0, 255, 255));
+    EXPECT_EQ(image.pixelColor(grid->CellRect(0, 3).center()), QColor(255, 0, 0));
+}
+
+TEST_F(DLGrid, ASpannedTextCrossesTheColumnLine)
+{
+    source.cellText = [](int c, int r) {
+        if (r != 1)
+            return QString();
+        return c == 0 ? QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM^^2") : QString();
+    };
+    Bind();
+    const QImage image = Paint();
+    const QRect second = grid->CellRect(1, 2);
+    int dark = 0;
+    for (int x = second.left(); x < second.left() + 20; ++x)
+        for (int y = second.top(); y <= second.bottom(); ++y)
+            dark += image.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(dark, 5) << "the text of column 0 goes on into column 1";
+}
+
+TEST_F(DLGrid, TheIndicatorFollowsTheCurrentRow)
+{
+    source.cellText = [](int, int) { return QString(); };
+    Bind();
+    grid->SetIndicator(true);
+    grid->SetRow(3);
+    auto darkAtLeft = [&](const QImage &image, int gridRow) {
+        const QRect cell = grid->CellRect(0, gridRow);
+        int dark = 0;
+        for (int x = cell.left(); x < cell.left() + 16; ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                dark += image.pixelColor(x, y).lightness() < 60;
+        return dark;
+    };
+    QImage image = Paint();
+    EXPECT_GT(darkAtLeft(image, 3), 10);
+    EXPECT_EQ(darkAtLeft(image, 2), 0);
+    grid->SetRow(2);
+    image = Paint();
+    EXPECT_GT(darkAtLeft(image, 2), 10);
+    EXPECT_EQ(darkAtLeft(image, 3), 0);
+}
+
+TEST_F(DLGrid, AnEmptyGridSaysSo)
+{
+    source.SetEmptyGrid(true);
+    Bind();
+    const QImage image = Paint();
+    int dark = 0;
+    for (int y = image.height() / 2 - 10; y < image.height() / 2 + 10; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += image.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(dark, 20);
+    EXPECT_TRUE(source.asked.isEmpty());
+}
+
+TEST_F(DLGrid, WrappedRowsGrowInStepsOfTheRowHeight)
+{
+    source.cellText = [](int c, int r) {
+        return c == 0 && r == 1 ? QStringLiteral("one two three four five six seven eight nine ten eleven twelve")
+                                : QStringLiteral("x");
+    };
+    Bind();
+    grid->Columns().GetColumn(0)->SetWordWrap(true);
+    Paint();
+    EXPECT_EQ(grid->RowHeights(1), grid->DefaultRowHeight());
+    EXPECT_GT(grid->RowHeights(2), grid->DefaultRowHeight());
+    EXPECT_EQ(grid->RowHeights(2) % grid->DefaultRowHeight(), 0);
+}
+
+TEST_F(DLGrid, AdjustLayoutCutsTheClientHeightToWholeRows)
+{
+    grid->SetAdjustRows(true);
+    const int frame = grid->height() - grid->viewport()->height();
+    grid->SetBounds(0, 0, 400, 200 + frame);
+    Bind();
+    EXPECT_EQ(grid->viewport()->height(), 190);
+}
+
+} // namespace

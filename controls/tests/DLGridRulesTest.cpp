@@ -1,0 +1,138 @@
+#include "DLGridRules.h"
+#include "TextMeasure.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using DLGridRules::TScaleColumn;
+
+TEST(DLGridRules, ScaleColumnWidthsTable)
+{
+    const struct {
+        const char *name;
+        QVector<TScaleColumn> columns;
+        int clientWidth;
+        bool lines;
+        QVector<int> expected;
+    } cases[] = {
+        {"four equal columns in 404 with lines", {{100, 100}, {100, 100}, {100, 100}, {100, 100}}, 404, true,
+         {100, 100, 100, 99}},
+        {"without lines the columns take the lines' pixels", {{100, 100}, {100, 100}}, 202, false, {101, 100}},
+        {"proportional to the stored widths", {{50, 50}, {150, 150}}, 402, true, {100, 299}},
+        {"a hidden column gets 0", {{100, 100}, {100, 100, false}, {100, 100}}, 203, true, {100, 0, 99}},
+        {"a fixed-width column keeps its width", {{100, 100}, {100, 80, true, true}, {100, 100}}, 283, true,
+         {100, 80, 99}},
+        {"a too narrow grid gives no negative width", {{100, 100}, {100, 100}}, 1, true, {0, 0}},
+        {"no scalable column leaves the rest unused", {{100, 70, true, true}, {100, 0, false}}, 400, true, {70, 0}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DLGridRules::ScaleColumnWidths(c.columns, c.clientWidth, c.lines), c.expected) << c.name;
+}
+
+TEST(DLGridRules, ScaleColumnWidthsKeepingTable)
+{
+    const struct {
+        const char *name;
+        QVector<TScaleColumn> columns;
+        int clientWidth;
+        int sized;
+        QVector<int> expected;
+    } cases[] = {
+        // The sized column 0 keeps 160; 1 and 2 share 404 - 160 - 3 = 241.
+        {"the first column sized, the others share the rest", {{100, 160}, {100, 100}, {100, 100}}, 404, 0,
+         {160, 120, 121}},
+        // 351 shared: Round(175.5) twice is 352, so the sized one gets 50 + 351 - 352 + 1.
+        {"the last column sized takes what the others leave", {{100, 100}, {100, 100}, {100, 50}}, 404, 2,
+         {176, 176, 50}},
+        {"a sized column wider than the grid is cut", {{100, 900}, {100, 100}}, 300, 0, {299, 0}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DLGridRules::ScaleColumnWidthsKeeping(c.columns, c.clientWidth, true, c.sized), c.expected)
+            << c.name;
+}
+
+TEST(DLGridRules, AdjustedClientHeightKeepsWholeRows)
+{
+    const struct {
+        int clientHeight;
+        int expected;
+    } cases[] = {{200, 190}, {190, 190}, {19, 19}, {10, 19}, {0, 19}, {400, 399}};
+    for (const auto &c : cases)
+        EXPECT_EQ(DLGridRules::AdjustedClientHeight(c.clientHeight, 18, 1), c.expected) << c.clientHeight;
+}
+
+// Every character 10 pixels wide, so that widths are plain to read.
+class FixedMeasure : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TextMeasure::Set([](const QFont &, const QString &text) { return int(text.size()) * 10; });
+        TextMeasure::SetLineHeight([](const QFont &) { return 14; });
+    }
+    void TearDown() override
+    {
+        TextMeasure::Set({});
+        TextMeasure::SetLineHeight({});
+    }
+};
+
+TEST_F(FixedMeasure, ShortenTextPerDeleteAlign)
+{
+    const struct {
+        int width;
+        const char *text;
+        TAlignment deleteAlign;
+        const char *expected;
+    } cases[] = {
+        {62, "abcdef", taRightJustify, "abcdef"}, // fits in width - 2
+        {61, "abcdef", taRightJustify, "ab..."},  // room 61 - 30 - 4 = 27: two characters
+        {61, "abcdef", taLeftJustify, "...ef"},
+        {61, "abcdef", taCenter, "ab..."}, // d, c, e, f go: each at Round(length / 2)
+        {71, "abcdefg", taCenter, "ab...g"},
+        {20, "abcdef", taRightJustify, "..."},
+        {0, "", taRightJustify, "..."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DLGridRules::ShortenText(QFont(), c.width, QString::fromUtf8(c.text), c.deleteAlign),
+                  QString::fromUtf8(c.expected))
+            << c.text << " in " << c.width;
+}
+
+TEST(DLGridRules, TextTopOffsetTable)
+{
+    const struct {
+        TVertAlignment align;
+        int height;
+        int expected;
+    } cases[] = {
+        {vaTopJustify, 18, 2},   {vaCenter, 18, 2},         {vaCenter, 14, 1},
+        {vaCenter, 40, 13},      {vaBottomJustify, 18, 4},  {vaBottomJustify, 14, 2},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DLGridRules::TextTopOffset(c.align, c.height, 14), c.expected) << c.align << " " << c.height;
+}
+
+TEST_F(FixedMeasure, WrappedTextHeightRoundsUpToWholeRows)
+{
+    // Width 63 less the top margin of 3: six characters a line.
+    EXPECT_EQ(DLGridRules::WrappedTextHeight(QFont(), "abc", 63, 18, vaTopJustify, 18), 18);
+    EXPECT_EQ(DLGridRules::WrappedTextHeight(QFont(), "ab cd ef", 63, 18, vaTopJustify, 18), 36);
+    EXPECT_EQ(DLGridRules::WrappedTextHeight(QFont(), "abc\r\ndef\r\nghi", 63, 18, vaTopJustify, 18), 54);
+    EXPECT_EQ(DLGridRules::WrappedTextHeight(QFont(), "abc", 0, 18, vaTopJustify, 18), 0);
+}
+
+TEST(DLGridRules, RowsBetweenRunsFromThePressedRowAndLeavesOutFixedRows)
+{
+    EXPECT_EQ(DLGridRules::RowsBetween(5, 2, 1), QVector<int>({5, 4, 3, 2}));
+    EXPECT_EQ(DLGridRules::RowsBetween(2, 4, 1), QVector<int>({2, 3, 4}));
+    EXPECT_EQ(DLGridRules::RowsBetween(2, 0, 1), QVector<int>({2, 1}));
+    QVector<int> list{3};
+    DLGridRules::AddRowOnce(list, 3, 1);
+    DLGridRules::AddRowOnce(list, 0, 1);
+    DLGridRules::AddRowOnce(list, 4, 1);
+    EXPECT_EQ(list, QVector<int>({3, 4}));
+}
+
+} // namespace
