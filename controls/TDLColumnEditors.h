@@ -13,9 +13,10 @@ namespace TDLColumnEditors {
 // for a name no editor answers to.
 std::unique_ptr<QWidget> Create(const QString &ClassName);
 
-// The value an editor hands to OnEndEditorClick: a float edit's value with
-// "." as decimal separator, another edit's Text; empty for a class without
-// a value getter.
+// The value an editor hands to OnEndEditorClick: a date edit's DateString,
+// a code combo's Code, a combo box's Text, a float edit's value with "." as
+// decimal separator, another edit's Text (the application-number edit's
+// among them); empty for a class without a value getter.
 QString Value(const QWidget &Editor);
 
 } // namespace TDLColumnEditors

@@ -1,8 +1,12 @@
 #include "RecordingNotifier.h"
 #include "RegionalSettings.h"
-#include "TForm.h"
+#include "TDLColumnEditors.h"
 #include "TDLHintWindow.h"
+#include "TForm.h"
+#include "Te3_CComboBox.h"
+#include "Te3_ComboBox.h"
 #include "Te3_DLDrawGrid.h"
+#include "Te3_DateEdit.h"
 #include "Te3_Edit.h"
 #include "TextMeasure.h"
 
@@ -483,7 +487,9 @@ TEST(DLColumnEditors, TheFactoryKnowsItsNamesInAnyCase)
     const struct {
         const char *name;
         bool creates;
-    } cases[] = {{"Te3_Edit", true}, {"te3_edit", true}, {"TALIGNEDIT", true}, {"Te3_Memo", false}, {"", false},
+    } cases[] = {{"Te3_Edit", true},      {"te3_edit", true},      {"TALIGNEDIT", true},
+                 {"Te3_ComboBox", true},  {"te3_regnoedit", true}, {"TE3_CCOMBOBOX", true},
+                 {"Te3_DateEdit", true},  {"Te3_Memo", false},     {"", false},
                  {"   ", false}};
     Te3_DLDrawGrid grid;
     for (const auto &c : cases) {
@@ -494,6 +500,26 @@ TEST(DLColumnEditors, TheFactoryKnowsItsNamesInAnyCase)
             EXPECT_FALSE(column.Editor()->isVisible());
         }
     }
+}
+
+// Each editor hands over the value its class stands for: the code of a code
+// combo, not the text it shows; the date edit's date string.
+TEST(DLColumnEditors, EachEditorGivesItsOwnValue)
+{
+    Te3_ComboBox combo;
+    combo.SetItemsString(QStringLiteral("one\r\ntwo\r\n"));
+    combo.SetItemIndex(1);
+    EXPECT_EQ(TDLColumnEditors::Value(combo), "two");
+
+    Te3_CComboBox codeCombo;
+    codeCombo.SetItemsString(QStringLiteral("DE=Germany\r\nFR=France\r\n"));
+    codeCombo.SetItemIndex(1);
+    EXPECT_EQ(TDLColumnEditors::Value(codeCombo), "FR");
+
+    Te3_DateEdit date;
+    date.SetDate(QDate(2007, 8, 8));
+    EXPECT_EQ(TDLColumnEditors::Value(date), date.DateString());
+    EXPECT_FALSE(date.DateString().isEmpty());
 }
 
 // --- hints ----------------------------------------------------------------------------
