@@ -290,6 +290,31 @@ TEST_F(MainDocumentTest, FailuresClearTheDocumentAndSayWhy)
     }
 }
 
+// libxml2 validates neither what an entity reference stands for nor its
+// attributes: a payment smuggled in through an entity would open although
+// xmllint finds the file invalid. A batch declaring an entity is refused.
+TEST_F(MainDocumentTest, ABatchDeclaringAnEntityIsRefusedAsInvalid)
+{
+    const QByteArray injected = "<fees procedure=\"XX\"><document-id><country>JQ</country><doc-number>" + jq.toUtf8()
+                                + "</doc-number><kind>application</kind></document-id><file-reference-id>F"
+                                  "</file-reference-id><owner>O<injected/></owner>"
+                                + feeXml("001", "10", "1", "10") + "</fees>";
+    QByteArray content = batchXml({"&f;"});
+    content.replace("SYSTEM \"batch-payment-v2-00.dtd\">",
+                    "SYSTEM \"batch-payment-v2-00.dtd\" [<!ENTITY f '" + injected + "'>]>");
+    const QString file = batch(QStringLiteral("entity.xml"), content);
+
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--valid"),
+                                              QStringLiteral("--path"), dtdDir, file});
+    ASSERT_TRUE(xmllint.waitForFinished(30000));
+    EXPECT_NE(xmllint.exitCode(), 0) << "xmllint must find the file invalid";
+
+    TMainDocument document(QString(), templateFile);
+    EXPECT_EQ(load(document, file), QStringList{NotValid});
+    EXPECT_EQ(document.PaymentCount(), 0);
+}
+
 TEST_F(MainDocumentTest, AFeeWithoutAnIntegerCodeIsReportedAndSkipped)
 {
     const QString file = batch(QStringLiteral("code.xml"),
