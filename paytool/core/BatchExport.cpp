@@ -3,6 +3,7 @@
 #include "CSVFeesList.h"
 #include "Clock.h"
 #include "DisketteLines.h"
+#include "EFOpenError.h"
 #include "Exceptions.h"
 #include "ImportLogLines.h"
 #include "MainDocument.h"
@@ -159,6 +160,8 @@ int ExportDiskette(const TMainDocument &document, const QString &fileName, QStri
     const QByteArray content = disketteContent(document);
     try {
         WriteTextFile(fileName, content);
+    } catch (const EFOpenError &) {
+        throw;
     } catch (const Exception &error) {
         throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error.Message()));
     }

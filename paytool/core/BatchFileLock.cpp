@@ -1,6 +1,7 @@
 #include "BatchFileLock.h"
 
 #include "EFOpenError.h"
+#include "MessageTexts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -120,7 +121,7 @@ void TBatchFileLock::ReplaceFile(const QString &target, const QByteArray &bytes,
     if (exists && !ownTarget) {
         pending.targetFd = openLocked(targetPath);
         if (pending.targetFd < 0)
-            raiseOpenError(target, errno);
+            throw EFOpenError(LockedFileMessage(target));
     }
 
     QByteArray pattern = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
@@ -147,4 +148,14 @@ void TBatchFileLock::ReplaceFile(const QString &target, const QByteArray &bytes,
         m_fd = pending.tempFd;
         pending.tempFd = -1;
     }
+}
+
+QString LockedFileMessage(const QString &fileName)
+{
+    return MessageTextWith(QStringLiteral("File \"%s\" is locked for editing by another user."), fileName);
+}
+
+void WriteUserFile(const QString &fileName, const QByteArray &bytes)
+{
+    TBatchFileLock().ReplaceFile(fileName, bytes, false);
 }

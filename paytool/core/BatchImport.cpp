@@ -1,6 +1,7 @@
 #include "BatchImport.h"
 
 #include "AppNumberRules.h"
+#include "BatchFileLock.h"
 #include "EImportError.h"
 #include "EXMLCreateError.h"
 #include "Exceptions.h"
@@ -330,7 +331,7 @@ void TBatchImport::WriteTrailerValues()
 
 void TBatchImport::WriteResult(const QString &resultFile) const
 {
-    m_xml->SaveXmlFile(resultFile);
+    WriteUserFile(resultFile, m_xml->XmlText());
 }
 
 // The batch read again for the older DTD. It is written before it is

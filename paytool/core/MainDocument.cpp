@@ -32,9 +32,7 @@ QString notValidForDtd()
 
 void showLocked(const QString &fileName)
 {
-    MessageNotifier().Show(TMsgDlgType::mtWarning, ApplicationTitle(),
-                           MessageTextWith(QStringLiteral("File \"%s\" is locked for editing by another user."),
-                                           fileName),
+    MessageNotifier().Show(TMsgDlgType::mtWarning, ApplicationTitle(), LockedFileMessage(fileName),
                            {QStringLiteral("&OK")});
 }
 

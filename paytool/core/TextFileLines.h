@@ -12,9 +12,10 @@
 // file cannot be read.
 QStringList ReadImportedLines(const QString &fileName);
 
-// Writes `content` through a temporary file in the same folder, renamed over
-// `fileName` only when complete: a failure leaves any old file as it was.
-// Raises Exception with the system's text.
+// Writes `content` as a user file (WriteUserFile): through a temporary file
+// renamed over `fileName` only when complete, refusing a file that another
+// program holds. A failure leaves any old file as it was and raises
+// Exception (EFOpenError for a held file).
 void WriteTextFile(const QString &fileName, const QByteArray &content);
 
 // `line` in Windows-1252 ended by CR LF.

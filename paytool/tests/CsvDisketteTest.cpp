@@ -11,6 +11,7 @@
 #include "ProgramGlobals.h"
 #include "RecordingNotifier.h"
 #include "RegionalSettings.h"
+#include "Template.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 #include "Windows1252.h"
@@ -21,6 +22,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -936,4 +939,100 @@ TEST_F(CsvDisketteTest, BadDisketteLinesEndTheImportNamingTheLineFromZero)
         EXPECT_EQ(run.log.last(), run.message);
         EXPECT_FALSE(QFile::exists(result));
     }
+}
+
+// Holds `file` with an exclusive flock in another process while alive; the
+// process that holds the lock is the one that is killed.
+class ForeignHolder
+{
+public:
+    explicit ForeignHolder(const QString &file)
+    {
+        m_process.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                               QStringLiteral("exec 9<>\"$0\"; flock -x 9; echo held; exec sleep 30"),
+                                               file});
+        EXPECT_TRUE(m_process.waitForReadyRead(10000));
+    }
+    ~ForeignHolder()
+    {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+
+private:
+    QProcess m_process;
+};
+
+TEST_F(CsvDisketteTest, EveryWriterRefusesAFileThatAnotherProgramHolds)
+{
+    TMainDocument document(QString(), templateFile);
+    fillBatch(document);
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    const QString csv =
+        input(QStringLiteral("in.csv"), Windows1252::encode(QStringLiteral("JQ;%1;;R;O;;001;137.5;1;137.5\r\n").arg(jq)));
+    const std::pair<const char *, std::function<QString(const QString &)>> writers[] = {
+        {"csv export",
+         [&](const QString &target) {
+             QString message;
+             return ExportCsv(document, target, message) == 0 ? QString() : message;
+         }},
+        {"diskette export",
+         [&](const QString &target) {
+             QString message;
+             try {
+                 ExportDiskette(document, target, message);
+             } catch (const Exception &error) {
+                 return error.Message();
+             }
+             return QString();
+         }},
+        {"import result",
+         [&](const QString &target) {
+             TMainDocument base(QString(), templateFile);
+             TBatchImport importer(base);
+             QString message;
+             return importer.Import(csv, target, nullptr, message, 1, u'"', u';', true, oldDtd, currentDtd) == 0
+                        ? QString()
+                        : message;
+         }},
+        {"template save",
+         [&](const QString &target) {
+             TTemplate copy(templateFile);
+             copy.LoadFees(true);
+             copy.LoadStates();
+             RecordingNotifier notifier;
+             return copy.SaveToFile(true, target) ? QString() : notifier.texts().join(QLatin1Char('\n'));
+         }},
+    };
+    // Each writer reports what it refused with; empty when it wrote.
+    for (const auto &[name, write] : writers) {
+        const QString target = path(QStringLiteral("held.xml"));
+        writeFile(target, "held by another program");
+        const QString locked = QStringLiteral("File \"%1\" is locked for editing by another user.").arg(target);
+        {
+            ForeignHolder holder(target);
+            EXPECT_TRUE(write(target).contains(locked)) << name;
+            EXPECT_EQ(readFile(target), "held by another program") << name;
+        }
+        EXPECT_TRUE(write(target).isEmpty()) << name << ": writes once the file is free";
+        EXPECT_NE(readFile(target), "held by another program") << name;
+    }
+}
+
+TEST_F(CsvDisketteTest, AnImportResultNeverReplacesABatchThatAnotherCopyHasOpen)
+{
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    const QString csv =
+        input(QStringLiteral("in.csv"), Windows1252::encode(QStringLiteral("JQ;%1;;R;O;;001;137.5;1;137.5\r\n").arg(jq)));
+    ASSERT_EQ(import(csv, true, 1).result, 0);
+    const QByteArray before = readFile(result);
+    auto first = openResult();
+    ASSERT_TRUE(openMessages.isEmpty()) << qPrintable(openMessages.join('\n'));
+
+    const TImportRun second = import(csv, true, 1);
+    EXPECT_EQ(second.result, 1);
+    EXPECT_TRUE(second.message.contains(QStringLiteral("is locked for editing by another user."))) << qPrintable(second.message);
+    EXPECT_EQ(readFile(result), before);
+    auto third = openResult();
+    EXPECT_EQ(openMessages, QStringList{QStringLiteral("File \"%1\" is locked for editing by another user.").arg(result)});
 }
