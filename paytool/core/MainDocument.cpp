@@ -36,6 +36,23 @@ void showLocked(const QString &fileName)
                            {QStringLiteral("&OK")});
 }
 
+// The fee ID of a fee that reading appends: the code with the template's
+// letter suffixes while they last. A batch may hold more fees of one code
+// than there are letters, so beyond them a number follows the last letter
+// ("001z1", "001z2", ...): the batch still opens whole.
+QString appendedFeeId(const TPayment &payment, const TFeeData &fee)
+{
+    try {
+        return payment.MakeUniqueFeeId(fee.FeeCodeText(), &fee);
+    } catch (const EAbort &) {
+    }
+    for (int number = 1;; ++number) {
+        const QString candidate = fee.FeeCodeText() + QLatin1Char('z') + QString::number(number);
+        if (!payment.Fees.FindByFeeId(candidate))
+            return candidate;
+    }
+}
+
 xmlNodePtr requiredChild(xmlNodePtr parent, const char *name)
 {
     const xmlNodePtr child = XmlNodes::FirstChildElement(parent, QString::fromLatin1(name));
@@ -197,8 +214,6 @@ void TMainDocument::LoadFromFile(const QString &fileName)
     } catch (const EFOpenError &) {
         Clear();
         showLocked(fileName);
-    } catch (const EAbort &) {
-        Clear();
     } catch (const Exception &error) {
         Clear();
         ShowPlainMessage(error.Message());
@@ -320,7 +335,7 @@ void TMainDocument::MatchFee(TPayment &payment, std::unique_ptr<TFeeData> read)
         TFeeData *fee = added.get();
         payment.AddFee(std::move(added));
         fee->Assign(*read);
-        fee->SetFeeId(payment.MakeUniqueFeeId(fee->FeeCodeText(), fee));
+        fee->SetFeeId(appendedFeeId(payment, *fee));
         return;
     }
     candidate->SetSelected(true);

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -252,6 +253,26 @@ TEST_F(MainDocumentTest, FileFeesAreMatchedToTemplateFees)
     ASSERT_NE(extra, nullptr) << "the second match is appended under a unique fee ID";
     EXPECT_TRUE(extra->Selected());
     EXPECT_EQ(extra->FeeCode(), 1);
+}
+
+TEST_F(MainDocumentTest, ManyFeesOfOneCodeAllOpenUnderUniqueIds)
+{
+    // More fees of one code than the fee ID letters reach.
+    const QString file = batch(QStringLiteral("many.xml"),
+                               batchXml({paymentXml(jq.toUtf8(), feeXml("123", "10", "1", "10").repeated(40))}));
+    TMainDocument document(QString(), templateFile);
+    EXPECT_TRUE(load(document, file).isEmpty());
+    ASSERT_EQ(document.PaymentCount(), 1);
+    const TPayment &payment = *document.GetPayment(0);
+    QSet<QString> ids;
+    for (int i = 0; i < payment.FeeCount(); ++i) {
+        if (payment.Fee(i)->FeeCode() == 123) {
+            EXPECT_TRUE(payment.Fee(i)->Selected());
+            ids.insert(payment.Fee(i)->FeeId().toLower());
+        }
+    }
+    EXPECT_EQ(ids.size(), 40);
+    EXPECT_EQ(batchTotal(document), money("400"));
 }
 
 TEST_F(MainDocumentTest, FailuresClearTheDocumentAndSayWhy)
