@@ -41,3 +41,12 @@ void WriteTextFile(const QString &fileName, const QByteArray &content)
 {
     WriteUserFile(fileName, content);
 }
+
+QString FieldOnOneLine(QString text, bool tabs)
+{
+    for (QChar &c : text) {
+        if (c == u'\r' || c == u'\n' || (tabs && c == u'\t'))
+            c = u' ';
+    }
+    return text;
+}

@@ -20,3 +20,7 @@ void WriteTextFile(const QString &fileName, const QByteArray &content);
 
 // `line` in Windows-1252 ended by CR LF.
 QByteArray EncodeTextLine(const QString &line);
+
+// `text` with every CR and LF, and with `tabs` every TAB, as one blank: a
+// field never breaks the line of a line-based file.
+QString FieldOnOneLine(QString text, bool tabs);

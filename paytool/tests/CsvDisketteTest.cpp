@@ -1036,3 +1036,60 @@ TEST_F(CsvDisketteTest, AnImportResultNeverReplacesABatchThatAnotherCopyHasOpen)
     auto third = openResult();
     EXPECT_EQ(openMessages, QStringList{QStringLiteral("File \"%1\" is locked for editing by another user.").arg(result)});
 }
+
+// A batch may carry line breaks and tabs in its text fields (written as
+// character references); in the line-based files each is one blank.
+TEST_F(CsvDisketteTest, LineBreaksInTextFieldsBecomeBlanksInBothExports)
+{
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    const QString batchFile = path(QStringLiteral("breaks.xml"));
+    writeFile(batchFile,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE batch-payment SYSTEM \"batch-payment-v2-00.dtd\">\n"
+              "<batch-payment dtd-version=\"\" date-produced=\"\" ro=\"\"><header><sender><name>S</name>"
+              "<registered-number/></sender><send-date/><mode-of-payment payment-type=\"deposit\"><deposit-account>"
+              "<account-no>28000001</account-no></deposit-account></mode-of-payment>"
+              "<payment-reference-id>Ref&#13;&#10;2</payment-reference-id></header><detail>"
+              "<fees procedure=\"JQ\"><document-id><country>JQ</country><doc-number>"
+                  + jq.toUtf8()
+                  + "</doc-number><kind>application</kind></document-id><file-reference-id>R&#10;1&#9;x"
+                    "</file-reference-id><owner>Line one&#13;&#10;line two</owner><fee><type-of-fee>001</type-of-fee>"
+                    "<fee-sub-amount>137.5</fee-sub-amount><fee-factor>1</fee-factor><fee-total-amount>137.5"
+                    "</fee-total-amount></fee></fees></detail><trailer><mode-of-payment payment-type=\"deposit\">"
+                    "<deposit-account><account-no>28000001</account-no></deposit-account></mode-of-payment>"
+                    "<batch-pay-total-amount currency=\"\">137.5</batch-pay-total-amount><total-records>1"
+                    "</total-records></trailer></batch-payment>\n");
+    TMainDocument original(QString(), templateFile);
+    {
+        RecordingNotifier notifier;
+        original.LoadFromFile(batchFile);
+        ASSERT_TRUE(notifier.texts().isEmpty()) << qPrintable(notifier.texts().join('\n'));
+    }
+    ASSERT_EQ(original.PaymentCount(), 1);
+    ASSERT_EQ(original.GetPayment(0)->FileReference, QStringLiteral("R\n1\tx"));
+
+    QString message;
+    const QString csv = path(QStringLiteral("breaks.csv"));
+    ASSERT_EQ(ExportCsv(original, csv, message), 0);
+    const QStringList csvLines = fileLines(readFile(csv));
+    ASSERT_EQ(csvLines.size(), 2) << qPrintable(csvLines.join('\n'));
+    const TImportRun fromCsv = import(csv, true);
+    ASSERT_EQ(fromCsv.result, 0) << qPrintable(fromCsv.log.join('\n'));
+    auto read = openResult();
+    ASSERT_EQ(read->PaymentCount(), 1);
+    EXPECT_EQ(read->GetPayment(0)->FileReference, QStringLiteral("R 1 x"));
+    EXPECT_EQ(read->GetPayment(0)->OwnerName, QStringLiteral("Line one  line two"));
+    read.reset();
+
+    const QString disk = path(QStringLiteral("breaks.txt"));
+    ASSERT_EQ(ExportDiskette(original, disk, message), 0);
+    const QStringList diskLines = fileLines(readFile(disk));
+    ASSERT_EQ(diskLines.size(), 2);
+    for (const QString &line : diskLines)
+        EXPECT_EQ(line.size(), 182) << qPrintable(line);
+    const TImportRun fromDisk = import(disk, false);
+    ASSERT_EQ(fromDisk.result, 0) << qPrintable(fromDisk.log.join('\n'));
+    read = openResult();
+    ASSERT_EQ(read->PaymentCount(), 1);
+    EXPECT_EQ(read->GetPayment(0)->FileReference, QStringLiteral("R 1\tx"));
+    EXPECT_EQ(read->PaymentReference, QStringLiteral("Ref  2"));
+}
