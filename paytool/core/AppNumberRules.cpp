@@ -8,7 +8,6 @@ namespace {
 
 // The entry fields' texts when nothing has been typed.
 const QString EmptyJQEntry = QStringLiteral("JQ        . ");
-const QString EmptyPCTEntries[] = {QStringLiteral("PCT/       /     "), QStringLiteral("PCT/       /      ")};
 
 constexpr int FirstPCTYear = 1968;
 
@@ -47,6 +46,17 @@ void removeFirst(QString &text, const QString &part)
     const qsizetype at = text.indexOf(part);
     if (at >= 0)
         text.remove(at, part.size());
+}
+
+// An untouched PCT entry in any of the forms it passes through: as the field
+// shows it, without the blank before the year, or normalised ("PCT/" and "/"
+// removed, or put back around blanks). Nothing but blanks is left of it.
+bool isBlankPCTEntry(const QString &number)
+{
+    QString rest = number;
+    removeFirst(rest, QStringLiteral("PCT"));
+    rest.remove(u'/');
+    return !rest.isEmpty() && rest.trimmed().isEmpty();
 }
 
 void normalizeJQ(QString &number)
@@ -100,10 +110,8 @@ void CheckAppNumber(const QString &number, const QString &shown, bool isJQ)
             return;
         raise("Incorrect Ostrand application number check digit. Please correct: %s", shown);
     }
-    for (const QString &empty : EmptyPCTEntries) {
-        if (number == empty)
-            raise("PCT application number is required: %s", number);
-    }
+    if (isBlankPCTEntry(number))
+        raise("PCT application number is required: %s", number);
     const int year = integerOrZero(chars(number, 7, 10));
     if (year >= FirstPCTYear && ParseStrictInteger(chars(number, 12, 17)).has_value())
         return;

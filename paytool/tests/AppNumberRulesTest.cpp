@@ -104,6 +104,26 @@ TEST(AppNumberRules, CheckNamesTheNumberAsShown)
         EXPECT_EQ(messageOf(c.number, c.shown, c.isJQ), c.message) << c.number.toStdString();
 }
 
+// The empty PCT entry, in every form it can reach the check: as shown, with
+// the blank before the year deleted as the entry does, and normalised.
+TEST(AppNumberRules, ABlankPctEntryIsRequiredInEveryForm)
+{
+    for (const QString &shown : {QStringLiteral("PCT/       /     "), QStringLiteral("PCT/       /      ")}) {
+        const QString entered = QString(shown).remove(6, 1);
+        QString normalised = shown;
+        bool isJQ = true;
+        NormalizeAppNumber(normalised, isJQ);
+        EXPECT_FALSE(isJQ);
+        for (const QString &number : {shown, entered, normalised})
+            EXPECT_EQ(messageOf(number, shown, false),
+                      QStringLiteral("PCT application number is required: ") + number)
+                << '"' << number.toStdString() << '"';
+    }
+    EXPECT_EQ(messageOf(QStringLiteral("PCT//"), QStringLiteral("PCT//"), false),
+              QStringLiteral("Please check the application number: PCT//"))
+        << "nothing typed but no blank entry either";
+}
+
 TEST(AppNumberRules, AnEmptyNumberFromAFileFailsThePctTest)
 {
     QString number;
