@@ -258,6 +258,26 @@ TEST_F(TemplateTest, AnEntityBombInAnAttributeIsRefusedBeforeItExpands)
     EXPECT_EQ(reading.FeeCount(), 0);
 }
 
+// The reader has defaults for read-only ("no") and default-quantity (1):
+// a template without them is valid, for xmllint and for us alike.
+TEST_F(TemplateTest, FeeAttributesWithADefaultMayBeLeftOut)
+{
+    const QString file = templateFile(QStringLiteral("bare_t.xml"),
+                                      currentTemplate(fee("001", "10", "") + fee("002", "20", "read-only=\"yes\"")
+                                                      + fee("003", "30", "default-quantity=\"4\"")));
+    EXPECT_TRUE(xmllintValid(file, dtdDir));
+    TTemplate reading(file);
+    reading.LoadFees(true);
+    ASSERT_EQ(reading.FeeCount(), 3);
+    const std::tuple<const char *, bool, int> expected[] = {{"001", false, 1}, {"002", true, 1}, {"003", false, 4}};
+    for (const auto &[id, readOnly, quantity] : expected) {
+        const TFeeData *read = reading.Fees.FindByFeeId(QString::fromLatin1(id));
+        ASSERT_NE(read, nullptr) << id;
+        EXPECT_EQ(read->ReadOnly, readOnly) << id;
+        EXPECT_EQ(read->DefaultQuantity, quantity) << id;
+    }
+}
+
 TEST_F(TemplateTest, SystemIdIsMatchedByBareNameWithoutCase)
 {
     const QString file = templateFile(QStringLiteral("20240101_t.xml"),
