@@ -30,6 +30,14 @@ QString notValidForDtd()
     return MessageText(QStringLiteral("File is not valid for DTD."));
 }
 
+// Without a DTD folder no batch can be validated: that, not the file, is
+// what the user must hear about.
+void requireDtdFolder()
+{
+    if (MainIniStorage().DTDDir.trimmed().isEmpty())
+        throw Exception(MessageText(QStringLiteral("The folder of the DTD files is not set.")));
+}
+
 void showLocked(const QString &fileName)
 {
     MessageNotifier().Show(TMsgDlgType::mtWarning, ApplicationTitle(), LockedFileMessage(fileName),
@@ -204,6 +212,7 @@ void TMainDocument::LoadFromFile(const QString &fileName)
     if (!QFileInfo(fileName).isFile())
         return;
     try {
+        requireDtdFolder();
         const QString &dtd = MainIniStorage().BatchDtdPath;
         const QString &olderDtd = MainIniStorage().OldBatchDtdPath;
         TXMLManager xml;
@@ -406,6 +415,7 @@ bool TMainDocument::SaveToFile(const QString &fileName, bool keepOwnName)
     if (target.isEmpty())
         return false;
     try {
+        requireDtdFolder();
         const QString &dtd = MainIniStorage().BatchDtdPath;
         TXMLManager xml;
         xml.SetDocument(xml.NewDocument(QStringLiteral("batch-payment"), dtd));

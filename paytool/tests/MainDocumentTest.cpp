@@ -336,6 +336,26 @@ TEST_F(MainDocumentTest, ABatchDeclaringAnEntityIsRefusedAsInvalid)
     EXPECT_EQ(document.PaymentCount(), 0);
 }
 
+TEST_F(MainDocumentTest, ABlankDtdFolderIsReportedAsNotSet)
+{
+    const QByteArray content = batchXml({paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"))});
+    const QString file = batch(QStringLiteral("nodtd.xml"), content);
+    TMainDocument document(QString(), templateFile);
+    MainIniStorage().DTDDir.clear();
+    MainIniStorage().BatchDtdPath.clear();
+    MainIniStorage().OldBatchDtdPath.clear();
+    const QStringList notSet{QStringLiteral("The folder of the DTD files is not set.")};
+
+    EXPECT_EQ(load(document, file), notSet);
+    EXPECT_EQ(document.PaymentCount(), 0);
+
+    document.SenderName = QStringLiteral("S");
+    RecordingNotifier notifier;
+    EXPECT_FALSE(document.SaveToFile(file, false));
+    EXPECT_EQ(notifier.texts(), notSet);
+    EXPECT_EQ(readFile(file), content);
+}
+
 TEST_F(MainDocumentTest, AFeeWithoutAnIntegerCodeIsReportedAndSkipped)
 {
     const QString file = batch(QStringLiteral("code.xml"),
