@@ -143,6 +143,7 @@ const std::array<TEntry, MessageTextCount> entries = {{
     {"the template %s cannot be copied"},
     {"the package %s cannot be written"},
     {"The folder of the DTD files is not set."},
+    {"Entries with unsafe names were skipped: %s"},
     {"All States - ie more than %d countries."},
     {"Selected States - ie not more than %d countries."},
 }};
