@@ -24,6 +24,8 @@ namespace {
 constexpr int LastPaymentFeeCode = 899;
 constexpr int FirstTwoDigitPCTYear = 1968;
 constexpr int LastTwoDigitPCTYear = 2003;
+// "PCT/", office, four-digit year, "/", five-digit serial.
+constexpr int ShortSerialPCTLength = 16;
 
 QString notValidForDtd()
 {
@@ -70,9 +72,12 @@ xmlNodePtr requiredChild(xmlNodePtr parent, const char *name)
 }
 
 // Up to 2003 PCT numbers carried a two-digit year, and the file keeps that form.
+// The file keeps the two-digit year of a PCT number up to 2003, which only
+// the five-digit serial of those years allows: a six-digit serial (possible
+// in a file) is written in the stored form, so that it reads back the same.
 QString writtenAppNumber(const QString &number)
 {
-    if (!number.contains(QLatin1String("PCT")))
+    if (!number.contains(QLatin1String("PCT")) || number.size() != ShortSerialPCTLength)
         return number;
     const int year = ParseStrictInteger(number.mid(6, 4)).value_or(0);
     if (year < FirstTwoDigitPCTYear || year > LastTwoDigitPCTYear)
