@@ -4,6 +4,8 @@
 #include "RegNoCheck.h"
 #include "StrictInteger.h"
 
+#include <algorithm>
+
 namespace {
 
 // The entry fields' texts when nothing has been typed.
@@ -59,6 +61,23 @@ bool isBlankPCTEntry(const QString &number)
     return !rest.isEmpty() && rest.trimmed().isEmpty();
 }
 
+bool allDigits(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// "PCT/", the office, a year from 1968 on, "/" and a five- or six-digit
+// serial. A number the normalisation did not recognise keeps some other
+// form and is refused, even where its year and serial positions happen to
+// hold digits.
+bool isStoredPCTForm(const QString &number)
+{
+    if ((number.size() != 16 && number.size() != 17) || !number.startsWith(QLatin1String("PCT/"))
+        || number[10] != u'/' || !allDigits(chars(number, 7, 10)) || !allDigits(chars(number, 12)))
+        return false;
+    return integerOrZero(chars(number, 7, 10)) >= FirstPCTYear;
+}
+
 void normalizeJQ(QString &number)
 {
     removeFirst(number, QStringLiteral("JQ"));
@@ -112,8 +131,7 @@ void CheckAppNumber(const QString &number, const QString &shown, bool isJQ)
     }
     if (isBlankPCTEntry(number))
         raise("PCT application number is required: %s", number);
-    const int year = integerOrZero(chars(number, 7, 10));
-    if (year >= FirstPCTYear && ParseStrictInteger(chars(number, 12, 17)).has_value())
+    if (isStoredPCTForm(number))
         return;
     raise("Please check the application number: %s", shown);
 }

@@ -95,6 +95,13 @@ TEST(AppNumberRules, CheckNamesTheNumberAsShown)
         {QStringLiteral("PCT/XYABCD/12345"), QStringLiteral("y"), false,
          QStringLiteral("Please check the application number: y")},
         {QString(), QString(), false, QStringLiteral("Please check the application number: ")},
+        // Forms the normalisation did not recognise, with digits where year and serial would be.
+        {QStringLiteral(".XY2004012345"), QStringLiteral("PCT.XY2004/012345"), false,
+         QStringLiteral("Please check the application number: PCT.XY2004/012345")},
+        {QStringLiteral("XY03012345"), QStringLiteral("PCT/XY03/012345"), false,
+         QStringLiteral("Please check the application number: PCT/XY03/012345")},
+        {QStringLiteral("PCT/XY2004/-12345"), QStringLiteral("z"), false,
+         QStringLiteral("Please check the application number: z")},
         {QStringLiteral("PCT/       /     "), QStringLiteral("PCT/"), false,
          QStringLiteral("PCT application number is required: PCT/       /     ")},
         {QStringLiteral("PCT/       /      "), QStringLiteral("PCT/"), false,
