@@ -92,6 +92,17 @@ void checkNumber(const QString &number, const QString &shown, bool isJQ, const Q
     }
 }
 
+// Opening a batch reads a publication number that is no unitary patent
+// number as an application number and checks it so; the import refuses
+// what opening would refuse.
+void checkPublicationNumber(const QString &patentNumber, const QString &file, int line)
+{
+    if (patentNumber.isEmpty() || IsUnitaryPatentNumber(patentNumber))
+        return;
+    bool isJQ = false;
+    checkNumber(normalized(patentNumber, isJQ), patentNumber, isJQ, file, line);
+}
+
 QString firstAccountNumber()
 {
     if (!HasMainIniStorage() || MainIniStorage().DepAccounts.isEmpty())
@@ -214,6 +225,14 @@ bool TBatchImport::ValidateLogging(const QString &dtd)
 void TBatchImport::Warn(const QString &warning, const QString &file, int line) const
 {
     Log(ImportWarningLine(warning, file, line));
+}
+
+// The batch gets a blank for each character that XML cannot hold (see
+// XmlNodes::ToXmlText); the line that had one is named in the log.
+void TBatchImport::WarnOfNonXmlText(const QStringList &fields, const QString &file, int line) const
+{
+    if (!std::all_of(fields.begin(), fields.end(), XmlNodes::IsXmlText))
+        Warn(text("A character that a batch file cannot hold was replaced by a blank."), file, line);
 }
 
 bool TBatchImport::SameAppNumber(const QString &number, const QString &other)
@@ -393,6 +412,7 @@ void TBatchImport::ImportCsv(const QString &file, const QString &currentDtd, int
         row.SetDelimitedText(lines[i]);
         if (row.size() < 2)
             throw EXMLCreateError(notEnoughColumns(2), file, line);
+        WarnOfNonXmlText(row, file, line);
         try {
             ImportCsvRow(row, file, line, withProcedure, key, fees);
         } catch (const EXMLCreateError &error) {
@@ -429,6 +449,7 @@ void TBatchImport::BeginCsvPayment(const TCSVFeesList &row, const QString &file,
     bool isJQ = false;
     const QString number = normalized(row.AppNumber(), isJQ);
     checkNumber(number, row.AppNumber(), isJQ, file, line);
+    checkPublicationNumber(row.PatentNumber(), file, line);
     key.AppNumber = number;
     key.PatentNumber = row.PatentNumber();
     key.FileReference = row.FileReference();
@@ -540,7 +561,7 @@ void TBatchImport::ImportDiskette(const QString &file)
     m_batchTotal = Currency();
     m_paymentCount = 0;
 
-    auto parse = [&file](const QString &line, int index) {
+    auto parse = [this, &file](const QString &line, int index) {
         TDisketteFee read;
         read.Line = index;
         read.FeeCode = field(line, 16, 18);
@@ -549,6 +570,7 @@ void TBatchImport::ImportDiskette(const QString &file)
             read.Countries.append(state);
         read.AppNumber = field(line, 33, 41);
         read.FileReference = field(line, 44, 80);
+        WarnOfNonXmlText({read.FeeCode, state, read.AppNumber, read.FileReference}, file, index);
         const QString amountText = field(line, 134, 143);
         if (!Currency::Parse(amountText, decimalSeparator()))
             throw EXMLCreateError(formatted("Value of %s must be a number.", QStringLiteral("fee-sub-amount")),
@@ -565,8 +587,10 @@ void TBatchImport::ImportDiskette(const QString &file)
     while (at < lines.size()) {
         const QString &line = lines[at];
         if (line.startsWith(DisketteHeader)) {
-            if (!headerRead && line.size() > 79)
+            if (!headerRead && line.size() > 79) {
                 reference = field(line, 44, 80);
+                WarnOfNonXmlText({reference}, file, int(at));
+            }
             headerRead = true;
             ++at;
             continue;

@@ -3,7 +3,9 @@
 
 #include "AppNumberRules.h"
 #include "Clock.h"
+#include "DisketteLines.h"
 #include "Exceptions.h"
+#include "ImportLogLines.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
@@ -1092,4 +1094,109 @@ TEST_F(CsvDisketteTest, LineBreaksInTextFieldsBecomeBlanksInBothExports)
     ASSERT_EQ(read->PaymentCount(), 1);
     EXPECT_EQ(read->GetPayment(0)->FileReference, QStringLiteral("R 1\tx"));
     EXPECT_EQ(read->PaymentReference, QStringLiteral("Ref  2"));
+}
+
+// A batch file of one JQ-style payment with `number` under `procedure`.
+QByteArray singlePaymentBatch(const QByteArray &procedure, const QByteArray &number, const QByteArray &owner = "O")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE batch-payment SYSTEM \"batch-payment-v2-00.dtd\">\n"
+           "<batch-payment dtd-version=\"\" date-produced=\"\" ro=\"\"><header><sender><name>S</name>"
+           "<registered-number/></sender><send-date/><mode-of-payment payment-type=\"deposit\"><deposit-account>"
+           "<account-no>28000001</account-no></deposit-account></mode-of-payment><payment-reference-id>R"
+           "</payment-reference-id></header><detail><fees procedure=\""
+           + procedure + "\"><document-id><country>JQ</country><doc-number>" + number
+           + "</doc-number><kind>application</kind></document-id><file-reference-id>F</file-reference-id><owner>"
+           + owner
+           + "</owner><fee><type-of-fee>001</type-of-fee><fee-sub-amount>137.5</fee-sub-amount><fee-factor>1"
+             "</fee-factor><fee-total-amount>137.5</fee-total-amount></fee></fees></detail><trailer>"
+             "<mode-of-payment payment-type=\"deposit\"><deposit-account><account-no>28000001</account-no>"
+             "</deposit-account></mode-of-payment><batch-pay-total-amount currency=\"\">137.5"
+             "</batch-pay-total-amount><total-records>1</total-records></trailer></batch-payment>\n";
+}
+
+// What the program writes it can read: every batch that opens saves to a file
+// that opens with the same content, and every import that reports success
+// wrote a batch that opens without a message.
+TEST_F(CsvDisketteTest, WhatOpensSavesToWhatOpensAndWhatImportsOpens)
+{
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    const struct {
+        const char *name;
+        QByteArray batch;
+        const char *number; // as opened, or nullptr when opening refuses it
+    } batches[] = {
+        {"six-digit serial before 2004", singlePaymentBatch("PCT", "PCT/XY2003/012345"), "PCT/XY2003/012345"},
+        {"five-digit serial before 2004", singlePaymentBatch("PCT", "PCT/XY03/12345"), "PCT/XY2003/12345"},
+        {"six-digit serial from 2004", singlePaymentBatch("PCT", "PCT/XY2004/012345"), "PCT/XY2004/012345"},
+        {"unrecognised PCT form", singlePaymentBatch("PCT", "PCT.XY2004/012345"), nullptr},
+        {"PCT form of 13 characters", singlePaymentBatch("PCT", "PCT/XY03/012345"), nullptr},
+        {"JQ number", singlePaymentBatch("JQ", jq.toUtf8()), "JQ"},
+    };
+    for (const auto &c : batches) {
+        SCOPED_TRACE(c.name);
+        const QString file = input(QStringLiteral("open.xml"), c.batch);
+        TMainDocument first(QString(), templateFile);
+        RecordingNotifier notifier;
+        first.LoadFromFile(file);
+        if (!c.number) {
+            ASSERT_EQ(notifier.texts().size(), 1);
+            EXPECT_TRUE(notifier.texts().first().startsWith(QStringLiteral("Please check the application number: ")))
+                << qPrintable(notifier.texts().first());
+            EXPECT_EQ(first.PaymentCount(), 0);
+            continue;
+        }
+        ASSERT_TRUE(notifier.texts().isEmpty()) << qPrintable(notifier.texts().join('\n'));
+        ASSERT_EQ(first.PaymentCount(), 1);
+        if (QByteArray(c.number) != "JQ") {
+            EXPECT_EQ(first.GetPayment(0)->AppNumber, QString::fromLatin1(c.number));
+        }
+        first.GetPayment(0)->OwnerName = QStringLiteral("Owner\x0B with\x01 controls");
+        const QString saved = path(QStringLiteral("saved.xml"));
+        ASSERT_TRUE(first.SaveToFile(saved, true));
+        EXPECT_TRUE(xmllintValid(saved, dtdDir));
+        TMainDocument second(QString(), templateFile);
+        second.LoadFromFile(saved);
+        ASSERT_TRUE(notifier.texts().isEmpty()) << qPrintable(notifier.texts().join('\n'));
+        first.GetPayment(0)->OwnerName = QStringLiteral("Owner  with  controls");
+        expectSamePayments(first, second, true);
+    }
+
+    const QString replaced = MessageText(QStringLiteral("A character that a batch file cannot hold was replaced by a blank."));
+    const struct {
+        const char *name;
+        bool isCsv;
+        QByteArray content;
+        bool succeeds;
+        const char *owner; // of the opened result, when it succeeds
+        int warnedLine;     // the line named for a replaced character, or -1
+    } imports[] = {
+        {"bad publication number", true,
+         Windows1252::encode(QStringLiteral("UP;%1;JQ123456;R;O;;001;137.5;1;137.5\r\n").arg(jq)), false, nullptr, -1},
+        {"good publication number", true,
+         Windows1252::encode(QStringLiteral("UP;%1;JQ1234567;R;O;;001;137.5;1;137.5\r\n").arg(jq)), true, "O", -1},
+        {"control in a quoted owner", true,
+         Windows1252::encode(QStringLiteral("JQ;%1;;R;\"Own\x0B" "er\";;001;137.5;1;137.5\r\n").arg(jq)), true,
+         "Own er", 1},
+        {"unrecognised PCT form", true,
+         "PCT;PCT.XY2004/012345;;R;O;;001;137.5;1;137.5\r\n", false, nullptr, -1},
+        {"control in a diskette file reference", false,
+         DisketteLines::HeaderLine(QDate(2026, 1, 15), QStringLiteral("REF"), QStringLiteral("28000001")) + "\r\n"
+             + DisketteLines::DetailLine(1, QString(), jq, QStringLiteral("R\x01" "1"), 13750) + "\r\n",
+         true, "", 1},
+    };
+    for (const auto &c : imports) {
+        SCOPED_TRACE(c.name);
+        const QString file = input(c.isCsv ? QStringLiteral("in.csv") : QStringLiteral("in.txt"), c.content);
+        const TImportRun run = import(file, c.isCsv, 1);
+        EXPECT_EQ(run.result == 0, c.succeeds) << qPrintable(run.log.join('\n'));
+        EXPECT_EQ(run.log.contains(ImportWarningLine(replaced, file, c.warnedLine)), c.warnedLine >= 0)
+            << qPrintable(run.log.join('\n'));
+        if (!c.succeeds)
+            continue;
+        EXPECT_TRUE(xmllintValid(result, dtdDir));
+        const auto read = openResult();
+        EXPECT_TRUE(openMessages.isEmpty()) << qPrintable(openMessages.join('\n'));
+        ASSERT_EQ(read->PaymentCount(), 1);
+        EXPECT_EQ(read->GetPayment(0)->OwnerName, QString::fromLatin1(c.owner));
+    }
 }
