@@ -30,7 +30,8 @@ public:
     // lock stays as it was. An existing target that another
     // holds is refused with EFOpenError carrying LockedFileMessage; any other
     // failure raises Exception.
-    // On failure the old target is untouched.
+    // On failure the old target is untouched. Temporary files that a killed
+    // copy left in the folder are removed first.
     void ReplaceFile(const QString &target, const QByteArray &bytes, bool holdTarget);
 
 private:

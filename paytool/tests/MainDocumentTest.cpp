@@ -444,6 +444,37 @@ TEST_F(MainDocumentTest, FailedSavesLeaveTheOldFileAndTheLock)
     EXPECT_EQ(load(second, file).size(), 1);
 }
 
+// A copy killed while saving leaves its temporary file; the next save into
+// that folder removes every such file that no running save holds.
+TEST_F(MainDocumentTest, SavingRemovesTheTemporaryFilesOfKilledSaves)
+{
+    const QString file = batch(QStringLiteral("kept.xml"), batchXml({paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"))}));
+    const QString stale[] = {folder + QStringLiteral("/.kept.xml.brenvik-save-a1B2c3"),
+                             folder + QStringLiteral("/.other.csv.brenvik-save-Zz9yY8")};
+    for (const QString &name : stale)
+        writeFile(name, "left by a killed save");
+    const QString inProgress = folder + QStringLiteral("/.kept.xml.brenvik-save-RuNnIn");
+    writeFile(inProgress, "being written");
+    const QString lookAlike = folder + QStringLiteral("/.notes.backup");
+    writeFile(lookAlike, "the user's own");
+    QProcess holder;
+    holder.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                        QStringLiteral("exec 9<>\"$0\"; flock -x 9; echo held; exec sleep 30"), inProgress});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+
+    TMainDocument document(QString(), templateFile);
+    ASSERT_TRUE(load(document, file).isEmpty());
+    RecordingNotifier notifier;
+    ASSERT_TRUE(document.SaveToFile(QString(), false));
+    for (const QString &name : stale)
+        EXPECT_FALSE(QFileInfo::exists(name)) << qPrintable(name);
+    EXPECT_TRUE(QFileInfo::exists(inProgress));
+    EXPECT_TRUE(QFileInfo::exists(lookAlike));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    holder.kill();
+    holder.waitForFinished(10000);
+}
+
 TEST_F(MainDocumentTest, KeepOwnNameWritesACopyAndSaveAsMovesTheLock)
 {
     const QString file = batch(QStringLiteral("own.xml"), batchXml({paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"))}));
