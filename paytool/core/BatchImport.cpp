@@ -92,6 +92,12 @@ void checkNumber(const QString &number, const QString &shown, bool isJQ, const Q
     }
 }
 
+// Opening a batch warns of a fee code that is no integer; the import refuses it.
+QString nonIntegerFeeCode()
+{
+    return formatted("Value of %s must be an Integer number.", QStringLiteral("type-of-fee"));
+}
+
 // Opening a batch reads a publication number that is no unitary patent
 // number as an application number and checks it so; the import refuses
 // what opening would refuse.
@@ -481,9 +487,11 @@ void TBatchImport::AppendCsvFee(const TCSVFeesList &row, const QString &file, in
     }
     if (row.size() < row.FirstCountryIndex())
         throw EXMLCreateError(notEnoughColumns(row.FirstCountryIndex()), file, line);
+    const std::optional<qint32> codeNumber = ParseStrictInteger(trimmedCode);
+    if (!codeNumber)
+        throw EXMLCreateError(nonIntegerFeeCode(), file, line);
     XmlNodes::AppendTextElement(fee, QStringLiteral("type-of-fee"), code);
     const bool reduction = FeeTemplate().IsReductionCode(trimmedCode);
-    const std::optional<qint32> codeNumber = ParseStrictInteger(trimmedCode);
     const bool designation = FeeTemplate().DesignationCode > 0 && codeNumber == FeeTemplate().DesignationCode;
 
     const std::optional<Currency> parsedAmount = row.AmountPerUnit();
@@ -649,6 +657,8 @@ void TBatchImport::ImportDisketteFee(const TDisketteFee &read, const QString &fi
         appendEmptyAmounts(fee);
         return;
     }
+    if (!ParseStrictInteger(read.FeeCode))
+        throw EXMLCreateError(nonIntegerFeeCode(), file, read.Line);
     XmlNodes::AppendTextElement(fee, QStringLiteral("type-of-fee"), read.FeeCode);
     const bool reduction = FeeTemplate().IsReductionCode(read.FeeCode);
     const int designationCode = FeeTemplate().DesignationCode;

@@ -1179,6 +1179,12 @@ TEST_F(CsvDisketteTest, WhatOpensSavesToWhatOpensAndWhatImportsOpens)
          "Own er", 1},
         {"unrecognised PCT form", true,
          "PCT;PCT.XY2004/012345;;R;O;;001;137.5;1;137.5\r\n", false, nullptr, -1},
+        {"fee code that is no integer", true,
+         Windows1252::encode(QStringLiteral("JQ;%1;;R;O;;0x1;137.5;1;137.5\r\n").arg(jq)), false, nullptr, -1},
+        {"diskette fee code that is no integer", false,
+         DisketteLines::HeaderLine(QDate(2026, 1, 15), QStringLiteral("REF"), QStringLiteral("28000001")) + "\r\n"
+             + DisketteLines::DetailLine(1, QString(), jq, QStringLiteral("R"), 13750).replace(15, 3, "0;5") + "\r\n",
+         false, nullptr, -1},
         {"control in a diskette file reference", false,
          DisketteLines::HeaderLine(QDate(2026, 1, 15), QStringLiteral("REF"), QStringLiteral("28000001")) + "\r\n"
              + DisketteLines::DetailLine(1, QString(), jq, QStringLiteral("R\x01" "1"), 13750) + "\r\n",
