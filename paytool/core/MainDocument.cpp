@@ -288,7 +288,11 @@ void TMainDocument::ReadPayment(xmlNodePtr fees)
     QDate due;
     for (xmlNodePtr fee = XmlNodes::FirstChildElement(fees, QStringLiteral("fee")); fee;
          fee = XmlNodes::NextSiblingElement(fee, QStringLiteral("fee"))) {
-        // A code that is no integer is reported by the reader and the fee skipped.
+        // An empty code is how the import writes a row without a fee: it is
+        // skipped silently. Any other code that is no integer is reported by
+        // the reader and the fee skipped.
+        if (ReadElementText(fee, QStringLiteral("type-of-fee")).trimmed().isEmpty())
+            continue;
         const int code = ReadElementInteger(fee, QStringLiteral("type-of-fee"), true);
         if (code < 1 || code > LastPaymentFeeCode)
             continue;

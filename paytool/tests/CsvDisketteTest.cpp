@@ -1185,6 +1185,10 @@ TEST_F(CsvDisketteTest, WhatOpensSavesToWhatOpensAndWhatImportsOpens)
          DisketteLines::HeaderLine(QDate(2026, 1, 15), QStringLiteral("REF"), QStringLiteral("28000001")) + "\r\n"
              + DisketteLines::DetailLine(1, QString(), jq, QStringLiteral("R"), 13750).replace(15, 3, "0;5") + "\r\n",
          false, nullptr, -1},
+        {"diskette line without a fee code", false,
+         DisketteLines::HeaderLine(QDate(2026, 1, 15), QStringLiteral("REF"), QStringLiteral("28000001")) + "\r\n"
+             + DisketteLines::DetailLine(1, QString(), jq, QStringLiteral("R"), 13750).replace(15, 3, "   ") + "\r\n",
+         true, "", -1},
         {"control in a diskette file reference", false,
          DisketteLines::HeaderLine(QDate(2026, 1, 15), QStringLiteral("REF"), QStringLiteral("28000001")) + "\r\n"
              + DisketteLines::DetailLine(1, QString(), jq, QStringLiteral("R\x01" "1"), 13750) + "\r\n",

@@ -360,6 +360,7 @@ TEST_F(MainDocumentTest, AFeeWithoutAnIntegerCodeIsReportedAndSkipped)
 {
     const QString file = batch(QStringLiteral("code.xml"),
                                batchXml({paymentXml(jq.toUtf8(), feeXml("abc", "10", "1", "10")
+                                                                     + feeXml("", "", "", "")
                                                                      + feeXml("950", "10", "1", "10")
                                                                      + feeXml("002", "10", "1", "10"))}));
     TMainDocument document(QString(), templateFile);
