@@ -1,4 +1,5 @@
 #include "DictionaryFile.h"
+#include "FileUtils.h"
 
 #include "ItemSession.h"
 #include "KnownFolders.h"
@@ -318,10 +319,10 @@ bool TDictionaryFile::Write(const TItemSession &session, const QString &fileName
     const QByteArray bytes = Serialize(session, wide);
     if (QFileInfo(path).isFile()) {
         // The backup is a copy, so the dictionary stays at its name until the
-        // new file replaces it.
+        // new file replaces it; the copy replaces the old backup by a rename,
+        // so that one of them stands at every moment.
         const QString backup = BackupName(path);
-        QFile::remove(backup);
-        if (!QFile::copy(path, backup)) {
+        if (!CopyFileOverwrite(path, backup)) {
             error = QStringLiteral("Cannot create the backup file %1.").arg(backup);
             return false;
         }

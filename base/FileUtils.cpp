@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 namespace {
 
 QFileInfoList filesMatching(const QString &mask, const QString &dir)
@@ -18,6 +20,17 @@ QFileInfoList filesMatching(const QString &mask, const QString &dir)
     folder.setFilter(QDir::Files | QDir::Hidden | QDir::System);
     folder.setSorting(QDir::Name);
     return folder.entryInfoList();
+}
+
+// Whether `path` itself is a symbolic link. QFileInfo follows a link named
+// with a trailing "/", so the test is made on the path without it.
+bool isSymbolicLink(const QString &path)
+{
+    QByteArray name = QFile::encodeName(path);
+    while (name.size() > 1 && name.endsWith('/'))
+        name.chop(1);
+    struct stat status {};
+    return ::lstat(name.constData(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 bool removeEntry(const QFileInfo &entry)
@@ -37,7 +50,7 @@ bool deleteTree(const QString &dir, bool removeDir)
     const QFileInfoList entries = QDir(dir).entryInfoList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
-        if (entry.isDir() && !entry.isSymLink())
+        if (entry.isDir() && !isSymbolicLink(entry.absoluteFilePath()))
             ok = deleteTree(entry.absoluteFilePath(), removeDir) && ok;
         else
             ok = removeEntry(entry) && ok;
@@ -88,7 +101,7 @@ bool CopyFileOverwrite(const QString &source, const QString &dest)
 
 bool DeleteDirTree(const QString &dir, bool removeDir)
 {
-    if (dir.trimmed().isEmpty() || !IsDirectory(dir) || QFileInfo(dir).isSymLink())
+    if (dir.trimmed().isEmpty() || !IsDirectory(dir) || isSymbolicLink(dir))
         return false;
     const QString path = QFileInfo(dir).absoluteFilePath();
     if (QDir(path).isRoot() || QFileInfo(path).canonicalFilePath() == QDir::rootPath())

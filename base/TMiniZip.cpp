@@ -2,6 +2,8 @@
 
 #include "ZipPaths.h"
 
+#include "ApplicationLogger.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -298,8 +300,15 @@ bool TMiniZip::UnzipAll(const QString &destDir)
     if (unzGoToFirstFile(m_unzip) != UNZ_OK)
         return false;
     for (ZPOS64_T entry = 0; entry < global.number_entry; ++entry) {
-        if (ExtractCurrentFile(dest) != kOk)
+        const int rc = ExtractCurrentFile(dest);
+        if (rc == kUnsafeName) {
+            // One bad name must not keep the package's other files out.
+            if (TApplicationLogger *logger = ApplicationLogger())
+                logger->Log(1, QStringLiteral("Entry \"%1\" of %2 skipped: its name is not safe.")
+                                   .arg(m_skipped.last(), m_unzipFileName));
+        } else if (rc != kOk) {
             return false;
+        }
         if (entry + 1 < global.number_entry && unzGoToNextFile(m_unzip) != UNZ_OK)
             return false;
     }
@@ -325,11 +334,12 @@ int TMiniZip::ExtractCurrentFile(const QString &destDir)
     // Folders come into being for the files below them; links are never made.
     if (isDirectoryEntry(raw, info) || isSymbolicLinkEntry(info))
         return kOk;
-    if (raw.contains('\0'))
+    const QString name = decodeZipText(raw, info.flag & kUtf8NameFlag);
+    const QString relative = raw.contains('\0') ? QString() : entryTargetName(name, UzWithoutPath);
+    if (relative.isEmpty()) {
+        m_skipped.append(QString(name).replace(QChar(0), QStringLiteral("\\0")));
         return kUnsafeName;
-    const QString relative = entryTargetName(decodeZipText(raw, info.flag & kUtf8NameFlag), UzWithoutPath);
-    if (relative.isEmpty())
-        return kUnsafeName;
+    }
 
     const QString target = AddBackslash(destDir) + relative;
     const QString folder = DelBackslash(QFileInfo(target).path());
@@ -402,12 +412,15 @@ QString GetZipComment(const QString &zipFile)
     return comment;
 }
 
-bool UnzipFiles(const QString &zipFile, const QString &destDir, const QString &fileName)
+bool UnzipFiles(const QString &zipFile, const QString &destDir, const QString &fileName, QStringList *skipped)
 {
     TMiniZip zip;
     zip.UzWithoutPath = true;
     zip.SetUnzipFileName(zipFile);
-    return fileName.isEmpty() ? zip.UnzipAll(destDir) : zip.UnzipFile(fileName, destDir);
+    const bool result = fileName.isEmpty() ? zip.UnzipAll(destDir) : zip.UnzipFile(fileName, destDir);
+    if (skipped)
+        *skipped = zip.SkippedEntries();
+    return result;
 }
 
 bool ZipFilesByMask(const QString &zipFile, const QString &dir, const QString &mask, const QString &comment)

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -65,8 +66,13 @@ public:
     int AddFile(const QString &fileName, const QString &nameInZip);
     // Extracts the entry of that name (case-insensitive) into destDir.
     bool UnzipFile(const QString &name, const QString &destDir);
-    // Extracts every entry into destDir, in archive order.
+    // Extracts every entry into destDir, in archive order. An entry with an
+    // unsafe name is skipped (logged and kept in SkippedEntries) and the
+    // rest are extracted; any other failure ends the run with false.
     bool UnzipAll(const QString &destDir);
+    // The names of the entries that extraction skipped for their names, NUL
+    // bytes shown as "\0".
+    const QStringList &SkippedEntries() const { return m_skipped; }
     // Extracts the current entry: 0 on success, 1 when the target exists and
     // may not be overwritten, otherwise negative.
     int ExtractCurrentFile(const QString &destDir);
@@ -94,14 +100,17 @@ private:
     void *m_zip = nullptr;
     void *m_unzip = nullptr;
     QByteArray m_buffer;
+    QStringList m_skipped;
 };
 
 // The archive's global comment, "" when it has none or is not a zip file.
 QString GetZipComment(const QString &zipFile);
 
 // Extracts every entry (fileName empty) or the one named into destDir under
-// their bare file names, replacing existing files.
-bool UnzipFiles(const QString &zipFile, const QString &destDir, const QString &fileName);
+// their bare file names, replacing existing files. `skipped`, when given,
+// receives the names of entries skipped for unsafe names.
+bool UnzipFiles(const QString &zipFile, const QString &destDir, const QString &fileName,
+                QStringList *skipped = nullptr);
 
 // Zips every file of dir matching mask (case-insensitive) under its bare name,
 // with the global comment. The archive is written under a temporary name and

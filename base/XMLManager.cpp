@@ -5,11 +5,10 @@
 #include "XmlNodes.h"
 
 #include <QFile>
-#include <QList>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <libxml/entities.h>
+#include <libxml/hash.h>
 #include <libxml/parser.h>
 #include <libxml/valid.h>
 #include <libxml/xmlerror.h>
@@ -18,11 +17,6 @@
 #include <cstdio>
 
 namespace {
-
-// Limits of our own entity expansion: a document beyond them is refused as
-// a parse error rather than allowed to eat memory or time.
-constexpr qsizetype MaxExpandedBytes = 1024 * 1024;
-constexpr int MaxExpansionDepth = 10;
 
 constexpr int ParseOptions = XML_PARSE_NONET;
 
@@ -136,77 +130,39 @@ TXmlDocument parseDocument(const QString &fileName, TLibxmlSession &session)
     return document;
 }
 
-// Replaces entity references by what they stand for: a predefined entity by
-// its character, a declared internal entity by its replacement text parsed
-// in place; an external entity contributes nothing.
-class TEntityExpander
+// Our files never declare entities. A declared entity would reach the
+// readers without being validated (libxml2 does not validate what an entity
+// reference stands for) and its references can blow up to any size, so a
+// document whose DOCTYPE declares one, general or parameter, is refused.
+bool declaresEntities(xmlDocPtr document)
 {
-public:
-    explicit TEntityExpander(TLibxmlSession &session) : m_session(session) {}
+    const xmlDtdPtr subset = xmlGetIntSubset(document);
+    if (!subset)
+        return false;
+    const auto count = [](void *table) { return table ? xmlHashSize(static_cast<xmlHashTablePtr>(table)) : 0; };
+    return count(subset->entities) > 0 || count(subset->pentities) > 0;
+}
 
-    void expandChildren(xmlNodePtr parent, int depth)
-    {
-        for (xmlNodePtr child = parent->children; child;) {
-            xmlNodePtr next = child->next;
-            if (child->type == XML_ENTITY_REF_NODE)
-                replace(child, depth);
-            else if (child->type == XML_ELEMENT_NODE)
-                expandChildren(child, depth);
-            child = next;
-        }
+// A reference to an entity that is declared nowhere we read (possible only
+// beside an external DTD that we never load) contributes nothing: it is
+// dropped from text and attribute values before anything sees the tree.
+void dropEntityReferences(xmlNodePtr node)
+{
+    if (node->type == XML_ELEMENT_NODE) {
+        for (xmlAttrPtr attribute = node->properties; attribute; attribute = attribute->next)
+            dropEntityReferences(reinterpret_cast<xmlNodePtr>(attribute));
     }
-
-private:
-    void replace(xmlNodePtr reference, int depth)
-    {
-        if (depth >= MaxExpansionDepth)
-            throw Exception(QStringLiteral("Entity references are nested too deeply."));
-        const xmlEntityPtr entity = xmlGetDocEntity(reference->doc, reference->name);
-        xmlNodePtr content = nullptr;
-        if (entity && entity->etype == XML_INTERNAL_PREDEFINED_ENTITY)
-            content = xmlNewDocText(reference->doc, entity->content);
-        else if (entity && entity->etype == XML_INTERNAL_GENERAL_ENTITY && entity->content)
-            content = parseReplacement(reference, entity);
-
-        QList<xmlNodePtr> placed;
-        while (content) {
-            xmlNodePtr next = content->next;
-            content->next = content->prev = nullptr;
-            content->parent = nullptr;
-            placed.append(xmlAddPrevSibling(reference, content));
-            content = next;
+    for (xmlNodePtr child = node->children; child;) {
+        xmlNodePtr next = child->next;
+        if (child->type == XML_ENTITY_REF_NODE) {
+            xmlUnlinkNode(child);
+            xmlFreeNode(child);
+        } else if (child->type == XML_ELEMENT_NODE) {
+            dropEntityReferences(child);
         }
-        xmlUnlinkNode(reference);
-        xmlFreeNode(reference);
-        for (xmlNodePtr node : std::as_const(placed)) {
-            if (node->type == XML_ENTITY_REF_NODE)
-                replace(node, depth + 1);
-            else if (node->type == XML_ELEMENT_NODE)
-                expandChildren(node, depth + 1);
-        }
+        child = next;
     }
-
-    xmlNodePtr parseReplacement(xmlNodePtr reference, xmlEntityPtr entity)
-    {
-        const int length = xmlStrlen(entity->content);
-        m_expanded += length;
-        if (m_expanded > MaxExpandedBytes)
-            throw Exception(QStringLiteral("Entity expansion exceeds the size limit."));
-        if (length == 0)
-            return nullptr;
-        xmlNodePtr list = nullptr;
-        const xmlParserErrors result = xmlParseInNodeContext(
-            reference->parent, reinterpret_cast<const char *>(entity->content), length, ParseOptions, &list);
-        if (result != XML_ERR_OK) {
-            xmlFreeNodeList(list);
-            throw Exception(m_session.firstError(QStringLiteral("The content of an entity is not well-formed.")));
-        }
-        return list;
-    }
-
-    TLibxmlSession &m_session;
-    qsizetype m_expanded = 0;
-};
+}
 
 } // namespace
 
@@ -313,18 +269,15 @@ bool TXMLManager::ParseXmlFile(const QString &fileName, const QString &dtdFileNa
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return false;
     try {
-        bool result = true;
         {
             TLibxmlSession session;
             m_document = parseDocument(fileName, session);
         }
-        if (!dtdFileName.isEmpty())
-            result = ValidateDtd(dtdFileName);
-        if (xmlNodePtr root = XmlNodes::RootElement(m_document.get())) {
-            TLibxmlSession session;
-            TEntityExpander(session).expandChildren(root, 0);
-        }
-        return result;
+        if (declaresEntities(m_document.get()))
+            throw Exception(QStringLiteral("The document declares entities, which are not accepted."));
+        if (xmlNodePtr root = XmlNodes::RootElement(m_document.get()))
+            dropEntityReferences(root);
+        return dtdFileName.isEmpty() || ValidateDtd(dtdFileName);
     } catch (const Exception &error) {
         logParseFailure(error.Message());
         ClearDocument();

@@ -27,9 +27,8 @@ using TXmlDocument = std::unique_ptr<xmlDoc, TXmlDocumentDeleter>;
 
 // The one layer through which the payment tool reads, creates, validates and
 // writes its XML files. Parsing never fetches anything: no network, no DTD
-// loading, and external entities contribute nothing and are never opened.
-// Internal entity references are expanded by our own code, within limits,
-// so that readers walking elements and text see what the references stand for.
+// loading. A document that declares entities is refused, so that validation
+// and the readers see the same tree and nothing expands.
 class TXMLManager
 {
 public:
@@ -48,7 +47,7 @@ public:
 
     // Loads `fileName` as the current document and, when `dtdFileName` is
     // given, validates it. False when the file is missing (no document), not
-    // well-formed or beyond the expansion limits (logged, no document), or
+    // well-formed or declaring entities (logged, no document), or
     // invalid (the document stays current). Never raises.
     bool ParseXmlFile(const QString &fileName, const QString &dtdFileName = QString());
 

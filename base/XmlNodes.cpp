@@ -27,6 +27,29 @@ xmlNodePtr firstFrom(xmlNodePtr node, const QString &name)
     return nullptr;
 }
 
+bool isXmlCharacter(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+           || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Calls `visit` with each code point of `text` and the number of UTF-16
+// units it takes; an unpaired surrogate is a code point of its own.
+template<typename Visit>
+void forEachCodePoint(const QString &text, Visit visit)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            visit(QChar::surrogateToUcs4(c, text[i + 1]), i, 2);
+            i += 2;
+        } else {
+            visit(char32_t(c.unicode()), i, 1);
+            ++i;
+        }
+    }
+}
+
 void appendText(const xmlNode *node, QByteArray &out)
 {
     for (const xmlNode *child = node->children; child; child = child->next) {
@@ -80,6 +103,28 @@ QString TextContent(xmlNodePtr node)
     return QString::fromUtf8(out);
 }
 
+bool IsXmlText(const QString &text)
+{
+    bool valid = true;
+    forEachCodePoint(text, [&valid](char32_t c, qsizetype, int) { valid = valid && isXmlCharacter(c); });
+    return valid;
+}
+
+QString ToXmlText(const QString &text)
+{
+    if (IsXmlText(text))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    forEachCodePoint(text, [&](char32_t c, qsizetype at, int units) {
+        if (isXmlCharacter(c))
+            result.append(text.mid(at, units));
+        else
+            result.append(u' ');
+    });
+    return result;
+}
+
 QString Attribute(xmlNodePtr element, const QString &name)
 {
     if (!element)
@@ -97,7 +142,7 @@ bool HasAttribute(xmlNodePtr element, const QString &name)
 
 void SetAttribute(xmlNodePtr element, const QString &name, const QString &value)
 {
-    xmlSetProp(element, utf8(name.toUtf8()), utf8(value.toUtf8()));
+    xmlSetProp(element, utf8(name.toUtf8()), utf8(ToXmlText(value).toUtf8()));
 }
 
 xmlNodePtr AppendElement(xmlNodePtr parent, const QString &name)
@@ -108,7 +153,7 @@ xmlNodePtr AppendElement(xmlNodePtr parent, const QString &name)
 
 xmlNodePtr AppendText(xmlNodePtr parent, const QString &text)
 {
-    xmlNodePtr node = xmlNewDocText(parent->doc, utf8(text.toUtf8()));
+    xmlNodePtr node = xmlNewDocText(parent->doc, utf8(ToXmlText(text).toUtf8()));
     return xmlAddChild(parent, node);
 }
 

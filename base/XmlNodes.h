@@ -26,13 +26,20 @@ QString Name(xmlNodePtr node);
 // comments and processing instructions contribute nothing.
 QString TextContent(xmlNodePtr node);
 
+// Whether XML 1.0 can hold every character of `text` (not the controls
+// other than TAB, LF and CR, nor U+FFFE, U+FFFF and unpaired surrogates).
+bool IsXmlText(const QString &text);
+// `text` with each character that XML 1.0 cannot hold replaced by a blank.
+QString ToXmlText(const QString &text);
+
 // An attribute's value, empty when absent.
 QString Attribute(xmlNodePtr element, const QString &name);
 bool HasAttribute(xmlNodePtr element, const QString &name);
+// Sets the attribute to ToXmlText(value), so the written file stays well-formed.
 void SetAttribute(xmlNodePtr element, const QString &name, const QString &value);
 
-// Creates an element, or a text node, in `parent`'s document and appends it
-// as the last child of `parent`. Returns the new node.
+// Creates an element, or a text node of ToXmlText(text), in `parent`'s
+// document and appends it as the last child of `parent`. Returns the new node.
 xmlNodePtr AppendElement(xmlNodePtr parent, const QString &name);
 xmlNodePtr AppendText(xmlNodePtr parent, const QString &text);
 

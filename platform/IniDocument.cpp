@@ -26,6 +26,17 @@ QString unquoted(const QString &value)
     return value;
 }
 
+// The text to write for `value` so that reading (trimmed, one pair of
+// matching quotes dropped) gives it back: a value with blanks at either end,
+// or one that is itself wrapped in matching quotes, is written in quotes.
+QString storedForm(const QString &value)
+{
+    if (value.isEmpty())
+        return value;
+    const bool blankAtEnd = value.front().isSpace() || value.back().isSpace();
+    return blankAtEnd || unquoted(value) != value ? u'"' + value + u'"' : value;
+}
+
 QStringList splitLines(const QByteArray &bytes)
 {
     QByteArrayView data(bytes);
@@ -182,7 +193,7 @@ bool TIniDocument::HasSection(const QString &section) const
 
 void TIniDocument::SetValue(const QString &section, const QString &key, const QString &value)
 {
-    const QString line = key + u'=' + value;
+    const QString line = key + u'=' + storedForm(value);
     const qsizetype header = FindSection(section);
     if (header < 0) {
         m_lines.append(u'[' + section + u']');

@@ -487,6 +487,13 @@ TEST(DictionaryFile, SaveKeepsABackup)
     EXPECT_FALSE(session->Modified);
     EXPECT_EQ(readBytes(TDictionaryFile::BackupName(path)), first);
     EXPECT_NE(readBytes(path), first);
+
+    // The backup is replaced, never deleted first, and nothing else is left.
+    const QByteArray second = readBytes(path);
+    session->AddItem({QStringLiteral("SRC.Newer"), QStringLiteral("Newer"), QString(), QString(), QString()});
+    ASSERT_TRUE(session->SaveToFile(path));
+    EXPECT_EQ(readBytes(TDictionaryFile::BackupName(path)), second);
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 TEST(DictionaryFile, FailedSaveLeavesTheOldFileWhole)

@@ -82,6 +82,9 @@ TEST(FileUtils, DeleteDirTreeRefusesWhatIsNoFolderOfOurs)
     EXPECT_FALSE(DeleteDirTree(root + "/missing", true));
     EXPECT_TRUE(IsDirectory(root + "/link"));
     EXPECT_FALSE(DeleteDirTree(root + "/link", true));
+    // QFileInfo follows a link named with a trailing separator.
+    EXPECT_FALSE(DeleteDirTree(root + "/link/", true));
+    EXPECT_FALSE(DeleteDirTree(root + "/link//", false));
     EXPECT_TRUE(QFileInfo::exists(outside + "/keep.txt"));
     EXPECT_TRUE(QFileInfo::exists(root + "/plain.txt"));
 }

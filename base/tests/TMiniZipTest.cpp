@@ -186,7 +186,7 @@ TEST(TMiniZip, WithFolderNamesEntriesStayBelowTheDestination)
     EXPECT_EQ(readFileOrMissing(dest + QStringLiteral("/ok.xml")), QByteArray("ok"));
 }
 
-TEST(TMiniZip, WithFolderNamesAnEntryClimbingOutIsRefused)
+TEST(TMiniZip, WithFolderNamesAnEntryClimbingOutIsSkipped)
 {
     const QString base = TestEnvironment::freshDir(QStringLiteral("unzip-climb"));
     const QString zipFile = base + QStringLiteral("/py.zip");
@@ -196,7 +196,8 @@ TEST(TMiniZip, WithFolderNamesAnEntryClimbingOutIsRefused)
     ASSERT_TRUE(QDir().mkpath(dest));
     TMiniZip zip;
     zip.SetUnzipFileName(zipFile);
-    EXPECT_FALSE(zip.UnzipAll(dest));
+    EXPECT_TRUE(zip.UnzipAll(dest));
+    EXPECT_EQ(zip.SkippedEntries(), QStringList{QStringLiteral("a/../../evil.xml")});
     EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("/evil.xml")));
     EXPECT_TRUE(entriesOf(dest).isEmpty());
 }
@@ -240,19 +241,25 @@ class UnsafeNameTest : public ::testing::TestWithParam<const char *>
 {
 };
 
-TEST_P(UnsafeNameTest, IsNotExtractedAndFailsTheRun)
+TEST_P(UnsafeNameTest, IsSkippedAndTheRestExtracted)
 {
     const QString base = TestEnvironment::freshDir(QStringLiteral("unzip-unsafe"));
     const QString zipFile = base + QStringLiteral("/py.zip");
+    const QString name = QString::fromLatin1(GetParam());
     // "#" stands for a NUL byte, patched into the written archive.
     ASSERT_TRUE(writeWithZipfile(zipFile,
-        {{QString::fromLatin1(GetParam()), QStringLiteral("bad"), false, {}}}, QString(),
+        {{QStringLiteral("before.xml"), QStringLiteral("b"), false, {}}, {name, QStringLiteral("bad"), false, {}},
+         {QStringLiteral("after.xml"), QStringLiteral("a"), true, {}}},
+        QString(),
         QJsonArray{QJsonArray{
             QStringLiteral("evil#nul"), QStringLiteral("evil") + QChar(0) + QStringLiteral("nul")}}));
     const QString dest = TestEnvironment::freshDir(QStringLiteral("unzip-unsafe-dest"));
-    EXPECT_FALSE(UnzipFiles(zipFile, dest, QString()));
-    EXPECT_TRUE(entriesOf(dest).isEmpty());
+    QStringList skipped;
+    EXPECT_TRUE(UnzipFiles(zipFile, dest, QString(), &skipped));
+    EXPECT_EQ(entriesOf(dest), QStringList({QStringLiteral("after.xml"), QStringLiteral("before.xml")}));
+    EXPECT_EQ(skipped, QStringList{QString(name).replace(QLatin1Char('#'), QStringLiteral("\\0"))});
     EXPECT_EQ(entriesOf(base), QStringList{QStringLiteral("py.zip")});
+    EXPECT_FALSE(UnzipFiles(zipFile, dest, name)) << "asked for by name, it is still refused";
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, UnsafeNameTest, ::testing::Values("..", "sub/..", ".", "evil#nul.xml"));

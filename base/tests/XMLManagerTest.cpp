@@ -107,10 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"wrong-root.xml", false, true, nullptr},
                       ParseCase{"other-dtd-invalid.xml", false, true, nullptr},
                       ParseCase{"other-dtd-valid.xml", true, true, nullptr},
-                      ParseCase{"internal-entity.xml", true, true, nullptr},
-                      ParseCase{"external-entity.xml", true, true, nullptr},
+                      ParseCase{"internal-entity.xml", false, false, "declares entities"},
+                      ParseCase{"external-entity.xml", false, false, "declares entities"},
                       ParseCase{"billion-laughs.xml", false, false, "entity reference loop"},
-                      ParseCase{"deep-entities.xml", false, false, "nested too deeply"},
+                      ParseCase{"deep-entities.xml", false, false, "declares entities"},
+                      ParseCase{"parameter-entity.xml", false, false, "declares entities"},
+                      ParseCase{"character-references.xml", true, true, nullptr},
                       ParseCase{"missing.xml", false, false, nullptr}),
     [](const ::testing::TestParamInfo<ParseCase> &info) {
         return QString::fromLatin1(info.param.file).section(QLatin1Char('.'), 0, 0).remove(QLatin1Char('-')).toStdString();
@@ -122,9 +124,11 @@ TEST(XMLManager, ValidationAgreesWithXmllint)
         const char *file;
         bool viaDoctype; // the file's DOCTYPE names the fixture DTD itself
     };
-    const Case cases[] = {{"valid.xml", true},          {"invalid.xml", true},
-                          {"wrong-root.xml", true},     {"internal-entity.xml", true},
-                          {"external-entity.xml", true}, {"other-dtd-invalid.xml", false},
+    const Case cases[] = {{"valid.xml", true},
+                          {"invalid.xml", true},
+                          {"wrong-root.xml", true},
+                          {"character-references.xml", true},
+                          {"other-dtd-invalid.xml", false},
                           {"other-dtd-valid.xml", false}};
     const QString dtd = fixture(QStringLiteral("library.dtd"));
     for (const Case &c : cases) {
@@ -162,18 +166,33 @@ TEST(XMLManager, ReadersSeeTextWithoutCommentsAndInstructions)
     EXPECT_EQ(XmlNodes::FirstChildElement(nullptr, QStringLiteral("book")), nullptr);
 }
 
-TEST(XMLManager, InternalEntitiesAreExpandedForTheReaders)
+TEST(XMLManager, PredefinedAndCharacterReferencesReachTheReaders)
 {
     TXMLManager manager;
-    ASSERT_TRUE(manager.ParseXmlFile(fixture(QStringLiteral("internal-entity.xml"))));
+    ASSERT_TRUE(manager.ParseXmlFile(fixture(QStringLiteral("character-references.xml"))));
     xmlNodePtr book = XmlNodes::FirstChildElement(XmlNodes::RootElement(manager.Document()), QStringLiteral("book"));
     EXPECT_EQ(XmlNodes::TextContent(XmlNodes::FirstChildElement(book, QStringLiteral("title"))),
               QStringLiteral("Ostrand & Söhne <1>"));
-    EXPECT_EQ(XmlNodes::TextContent(XmlNodes::FirstChildElement(book, QStringLiteral("note"))),
-              QStringLiteral("from Ostrand & Söhne"));
+    EXPECT_EQ(XmlNodes::Attribute(XmlNodes::RootElement(manager.Document()), QStringLiteral("owner")),
+              QStringLiteral("\"Zoë\" & 'Ålund'"));
 }
 
-TEST(XMLManager, ExternalEntityIsNeverOpenedAndContributesNothing)
+TEST(XMLManager, ReferencesToUndeclaredEntitiesContributeNothing)
+{
+    // Beside an external DTD an undeclared reference is no parse error.
+    const QString file = TestEnvironment::freshDir(QStringLiteral("undeclared")) + QStringLiteral("/doc.xml");
+    writeFile(file, "<?xml version=\"1.0\"?>\n<!DOCTYPE library SYSTEM \"library.dtd\">\n"
+                    "<library owner=\"a&who;b\"><book code=\"A\"><title>before&what;after</title></book></library>\n");
+    TXMLManager manager;
+    EXPECT_TRUE(manager.ParseXmlFile(file, fixture(QStringLiteral("library.dtd"))));
+    xmlNodePtr root = XmlNodes::RootElement(manager.Document());
+    EXPECT_EQ(XmlNodes::Attribute(root, QStringLiteral("owner")), QStringLiteral("ab"));
+    xmlNodePtr book = XmlNodes::FirstChildElement(root, QStringLiteral("book"));
+    EXPECT_EQ(XmlNodes::TextContent(XmlNodes::FirstChildElement(book, QStringLiteral("title"))),
+              QStringLiteral("beforeafter"));
+}
+
+TEST(XMLManager, ExternalEntityIsNeverOpened)
 {
     const QString folder = TestEnvironment::freshDir(QStringLiteral("external-entity"));
     ASSERT_TRUE(QFile::copy(fixture(QStringLiteral("external-entity.xml")), folder + QStringLiteral("/doc.xml")));
@@ -186,30 +205,38 @@ TEST(XMLManager, ExternalEntityIsNeverOpenedAndContributesNothing)
                                   IN_OPEN | IN_ACCESS),
               0);
     TXMLManager manager;
-    EXPECT_TRUE(manager.ParseXmlFile(folder + QStringLiteral("/doc.xml"), folder + QStringLiteral("/library.dtd")));
+    EXPECT_FALSE(manager.ParseXmlFile(folder + QStringLiteral("/doc.xml"), folder + QStringLiteral("/library.dtd")));
     char events[4096];
     EXPECT_LT(::read(watch, events, sizeof events), 0) << "the external entity's file was opened";
     ::close(watch);
-
-    xmlNodePtr book = XmlNodes::FirstChildElement(XmlNodes::RootElement(manager.Document()), QStringLiteral("book"));
-    EXPECT_EQ(XmlNodes::TextContent(XmlNodes::FirstChildElement(book, QStringLiteral("title"))),
-              QStringLiteral("beforeafter"));
+    EXPECT_EQ(manager.Document(), nullptr);
 }
 
-TEST(XMLManager, EntityExpansionBeyondTheSizeLimitFails)
+// One large entity referenced many times, in text or in an attribute value,
+// would expand to hundreds of megabytes: such a document is refused as it is
+// read, before any reader or the validation can expand it.
+TEST(XMLManager, EntityBombsAreRefusedBeforeAnythingExpands)
 {
-    const QString file = TestEnvironment::freshDir(QStringLiteral("big-entity")) + QStringLiteral("/big.xml");
-    const QByteArray chunk(64 * 1024, 'x');
-    writeFile(file, "<?xml version=\"1.0\"?>\n<!DOCTYPE library [<!ENTITY big \"" + chunk
-                        + "\">]>\n<library><book code=\"A\"><title>" + QByteArray("&big;").repeated(20)
-                        + "</title></book></library>\n");
-    LogCapture log;
-    TXMLManager manager;
-    EXPECT_FALSE(manager.ParseXmlFile(file));
-    EXPECT_EQ(manager.Document(), nullptr);
-    const QStringList lines = log.lines();
-    ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines.first().contains(QLatin1String("size limit"))) << qPrintable(lines.first());
+    const QString folder = TestEnvironment::freshDir(QStringLiteral("big-entity"));
+    const QByteArray chunk(50 * 1024, 'x');
+    const QByteArray head = "<?xml version=\"1.0\"?>\n<!DOCTYPE library [<!ENTITY big \"" + chunk + "\">]>\n";
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"text", head + "<library><book code=\"A\"><title>" + QByteArray("&big;").repeated(3000)
+                     + "</title></book></library>\n"},
+        {"attribute", head + "<library owner=\"" + QByteArray("&big;").repeated(3000)
+                          + "\"><book code=\"A\"><title>t</title></book></library>\n"},
+    };
+    for (const auto &[name, content] : cases) {
+        const QString file = folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".xml");
+        writeFile(file, content);
+        LogCapture log;
+        TXMLManager manager;
+        EXPECT_FALSE(manager.ParseXmlFile(file, fixture(QStringLiteral("library.dtd")))) << name;
+        EXPECT_EQ(manager.Document(), nullptr) << name;
+        const QStringList lines = log.lines();
+        ASSERT_EQ(lines.size(), 1) << name;
+        EXPECT_TRUE(lines.first().contains(QLatin1String("declares entities"))) << qPrintable(lines.first());
+    }
 }
 
 TEST(XMLManager, ValidatingAddsTheDoctypeThatSavingWrites)

@@ -4,11 +4,12 @@
 #include "RegNoCheck.h"
 #include "StrictInteger.h"
 
+#include <algorithm>
+
 namespace {
 
 // The entry fields' texts when nothing has been typed.
 const QString EmptyJQEntry = QStringLiteral("JQ        . ");
-const QString EmptyPCTEntries[] = {QStringLiteral("PCT/       /     "), QStringLiteral("PCT/       /      ")};
 
 constexpr int FirstPCTYear = 1968;
 
@@ -47,6 +48,34 @@ void removeFirst(QString &text, const QString &part)
     const qsizetype at = text.indexOf(part);
     if (at >= 0)
         text.remove(at, part.size());
+}
+
+// An untouched PCT entry in any of the forms it passes through: as the field
+// shows it, without the blank before the year, or normalised ("PCT/" and "/"
+// removed, or put back around blanks). Nothing but blanks is left of it.
+bool isBlankPCTEntry(const QString &number)
+{
+    QString rest = number;
+    removeFirst(rest, QStringLiteral("PCT"));
+    rest.remove(u'/');
+    return !rest.isEmpty() && rest.trimmed().isEmpty();
+}
+
+bool allDigits(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// "PCT/", the office, a year from 1968 on, "/" and a five- or six-digit
+// serial. A number the normalisation did not recognise keeps some other
+// form and is refused, even where its year and serial positions happen to
+// hold digits.
+bool isStoredPCTForm(const QString &number)
+{
+    if ((number.size() != 16 && number.size() != 17) || !number.startsWith(QLatin1String("PCT/"))
+        || number[10] != u'/' || !allDigits(chars(number, 7, 10)) || !allDigits(chars(number, 12)))
+        return false;
+    return integerOrZero(chars(number, 7, 10)) >= FirstPCTYear;
 }
 
 void normalizeJQ(QString &number)
@@ -100,12 +129,9 @@ void CheckAppNumber(const QString &number, const QString &shown, bool isJQ)
             return;
         raise("Incorrect Ostrand application number check digit. Please correct: %s", shown);
     }
-    for (const QString &empty : EmptyPCTEntries) {
-        if (number == empty)
-            raise("PCT application number is required: %s", number);
-    }
-    const int year = integerOrZero(chars(number, 7, 10));
-    if (year >= FirstPCTYear && ParseStrictInteger(chars(number, 12, 17)).has_value())
+    if (isBlankPCTEntry(number))
+        raise("PCT application number is required: %s", number);
+    if (isStoredPCTForm(number))
         return;
     raise("Please check the application number: %s", shown);
 }

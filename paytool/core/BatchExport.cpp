@@ -3,6 +3,7 @@
 #include "CSVFeesList.h"
 #include "Clock.h"
 #include "DisketteLines.h"
+#include "EFOpenError.h"
 #include "Exceptions.h"
 #include "ImportLogLines.h"
 #include "MainDocument.h"
@@ -50,14 +51,21 @@ int countryColumns(const TMainDocument &document)
     return int(most);
 }
 
+// A text column of a CSV row: line breaks and tabs would split the row for
+// the import, so each becomes a blank.
+QString csvField(const QString &text)
+{
+    return FieldOnOneLine(text, true);
+}
+
 void setPaymentColumns(TCSVFeesList &row, const TPayment &payment)
 {
     row.clear();
-    row.SetProcedure(payment.Procedure);
-    row.SetAppNumber(payment.AppNumber);
-    row.SetPatentNumber(payment.PatentNumber);
-    row.SetFileReference(payment.FileReference);
-    row.SetOwner(payment.OwnerName);
+    row.SetProcedure(csvField(payment.Procedure));
+    row.SetAppNumber(csvField(payment.AppNumber));
+    row.SetPatentNumber(csvField(payment.PatentNumber));
+    row.SetFileReference(csvField(payment.FileReference));
+    row.SetOwner(csvField(payment.OwnerName));
     // Always this form, whatever the regional date format: the import reads it.
     row.SetDueDateText(payment.DueDate.isValid() ? payment.DueDate.toString(QStringLiteral("dd.MM.yyyy"))
                                                  : QString());
@@ -159,6 +167,8 @@ int ExportDiskette(const TMainDocument &document, const QString &fileName, QStri
     const QByteArray content = disketteContent(document);
     try {
         WriteTextFile(fileName, content);
+    } catch (const EFOpenError &) {
+        throw;
     } catch (const Exception &error) {
         throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error.Message()));
     }

@@ -1,7 +1,9 @@
 #include "BatchFileLock.h"
 
 #include "EFOpenError.h"
+#include "MessageTexts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -53,6 +55,28 @@ bool writeAll(int fd, const QByteArray &bytes)
         done += written;
     }
     return ::fsync(fd) == 0;
+}
+
+// Our temporary files: "." + the target's name + this marker + six
+// characters. Each is flocked from its creation until it is renamed or
+// removed, so one that nobody holds was left by a copy that was killed.
+const QString TemporaryMarker = QStringLiteral(".brenvik-save-");
+
+void removeStaleTemporaries(const QString &folder)
+{
+    const QStringList names = QDir(folder).entryList({QStringLiteral(".*") + TemporaryMarker + QStringLiteral("??????")},
+                                                     QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+        const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid()
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
 }
 
 // Removes the temporary file and closes what is open, unless released.
@@ -120,15 +144,18 @@ void TBatchFileLock::ReplaceFile(const QString &target, const QByteArray &bytes,
     if (exists && !ownTarget) {
         pending.targetFd = openLocked(targetPath);
         if (pending.targetFd < 0)
-            raiseOpenError(target, errno);
+            throw EFOpenError(LockedFileMessage(target));
     }
 
+    removeStaleTemporaries(info.absolutePath());
     QByteArray pattern = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                                           + QStringLiteral(".XXXXXX"));
+                                           + TemporaryMarker + QStringLiteral("XXXXXX"));
     pending.tempFd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (pending.tempFd < 0)
         throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(target, systemError(errno)));
     pending.tempPath = pattern;
+    if (::flock(pending.tempFd, LOCK_EX | LOCK_NB) != 0)
+        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(target, systemError(errno)));
 
     mode_t mode = existing.st_mode & 07777;
     if (!exists) {
@@ -137,7 +164,6 @@ void TBatchFileLock::ReplaceFile(const QString &target, const QByteArray &bytes,
         mode = 0666 & ~mask;
     }
     if (!writeAll(pending.tempFd, bytes) || ::fchmod(pending.tempFd, mode) != 0
-        || ::flock(pending.tempFd, LOCK_EX | LOCK_NB) != 0
         || ::rename(pending.tempPath.constData(), targetPath.constData()) != 0)
         throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(target, systemError(errno)));
     pending.tempPath.clear();
@@ -147,4 +173,14 @@ void TBatchFileLock::ReplaceFile(const QString &target, const QByteArray &bytes,
         m_fd = pending.tempFd;
         pending.tempFd = -1;
     }
+}
+
+QString LockedFileMessage(const QString &fileName)
+{
+    return MessageTextWith(QStringLiteral("File \"%s\" is locked for editing by another user."), fileName);
+}
+
+void WriteUserFile(const QString &fileName, const QByteArray &bytes)
+{
+    TBatchFileLock().ReplaceFile(fileName, bytes, false);
 }

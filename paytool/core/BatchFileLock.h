@@ -28,8 +28,10 @@ public:
     // holds the new file afterwards (the old descriptor is closed only then),
     // as it does whenever the target is the file it holds; otherwise this
     // lock stays as it was. An existing target that another
-    // holds is refused with EFOpenError; any other failure raises Exception.
-    // On failure the old target is untouched.
+    // holds is refused with EFOpenError carrying LockedFileMessage; any other
+    // failure raises Exception.
+    // On failure the old target is untouched. Temporary files that a killed
+    // copy left in the folder are removed first.
     void ReplaceFile(const QString &target, const QByteArray &bytes, bool holdTarget);
 
 private:
@@ -37,3 +39,11 @@ private:
 
     int m_fd = -1;
 };
+
+// "File "<fileName>" is locked for editing by another user.", translated.
+QString LockedFileMessage(const QString &fileName);
+
+// Writes every user file that is not the open batch (exports, import
+// results, templates) as ReplaceFile does without holding it: a file that
+// another program holds is refused with EFOpenError and left as it was.
+void WriteUserFile(const QString &fileName, const QByteArray &bytes);

@@ -1,6 +1,7 @@
 #include "BatchImport.h"
 
 #include "AppNumberRules.h"
+#include "BatchFileLock.h"
 #include "EImportError.h"
 #include "EXMLCreateError.h"
 #include "Exceptions.h"
@@ -89,6 +90,23 @@ void checkNumber(const QString &number, const QString &shown, bool isJQ, const Q
     } catch (const EAppNumberError &error) {
         throw EXMLCreateError(error.Message(), file, line);
     }
+}
+
+// Opening a batch warns of a fee code that is no integer; the import refuses it.
+QString nonIntegerFeeCode()
+{
+    return formatted("Value of %s must be an Integer number.", QStringLiteral("type-of-fee"));
+}
+
+// Opening a batch reads a publication number that is no unitary patent
+// number as an application number and checks it so; the import refuses
+// what opening would refuse.
+void checkPublicationNumber(const QString &patentNumber, const QString &file, int line)
+{
+    if (patentNumber.isEmpty() || IsUnitaryPatentNumber(patentNumber))
+        return;
+    bool isJQ = false;
+    checkNumber(normalized(patentNumber, isJQ), patentNumber, isJQ, file, line);
 }
 
 QString firstAccountNumber()
@@ -215,6 +233,14 @@ void TBatchImport::Warn(const QString &warning, const QString &file, int line) c
     Log(ImportWarningLine(warning, file, line));
 }
 
+// The batch gets a blank for each character that XML cannot hold (see
+// XmlNodes::ToXmlText); the line that had one is named in the log.
+void TBatchImport::WarnOfNonXmlText(const QStringList &fields, const QString &file, int line) const
+{
+    if (!std::all_of(fields.begin(), fields.end(), XmlNodes::IsXmlText))
+        Warn(text("A character that a batch file cannot hold was replaced by a blank."), file, line);
+}
+
 bool TBatchImport::SameAppNumber(const QString &number, const QString &other)
 {
     bool isJQ = false;
@@ -330,7 +356,7 @@ void TBatchImport::WriteTrailerValues()
 
 void TBatchImport::WriteResult(const QString &resultFile) const
 {
-    m_xml->SaveXmlFile(resultFile);
+    WriteUserFile(resultFile, m_xml->XmlText());
 }
 
 // The batch read again for the older DTD. It is written before it is
@@ -392,6 +418,7 @@ void TBatchImport::ImportCsv(const QString &file, const QString &currentDtd, int
         row.SetDelimitedText(lines[i]);
         if (row.size() < 2)
             throw EXMLCreateError(notEnoughColumns(2), file, line);
+        WarnOfNonXmlText(row, file, line);
         try {
             ImportCsvRow(row, file, line, withProcedure, key, fees);
         } catch (const EXMLCreateError &error) {
@@ -428,6 +455,7 @@ void TBatchImport::BeginCsvPayment(const TCSVFeesList &row, const QString &file,
     bool isJQ = false;
     const QString number = normalized(row.AppNumber(), isJQ);
     checkNumber(number, row.AppNumber(), isJQ, file, line);
+    checkPublicationNumber(row.PatentNumber(), file, line);
     key.AppNumber = number;
     key.PatentNumber = row.PatentNumber();
     key.FileReference = row.FileReference();
@@ -459,9 +487,11 @@ void TBatchImport::AppendCsvFee(const TCSVFeesList &row, const QString &file, in
     }
     if (row.size() < row.FirstCountryIndex())
         throw EXMLCreateError(notEnoughColumns(row.FirstCountryIndex()), file, line);
+    const std::optional<qint32> codeNumber = ParseStrictInteger(trimmedCode);
+    if (!codeNumber)
+        throw EXMLCreateError(nonIntegerFeeCode(), file, line);
     XmlNodes::AppendTextElement(fee, QStringLiteral("type-of-fee"), code);
     const bool reduction = FeeTemplate().IsReductionCode(trimmedCode);
-    const std::optional<qint32> codeNumber = ParseStrictInteger(trimmedCode);
     const bool designation = FeeTemplate().DesignationCode > 0 && codeNumber == FeeTemplate().DesignationCode;
 
     const std::optional<Currency> parsedAmount = row.AmountPerUnit();
@@ -539,7 +569,7 @@ void TBatchImport::ImportDiskette(const QString &file)
     m_batchTotal = Currency();
     m_paymentCount = 0;
 
-    auto parse = [&file](const QString &line, int index) {
+    auto parse = [this, &file](const QString &line, int index) {
         TDisketteFee read;
         read.Line = index;
         read.FeeCode = field(line, 16, 18);
@@ -548,6 +578,7 @@ void TBatchImport::ImportDiskette(const QString &file)
             read.Countries.append(state);
         read.AppNumber = field(line, 33, 41);
         read.FileReference = field(line, 44, 80);
+        WarnOfNonXmlText({read.FeeCode, state, read.AppNumber, read.FileReference}, file, index);
         const QString amountText = field(line, 134, 143);
         if (!Currency::Parse(amountText, decimalSeparator()))
             throw EXMLCreateError(formatted("Value of %s must be a number.", QStringLiteral("fee-sub-amount")),
@@ -564,8 +595,10 @@ void TBatchImport::ImportDiskette(const QString &file)
     while (at < lines.size()) {
         const QString &line = lines[at];
         if (line.startsWith(DisketteHeader)) {
-            if (!headerRead && line.size() > 79)
+            if (!headerRead && line.size() > 79) {
                 reference = field(line, 44, 80);
+                WarnOfNonXmlText({reference}, file, int(at));
+            }
             headerRead = true;
             ++at;
             continue;
@@ -624,6 +657,8 @@ void TBatchImport::ImportDisketteFee(const TDisketteFee &read, const QString &fi
         appendEmptyAmounts(fee);
         return;
     }
+    if (!ParseStrictInteger(read.FeeCode))
+        throw EXMLCreateError(nonIntegerFeeCode(), file, read.Line);
     XmlNodes::AppendTextElement(fee, QStringLiteral("type-of-fee"), read.FeeCode);
     const bool reduction = FeeTemplate().IsReductionCode(read.FeeCode);
     const int designationCode = FeeTemplate().DesignationCode;

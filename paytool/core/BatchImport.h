@@ -70,6 +70,7 @@ private:
     };
     struct TDisketteFee;
 
+    void WarnOfNonXmlText(const QStringList &fields, const QString &file, int line) const;
     void ReadInput(const QString &detailFile, const QString &dtd, int startLine, QChar quoteChar, QChar separator,
                    bool isCsv);
     void WriteTrailerValues();

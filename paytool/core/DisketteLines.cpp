@@ -2,13 +2,15 @@
 
 #include "DisketteAppNumber.h"
 #include "Exceptions.h"
+#include "TextFileLines.h"
 #include "Windows1252.h"
 
 namespace {
 
+// A line break inside a field would split the fixed-width line.
 QByteArray text(const QString &value, int width)
 {
-    QByteArray bytes = Windows1252::encode(value).left(width);
+    QByteArray bytes = Windows1252::encode(FieldOnOneLine(value, false)).left(width);
     return bytes.leftJustified(width, ' ');
 }
 

@@ -141,16 +141,25 @@ void ImportTemplatePackages()
         return;
 
     bool imported = false;
+    QStringList skipped;
     for (const QString &package : waitingPackages(updateDir)) {
         if (!GetZipComment(package).contains(packageMark))
             continue;
-        if (UnzipFiles(package, templateDir, QString())) {
+        QStringList skippedHere;
+        if (UnzipFiles(package, templateDir, QString(), &skippedHere)) {
             QFile::remove(package);
             imported = true;
+            skipped += skippedHere;
         }
     }
-    if (imported)
-        ShowPlainMessage(MessageText(QStringLiteral("Templates have been updated successfully.")));
+    if (!imported)
+        return;
+    QString message = MessageText(QStringLiteral("Templates have been updated successfully."));
+    if (!skipped.isEmpty())
+        message += QLatin1Char('\n')
+                   + MessageTextWith(QStringLiteral("Entries with unsafe names were skipped: %s"),
+                                     skipped.join(QStringLiteral(", ")));
+    ShowPlainMessage(message);
 }
 
 void CreateUpdate()

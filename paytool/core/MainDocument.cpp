@@ -24,18 +24,43 @@ namespace {
 constexpr int LastPaymentFeeCode = 899;
 constexpr int FirstTwoDigitPCTYear = 1968;
 constexpr int LastTwoDigitPCTYear = 2003;
+// "PCT/", office, four-digit year, "/", five-digit serial.
+constexpr int ShortSerialPCTLength = 16;
 
 QString notValidForDtd()
 {
     return MessageText(QStringLiteral("File is not valid for DTD."));
 }
 
+// Without a DTD folder no batch can be validated: that, not the file, is
+// what the user must hear about.
+void requireDtdFolder()
+{
+    if (MainIniStorage().DTDDir.trimmed().isEmpty())
+        throw Exception(MessageText(QStringLiteral("The folder of the DTD files is not set.")));
+}
+
 void showLocked(const QString &fileName)
 {
-    MessageNotifier().Show(TMsgDlgType::mtWarning, ApplicationTitle(),
-                           MessageTextWith(QStringLiteral("File \"%s\" is locked for editing by another user."),
-                                           fileName),
+    MessageNotifier().Show(TMsgDlgType::mtWarning, ApplicationTitle(), LockedFileMessage(fileName),
                            {QStringLiteral("&OK")});
+}
+
+// The fee ID of a fee that reading appends: the code with the template's
+// letter suffixes while they last. A batch may hold more fees of one code
+// than there are letters, so beyond them a number follows the last letter
+// ("001z1", "001z2", ...): the batch still opens whole.
+QString appendedFeeId(const TPayment &payment, const TFeeData &fee)
+{
+    try {
+        return payment.MakeUniqueFeeId(fee.FeeCodeText(), &fee);
+    } catch (const EAbort &) {
+    }
+    for (int number = 1;; ++number) {
+        const QString candidate = fee.FeeCodeText() + QLatin1Char('z') + QString::number(number);
+        if (!payment.Fees.FindByFeeId(candidate))
+            return candidate;
+    }
 }
 
 xmlNodePtr requiredChild(xmlNodePtr parent, const char *name)
@@ -47,9 +72,12 @@ xmlNodePtr requiredChild(xmlNodePtr parent, const char *name)
 }
 
 // Up to 2003 PCT numbers carried a two-digit year, and the file keeps that form.
+// The file keeps the two-digit year of a PCT number up to 2003, which only
+// the five-digit serial of those years allows: a six-digit serial (possible
+// in a file) is written in the stored form, so that it reads back the same.
 QString writtenAppNumber(const QString &number)
 {
-    if (!number.contains(QLatin1String("PCT")))
+    if (!number.contains(QLatin1String("PCT")) || number.size() != ShortSerialPCTLength)
         return number;
     const int year = ParseStrictInteger(number.mid(6, 4)).value_or(0);
     if (year < FirstTwoDigitPCTYear || year > LastTwoDigitPCTYear)
@@ -189,6 +217,7 @@ void TMainDocument::LoadFromFile(const QString &fileName)
     if (!QFileInfo(fileName).isFile())
         return;
     try {
+        requireDtdFolder();
         const QString &dtd = MainIniStorage().BatchDtdPath;
         const QString &olderDtd = MainIniStorage().OldBatchDtdPath;
         TXMLManager xml;
@@ -199,8 +228,6 @@ void TMainDocument::LoadFromFile(const QString &fileName)
     } catch (const EFOpenError &) {
         Clear();
         showLocked(fileName);
-    } catch (const EAbort &) {
-        Clear();
     } catch (const Exception &error) {
         Clear();
         ShowPlainMessage(error.Message());
@@ -261,7 +288,11 @@ void TMainDocument::ReadPayment(xmlNodePtr fees)
     QDate due;
     for (xmlNodePtr fee = XmlNodes::FirstChildElement(fees, QStringLiteral("fee")); fee;
          fee = XmlNodes::NextSiblingElement(fee, QStringLiteral("fee"))) {
-        // A code that is no integer is reported by the reader and the fee skipped.
+        // An empty code is how the import writes a row without a fee: it is
+        // skipped silently. Any other code that is no integer is reported by
+        // the reader and the fee skipped.
+        if (ReadElementText(fee, QStringLiteral("type-of-fee")).trimmed().isEmpty())
+            continue;
         const int code = ReadElementInteger(fee, QStringLiteral("type-of-fee"), true);
         if (code < 1 || code > LastPaymentFeeCode)
             continue;
@@ -322,7 +353,7 @@ void TMainDocument::MatchFee(TPayment &payment, std::unique_ptr<TFeeData> read)
         TFeeData *fee = added.get();
         payment.AddFee(std::move(added));
         fee->Assign(*read);
-        fee->SetFeeId(payment.MakeUniqueFeeId(fee->FeeCodeText(), fee));
+        fee->SetFeeId(appendedFeeId(payment, *fee));
         return;
     }
     candidate->SetSelected(true);
@@ -393,6 +424,7 @@ bool TMainDocument::SaveToFile(const QString &fileName, bool keepOwnName)
     if (target.isEmpty())
         return false;
     try {
+        requireDtdFolder();
         const QString &dtd = MainIniStorage().BatchDtdPath;
         TXMLManager xml;
         xml.SetDocument(xml.NewDocument(QStringLiteral("batch-payment"), dtd));

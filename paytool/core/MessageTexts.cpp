@@ -142,6 +142,9 @@ const std::array<TEntry, MessageTextCount> entries = {{
     {"the folder %s cannot be created"},
     {"the template %s cannot be copied"},
     {"the package %s cannot be written"},
+    {"The folder of the DTD files is not set."},
+    {"Entries with unsafe names were skipped: %s"},
+    {"A character that a batch file cannot hold was replaced by a blank."},
     {"All States - ie more than %d countries."},
     {"Selected States - ie not more than %d countries."},
 }};

@@ -82,14 +82,14 @@ void TSyncFeeList::Reindex(const TFeeData *fee)
                                     [fee](const IndexEntry &e) { return e.second == fee; });
     if (entry == m_index.end())
         return;
-    entry->first = fee->FeeId();
-    SortIndex();
-}
-
-void TSyncFeeList::SortIndex()
-{
-    std::stable_sort(m_index.begin(), m_index.end(),
-                     [](const IndexEntry &a, const IndexEntry &b) { return compareKeys(a.first, b.first) < 0; });
+    IndexEntry moved = *entry;
+    m_index.erase(entry);
+    moved.first = fee->FeeId();
+    // After the entries of the same ID: a fee indexed under it first stays
+    // the one that FindByFeeId finds.
+    const auto at = std::upper_bound(m_index.begin(), m_index.end(), moved.first,
+                                     [](const QString &key, const IndexEntry &e) { return compareKeys(key, e.first) < 0; });
+    m_index.insert(at, moved);
 }
 
 QString TSyncFeeList::MakeUniqueFeeId(const QString &name, const TFeeData *fee) const

@@ -37,7 +37,8 @@ public:
     // index keeps its order by fee ID.
     void Sort(const Compare &compare, QChar order);
 
-    // Gives `fee`'s index entry its current fee ID.
+    // Gives `fee`'s index entry its current fee ID. When another fee has that
+    // ID already, FindByFeeId keeps finding the other one.
     void Reindex(const TFeeData *fee);
 
     // `name`, or `name` followed by one letter of "eabcdfghijklmnopqrstuvwxyz",
@@ -51,7 +52,6 @@ public:
 private:
     using IndexEntry = std::pair<QString, TFeeData *>;
 
-    void SortIndex();
     std::vector<IndexEntry>::const_iterator FindKey(const QString &feeId) const;
 
     std::vector<std::unique_ptr<TFeeData>> m_fees;

@@ -1,6 +1,7 @@
 #include "Template.h"
 
 #include "ApplicationTitle.h"
+#include "BatchFileLock.h"
 #include "Clock.h"
 #include "DtdFiles.h"
 #include "EListError.h"
@@ -219,7 +220,7 @@ bool TTemplate::SaveToFile(bool asCopy, const QString &fileName)
             ShowPlainMessage(notValidForDtd());
             return false;
         }
-        xml.SaveXmlFile(target);
+        WriteUserFile(target, xml.XmlText());
         return true;
     } catch (const Exception &error) {
         ShowPlainMessage(error.Message());

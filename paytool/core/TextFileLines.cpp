@@ -1,10 +1,10 @@
 #include "TextFileLines.h"
 
+#include "BatchFileLock.h"
 #include "Exceptions.h"
 #include "Windows1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 QStringList ReadImportedLines(const QString &fileName)
 {
@@ -39,9 +39,14 @@ QByteArray EncodeTextLine(const QString &line)
 
 void WriteTextFile(const QString &fileName, const QByteArray &content)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(file.errorString());
-    if (file.write(content) != content.size() || !file.commit())
-        throw Exception(file.errorString());
+    WriteUserFile(fileName, content);
+}
+
+QString FieldOnOneLine(QString text, bool tabs)
+{
+    for (QChar &c : text) {
+        if (c == u'\r' || c == u'\n' || (tabs && c == u'\t'))
+            c = u' ';
+    }
+    return text;
 }

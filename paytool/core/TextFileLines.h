@@ -12,10 +12,15 @@
 // file cannot be read.
 QStringList ReadImportedLines(const QString &fileName);
 
-// Writes `content` through a temporary file in the same folder, renamed over
-// `fileName` only when complete: a failure leaves any old file as it was.
-// Raises Exception with the system's text.
+// Writes `content` as a user file (WriteUserFile): through a temporary file
+// renamed over `fileName` only when complete, refusing a file that another
+// program holds. A failure leaves any old file as it was and raises
+// Exception (EFOpenError for a held file).
 void WriteTextFile(const QString &fileName, const QByteArray &content);
 
 // `line` in Windows-1252 ended by CR LF.
 QByteArray EncodeTextLine(const QString &line);
+
+// `text` with every CR and LF, and with `tabs` every TAB, as one blank: a
+// field never breaks the line of a line-based file.
+QString FieldOnOneLine(QString text, bool tabs);

@@ -95,6 +95,13 @@ TEST(AppNumberRules, CheckNamesTheNumberAsShown)
         {QStringLiteral("PCT/XYABCD/12345"), QStringLiteral("y"), false,
          QStringLiteral("Please check the application number: y")},
         {QString(), QString(), false, QStringLiteral("Please check the application number: ")},
+        // Forms the normalisation did not recognise, with digits where year and serial would be.
+        {QStringLiteral(".XY2004012345"), QStringLiteral("PCT.XY2004/012345"), false,
+         QStringLiteral("Please check the application number: PCT.XY2004/012345")},
+        {QStringLiteral("XY03012345"), QStringLiteral("PCT/XY03/012345"), false,
+         QStringLiteral("Please check the application number: PCT/XY03/012345")},
+        {QStringLiteral("PCT/XY2004/-12345"), QStringLiteral("z"), false,
+         QStringLiteral("Please check the application number: z")},
         {QStringLiteral("PCT/       /     "), QStringLiteral("PCT/"), false,
          QStringLiteral("PCT application number is required: PCT/       /     ")},
         {QStringLiteral("PCT/       /      "), QStringLiteral("PCT/"), false,
@@ -102,6 +109,26 @@ TEST(AppNumberRules, CheckNamesTheNumberAsShown)
     };
     for (const Case &c : cases)
         EXPECT_EQ(messageOf(c.number, c.shown, c.isJQ), c.message) << c.number.toStdString();
+}
+
+// The empty PCT entry, in every form it can reach the check: as shown, with
+// the blank before the year deleted as the entry does, and normalised.
+TEST(AppNumberRules, ABlankPctEntryIsRequiredInEveryForm)
+{
+    for (const QString &shown : {QStringLiteral("PCT/       /     "), QStringLiteral("PCT/       /      ")}) {
+        const QString entered = QString(shown).remove(6, 1);
+        QString normalised = shown;
+        bool isJQ = true;
+        NormalizeAppNumber(normalised, isJQ);
+        EXPECT_FALSE(isJQ);
+        for (const QString &number : {shown, entered, normalised})
+            EXPECT_EQ(messageOf(number, shown, false),
+                      QStringLiteral("PCT application number is required: ") + number)
+                << '"' << number.toStdString() << '"';
+    }
+    EXPECT_EQ(messageOf(QStringLiteral("PCT//"), QStringLiteral("PCT//"), false),
+              QStringLiteral("Please check the application number: PCT//"))
+        << "nothing typed but no blank entry either";
 }
 
 TEST(AppNumberRules, AnEmptyNumberFromAFileFailsThePctTest)

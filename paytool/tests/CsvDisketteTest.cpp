@@ -3,7 +3,9 @@
 
 #include "AppNumberRules.h"
 #include "Clock.h"
+#include "DisketteLines.h"
 #include "Exceptions.h"
+#include "ImportLogLines.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
@@ -11,6 +13,7 @@
 #include "ProgramGlobals.h"
 #include "RecordingNotifier.h"
 #include "RegionalSettings.h"
+#include "Template.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 #include "Windows1252.h"
@@ -21,6 +24,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -935,5 +940,273 @@ TEST_F(CsvDisketteTest, BadDisketteLinesEndTheImportNamingTheLineFromZero)
         }
         EXPECT_EQ(run.log.last(), run.message);
         EXPECT_FALSE(QFile::exists(result));
+    }
+}
+
+// Holds `file` with an exclusive flock in another process while alive; the
+// process that holds the lock is the one that is killed.
+class ForeignHolder
+{
+public:
+    explicit ForeignHolder(const QString &file)
+    {
+        m_process.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                               QStringLiteral("exec 9<>\"$0\"; flock -x 9; echo held; exec sleep 30"),
+                                               file});
+        EXPECT_TRUE(m_process.waitForReadyRead(10000));
+    }
+    ~ForeignHolder()
+    {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+
+private:
+    QProcess m_process;
+};
+
+TEST_F(CsvDisketteTest, EveryWriterRefusesAFileThatAnotherProgramHolds)
+{
+    TMainDocument document(QString(), templateFile);
+    fillBatch(document);
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    const QString csv =
+        input(QStringLiteral("in.csv"), Windows1252::encode(QStringLiteral("JQ;%1;;R;O;;001;137.5;1;137.5\r\n").arg(jq)));
+    const std::pair<const char *, std::function<QString(const QString &)>> writers[] = {
+        {"csv export",
+         [&](const QString &target) {
+             QString message;
+             return ExportCsv(document, target, message) == 0 ? QString() : message;
+         }},
+        {"diskette export",
+         [&](const QString &target) {
+             QString message;
+             try {
+                 ExportDiskette(document, target, message);
+             } catch (const Exception &error) {
+                 return error.Message();
+             }
+             return QString();
+         }},
+        {"import result",
+         [&](const QString &target) {
+             TMainDocument base(QString(), templateFile);
+             TBatchImport importer(base);
+             QString message;
+             return importer.Import(csv, target, nullptr, message, 1, u'"', u';', true, oldDtd, currentDtd) == 0
+                        ? QString()
+                        : message;
+         }},
+        {"template save",
+         [&](const QString &target) {
+             TTemplate copy(templateFile);
+             copy.LoadFees(true);
+             copy.LoadStates();
+             RecordingNotifier notifier;
+             return copy.SaveToFile(true, target) ? QString() : notifier.texts().join(QLatin1Char('\n'));
+         }},
+    };
+    // Each writer reports what it refused with; empty when it wrote.
+    for (const auto &[name, write] : writers) {
+        const QString target = path(QStringLiteral("held.xml"));
+        writeFile(target, "held by another program");
+        const QString locked = QStringLiteral("File \"%1\" is locked for editing by another user.").arg(target);
+        {
+            ForeignHolder holder(target);
+            EXPECT_TRUE(write(target).contains(locked)) << name;
+            EXPECT_EQ(readFile(target), "held by another program") << name;
+        }
+        EXPECT_TRUE(write(target).isEmpty()) << name << ": writes once the file is free";
+        EXPECT_NE(readFile(target), "held by another program") << name;
+    }
+}
+
+TEST_F(CsvDisketteTest, AnImportResultNeverReplacesABatchThatAnotherCopyHasOpen)
+{
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    const QString csv =
+        input(QStringLiteral("in.csv"), Windows1252::encode(QStringLiteral("JQ;%1;;R;O;;001;137.5;1;137.5\r\n").arg(jq)));
+    ASSERT_EQ(import(csv, true, 1).result, 0);
+    const QByteArray before = readFile(result);
+    auto first = openResult();
+    ASSERT_TRUE(openMessages.isEmpty()) << qPrintable(openMessages.join('\n'));
+
+    const TImportRun second = import(csv, true, 1);
+    EXPECT_EQ(second.result, 1);
+    EXPECT_TRUE(second.message.contains(QStringLiteral("is locked for editing by another user."))) << qPrintable(second.message);
+    EXPECT_EQ(readFile(result), before);
+    auto third = openResult();
+    EXPECT_EQ(openMessages, QStringList{QStringLiteral("File \"%1\" is locked for editing by another user.").arg(result)});
+}
+
+// A batch may carry line breaks and tabs in its text fields (written as
+// character references); in the line-based files each is one blank.
+TEST_F(CsvDisketteTest, LineBreaksInTextFieldsBecomeBlanksInBothExports)
+{
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    const QString batchFile = path(QStringLiteral("breaks.xml"));
+    writeFile(batchFile,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE batch-payment SYSTEM \"batch-payment-v2-00.dtd\">\n"
+              "<batch-payment dtd-version=\"\" date-produced=\"\" ro=\"\"><header><sender><name>S</name>"
+              "<registered-number/></sender><send-date/><mode-of-payment payment-type=\"deposit\"><deposit-account>"
+              "<account-no>28000001</account-no></deposit-account></mode-of-payment>"
+              "<payment-reference-id>Ref&#13;&#10;2</payment-reference-id></header><detail>"
+              "<fees procedure=\"JQ\"><document-id><country>JQ</country><doc-number>"
+                  + jq.toUtf8()
+                  + "</doc-number><kind>application</kind></document-id><file-reference-id>R&#10;1&#9;x"
+                    "</file-reference-id><owner>Line one&#13;&#10;line two</owner><fee><type-of-fee>001</type-of-fee>"
+                    "<fee-sub-amount>137.5</fee-sub-amount><fee-factor>1</fee-factor><fee-total-amount>137.5"
+                    "</fee-total-amount></fee></fees></detail><trailer><mode-of-payment payment-type=\"deposit\">"
+                    "<deposit-account><account-no>28000001</account-no></deposit-account></mode-of-payment>"
+                    "<batch-pay-total-amount currency=\"\">137.5</batch-pay-total-amount><total-records>1"
+                    "</total-records></trailer></batch-payment>\n");
+    TMainDocument original(QString(), templateFile);
+    {
+        RecordingNotifier notifier;
+        original.LoadFromFile(batchFile);
+        ASSERT_TRUE(notifier.texts().isEmpty()) << qPrintable(notifier.texts().join('\n'));
+    }
+    ASSERT_EQ(original.PaymentCount(), 1);
+    ASSERT_EQ(original.GetPayment(0)->FileReference, QStringLiteral("R\n1\tx"));
+
+    QString message;
+    const QString csv = path(QStringLiteral("breaks.csv"));
+    ASSERT_EQ(ExportCsv(original, csv, message), 0);
+    const QStringList csvLines = fileLines(readFile(csv));
+    ASSERT_EQ(csvLines.size(), 2) << qPrintable(csvLines.join('\n'));
+    const TImportRun fromCsv = import(csv, true);
+    ASSERT_EQ(fromCsv.result, 0) << qPrintable(fromCsv.log.join('\n'));
+    auto read = openResult();
+    ASSERT_EQ(read->PaymentCount(), 1);
+    EXPECT_EQ(read->GetPayment(0)->FileReference, QStringLiteral("R 1 x"));
+    EXPECT_EQ(read->GetPayment(0)->OwnerName, QStringLiteral("Line one  line two"));
+    read.reset();
+
+    const QString disk = path(QStringLiteral("breaks.txt"));
+    ASSERT_EQ(ExportDiskette(original, disk, message), 0);
+    const QStringList diskLines = fileLines(readFile(disk));
+    ASSERT_EQ(diskLines.size(), 2);
+    for (const QString &line : diskLines)
+        EXPECT_EQ(line.size(), 182) << qPrintable(line);
+    const TImportRun fromDisk = import(disk, false);
+    ASSERT_EQ(fromDisk.result, 0) << qPrintable(fromDisk.log.join('\n'));
+    read = openResult();
+    ASSERT_EQ(read->PaymentCount(), 1);
+    EXPECT_EQ(read->GetPayment(0)->FileReference, QStringLiteral("R 1\tx"));
+    EXPECT_EQ(read->PaymentReference, QStringLiteral("Ref  2"));
+}
+
+// A batch file of one JQ-style payment with `number` under `procedure`.
+QByteArray singlePaymentBatch(const QByteArray &procedure, const QByteArray &number, const QByteArray &owner = "O")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE batch-payment SYSTEM \"batch-payment-v2-00.dtd\">\n"
+           "<batch-payment dtd-version=\"\" date-produced=\"\" ro=\"\"><header><sender><name>S</name>"
+           "<registered-number/></sender><send-date/><mode-of-payment payment-type=\"deposit\"><deposit-account>"
+           "<account-no>28000001</account-no></deposit-account></mode-of-payment><payment-reference-id>R"
+           "</payment-reference-id></header><detail><fees procedure=\""
+           + procedure + "\"><document-id><country>JQ</country><doc-number>" + number
+           + "</doc-number><kind>application</kind></document-id><file-reference-id>F</file-reference-id><owner>"
+           + owner
+           + "</owner><fee><type-of-fee>001</type-of-fee><fee-sub-amount>137.5</fee-sub-amount><fee-factor>1"
+             "</fee-factor><fee-total-amount>137.5</fee-total-amount></fee></fees></detail><trailer>"
+             "<mode-of-payment payment-type=\"deposit\"><deposit-account><account-no>28000001</account-no>"
+             "</deposit-account></mode-of-payment><batch-pay-total-amount currency=\"\">137.5"
+             "</batch-pay-total-amount><total-records>1</total-records></trailer></batch-payment>\n";
+}
+
+// What the program writes it can read: every batch that opens saves to a file
+// that opens with the same content, and every import that reports success
+// wrote a batch that opens without a message.
+TEST_F(CsvDisketteTest, WhatOpensSavesToWhatOpensAndWhatImportsOpens)
+{
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    const struct {
+        const char *name;
+        QByteArray batch;
+        const char *number; // as opened, or nullptr when opening refuses it
+    } batches[] = {
+        {"six-digit serial before 2004", singlePaymentBatch("PCT", "PCT/XY2003/012345"), "PCT/XY2003/012345"},
+        {"five-digit serial before 2004", singlePaymentBatch("PCT", "PCT/XY03/12345"), "PCT/XY2003/12345"},
+        {"six-digit serial from 2004", singlePaymentBatch("PCT", "PCT/XY2004/012345"), "PCT/XY2004/012345"},
+        {"unrecognised PCT form", singlePaymentBatch("PCT", "PCT.XY2004/012345"), nullptr},
+        {"PCT form of 13 characters", singlePaymentBatch("PCT", "PCT/XY03/012345"), nullptr},
+        {"JQ number", singlePaymentBatch("JQ", jq.toUtf8()), "JQ"},
+    };
+    for (const auto &c : batches) {
+        SCOPED_TRACE(c.name);
+        const QString file = input(QStringLiteral("open.xml"), c.batch);
+        TMainDocument first(QString(), templateFile);
+        RecordingNotifier notifier;
+        first.LoadFromFile(file);
+        if (!c.number) {
+            ASSERT_EQ(notifier.texts().size(), 1);
+            EXPECT_TRUE(notifier.texts().first().startsWith(QStringLiteral("Please check the application number: ")))
+                << qPrintable(notifier.texts().first());
+            EXPECT_EQ(first.PaymentCount(), 0);
+            continue;
+        }
+        ASSERT_TRUE(notifier.texts().isEmpty()) << qPrintable(notifier.texts().join('\n'));
+        ASSERT_EQ(first.PaymentCount(), 1);
+        if (QByteArray(c.number) != "JQ") {
+            EXPECT_EQ(first.GetPayment(0)->AppNumber, QString::fromLatin1(c.number));
+        }
+        first.GetPayment(0)->OwnerName = QStringLiteral("Owner\x0B with\x01 controls");
+        const QString saved = path(QStringLiteral("saved.xml"));
+        ASSERT_TRUE(first.SaveToFile(saved, true));
+        EXPECT_TRUE(xmllintValid(saved, dtdDir));
+        TMainDocument second(QString(), templateFile);
+        second.LoadFromFile(saved);
+        ASSERT_TRUE(notifier.texts().isEmpty()) << qPrintable(notifier.texts().join('\n'));
+        first.GetPayment(0)->OwnerName = QStringLiteral("Owner  with  controls");
+        expectSamePayments(first, second, true);
+    }
+
+    const QString replaced = MessageText(QStringLiteral("A character that a batch file cannot hold was replaced by a blank."));
+    const struct {
+        const char *name;
+        bool isCsv;
+        QByteArray content;
+        bool succeeds;
+        const char *owner; // of the opened result, when it succeeds
+        int warnedLine;     // the line named for a replaced character, or -1
+    } imports[] = {
+        {"bad publication number", true,
+         Windows1252::encode(QStringLiteral("UP;%1;JQ123456;R;O;;001;137.5;1;137.5\r\n").arg(jq)), false, nullptr, -1},
+        {"good publication number", true,
+         Windows1252::encode(QStringLiteral("UP;%1;JQ1234567;R;O;;001;137.5;1;137.5\r\n").arg(jq)), true, "O", -1},
+        {"control in a quoted owner", true,
+         Windows1252::encode(QStringLiteral("JQ;%1;;R;\"Own\x0B" "er\";;001;137.5;1;137.5\r\n").arg(jq)), true,
+         "Own er", 1},
+        {"unrecognised PCT form", true,
+         "PCT;PCT.XY2004/012345;;R;O;;001;137.5;1;137.5\r\n", false, nullptr, -1},
+        {"fee code that is no integer", true,
+         Windows1252::encode(QStringLiteral("JQ;%1;;R;O;;0x1;137.5;1;137.5\r\n").arg(jq)), false, nullptr, -1},
+        {"diskette fee code that is no integer", false,
+         DisketteLines::HeaderLine(QDate(2026, 1, 15), QStringLiteral("REF"), QStringLiteral("28000001")) + "\r\n"
+             + DisketteLines::DetailLine(1, QString(), jq, QStringLiteral("R"), 13750).replace(15, 3, "0;5") + "\r\n",
+         false, nullptr, -1},
+        {"diskette line without a fee code", false,
+         DisketteLines::HeaderLine(QDate(2026, 1, 15), QStringLiteral("REF"), QStringLiteral("28000001")) + "\r\n"
+             + DisketteLines::DetailLine(1, QString(), jq, QStringLiteral("R"), 13750).replace(15, 3, "   ") + "\r\n",
+         true, "", -1},
+        {"control in a diskette file reference", false,
+         DisketteLines::HeaderLine(QDate(2026, 1, 15), QStringLiteral("REF"), QStringLiteral("28000001")) + "\r\n"
+             + DisketteLines::DetailLine(1, QString(), jq, QStringLiteral("R\x01" "1"), 13750) + "\r\n",
+         true, "", 1},
+    };
+    for (const auto &c : imports) {
+        SCOPED_TRACE(c.name);
+        const QString file = input(c.isCsv ? QStringLiteral("in.csv") : QStringLiteral("in.txt"), c.content);
+        const TImportRun run = import(file, c.isCsv, 1);
+        EXPECT_EQ(run.result == 0, c.succeeds) << qPrintable(run.log.join('\n'));
+        EXPECT_EQ(run.log.contains(ImportWarningLine(replaced, file, c.warnedLine)), c.warnedLine >= 0)
+            << qPrintable(run.log.join('\n'));
+        if (!c.succeeds)
+            continue;
+        EXPECT_TRUE(xmllintValid(result, dtdDir));
+        const auto read = openResult();
+        EXPECT_TRUE(openMessages.isEmpty()) << qPrintable(openMessages.join('\n'));
+        ASSERT_EQ(read->PaymentCount(), 1);
+        EXPECT_EQ(read->GetPayment(0)->OwnerName, QString::fromLatin1(c.owner));
     }
 }

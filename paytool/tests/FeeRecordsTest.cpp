@@ -223,6 +223,25 @@ TEST(SyncFeeList, IndexFollowsIdChangesAndSurvivesSorting)
     EXPECT_EQ(list.Add(nullptr), -1);
 }
 
+TEST(SyncFeeList, ADuplicateIdFindsTheFeeThatHadItFirst)
+{
+    TSyncFeeList list;
+    TFeeData *first = addFee(list, 1);
+    TFeeData *later = addFee(list, 2);
+    TFeeData *third = addFee(list, 3);
+    first->SetFeeId(QStringLiteral("X"));
+    later->SetFeeId(QStringLiteral("x"));
+    EXPECT_EQ(list.FindByFeeId(QStringLiteral("X")), first);
+    third->SetFeeId(QStringLiteral("X"));
+    EXPECT_EQ(list.FindByFeeId(QStringLiteral("x")), first);
+
+    // The later fees stay indexed: each is found again under an ID of its own.
+    later->SetFeeId(QStringLiteral("Y"));
+    EXPECT_EQ(list.FindByFeeId(QStringLiteral("Y")), later);
+    list.Delete(0);
+    EXPECT_EQ(list.FindByFeeId(QStringLiteral("X")), third);
+}
+
 TEST(SyncFeeList, AssignFromCopiesFeesWithTheirIdsIndexed)
 {
     TSyncFeeList source;

@@ -292,6 +292,21 @@ TEST_F(LUUtilsTest, HostilePackageWritesOnlyIntoTheTemplateFolder)
     EXPECT_EQ(entriesOf(updateDir), QStringList());
 }
 
+TEST_F(LUUtilsTest, AnEntryWithAnUnsafeNameIsSkippedAndNamed)
+{
+    ASSERT_TRUE(ZipfilePeer::write(updateDir + "/20260301.zip",
+                                   {{"..", "dots", false, {}}, {"20260301_t.xml", "new in march", false, {}}},
+                                   kPackageComment));
+    RecordingNotifier notifier;
+
+    ImportTemplatePackages();
+
+    EXPECT_EQ(readFileOrMissing(templateDir + "/20260301_t.xml"), "new in march");
+    EXPECT_EQ(entriesOf(updateDir), QStringList()) << "the package is not offered again";
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].text, kUpdatedMessage + "\nEntries with unsafe names were skipped: ..");
+}
+
 struct DamageCase {
     const char *name;
     Entry entry;

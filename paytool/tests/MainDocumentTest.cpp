@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -254,6 +255,26 @@ TEST_F(MainDocumentTest, FileFeesAreMatchedToTemplateFees)
     EXPECT_EQ(extra->FeeCode(), 1);
 }
 
+TEST_F(MainDocumentTest, ManyFeesOfOneCodeAllOpenUnderUniqueIds)
+{
+    // More fees of one code than the fee ID letters reach.
+    const QString file = batch(QStringLiteral("many.xml"),
+                               batchXml({paymentXml(jq.toUtf8(), feeXml("123", "10", "1", "10").repeated(40))}));
+    TMainDocument document(QString(), templateFile);
+    EXPECT_TRUE(load(document, file).isEmpty());
+    ASSERT_EQ(document.PaymentCount(), 1);
+    const TPayment &payment = *document.GetPayment(0);
+    QSet<QString> ids;
+    for (int i = 0; i < payment.FeeCount(); ++i) {
+        if (payment.Fee(i)->FeeCode() == 123) {
+            EXPECT_TRUE(payment.Fee(i)->Selected());
+            ids.insert(payment.Fee(i)->FeeId().toLower());
+        }
+    }
+    EXPECT_EQ(ids.size(), 40);
+    EXPECT_EQ(batchTotal(document), money("400"));
+}
+
 TEST_F(MainDocumentTest, FailuresClearTheDocumentAndSayWhy)
 {
     const QByteArray good = paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"));
@@ -290,10 +311,56 @@ TEST_F(MainDocumentTest, FailuresClearTheDocumentAndSayWhy)
     }
 }
 
+// libxml2 validates neither what an entity reference stands for nor its
+// attributes: a payment smuggled in through an entity would open although
+// xmllint finds the file invalid. A batch declaring an entity is refused.
+TEST_F(MainDocumentTest, ABatchDeclaringAnEntityIsRefusedAsInvalid)
+{
+    const QByteArray injected = "<fees procedure=\"XX\"><document-id><country>JQ</country><doc-number>" + jq.toUtf8()
+                                + "</doc-number><kind>application</kind></document-id><file-reference-id>F"
+                                  "</file-reference-id><owner>O<injected/></owner>"
+                                + feeXml("001", "10", "1", "10") + "</fees>";
+    QByteArray content = batchXml({"&f;"});
+    content.replace("SYSTEM \"batch-payment-v2-00.dtd\">",
+                    "SYSTEM \"batch-payment-v2-00.dtd\" [<!ENTITY f '" + injected + "'>]>");
+    const QString file = batch(QStringLiteral("entity.xml"), content);
+
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--valid"),
+                                              QStringLiteral("--path"), dtdDir, file});
+    ASSERT_TRUE(xmllint.waitForFinished(30000));
+    EXPECT_NE(xmllint.exitCode(), 0) << "xmllint must find the file invalid";
+
+    TMainDocument document(QString(), templateFile);
+    EXPECT_EQ(load(document, file), QStringList{NotValid});
+    EXPECT_EQ(document.PaymentCount(), 0);
+}
+
+TEST_F(MainDocumentTest, ABlankDtdFolderIsReportedAsNotSet)
+{
+    const QByteArray content = batchXml({paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"))});
+    const QString file = batch(QStringLiteral("nodtd.xml"), content);
+    TMainDocument document(QString(), templateFile);
+    MainIniStorage().DTDDir.clear();
+    MainIniStorage().BatchDtdPath.clear();
+    MainIniStorage().OldBatchDtdPath.clear();
+    const QStringList notSet{QStringLiteral("The folder of the DTD files is not set.")};
+
+    EXPECT_EQ(load(document, file), notSet);
+    EXPECT_EQ(document.PaymentCount(), 0);
+
+    document.SenderName = QStringLiteral("S");
+    RecordingNotifier notifier;
+    EXPECT_FALSE(document.SaveToFile(file, false));
+    EXPECT_EQ(notifier.texts(), notSet);
+    EXPECT_EQ(readFile(file), content);
+}
+
 TEST_F(MainDocumentTest, AFeeWithoutAnIntegerCodeIsReportedAndSkipped)
 {
     const QString file = batch(QStringLiteral("code.xml"),
                                batchXml({paymentXml(jq.toUtf8(), feeXml("abc", "10", "1", "10")
+                                                                     + feeXml("", "", "", "")
                                                                      + feeXml("950", "10", "1", "10")
                                                                      + feeXml("002", "10", "1", "10"))}));
     TMainDocument document(QString(), templateFile);
@@ -376,6 +443,37 @@ TEST_F(MainDocumentTest, FailedSavesLeaveTheOldFileAndTheLock)
     EXPECT_FALSE(otherProcessCanLock(file)) << "the rewritten batch is held at once";
     TMainDocument second(QString(), templateFile);
     EXPECT_EQ(load(second, file).size(), 1);
+}
+
+// A copy killed while saving leaves its temporary file; the next save into
+// that folder removes every such file that no running save holds.
+TEST_F(MainDocumentTest, SavingRemovesTheTemporaryFilesOfKilledSaves)
+{
+    const QString file = batch(QStringLiteral("kept.xml"), batchXml({paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"))}));
+    const QString stale[] = {folder + QStringLiteral("/.kept.xml.brenvik-save-a1B2c3"),
+                             folder + QStringLiteral("/.other.csv.brenvik-save-Zz9yY8")};
+    for (const QString &name : stale)
+        writeFile(name, "left by a killed save");
+    const QString inProgress = folder + QStringLiteral("/.kept.xml.brenvik-save-RuNnIn");
+    writeFile(inProgress, "being written");
+    const QString lookAlike = folder + QStringLiteral("/.notes.backup");
+    writeFile(lookAlike, "the user's own");
+    QProcess holder;
+    holder.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                        QStringLiteral("exec 9<>\"$0\"; flock -x 9; echo held; exec sleep 30"), inProgress});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+
+    TMainDocument document(QString(), templateFile);
+    ASSERT_TRUE(load(document, file).isEmpty());
+    RecordingNotifier notifier;
+    ASSERT_TRUE(document.SaveToFile(QString(), false));
+    for (const QString &name : stale)
+        EXPECT_FALSE(QFileInfo::exists(name)) << qPrintable(name);
+    EXPECT_TRUE(QFileInfo::exists(inProgress));
+    EXPECT_TRUE(QFileInfo::exists(lookAlike));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    holder.kill();
+    holder.waitForFinished(10000);
 }
 
 TEST_F(MainDocumentTest, KeepOwnNameWritesACopyAndSaveAsMovesTheLock)

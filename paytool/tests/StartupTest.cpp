@@ -88,7 +88,11 @@ TEST_F(StartupTest, FirstStartCreatesTheSettingsFileFromTheDefault)
 TEST_F(StartupTest, ChangedLanguageAndAccountsSurviveARestartUnwrittenKeysStayAsTheyWere)
 {
     start();
-    TIniFile(iniFile).WriteString("Main", "DTDDir", " /opt/own dtd ");
+    // A hand-edited line with blanks around its value.
+    TIniFile(iniFile).WriteString("Main", "DTDDir", "/opt/own dtd");
+    QByteArray edited = TestFiles::readFile(iniFile);
+    edited.replace("DTDDir=/opt/own dtd\r\n", "DTDDir= /opt/own dtd \r\n");
+    writeFile(iniFile, edited);
     MainIniStorage().Language = "de";
     MainIniStorage().SenderName = "Patent Office Clerk";
     MainIniStorage().DepAccounts = QStringList{"28000001=First Holder", "28000002=Second"};

@@ -234,10 +234,48 @@ TEST_F(TemplateTest, HeaderFailuresAllSayNotValid)
         {"noid_t.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE fees SYSTEM \"loose.dtd\">\n<fees/>\n"},
         {"otherroot_t.xml",
          "<?xml version=\"1.0\"?>\n<!DOCTYPE other SYSTEM \"loose.dtd\">\n<other><document-id/></other>\n"},
+        {"entity_t.xml", currentTemplate(fee("001", "&amount;"))
+                             .replace("v2-00.dtd\">", "v2-00.dtd\" [<!ENTITY amount \"10\">]>")},
     };
     for (const auto &[name, content] : cases)
         EXPECT_EQ(raisedBy(templateFile(QString::fromLatin1(name), content)), NotValid) << name;
     EXPECT_EQ(raisedBy(templateDir + QStringLiteral("/missing_t.xml")), NotValid);
+}
+
+// A 150 KB template whose default-quantity refers 3,000 times to one 50 KB
+// entity would expand to 150 MB on every attribute read; it is refused as it
+// is read, before any value is taken from it.
+TEST_F(TemplateTest, AnEntityBombInAnAttributeIsRefusedBeforeItExpands)
+{
+    QByteArray content = currentTemplate(fee("001", "10", "read-only=\"no\" default-quantity=\"&q;\""));
+    content.replace("v2-00.dtd\">", "v2-00.dtd\" [<!ENTITY q \"" + QByteArray(50 * 1024, '1') + "\">]>");
+    content.replace("&q;", QByteArray("&q;").repeated(3000));
+    const QString file = templateFile(QStringLiteral("bomb_t.xml"), content);
+    EXPECT_EQ(raisedBy(file), NotValid);
+    TTemplate reading;
+    reading.FileName = file;
+    EXPECT_THROW(reading.LoadFees(true), Exception);
+    EXPECT_EQ(reading.FeeCount(), 0);
+}
+
+// The reader has defaults for read-only ("no") and default-quantity (1):
+// a template without them is valid, for xmllint and for us alike.
+TEST_F(TemplateTest, FeeAttributesWithADefaultMayBeLeftOut)
+{
+    const QString file = templateFile(QStringLiteral("bare_t.xml"),
+                                      currentTemplate(fee("001", "10", "") + fee("002", "20", "read-only=\"yes\"")
+                                                      + fee("003", "30", "default-quantity=\"4\"")));
+    EXPECT_TRUE(xmllintValid(file, dtdDir));
+    TTemplate reading(file);
+    reading.LoadFees(true);
+    ASSERT_EQ(reading.FeeCount(), 3);
+    const std::tuple<const char *, bool, int> expected[] = {{"001", false, 1}, {"002", true, 1}, {"003", false, 4}};
+    for (const auto &[id, readOnly, quantity] : expected) {
+        const TFeeData *read = reading.Fees.FindByFeeId(QString::fromLatin1(id));
+        ASSERT_NE(read, nullptr) << id;
+        EXPECT_EQ(read->ReadOnly, readOnly) << id;
+        EXPECT_EQ(read->DefaultQuantity, quantity) << id;
+    }
 }
 
 TEST_F(TemplateTest, SystemIdIsMatchedByBareNameWithoutCase)

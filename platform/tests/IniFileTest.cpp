@@ -125,6 +125,30 @@ TEST_F(IniFileTest, WritesRoundTripOddTextAsUtf8WithCrLf)
     EXPECT_TRUE(bytes.contains("[Live Update]\r\nLast Update=45292\r\nUpdate=1\r\nDays=-3\r\n"));
 }
 
+// Reading trims a value and drops one pair of matching quotes around it, as
+// the profile functions do; a value that reading would change is written in
+// quotes, and every other value as it stands.
+TEST_F(IniFileTest, ValuesWithOuterBlanksOrQuotesReadBackUnchanged)
+{
+    const std::pair<QString, QByteArray> cases[] = {
+        {"  two leading", "\"  two leading\""},   {"trailing\t", "\"trailing\t\""},
+        {"\"quoted\"", "\"\"quoted\"\""},        {"'single'", "\"'single'\""},
+        {" ", "\" \""},                           {"\"", "\""},
+        {"'mixed\"", "'mixed\""},                  {"in \"the\" middle", "in \"the\" middle"},
+        {"", ""},
+    };
+    TIniFile ini(path);
+    for (const auto &[value, written] : cases) {
+        ini.WriteString("DepAccSettings", "SenderName", value);
+        EXPECT_EQ(ini.ReadString("DepAccSettings", "SenderName", "default"), value) << '[' << value.toStdString() << ']';
+        EXPECT_TRUE(raw().contains("SenderName=" + written + "\r\n")) << raw().constData();
+    }
+    // An existing file whose values carry quotes reads as it always did.
+    writeRaw("[Main]\r\nA=\"x\"\r\nB= 'y' \r\n");
+    EXPECT_EQ(ini.ReadString("Main", "A", ""), "x");
+    EXPECT_EQ(ini.ReadString("Main", "B", ""), "y");
+}
+
 TEST_F(IniFileTest, RefusedNamesAndValuesLeaveTheFileUntouched)
 {
     writeRaw("[Main]\r\nLanguage=en\r\n");
