@@ -1,5 +1,7 @@
 #include "XMLManager.h"
 
+#include "XmlEntities.h"
+
 #include "ApplicationLogger.h"
 #include "Exceptions.h"
 #include "XmlNodes.h"
@@ -128,19 +130,6 @@ TXmlDocument parseDocument(const QString &fileName, TLibxmlSession &session)
     if (!document || !context->wellFormed)
         throw Exception(session.firstError(QStringLiteral("The document is not well-formed.")));
     return document;
-}
-
-// Our files never declare entities. A declared entity would reach the
-// readers without being validated (libxml2 does not validate what an entity
-// reference stands for) and its references can blow up to any size, so a
-// document whose DOCTYPE declares one, general or parameter, is refused.
-bool declaresEntities(xmlDocPtr document)
-{
-    const xmlDtdPtr subset = xmlGetIntSubset(document);
-    if (!subset)
-        return false;
-    const auto count = [](void *table) { return table ? xmlHashSize(static_cast<xmlHashTablePtr>(table)) : 0; };
-    return count(subset->entities) > 0 || count(subset->pentities) > 0;
 }
 
 // A reference to an entity that is declared nowhere we read (possible only
@@ -273,7 +262,7 @@ bool TXMLManager::ParseXmlFile(const QString &fileName, const QString &dtdFileNa
             TLibxmlSession session;
             m_document = parseDocument(fileName, session);
         }
-        if (declaresEntities(m_document.get()))
+        if (DeclaresEntities(m_document.get()))
             throw Exception(QStringLiteral("The document declares entities, which are not accepted."));
         if (xmlNodePtr root = XmlNodes::RootElement(m_document.get()))
             dropEntityReferences(root);

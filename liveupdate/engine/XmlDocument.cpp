@@ -1,5 +1,7 @@
 #include "XmlDocument.h"
 
+#include "XmlEntities.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -101,6 +103,11 @@ bool TXmlDocument::TakeParsed(xmlDocPtr parsed)
         const xmlError *error = xmlGetLastError();
         m_lastError = error && error->message ? QString::fromUtf8(error->message).trimmed()
                                               : QStringLiteral("no document element");
+        xmlFreeDoc(parsed);
+        return false;
+    }
+    if (DeclaresEntities(parsed)) {
+        m_lastError = QStringLiteral("The document declares entities, which are not accepted.");
         xmlFreeDoc(parsed);
         return false;
     }

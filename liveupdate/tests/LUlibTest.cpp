@@ -235,6 +235,28 @@ TEST_F(LUlibTest, ExternalEntitiesAreNeverRead)
     }
 }
 
+// A definition that declares an entity is refused whole, from memory and
+// from a file alike, so nothing an entity stands for reaches the readers.
+TEST_F(LUlibTest, DefinitionsDeclaringEntitiesAreRefused)
+{
+    const QByteArray declarations[] = {"<!ENTITY x \"injected\">", "<!ENTITY % p \"\">"};
+    for (const QByteArray &declaration : declarations) {
+        const QByteArray content = "<?xml version=\"1.0\"?><!DOCTYPE r [" + declaration
+                                   + "]><software-update-item><installations/><patches/>"
+                                     "<maintenance-data-updates/></software-update-item>";
+        TXmlDocument document;
+        EXPECT_FALSE(document.LoadFromBytes(content)) << declaration.constData();
+        const QString file = folder + QStringLiteral("/entity.xml");
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(content);
+        out.close();
+        EXPECT_FALSE(document.LoadFromFile(file)) << declaration.constData();
+    }
+    TXmlDocument plain;
+    EXPECT_TRUE(plain.LoadFromBytes("<!DOCTYPE r><r>&amp;&#65;</r>"));
+}
+
 TEST_F(LUlibTest, NotWellFormedFileIsRefused)
 {
     TXmlDocument document;
