@@ -726,11 +726,15 @@ void TAlignEdit::focusInEvent(QFocusEvent *event)
 
 void TAlignEdit::focusOutEvent(QFocusEvent *event)
 {
+    // Qt drops the selection on leaving and leaves the caret at its end; the
+    // masked caret is the selected character's place, kept for re-entering.
+    const int caret = CurrentState().selStart;
     QLineEdit::focusOutEvent(event);
     // A pop-up menu or another window taking the focus is no leaving.
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
         return;
     if (IsMasked()) {
+        setCursorPosition(caret);
         ValidateEdit(true);
         CheckCaret();
     } else {
