@@ -17,28 +17,11 @@ TFormPattern::TFormPattern(QWidget *owner) : TMLForm(owner)
     pnlFields->SetBounds(0, 0, 420, 150);
     pnlFields->SetBevelOuter(bvNone);
 
-    lblName = CreateNamed<Te3_Label>(pnlFields, QStringLiteral("lblName"));
-    lblName->SetBounds(8, 10, 130, 16);
-    lblName->SetCaption(QStringLiteral("&Name"));
-    edtName = CreateNamed<Te3_Edit>(pnlFields, QStringLiteral("edtName"));
-    edtName->SetBounds(150, 8, 200, 21);
-    lblName->SetFocusControl(edtName);
-
-    lblAppNumber = CreateNamed<Te3_Label>(pnlFields, QStringLiteral("lblAppNumber"));
-    lblAppNumber->SetBounds(8, 40, 130, 16);
-    lblAppNumber->SetCaption(QStringLiteral("&Application number"));
-    edtAppNumber = CreateNamed<Te3_Edit>(pnlFields, QStringLiteral("edtAppNumber"));
-    edtAppNumber->SetBounds(150, 38, 200, 21);
+    edtName = AddField(QStringLiteral("Name"), QStringLiteral("&Name"), 8, lblName);
+    edtAppNumber = AddField(QStringLiteral("AppNumber"), QStringLiteral("&Application number"), 38, lblAppNumber);
     edtAppNumber->SetEditMask(QStringLiteral("JQ99999999.9"));
-    lblAppNumber->SetFocusControl(edtAppNumber);
-
-    lblDate = CreateNamed<Te3_Label>(pnlFields, QStringLiteral("lblDate"));
-    lblDate->SetBounds(8, 70, 130, 16);
-    lblDate->SetCaption(QStringLiteral("&Date"));
-    edtDate = CreateNamed<Te3_Edit>(pnlFields, QStringLiteral("edtDate"));
-    edtDate->SetBounds(150, 68, 200, 21);
+    edtDate = AddField(QStringLiteral("Date"), QStringLiteral("&Date"), 68, lblDate);
     edtDate->SetEditMask(QStringLiteral("99.99.9999;1;_"));
-    lblDate->SetFocusControl(edtDate);
 
     edtCount = CreateNamed<Te3_Edit>(pnlFields, QStringLiteral("edtCount"));
     edtCount->SetBounds(150, 98, 80, 21);
@@ -55,6 +38,17 @@ TFormPattern::TFormPattern(QWidget *owner) : TMLForm(owner)
     btnCancel->SetSpacing(1);
     btnCancel->SetModalResult(mrCancel);
     endLoad();
+}
+
+Te3_Edit *TFormPattern::AddField(const QString &name, const QString &caption, int top, Te3_Label *&label)
+{
+    label = CreateNamed<Te3_Label>(pnlFields, QStringLiteral("lbl") + name);
+    label->SetBounds(8, top + 2, 130, 16);
+    label->SetCaption(caption);
+    auto *edit = CreateNamed<Te3_Edit>(pnlFields, QStringLiteral("edt") + name);
+    edit->SetBounds(150, top, 200, 21);
+    label->SetFocusControl(edit);
+    return edit;
 }
 
 bool ShowActive(QWidget *form)

@@ -27,6 +27,10 @@ public:
     Te3_Edit *edtCount;
     Te3_SpeedButton *btnOk;
     Te3_SpeedButton *btnCancel;
+
+private:
+    // A label with its edit in one row of the field panel.
+    Te3_Edit *AddField(const QString &name, const QString &caption, int top, Te3_Label *&label);
 };
 
 // Shows `form`, makes it the active window and waits until it is.
