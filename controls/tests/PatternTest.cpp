@@ -4,6 +4,9 @@
 #include "Te3_Edit.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -92,6 +95,167 @@ TEST_F(PatternTest, DateEditEnteredByClickTypesFromItsFirstPosition)
     ASSERT_TRUE(form->edtDate->hasFocus());
     type(QStringLiteral("01052023"));
     EXPECT_EQ(form->edtDate->EditText(), QStringLiteral("01.05.2023"));
+}
+
+// --- every way text enters an edit ------------------------------------------
+
+// One row: the edit, its text before, and what it holds after the route
+// brought `incoming` in.
+struct TIncomingRow
+{
+    const char *edit;
+    const char *before;
+    const char *incoming;
+    const char *after;
+};
+
+class IncomingTextTest : public PatternTest
+{
+protected:
+    Te3_Edit *prepare(const TIncomingRow &row)
+    {
+        auto *edit = form->findChild<Te3_Edit *>(QString::fromLatin1(row.edit));
+        EXPECT_NE(edit, nullptr);
+        edit->setFocus(Qt::TabFocusReason);
+        edit->SetText(QString::fromLatin1(row.before));
+        return edit;
+    }
+};
+
+TEST_F(IncomingTextTest, DroppedTextTakesThePastesChecks)
+{
+    const TIncomingRow rows[] = {
+        {"edtCount", "", "12a-b", ""},
+        {"edtCount", "", "12", "12"},
+        {"edtAppNumber", "", "12345678.9", "JQ12345678.9"},
+        {"edtAppNumber", "", "ab", "JQ________._"},
+        {"edtName", "", "free text", "free text"},
+    };
+    for (const TIncomingRow &row : rows) {
+        Te3_Edit *edit = prepare(row);
+        QMimeData data;
+        data.setText(QString::fromLatin1(row.incoming));
+        // Qt delivers a drop only to a widget the drag has entered.
+        QDragEnterEvent enter(QPoint(2, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        QDropEvent drop(QPointF(2, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &drop);
+        EXPECT_EQ(edit->EditText().toStdString(), row.after) << row.edit << " drop " << row.incoming;
+    }
+}
+
+TEST_F(IncomingTextTest, InputMethodCommitsAreTypedKeys)
+{
+    const TIncomingRow rows[] = {
+        {"edtCount", "", "12a", "12"},
+        {"edtAppNumber", "", "123", "JQ123_____._"},
+        {"edtAppNumber", "", "x", "JQ________._"},
+        {"edtName", "", "Z\xfcrich", "Z\xfcrich"},
+    };
+    for (const TIncomingRow &row : rows) {
+        Te3_Edit *edit = prepare(row);
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromLatin1(row.incoming));
+        QApplication::sendEvent(edit, &commit);
+        EXPECT_EQ(edit->EditText(), QString::fromLatin1(row.after)) << row.edit << " commit " << row.incoming;
+    }
+    EXPECT_GE(beeps, 1); // the letter at a digit position of the mask
+}
+
+TEST_F(IncomingTextTest, MiddleClickPastesTheSelectionWithThePastesChecks)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection()) {
+        // Without a selection clipboard a middle click brings nothing in.
+        clipboard->setText(QStringLiteral("12a-b"));
+        QTest::mouseClick(form->edtCount, Qt::MiddleButton, {}, QPoint(5, 10));
+        EXPECT_EQ(form->edtCount->EditText(), QString());
+        return;
+    }
+    const TIncomingRow rows[] = {
+        {"edtCount", "", "12a-b", ""},
+        {"edtCount", "", "12", "12"},
+        {"edtAppNumber", "", "12345678.9", "JQ12345678.9"},
+    };
+    for (const TIncomingRow &row : rows) {
+        Te3_Edit *edit = prepare(row);
+        clipboard->setText(QString::fromLatin1(row.incoming), QClipboard::Selection);
+        QTest::mouseClick(edit, Qt::MiddleButton, {}, QPoint(2, 10));
+        EXPECT_EQ(edit->EditText().toStdString(), row.after) << row.edit << " middle click " << row.incoming;
+    }
+}
+
+// Qt's own editing shortcuts: in a masked edit they would shift the
+// characters off their positions, in a typed edit leave a text its type
+// refuses. Ctrl+K and Ctrl+U exist only in the X11 key scheme; everywhere
+// else they do nothing, which the rows expect too.
+TEST_F(IncomingTextTest, QtEditingShortcutsTakeTheChecks)
+{
+    struct Row
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Row masked[] = {
+        {Qt::Key_Delete, Qt::ControlModifier}, {Qt::Key_K, Qt::ControlModifier},
+        {Qt::Key_U, Qt::ControlModifier},      {Qt::Key_Y, Qt::ControlModifier},
+        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+    };
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(form->edtAppNumber->hasFocus());
+    type(QStringLiteral("1234"));
+    form->edtAppNumber->setCursorPosition(2);
+    for (const Row &row : masked) {
+        press(row.key, row.modifiers);
+        EXPECT_EQ(form->edtAppNumber->EditText(), QStringLiteral("JQ1234____._")) << row.key;
+    }
+
+    // Removing the "1" of 1.25 would leave two decimals where one is allowed.
+    form->edtCount->SetEditType(TEditTypes::etFloat);
+    form->edtCount->SetDecimalPlaces(1);
+    form->edtCount->setFocus(Qt::TabFocusReason);
+    const Row typed[] = {
+        {Qt::Key_Backspace, Qt::ControlModifier}, {Qt::Key_Delete, Qt::ControlModifier},
+        {Qt::Key_Delete, Qt::ShiftModifier},      {Qt::Key_X, Qt::ControlModifier},
+    };
+    for (const Row &row : typed) {
+        form->edtCount->SetText(QStringLiteral("1.25"));
+        form->edtCount->setSelection(0, 1);
+        press(row.key, row.modifiers);
+        EXPECT_EQ(form->edtCount->EditText(), QStringLiteral("1.25")) << row.key;
+    }
+    // Shift+Insert pastes, Ctrl+Insert copies, both with the checks.
+    form->edtCount->SetText(QString());
+    QGuiApplication::clipboard()->setText(QStringLiteral("1.234"));
+    press(Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(form->edtCount->EditText(), QString());
+    QGuiApplication::clipboard()->setText(QStringLiteral("1.2"));
+    press(Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(form->edtCount->EditText(), QStringLiteral("1.2"));
+}
+
+TEST_F(IncomingTextTest, UndoAndRedoAreRefusedWhenTheirTextBreaksTheRules)
+{
+    Te3_Edit *edit = form->edtCount;
+    edit->SetEditType(TEditTypes::etEnumeration);
+    edit->SetEnumerationChar(QStringLiteral("0123456789"));
+    edit->setFocus(Qt::TabFocusReason);
+    type(QStringLiteral("12"));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit->EditText(), QString());
+    press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(edit->EditText(), QStringLiteral("12"));
+
+    // The form narrows the allowed characters; the old texts are no longer
+    // allowed, so neither undo nor redo may bring them back.
+    edit->selectAll();
+    type(QStringLiteral("3"));
+    edit->SetEnumerationChar(QStringLiteral("3"));
+    int changes = 0;
+    edit->OnChange = [&changes] { ++changes; };
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit->EditText(), QStringLiteral("3"));
+    EXPECT_EQ(changes, 0);
 }
 
 } // namespace
