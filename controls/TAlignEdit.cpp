@@ -1,5 +1,6 @@
 #include "TAlignEdit.h"
 
+#include "EventGuard.h"
 #include "ApplicationLogger.h"
 #include "MessageNotifier.h"
 #include "RegionalSettings.h"
@@ -51,8 +52,7 @@ TAlignEdit::TAlignEdit(QWidget *parent)
     resize(121, 21);
     SetAlignment(taLeftJustify);
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (OnChange)
-            OnChange();
+        CallEvent(OnChange);
     });
 }
 
@@ -578,8 +578,8 @@ void TAlignEdit::HandleChar(QKeyEvent *event, QChar key)
         setCursorPosition(outcome.state.selStart);
     }
     QChar result = outcome.key;
-    if (!result.isNull() && OnKeyPress)
-        OnKeyPress(result);
+    if (!result.isNull())
+        CallEvent(OnKeyPress, result);
     if (key == EditKeys::Enter || key == EditKeys::Escape) {
         if (event)
             event->ignore();
@@ -689,8 +689,7 @@ bool TAlignEdit::HandleMaskedKeyDown(QKeyEvent *event)
 void TAlignEdit::HandleMaskedChar(QChar key)
 {
     QChar result = key;
-    if (OnKeyPress)
-        OnKeyPress(result);
+    CallEvent(OnKeyPress, result);
     if (result.isNull())
         return;
     if (result == EditKeys::Copy) {
@@ -828,8 +827,7 @@ void TAlignEdit::focusInEvent(QFocusEvent *event)
     } else if (event->reason() != Qt::MouseFocusReason) {
         setCursorPosition(caret);
     }
-    if (OnEnter)
-        OnEnter();
+    CallEvent(OnEnter);
 }
 
 void TAlignEdit::focusOutEvent(QFocusEvent *event)
@@ -848,8 +846,7 @@ void TAlignEdit::focusOutEvent(QFocusEvent *event)
     } else {
         Reformat();
     }
-    if (OnExit)
-        OnExit();
+    CallEvent(OnExit);
 }
 
 void TAlignEdit::mouseReleaseEvent(QMouseEvent *event)

@@ -1,5 +1,7 @@
 #include "Te3_RadioButton.h"
 
+#include "EventGuard.h"
+
 #include <QMouseEvent>
 
 Te3_RadioButton::Te3_RadioButton(QWidget *parent)
@@ -40,10 +42,8 @@ void Te3_RadioButton::SetChecked(bool value)
         const QSignalBlocker blocker(this);
         setChecked(value);
     }
-    if (OnClick)
-        OnClick();
-    if (OnChange)
-        OnChange();
+    CallEvent(OnClick);
+    CallEvent(OnChange);
     if (!value)
         return;
     if (QWidget *parent = parentWidget()) {
@@ -57,8 +57,7 @@ void Te3_RadioButton::SetChecked(bool value)
                 setFocus(Qt::OtherFocusReason);
         }
     }
-    if (OnClick)
-        OnClick();
+    CallEvent(OnClick);
 }
 
 void Te3_RadioButton::SetWordWrap(bool value)
@@ -94,8 +93,8 @@ void Te3_RadioButton::paintEvent(QPaintEvent *)
 void Te3_RadioButton::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QRadioButton::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton && OnDblClick)
-        OnDblClick();
+    if (event->button() == Qt::LeftButton)
+        CallEvent(OnDblClick);
 }
 
 bool Te3_RadioButton::hitButton(const QPoint &pos) const

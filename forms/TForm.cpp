@@ -1,5 +1,6 @@
 #include "TForm.h"
 
+#include "EventGuard.h"
 #include "TMenu.h"
 
 #include <QApplication>
@@ -96,7 +97,7 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
         return false;
     const auto *keyEvent = static_cast<QKeyEvent *>(event);
     int key = keyEvent->key();
-    OnKeyDown(key, keyEvent->modifiers());
+    CallEvent(OnKeyDown, key, keyEvent->modifiers());
     return key == 0;
 }
 

@@ -4,6 +4,8 @@
 #include "MLProgram.h"
 #include "TMessageFormPresenter.h"
 
+#include "TApplication.h"
+
 #include <QApplication>
 
 // The update client's program body: start-up reads the command line, the
@@ -12,7 +14,7 @@
 // still to come; until then an interactive run ends after start-up.
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     // Every message box of the program opens the message dialog.
     InstallMessageFormPresenter();
     QApplication::setApplicationName(QStringLiteral("Live Update Client"));

@@ -1,7 +1,10 @@
 #include "PatternTestForm.h"
 
 #include "Beep.h"
+#include "Exceptions.h"
+#include "RecordingNotifier.h"
 #include "Te3_Edit.h"
+#include "Te3_SpeedButton.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -256,6 +259,40 @@ TEST_F(IncomingTextTest, UndoAndRedoAreRefusedWhenTheirTextBreaksTheRules)
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(edit->EditText(), QStringLiteral("3"));
     EXPECT_EQ(changes, 0);
+}
+
+} // namespace
+
+// --- guarded handlers ------------------------------------------------------
+
+namespace {
+
+TEST_F(PatternTest, AThrowingOnClickShowsItsMessageAndTheWindowGoesOn)
+{
+    RecordingNotifier notifier;
+    int clicks = 0;
+    form->btnOk->OnClick = [&clicks] {
+        ++clicks;
+        throw Exception(QStringLiteral("The batch file is locked."));
+    };
+    QTest::mouseClick(form->btnOk, Qt::LeftButton);
+    EXPECT_EQ(notifier.texts(), QStringList{QStringLiteral("The batch file is locked.")});
+    EXPECT_TRUE(form->isVisible());
+
+    form->btnOk->OnClick = [&clicks] {
+        ++clicks;
+        throw EAbort();
+    };
+    QTest::mouseClick(form->btnOk, Qt::LeftButton);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(notifier.shown.size(), 1); // the silent abort shows nothing
+
+    // The edits' events take the same guard.
+    form->edtName->OnChange = [] { throw Exception(QStringLiteral("Changed")); };
+    form->edtName->setFocus(Qt::TabFocusReason);
+    type(QStringLiteral("ab"));
+    EXPECT_EQ(form->edtName->EditText(), QStringLiteral("ab"));
+    EXPECT_EQ(notifier.shown.size(), 3);
 }
 
 } // namespace
