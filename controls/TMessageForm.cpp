@@ -277,10 +277,10 @@ int ExecuteMessageForm(const QString &Caption, const QString &Text, const QStrin
                        const QStringList &Buttons, bool &Checked)
 {
     const std::unique_ptr<TMessageForm> form = CreateMessageForm(Text, mkCustom, Buttons, CheckText);
-    const QSize screen = ScreenSize();
-    form->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                         | Qt::WindowStaysOnTopHint);
-    form->move(screen.width() / 2 - form->width() / 2, screen.height() / 2 - form->height() / 2);
+    form->SetPosition(poScreenCenter);
+    form->SetBorderStyle(bsDialog);
+    form->SetBorderIcons(0);
+    form->SetFormStyle(fsStayOnTop);
     form->SetCaption(Caption);
     form->ShowModal();
     Checked = form->Checked;

@@ -11,6 +11,11 @@ class TWinControl;
 // How a control sits in its container (see TAlignLayout).
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
+// The border of a form; containers with a border (scroll box) use the
+// first two as TBorderStyle.
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+using TBorderStyle = TFormBorderStyle;
+
 // Which edges of its container a control with alNone keeps its distance to.
 enum TAnchorKind { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 using TAnchors = int;

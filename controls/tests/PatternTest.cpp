@@ -1,15 +1,20 @@
 #include "PatternTestForm.h"
+#include "QtPrinters.h"
 
 #include "Beep.h"
 #include "Exceptions.h"
 #include "RecordingNotifier.h"
 #include "Te3_Edit.h"
 #include "Te3_SpeedButton.h"
+#include "TMessageForm.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -293,6 +298,156 @@ TEST_F(PatternTest, AThrowingOnClickShowsItsMessageAndTheWindowGoesOn)
     type(QStringLiteral("ab"));
     EXPECT_EQ(form->edtName->EditText(), QStringLiteral("ab"));
     EXPECT_EQ(notifier.shown.size(), 3);
+}
+
+} // namespace
+
+// --- form events and the close sequence ------------------------------------
+
+namespace {
+
+// A pattern form that writes down its events.
+class FormEventsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = new TFormPattern;
+        const auto note = [this](const char *name) { return [this, name] { events.append(QString::fromLatin1(name)); }; };
+        form->OnShow = note("Show");
+        form->OnActivate = note("Activate");
+        form->OnDeactivate = note("Deactivate");
+        form->OnHide = note("Hide");
+        form->OnDestroy = note("Destroy");
+        form->OnCloseQuery = [this](bool &CanClose) {
+            events.append(QStringLiteral("CloseQuery"));
+            CanClose = queries++ >= refusals;
+        };
+        form->OnClose = [this](TCloseAction &Action) {
+            events.append(QStringLiteral("Close"));
+            Action = action;
+        };
+    }
+
+    void TearDown() override { delete form.data(); }
+
+    // Runs `step` once the modal loop runs.
+    void whileModal(std::function<void()> step)
+    {
+        QTimer::singleShot(0, form, [this, step] {
+            ASSERT_TRUE(form->isVisible());
+            // A button takes a click only in the active window.
+            form->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form, 5000));
+            step();
+        });
+    }
+
+    QPointer<TFormPattern> form;
+    QStringList events;
+    int refusals = 0;
+    int queries = 0;
+    TCloseAction action = caHide;
+};
+
+TEST_F(FormEventsTest, ShowAndCloseRunTheEventsInTheClassLibrarysOrder)
+{
+    ASSERT_TRUE(ShowActive(form));
+    EXPECT_EQ(events.mid(0, 2), (QStringList{QStringLiteral("Show"), QStringLiteral("Activate")}));
+    events.clear();
+    form->Close();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(events.mid(0, 3), (QStringList{QStringLiteral("CloseQuery"), QStringLiteral("Close"), QStringLiteral("Hide")}));
+}
+
+TEST_F(FormEventsTest, CloseQueryAndCloseActionKeepOrFreeTheForm)
+{
+    ASSERT_TRUE(ShowActive(form));
+    refusals = 1;
+    form->Close();
+    EXPECT_TRUE(form->isVisible());
+    action = caNone;
+    form->Close();
+    EXPECT_TRUE(form->isVisible());
+    action = caFree;
+    form->Close();
+    EXPECT_FALSE(form->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(events.last(), QStringLiteral("Destroy"));
+}
+
+TEST_F(FormEventsTest, ButtonsModalResultClosesTheModalFormThroughTheCloseQuery)
+{
+    refusals = 1;
+    whileModal([this] {
+        QTest::mouseClick(form->btnOk, Qt::LeftButton); // refused: the form stays
+        QTimer::singleShot(0, form, [this] {
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(form->ModalResult(), mrNone);
+            form->btnOk->Click(); // a second mouse click this soon would be a double click
+        });
+    });
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    EXPECT_EQ(queries, 2);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(FormEventsTest, TheCloseButtonOfAModalFormAsksTheCloseQueryAndGivesCancel)
+{
+    whileModal([this] { form->Close(); });
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_EQ(queries, 1);
+    EXPECT_TRUE(events.contains(QStringLiteral("Close")));
+}
+
+TEST_F(FormEventsTest, ADialogFormKeepsItsSizeAndHasNoMinimiseOrMaximise)
+{
+    form->SetBorderStyle(bsDialog);
+    form->SetPosition(poScreenCenter);
+    form->SetFormStyle(fsStayOnTop);
+    const QSize size = form->size();
+    EXPECT_EQ(form->minimumSize(), size);
+    EXPECT_EQ(form->maximumSize(), size);
+    const Qt::WindowFlags flags = form->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+    form->SetClientSize(300, 120);
+    EXPECT_EQ(form->maximumSize(), QSize(300, 120));
+
+    ASSERT_TRUE(ShowActive(form));
+    const QRect screen = form->screen()->availableGeometry();
+    EXPECT_EQ(form->pos(), QPoint(screen.x() + (screen.width() - 300) / 2, screen.y() + (screen.height() - 120) / 2));
+}
+
+TEST_F(FormEventsTest, OwnerFormCenterPlacesTheFormOverItsOwner)
+{
+    QWidget owner;
+    owner.setGeometry(40, 30, 600, 400);
+    owner.show();
+    auto *dialog = new TFormPattern(&owner);
+    dialog->SetClientSize(200, 100);
+    dialog->SetPosition(poOwnerFormCenter);
+    dialog->show();
+    const QRect frame = owner.frameGeometry();
+    EXPECT_EQ(dialog->pos(), QPoint(frame.x() + (frame.width() - 200) / 2, frame.y() + (frame.height() - 100) / 2));
+}
+
+TEST_F(FormEventsTest, TheMessageDialogIsAFixedDialogForm)
+{
+    RecordingNotifier notifier;
+    auto message = CreateMessageForm(QStringLiteral("Save the batch?"), mkCustom,
+                                     {QStringLiteral("&Yes"), QStringLiteral("&Cancel")}, QString());
+    int queried = 0;
+    message->OnCloseQuery = [&queried](bool &) { ++queried; };
+    QTimer::singleShot(0, message.get(), [&message] { QTest::keyClick(message.get(), Qt::Key_Escape); });
+    message->SetBorderStyle(bsDialog);
+    message->ShowModal();
+    EXPECT_EQ(message->ButtonIndex, 1);
+    EXPECT_EQ(queried, 1); // Escape on the Cancel button runs the close query
 }
 
 } // namespace
