@@ -2,6 +2,9 @@
 
 #include "EventGuard.h"
 
+#include "TWinControl.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 Te3_RadioButton::Te3_RadioButton(QWidget *parent)
@@ -100,4 +103,28 @@ void Te3_RadioButton::mouseDoubleClickEvent(QMouseEvent *event)
 bool Te3_RadioButton::hitButton(const QPoint &pos) const
 {
     return rect().contains(pos);
+}
+
+void Te3_RadioButton::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool back = key == Qt::Key_Up || key == Qt::Key_Left;
+    if (!back && key != Qt::Key_Down && key != Qt::Key_Right) {
+        QRadioButton::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    QList<Te3_RadioButton *> group;
+    const QList<QWidget *> siblings = ParentControl() ? ParentControl()->TabList() : QList<QWidget *>{};
+    for (QWidget *w : siblings) {
+        auto *button = qobject_cast<Te3_RadioButton *>(w);
+        if (button && (button == this || (button->isVisible() && button->isEnabled())))
+            group.append(button);
+    }
+    const qsizetype self = group.indexOf(this);
+    if (group.size() < 2 || self < 0)
+        return;
+    Te3_RadioButton *next = group[(self + (back ? group.size() - 1 : 1)) % group.size()];
+    next->setFocus(Qt::TabFocusReason);
+    next->SetChecked(true);
 }

@@ -72,6 +72,13 @@ public:
     static QString GetShortHint(const QString &hint);
     static QString GetLongHint(const QString &hint);
 
+    // The place among its container's windowed controls that Tab follows
+    // (0 first; -1 for a non-windowed control or one without container).
+    // Writing it moves the control there and renumbers its siblings; a
+    // value past the end puts it last.
+    int TabOrder() const;
+    void SetTabOrder(int value);
+
     // The menu a right click (or the menu key) opens over the control.
     void SetPopupMenu(TPopupMenu *menu);
 

@@ -241,8 +241,23 @@ void TForm::showEvent(QShowEvent *event)
     if (!event->spontaneous()) {
         PlaceAtFirstShow();
         CallEvent(OnShow);
+        if (QWidget *target = ActiveControl() ? ActiveControl() : FirstTabControl())
+            target->setFocus(Qt::OtherFocusReason);
     }
     QWidget::showEvent(event);
+}
+
+QWidget *TForm::ActiveControl() const
+{
+    QWidget *focused = focusWidget();
+    return focused && focused != this ? focused : m_activeControl.data();
+}
+
+void TForm::SetActiveControl(QWidget *control)
+{
+    m_activeControl = control;
+    if (control && isVisible())
+        control->setFocus(Qt::OtherFocusReason);
 }
 
 // OnHide runs before the window goes, so before it loses the activation

@@ -88,6 +88,11 @@ public:
 
     void setVisible(bool visible) override;
 
+    // The control that has the focus in the form, or gets it when the form
+    // is shown; without one, showing focuses the first control in tab order.
+    QWidget *ActiveControl() const;
+    void SetActiveControl(QWidget *control);
+
     std::function<void()> OnShow;
     std::function<void()> OnActivate;
     std::function<void()> OnDeactivate;
@@ -141,6 +146,7 @@ private:
     TPosition m_position = poDesigned;
     TFormStyle m_formStyle = fsNormal;
     bool m_placed = false;
+    QPointer<QWidget> m_activeControl;
     bool m_keyPreview = false;
     const QEvent *m_lastPreviewed = nullptr;
     QPointer<QWidget> m_lastReceiver;

@@ -5,6 +5,9 @@
 #include "Exceptions.h"
 #include "RecordingNotifier.h"
 #include "Te3_Edit.h"
+#include "Te3_Label.h"
+#include "Te3_Panel.h"
+#include "Te3_RadioButton.h"
 #include "Te3_SpeedButton.h"
 #include "TMessageForm.h"
 
@@ -448,6 +451,110 @@ TEST_F(FormEventsTest, TheMessageDialogIsAFixedDialogForm)
     message->ShowModal();
     EXPECT_EQ(message->ButtonIndex, 1);
     EXPECT_EQ(queried, 1); // Escape on the Cancel button runs the close query
+}
+
+} // namespace
+
+// --- tab order -------------------------------------------------------------
+
+namespace {
+
+class TabOrderTest : public PatternTest
+{
+protected:
+    // The names of the controls Tab reaches from the focused one, `count` presses.
+    QStringList tabWalk(int count, Qt::Key key = Qt::Key_Tab)
+    {
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            press(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            names.append(QApplication::focusWidget()->objectName());
+        }
+        return names;
+    }
+};
+
+TEST_F(TabOrderTest, TabFollowsEachContainersTabOrderAndOnlyTheCheckedRadioButton)
+{
+    EXPECT_EQ(tabWalk(7), (QStringList{"edtAppNumber", "edtDate", "edtCount", "rbWeekly", "btnOk", "btnCancel",
+                                        "edtName"}));
+    EXPECT_EQ(tabWalk(2, Qt::Key_Backtab), (QStringList{"btnCancel", "btnOk"}));
+}
+
+TEST_F(TabOrderTest, WritingTabOrderRenumbersTheSiblings)
+{
+    form->edtCount->SetTabOrder(0);
+    EXPECT_EQ(form->edtCount->TabOrder(), 0);
+    EXPECT_EQ(form->edtName->TabOrder(), 1);
+    EXPECT_EQ(form->edtDate->TabOrder(), 3);
+    EXPECT_EQ(form->lblName->TabOrder(), -1); // a label is no tab stop
+    form->edtCount->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(tabWalk(1), QStringList{"edtName"});
+    form->edtCount->SetTabOrder(99);
+    EXPECT_EQ(form->edtCount->TabOrder(), 3);
+}
+
+TEST_F(TabOrderTest, AControlCreatedAtRunTimeTakesTheNextTabOrderOfItsContainer)
+{
+    auto *late = CreateNamed<Te3_Edit>(form->pnlFields, QStringLiteral("edtLate"));
+    late->SetBounds(250, 98, 80, 21);
+    EXPECT_EQ(late->TabOrder(), 4);
+    QApplication::processEvents();
+    EXPECT_TRUE(late->isVisible());
+    form->edtCount->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(tabWalk(2), (QStringList{"edtLate", "rbWeekly"}));
+}
+
+TEST_F(TabOrderTest, ArrowKeysMoveAndCheckWithinTheRadioButtonsContainer)
+{
+    form->rbWeekly->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Down);
+    EXPECT_TRUE(form->rbMonthly->hasFocus());
+    EXPECT_TRUE(form->rbMonthly->Checked());
+    EXPECT_FALSE(form->rbWeekly->Checked());
+    press(Qt::Key_Right);
+    EXPECT_TRUE(form->rbDaily->Checked());
+    press(Qt::Key_Up);
+    EXPECT_TRUE(form->rbMonthly->Checked());
+    // Tab leaves the group from the checked button, the only tab stop.
+    EXPECT_EQ(tabWalk(1), QStringList{"btnOk"});
+    EXPECT_EQ(tabWalk(2, Qt::Key_Backtab), (QStringList{"rbMonthly", "edtCount"}));
+}
+
+TEST(ActiveControlTest, ShowingFocusesTheActiveControlOrTheFirstInTabOrder)
+{
+    TFormPattern first;
+    ASSERT_TRUE(ShowActive(&first));
+    EXPECT_EQ(first.ActiveControl(), first.edtName);
+    EXPECT_EQ(first.FirstTabControl(), first.edtName);
+
+    TFormPattern second;
+    second.SetActiveControl(second.edtDate);
+    ASSERT_TRUE(ShowActive(&second));
+    EXPECT_TRUE(second.edtDate->hasFocus());
+    second.SetActiveControl(second.btnCancel);
+    EXPECT_TRUE(second.btnCancel->hasFocus());
+    EXPECT_EQ(second.ActiveControl(), second.btnCancel);
+}
+
+} // namespace
+
+// --- layout after code moves a control ----------------------------------------
+
+namespace {
+
+TEST_F(PatternTest, WritingAChildsSizeFromCodeReRunsItsContainersAlignLayout)
+{
+    auto *top = CreateNamed<Te3_Panel>(form->pnlFields, QStringLiteral("pnlTop"));
+    top->SetAlign(alTop);
+    top->SetBounds(0, 0, 100, 20);
+    auto *rest = CreateNamed<Te3_Panel>(form->pnlFields, QStringLiteral("pnlRest"));
+    rest->SetAlign(alClient);
+    QApplication::processEvents();
+    EXPECT_EQ(rest->geometry(), QRect(0, 20, 420, 130));
+    top->resize(top->width(), 50);
+    EXPECT_EQ(rest->geometry(), QRect(0, 50, 420, 100));
+    EXPECT_TRUE(rest->isVisible()); // made on a shown form, visible as its Visible says
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Te3_Edit.h"
 #include "Te3_Label.h"
 #include "Te3_Panel.h"
+#include "Te3_RadioButton.h"
 #include "Te3_SpeedButton.h"
 
 #include <QTest>
@@ -26,6 +27,23 @@ TFormPattern::TFormPattern(QWidget *owner) : TMLForm(owner)
     edtCount = CreateNamed<Te3_Edit>(pnlFields, QStringLiteral("edtCount"));
     edtCount->SetBounds(150, 98, 80, 21);
     edtCount->SetEditType(TEditTypes::etInteger);
+
+    pnlChoice = CreateNamed<Te3_Panel>(this, QStringLiteral("pnlChoice"));
+    pnlChoice->SetBounds(8, 150, 300, 25);
+    pnlChoice->SetBevelOuter(bvNone);
+    int left = 0;
+    for (Te3_RadioButton **radio : {&rbDaily, &rbWeekly, &rbMonthly}) {
+        *radio = CreateNamed<Te3_RadioButton>(pnlChoice, QString());
+        (*radio)->SetBounds(left, 4, 90, 17);
+        left += 95;
+    }
+    rbDaily->setObjectName(QStringLiteral("rbDaily"));
+    rbDaily->SetCaption(QStringLiteral("Daily"));
+    rbWeekly->setObjectName(QStringLiteral("rbWeekly"));
+    rbWeekly->SetCaption(QStringLiteral("Weekly"));
+    rbWeekly->SetChecked(true);
+    rbMonthly->setObjectName(QStringLiteral("rbMonthly"));
+    rbMonthly->SetCaption(QStringLiteral("Monthly"));
 
     btnOk = CreateNamed<Te3_SpeedButton>(this, QStringLiteral("btnOk"));
     btnOk->SetBounds(220, 180, 90, 25);

@@ -5,6 +5,7 @@
 class Te3_Edit;
 class Te3_Label;
 class Te3_Panel;
+class Te3_RadioButton;
 class Te3_SpeedButton;
 
 // A small dialog built as the windows are built (every value set in the
@@ -25,6 +26,10 @@ public:
     Te3_Label *lblDate;
     Te3_Edit *edtDate;
     Te3_Edit *edtCount;
+    Te3_Panel *pnlChoice;
+    Te3_RadioButton *rbDaily;
+    Te3_RadioButton *rbWeekly;
+    Te3_RadioButton *rbMonthly;
     Te3_SpeedButton *btnOk;
     Te3_SpeedButton *btnCancel;
 
