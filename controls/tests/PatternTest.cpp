@@ -558,3 +558,34 @@ TEST_F(PatternTest, WritingAChildsSizeFromCodeReRunsItsContainersAlignLayout)
 }
 
 } // namespace
+
+// --- accelerators ----------------------------------------------------------
+
+namespace {
+
+TEST_F(PatternTest, ControlsSharingAnAcceleratorAreReachedInTabOrderAfterTheFocus)
+{
+    int cancelled = 0;
+    form->btnCancel->OnClick = [&cancelled] { ++cancelled; };
+    // "Option &C" comes before "&Cancel" in tab order.
+    press(Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(form->rbMonthly->hasFocus());
+    EXPECT_EQ(cancelled, 0);
+    press(Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(cancelled, 1);
+    form->btnOk->setFocus(Qt::OtherFocusReason);
+    press(Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(cancelled, 2);
+
+    // A label's accelerator focuses its FocusControl.
+    press(Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(form->edtAppNumber->hasFocus());
+    // A hidden or disabled control takes none.
+    form->btnCancel->SetEnabled(false);
+    form->rbMonthly->SetVisible(false);
+    press(Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(cancelled, 2);
+    EXPECT_TRUE(form->edtAppNumber->hasFocus());
+}
+
+} // namespace

@@ -43,7 +43,7 @@ TFormPattern::TFormPattern(QWidget *owner) : TMLForm(owner)
     rbWeekly->SetCaption(QStringLiteral("Weekly"));
     rbWeekly->SetChecked(true);
     rbMonthly->setObjectName(QStringLiteral("rbMonthly"));
-    rbMonthly->SetCaption(QStringLiteral("Monthly"));
+    rbMonthly->SetCaption(QStringLiteral("Option &C"));
 
     btnOk = CreateNamed<Te3_SpeedButton>(this, QStringLiteral("btnOk"));
     btnOk->SetBounds(220, 180, 90, 25);
