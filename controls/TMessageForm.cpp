@@ -71,7 +71,7 @@ KindInfo InfoOf(TMessageKind kind)
 TMessageForm::TMessageForm(QWidget *owner) : TForm(owner)
 {
     SetKeyPreview(true);
-    OnKeyDown = [this](int &Key, Qt::KeyboardModifiers Shift) { HandleKeyDown(Key, Shift); };
+    OnKeyDown = [this](int &Key, TShiftState Shift) { HandleKeyDown(Key, Shift); };
 }
 
 QString TMessageForm::DialogText() const
@@ -116,14 +116,13 @@ void TMessageForm::CheckBoxClicked()
         Checked = m_checkBox->Checked();
 }
 
-void TMessageForm::HandleKeyDown(int &Key, Qt::KeyboardModifiers Shift)
+void TMessageForm::HandleKeyDown(int &Key, TShiftState Shift)
 {
-    const Qt::KeyboardModifiers shift = Shift & ~Qt::KeypadModifier;
-    if (Key == Qt::Key_C && shift == Qt::ControlModifier) {
+    if (Key == 'C' && Shift == ssCtrl) {
         Beep::Default();
         QGuiApplication::clipboard()->setText(DialogText());
         Key = 0;
-    } else if (Key == Qt::Key_Escape && shift == Qt::NoModifier && CancelButton) {
+    } else if (Key == VK_ESCAPE && Shift == 0 && CancelButton) {
         CancelButton->Click();
         Key = 0;
     }

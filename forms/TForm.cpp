@@ -191,8 +191,10 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     if (travelling)
         return false;
     const auto *keyEvent = static_cast<QKeyEvent *>(event);
-    int key = keyEvent->key();
-    CallEvent(OnKeyDown, key, keyEvent->modifiers());
+    int key = VirtualKeyFromQt(keyEvent->key());
+    if (key == 0)
+        return false;
+    CallEvent(OnKeyDown, key, ShiftStateFromQt(keyEvent->modifiers()));
     return key == 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TWinControl.h"
+#include "VirtualKeys.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -108,7 +109,9 @@ public:
     // consumes it.
     bool KeyPreview() const { return m_keyPreview; }
     void SetKeyPreview(bool value);
-    std::function<void(int &Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
+    // Key is a virtual-key code (VirtualKeys.h); keys without one do not
+    // reach the handler.
+    std::function<void(int &Key, TShiftState Shift)> OnKeyDown;
 
     // The nearest form holding `widget` (itself when it is a form).
     static TForm *Of(QWidget *widget);
