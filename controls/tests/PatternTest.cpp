@@ -589,3 +589,23 @@ TEST_F(PatternTest, ControlsSharingAnAcceleratorAreReachedInTabOrderAfterTheFocu
 }
 
 } // namespace
+
+// --- client areas ----------------------------------------------------------
+
+namespace {
+
+TEST(ClientAreaTest, BevelsAndBorderShrinkThePanelsAlignRectangle)
+{
+    Te3_Panel panel;
+    panel.SetBounds(0, 0, 200, 80);
+    panel.SetBevelOuter(bvRaised);
+    panel.SetBevelInner(bvLowered);
+    panel.SetBorderWidth(6);
+    auto *child = new Te3_Panel(&panel);
+    child->SetAlign(alClient);
+    EXPECT_EQ(child->geometry(), QRect(8, 8, 184, 64));
+    panel.SetBevelInner(bvNone);
+    EXPECT_EQ(child->geometry(), QRect(7, 7, 186, 66));
+}
+
+} // namespace
