@@ -13,6 +13,8 @@ TControl::TControl(QWidget *self, QWidget *parent, bool windowed)
         m_loading = container->IsLoading();
         SetParentControl(container);
     }
+    if (!windowed)
+        StackBelowWindowedSiblings();
     // Qt shows a child made after its window was shown only when asked; a
     // control is visible unless hidden, so it is shown once it is built.
     if (parent && parent->isVisible()) {
@@ -20,6 +22,26 @@ TControl::TControl(QWidget *self, QWidget *parent, bool windowed)
             if (!self->testAttribute(Qt::WA_WState_ExplicitShowHide))
                 self->show();
         }, Qt::QueuedConnection);
+    }
+}
+
+// The class library paints non-windowed controls on their parent, below
+// every windowed sibling (and above the non-windowed ones made before them),
+// so they never take a click meant for an edit they overlap.
+void TControl::StackBelowWindowedSiblings()
+{
+    QWidget *parent = m_self->parentWidget();
+    if (!parent)
+        return;
+    for (QObject *object : parent->children()) {
+        auto *sibling = qobject_cast<QWidget *>(object);
+        if (!sibling || sibling == m_self || sibling->isWindow())
+            continue;
+        const TControl *control = From(sibling);
+        if (!control || control->IsWindowed()) {
+            m_self->stackUnder(sibling);
+            return;
+        }
     }
 }
 

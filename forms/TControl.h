@@ -97,6 +97,7 @@ protected:
 private:
     friend class TWinControl;
     void RequestParentRealign() const;
+    void StackBelowWindowedSiblings();
 
     QWidget *m_self;
     TWinControl *m_parent = nullptr;

@@ -609,3 +609,26 @@ TEST(ClientAreaTest, BevelsAndBorderShrinkThePanelsAlignRectangle)
 }
 
 } // namespace
+
+// --- stacking --------------------------------------------------------------
+
+namespace {
+
+TEST(StackingTest, ALabelMadeAfterAnEditStaysBelowIt)
+{
+    Te3_Panel panel;
+    panel.SetBounds(0, 0, 300, 100);
+    auto *edit = new Te3_Edit(&panel);
+    edit->SetBounds(10, 10, 150, 21);
+    auto *first = new Te3_Label(&panel);
+    first->SetBounds(0, 0, 200, 60);
+    auto *second = new Te3_Label(&panel);
+    second->SetBounds(0, 40, 200, 40);
+    panel.show();
+    EXPECT_EQ(panel.childAt(QPoint(50, 20)), edit);
+    // Among themselves, later labels lie above earlier ones.
+    EXPECT_EQ(panel.childAt(QPoint(50, 50)), second);
+    EXPECT_EQ(panel.childAt(QPoint(250, 20)), nullptr);
+}
+
+} // namespace
