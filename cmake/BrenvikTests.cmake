@@ -1,5 +1,5 @@
 # brenvik_add_tests(<name> [CORE] [DIR <folder>] LIBS <libs...>)
-# Builds every <folder>/*.cpp of the calling directory (default: tests) into
+# Builds every <folder>/*.cpp (and moc's share of its headers) of the calling directory (default: tests) into
 # one GoogleTest program and registers its tests with ctest. The shared test
 # main gives each test run its own temporary folders and a Qt application:
 # an offscreen QApplication with the Fusion style, or with CORE, for the
@@ -10,6 +10,8 @@ function(brenvik_add_tests name)
     set(ARG_DIR tests)
   endif()
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
+  # Headers of test fixtures with Q_OBJECT go to moc.
+  file(GLOB test_headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.h)
   if(NOT test_sources)
     return()
   endif()
@@ -18,7 +20,7 @@ function(brenvik_add_tests name)
   else()
     set(test_main testsupport_widgets_main)
   endif()
-  add_executable(${name} ${test_sources})
+  add_executable(${name} ${test_sources} ${test_headers})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${test_main} testsupport GTest::gtest)
   target_compile_definitions(${name} PRIVATE

@@ -1,5 +1,6 @@
 #include "TAlignEdit.h"
 
+#include "EventGuard.h"
 #include "ApplicationLogger.h"
 #include "MessageNotifier.h"
 #include "RegionalSettings.h"
@@ -9,6 +10,10 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QSignalBlocker>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -51,8 +56,7 @@ TAlignEdit::TAlignEdit(QWidget *parent)
 
 void TAlignEdit::Change()
 {
-    if (OnChange)
-        OnChange();
+    CallEvent(OnChange);
 }
 
 TAlignEdit::~TAlignEdit() = default;
@@ -448,6 +452,12 @@ void TAlignEdit::keyPressEvent(QKeyEvent *event)
     if (IsMasked()) {
         if (HandleMaskedKeyDown(event))
             return;
+        // Qt's own deleting and redo shortcuts would move the characters
+        // off their positions: the mask has no such keys.
+        if (EditingShortcut(event) != TEditingShortcut::None) {
+            event->accept();
+            return;
+        }
         const QChar key = KeyChar(event);
         if (key.isNull()) {
             QLineEdit::keyPressEvent(event);
@@ -463,6 +473,8 @@ void TAlignEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
 
+    if (HandleEditingShortcut(event))
+        return;
     const QChar key = KeyChar(event);
     if (key.isNull()) {
         if (event->key() == Qt::Key_Delete && !IsValidText(PredictText(QString(EditKeys::DeleteMark)))) {
@@ -475,6 +487,92 @@ void TAlignEdit::keyPressEvent(QKeyEvent *event)
     HandleChar(event, key);
 }
 
+TAlignEdit::TEditingShortcut TAlignEdit::EditingShortcut(const QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::DeleteEndOfLine))
+        return TEditingShortcut::DeleteToLineEnd;
+    if (event->matches(QKeySequence::DeleteCompleteLine))
+        return TEditingShortcut::DeleteLine;
+    if (event->matches(QKeySequence::DeleteStartOfWord))
+        return TEditingShortcut::DeleteWordBack;
+    if (event->matches(QKeySequence::DeleteEndOfWord))
+        return TEditingShortcut::DeleteWordForward;
+    if (event->matches(QKeySequence::Redo))
+        return TEditingShortcut::Redo;
+    return TEditingShortcut::None;
+}
+
+// Qt's line edit would carry these out unchecked; here they select what
+// they remove and take the checks of Cut and Delete, and redo that of undo.
+bool TAlignEdit::HandleEditingShortcut(QKeyEvent *event)
+{
+    const TEditingShortcut shortcut = EditingShortcut(event);
+    if (shortcut == TEditingShortcut::None)
+        return false;
+    event->accept();
+    const int caret = cursorPosition();
+    switch (shortcut) {
+    case TEditingShortcut::DeleteToLineEnd:
+        setSelection(caret, static_cast<int>(EditText().size()) - caret);
+        break;
+    case TEditingShortcut::DeleteLine:
+        selectAll();
+        break;
+    case TEditingShortcut::DeleteWordBack:
+        if (!hasSelectedText())
+            cursorWordBackward(true);
+        break;
+    case TEditingShortcut::DeleteWordForward:
+        if (!hasSelectedText())
+            cursorWordForward(true);
+        break;
+    case TEditingShortcut::Redo:
+        CheckedUndo(true);
+        return true;
+    case TEditingShortcut::None:
+        break;
+    }
+    if (!hasSelectedText())
+        return true;
+    if (shortcut == TEditingShortcut::DeleteToLineEnd || shortcut == TEditingShortcut::DeleteLine)
+        CutToClipboard();
+    else
+        ClearSelection();
+    // A refused removal leaves the caret where it was.
+    if (hasSelectedText())
+        setCursorPosition(caret);
+    return true;
+}
+
+void TAlignEdit::CheckedUndo(bool redoing)
+{
+    if (isReadOnly() || IsMasked())
+        return;
+    const QString before = EditText();
+    {
+        // The step is tried unseen; a refused one is taken back before
+        // anyone hears of the text it gave.
+        const QSignalBlocker blocker(this);
+        redoing ? redo() : undo();
+        if (EditText() != before && !IsValidText(EditText()))
+            redoing ? undo() : redo();
+    }
+    if (EditText() != before) {
+        emit textEdited(EditText());
+        emit textChanged(EditText());
+    }
+}
+
+void TAlignEdit::TypeText(const QString &text)
+{
+    for (const QChar c : text) {
+        if (IsMasked())
+            HandleMaskedChar(c);
+        else
+            HandleChar(nullptr, c);
+    }
+}
+
 void TAlignEdit::HandleChar(QKeyEvent *event, QChar key)
 {
     const TKeyFilterOutcome outcome = Rules().FilterKey(CurrentState(), key);
@@ -483,13 +581,15 @@ void TAlignEdit::HandleChar(QKeyEvent *event, QChar key)
         setCursorPosition(outcome.state.selStart);
     }
     QChar result = outcome.key;
-    if (!result.isNull() && OnKeyPress)
-        OnKeyPress(result);
+    if (!result.isNull())
+        CallEvent(OnKeyPress, result);
     if (key == EditKeys::Enter || key == EditKeys::Escape) {
-        event->ignore();
+        if (event)
+            event->ignore();
         return;
     }
-    event->accept();
+    if (event)
+        event->accept();
     if (!result.isNull() && result != EditKeys::Refused)
         ApplyKey(event, result);
 }
@@ -503,11 +603,14 @@ void TAlignEdit::ApplyKey(QKeyEvent *event, QChar key)
     } else if (key == EditKeys::Cut) {
         CutToClipboard();
     } else if (key == EditKeys::Undo) {
-        if (!isReadOnly())
-            undo();
+        CheckedUndo(false);
     } else if (key == EditKeys::Backspace) {
-        if (!isReadOnly())
+        if (isReadOnly())
+            return;
+        if (event)
             QLineEdit::keyPressEvent(event);
+        else
+            backspace();
     } else if (key >= QLatin1Char(' ') && !isReadOnly()) {
         const TEditState state = CurrentState();
         if (m_rules.MaxLength > 0 && state.text.size() - state.selLength >= m_rules.MaxLength)
@@ -589,8 +692,7 @@ bool TAlignEdit::HandleMaskedKeyDown(QKeyEvent *event)
 void TAlignEdit::HandleMaskedChar(QChar key)
 {
     QChar result = key;
-    if (OnKeyPress)
-        OnKeyPress(result);
+    CallEvent(OnKeyPress, result);
     if (result.isNull())
         return;
     if (result == EditKeys::Copy) {
@@ -629,9 +731,14 @@ void TAlignEdit::HandleMaskedChar(QChar key)
 
 void TAlignEdit::PasteFromClipboard()
 {
+    PasteText(QGuiApplication::clipboard()->text());
+}
+
+void TAlignEdit::PasteText(const QString &text)
+{
     if (isReadOnly())
         return;
-    const QString clip = CasedText(QGuiApplication::clipboard()->text());
+    const QString clip = CasedText(text);
     if (IsMasked()) {
         TMaskEditState state = MaskState();
         TMaskEditor(m_mask).Paste(state, clip);
@@ -693,8 +800,8 @@ void TAlignEdit::contextMenuEvent(QContextMenuEvent *event)
         action->setShortcut(keys);
         action->setEnabled(enabled);
     };
-    add(QStringLiteral("&Undo"), QKeySequence::Undo, writable && isUndoAvailable(), [this] { undo(); });
-    add(QStringLiteral("&Redo"), QKeySequence::Redo, writable && isRedoAvailable(), [this] { redo(); });
+    add(QStringLiteral("&Undo"), QKeySequence::Undo, writable && isUndoAvailable(), [this] { CheckedUndo(false); });
+    add(QStringLiteral("&Redo"), QKeySequence::Redo, writable && isRedoAvailable(), [this] { CheckedUndo(true); });
     menu.addSeparator();
     add(QStringLiteral("Cu&t"), QKeySequence::Cut, writable && selected, [this] { CutToClipboard(); });
     add(QStringLiteral("&Copy"), QKeySequence::Copy, selected, [this] { copy(); });
@@ -723,32 +830,79 @@ void TAlignEdit::focusInEvent(QFocusEvent *event)
     } else if (event->reason() != Qt::MouseFocusReason) {
         setCursorPosition(caret);
     }
-    if (OnEnter)
-        OnEnter();
+    CallEvent(OnEnter);
 }
 
 void TAlignEdit::focusOutEvent(QFocusEvent *event)
 {
+    // Qt drops the selection on leaving and leaves the caret at its end; the
+    // masked caret is the selected character's place, kept for re-entering.
+    const int caret = CurrentState().selStart;
     QLineEdit::focusOutEvent(event);
     // A pop-up menu or another window taking the focus is no leaving.
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
         return;
     if (IsMasked()) {
+        setCursorPosition(caret);
         ValidateEdit(true);
         CheckCaret();
     } else {
         Reformat();
     }
-    if (OnExit)
-        OnExit();
+    CallEvent(OnExit);
 }
 
 void TAlignEdit::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::MiddleButton) {
+        // The X11 selection pasted by a middle click takes the paste's checks.
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (clipboard->supportsSelection() && rect().contains(event->position().toPoint())) {
+            setCursorPosition(cursorPositionAt(event->position().toPoint()));
+            CheckCaret();
+            PasteText(clipboard->text(QClipboard::Selection));
+        }
+        event->accept();
+        return;
+    }
     QLineEdit::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton || !IsMasked())
         return;
     if (m_mask.MaskText() == kDateMask)
         setCursorPosition(0);
     CheckCaret();
+}
+
+// --- other ways in ---------------------------------------------------------
+
+// Dropped text lands where it is dropped, with the checks of a paste; the
+// text is copied, never moved out of its source.
+void TAlignEdit::dropEvent(QDropEvent *event)
+{
+    if (isReadOnly() || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    CheckCaret();
+    PasteText(event->mimeData()->text());
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+// What an input method commits is typed character by character, through the
+// key filter or the mask; a composition in progress is shown only in a free
+// text edit, where it cannot break a rule.
+void TAlignEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!IsMasked() && m_rules.EditType == TEditTypes::etString && !event->preeditString().isEmpty()) {
+        QInputMethodEvent preedit(event->preeditString(), event->attributes());
+        QLineEdit::inputMethodEvent(&preedit);
+    } else if (!event->preeditString().isEmpty() || !event->commitString().isEmpty()) {
+        // The composition shown so far goes before the commit is typed.
+        QInputMethodEvent clear;
+        QLineEdit::inputMethodEvent(&clear);
+    }
+    TypeText(event->commitString());
+    event->accept();
 }

@@ -114,9 +114,17 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
     // Clipboard and clear operations with their checks (menu and keys).
     void PasteFromClipboard();
+    // Pastes `text` at the caret as the clipboard's text would be pasted.
+    void PasteText(const QString &text);
+    // Types `text` as keys: each character through the key filter or mask.
+    void TypeText(const QString &text);
+    // Undo or redo, taken back when its text would break the type's rules.
+    void CheckedUndo(bool redoing);
     void CutToClipboard();
     void ClearSelection();
 
@@ -142,6 +150,10 @@ private:
     TMaskEditState MaskState() const;
     void CheckCaret();
 
+    // Qt's editing shortcuts beyond cut, copy, paste and undo.
+    enum class TEditingShortcut { None, DeleteToLineEnd, DeleteLine, DeleteWordBack, DeleteWordForward, Redo };
+    static TEditingShortcut EditingShortcut(const QKeyEvent *event);
+    bool HandleEditingShortcut(QKeyEvent *event);
     bool HandleMaskedKeyDown(QKeyEvent *event);
     void HandleMaskedChar(QChar key);
     void ShowValidationError(bool showError);

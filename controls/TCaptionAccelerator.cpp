@@ -1,7 +1,8 @@
 #include "TCaptionAccelerator.h"
 
+#include "TAcceleratorDispatcher.h"
+
 #include <QKeySequence>
-#include <QShortcut>
 #include <QWidget>
 
 TCaptionAccelerator::TCaptionAccelerator(QWidget *owner, std::function<void()> onPressed)
@@ -9,13 +10,14 @@ TCaptionAccelerator::TCaptionAccelerator(QWidget *owner, std::function<void()> o
 {
 }
 
+TCaptionAccelerator::~TCaptionAccelerator()
+{
+    TAcceleratorDispatcher::Instance().Remove(m_owner);
+}
+
 void TCaptionAccelerator::Update(const QString &caption, bool active)
 {
-    delete m_shortcut;
-    m_shortcut = nullptr;
     const QKeySequence key = QKeySequence::mnemonic(caption);
-    if (!active || key.isEmpty())
-        return;
-    m_shortcut = new QShortcut(key, m_owner);
-    QObject::connect(m_shortcut, &QShortcut::activated, m_owner, [this] { m_onPressed(); });
+    const int letter = active && !key.isEmpty() ? key[0].key() : 0;
+    TAcceleratorDispatcher::Instance().Set(m_owner, letter, [this] { m_onPressed(); });
 }

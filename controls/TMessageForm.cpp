@@ -71,7 +71,7 @@ KindInfo InfoOf(TMessageKind kind)
 TMessageForm::TMessageForm(QWidget *owner) : TForm(owner)
 {
     SetKeyPreview(true);
-    OnKeyDown = [this](int &Key, Qt::KeyboardModifiers Shift) { HandleKeyDown(Key, Shift); };
+    OnKeyDown = [this](int &Key, TShiftState Shift) { HandleKeyDown(Key, Shift); };
 }
 
 QString TMessageForm::DialogText() const
@@ -116,14 +116,13 @@ void TMessageForm::CheckBoxClicked()
         Checked = m_checkBox->Checked();
 }
 
-void TMessageForm::HandleKeyDown(int &Key, Qt::KeyboardModifiers Shift)
+void TMessageForm::HandleKeyDown(int &Key, TShiftState Shift)
 {
-    const Qt::KeyboardModifiers shift = Shift & ~Qt::KeypadModifier;
-    if (Key == Qt::Key_C && shift == Qt::ControlModifier) {
+    if (Key == 'C' && Shift == ssCtrl) {
         Beep::Default();
         QGuiApplication::clipboard()->setText(DialogText());
         Key = 0;
-    } else if (Key == Qt::Key_Escape && shift == Qt::NoModifier && CancelButton) {
+    } else if (Key == VK_ESCAPE && Shift == 0 && CancelButton) {
         CancelButton->Click();
         Key = 0;
     }
@@ -279,10 +278,10 @@ int ExecuteForm(const QString &Caption, const QString &Text, TMessageKind Kind, 
                 const QStringList &Buttons, bool &Checked)
 {
     const std::unique_ptr<TMessageForm> form = CreateMessageForm(Text, Kind, Buttons, CheckText);
-    const QSize screen = ScreenSize();
-    form->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                         | Qt::WindowStaysOnTopHint);
-    form->move(screen.width() / 2 - form->width() / 2, screen.height() / 2 - form->height() / 2);
+    form->SetPosition(poScreenCenter);
+    form->SetBorderStyle(bsDialog);
+    form->SetBorderIcons(0);
+    form->SetFormStyle(fsStayOnTop);
     form->SetCaption(Caption);
     form->ShowModal();
     Checked = form->Checked;

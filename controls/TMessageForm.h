@@ -47,7 +47,7 @@ private:
                                                            const QStringList &, const QString &);
     void ButtonClicked(Te3_SpeedButton *sender);
     void CheckBoxClicked();
-    void HandleKeyDown(int &Key, Qt::KeyboardModifiers Shift);
+    void HandleKeyDown(int &Key, TShiftState Shift);
 
     Te3_ScrollBox *m_scrollBox = nullptr;
     Te3_CheckBox *m_checkBox = nullptr;

@@ -1,5 +1,7 @@
 #include "Te3_CheckBox.h"
 
+#include "EventGuard.h"
+
 #include <QPainter>
 
 Te3_CheckBox::Te3_CheckBox(QWidget *parent) : QCheckBox(ClientOf(parent)), TControl(this, parent, true)
@@ -132,10 +134,8 @@ void Te3_CheckBox::Click()
         m_checked = true;
     else if (m_state == cbUnchecked)
         m_checked = false;
-    if (OnClick)
-        OnClick();
-    if (OnChange)
-        OnChange();
+    CallEvent(OnClick);
+    CallEvent(OnChange);
 }
 
 void Te3_CheckBox::ShowState()

@@ -1,5 +1,6 @@
 #include "Te3_CheckScrollBox.h"
 
+#include "EventGuard.h"
 #include "Te3_Panel.h"
 #include "Te3_ScrollCheckBox.h"
 
@@ -264,8 +265,7 @@ void Te3_CheckScrollBox::ItemClicked(Te3_ScrollCheckBox *box)
     if (it != m_boxes.end())
         SetItemIndex(int(it - m_boxes.begin()));
     ApplyLimit();
-    if (OnClickCheck)
-        OnClickCheck();
+    CallEvent(OnClickCheck);
 }
 
 void Te3_CheckScrollBox::ApplyLimit()

@@ -56,6 +56,18 @@ Te3_Panel::Te3_Panel(QWidget *parent)
 {
     setFocusPolicy(Qt::NoFocus);
     resize(185, 41);
+    UpdateClientArea();
+}
+
+// The bevels and the border lie outside the rectangle the Align layout
+// fills, as the class library's panel reports its client area.
+void Te3_Panel::UpdateClientArea()
+{
+    const int margin = (m_bevelOuter != bvNone ? m_bevelWidth : 0) + (m_bevelInner != bvNone ? m_bevelWidth : 0)
+                       + m_borderWidth;
+    setContentsMargins(margin, margin, margin, margin);
+    Realign();
+    update();
 }
 
 bool Te3_Panel::IsTranslatableProp(const QString &PropName) const
@@ -89,25 +101,25 @@ void Te3_Panel::SetColor(const TColor &value)
 void Te3_Panel::SetBevelInner(TBevelCut value)
 {
     m_bevelInner = value;
-    update();
+    UpdateClientArea();
 }
 
 void Te3_Panel::SetBevelOuter(TBevelCut value)
 {
     m_bevelOuter = value;
-    update();
+    UpdateClientArea();
 }
 
 void Te3_Panel::SetBevelWidth(int value)
 {
     m_bevelWidth = value;
-    update();
+    UpdateClientArea();
 }
 
 void Te3_Panel::SetBorderWidth(int value)
 {
     m_borderWidth = value;
-    update();
+    UpdateClientArea();
 }
 
 void Te3_Panel::SetLockedEdit(bool Value)

@@ -71,6 +71,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void UpdateClientArea();
     QString m_caption;
     TAlignment m_alignment = taCenter;
     TColor m_color = clBtnFace();

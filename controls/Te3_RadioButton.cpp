@@ -1,5 +1,10 @@
 #include "Te3_RadioButton.h"
 
+#include "EventGuard.h"
+
+#include "TWinControl.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 Te3_RadioButton::Te3_RadioButton(QWidget *parent)
@@ -40,10 +45,8 @@ void Te3_RadioButton::SetChecked(bool value)
         const QSignalBlocker blocker(this);
         setChecked(value);
     }
-    if (OnClick)
-        OnClick();
-    if (OnChange)
-        OnChange();
+    CallEvent(OnClick);
+    CallEvent(OnChange);
     if (!value)
         return;
     if (QWidget *parent = parentWidget()) {
@@ -57,8 +60,7 @@ void Te3_RadioButton::SetChecked(bool value)
                 setFocus(Qt::OtherFocusReason);
         }
     }
-    if (OnClick)
-        OnClick();
+    CallEvent(OnClick);
 }
 
 void Te3_RadioButton::SetWordWrap(bool value)
@@ -94,11 +96,35 @@ void Te3_RadioButton::paintEvent(QPaintEvent *)
 void Te3_RadioButton::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QRadioButton::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton && OnDblClick)
-        OnDblClick();
+    if (event->button() == Qt::LeftButton)
+        CallEvent(OnDblClick);
 }
 
 bool Te3_RadioButton::hitButton(const QPoint &pos) const
 {
     return rect().contains(pos);
+}
+
+void Te3_RadioButton::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool back = key == Qt::Key_Up || key == Qt::Key_Left;
+    if (!back && key != Qt::Key_Down && key != Qt::Key_Right) {
+        QRadioButton::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    QList<Te3_RadioButton *> group;
+    const QList<QWidget *> siblings = ParentControl() ? ParentControl()->TabList() : QList<QWidget *>{};
+    for (QWidget *w : siblings) {
+        auto *button = qobject_cast<Te3_RadioButton *>(w);
+        if (button && (button == this || (button->isVisible() && button->isEnabled())))
+            group.append(button);
+    }
+    const qsizetype self = group.indexOf(this);
+    if (group.size() < 2 || self < 0)
+        return;
+    Te3_RadioButton *next = group[(self + (back ? group.size() - 1 : 1)) % group.size()];
+    next->setFocus(Qt::TabFocusReason);
+    next->SetChecked(true);
 }

@@ -49,6 +49,9 @@ protected:
     void nextCheckState() override;
     void paintEvent(QPaintEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // The arrow keys move to the previous or next radio button of the same
+    // container (in tab order, wrapping round) and check it.
+    void keyPressEvent(QKeyEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
 
 private:

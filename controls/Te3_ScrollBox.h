@@ -6,8 +6,6 @@
 
 #include <QScrollArea>
 
-enum TBorderStyle { bsNone, bsSingle };
-
 // A container that scrolls its children. They live in an inner widget that
 // Qt scrolls inside its viewport; neither of these two widgets is one of the
 // form's controls, so they add nothing to a translation key.

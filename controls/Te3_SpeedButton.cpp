@@ -1,5 +1,6 @@
 #include "Te3_SpeedButton.h"
 
+#include "EventGuard.h"
 #include "Frame3D.h"
 #include "TForm.h"
 #include "TMenu.h"
@@ -186,12 +187,11 @@ void Te3_SpeedButton::SetAllowTimer(bool value)
     }
 }
 
-void Te3_SpeedButton::Click()
+bool Te3_SpeedButton::Click()
 {
     if (TForm *form = TForm::Of(this))
         form->SetModalResult(m_modalResult);
-    if (OnClick)
-        OnClick();
+    return !OnClick || CallEvent(OnClick);
 }
 
 bool Te3_SpeedButton::CanFocus() const
@@ -486,8 +486,8 @@ void Te3_SpeedButton::FinishPress(bool inside, bool clicks)
 
 void Te3_SpeedButton::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && m_down && !m_menuTracking && OnDblClick)
-        OnDblClick();
+    if (event->button() == Qt::LeftButton && m_down && !m_menuTracking)
+        CallEvent(OnDblClick);
 }
 
 bool Te3_SpeedButton::CheckMenuDropDown(bool manual)
@@ -544,8 +544,7 @@ void Te3_SpeedButton::enterEvent(QEnterEvent *event)
     if (focusOnSpeedButton && QApplication::activeWindow() == window() && CanFocus())
         setFocus(Qt::MouseFocusReason);
     repaint();
-    if (OnMouseEnter)
-        OnMouseEnter();
+    CallEvent(OnMouseEnter);
 }
 
 void Te3_SpeedButton::leaveEvent(QEvent *event)
@@ -556,8 +555,7 @@ void Te3_SpeedButton::leaveEvent(QEvent *event)
     m_mouseIn = false;
     if (m_flat)
         update();
-    if (OnMouseLeave)
-        OnMouseLeave();
+    CallEvent(OnMouseLeave);
 }
 
 void Te3_SpeedButton::changeEvent(QEvent *event)
@@ -594,10 +592,10 @@ void Te3_SpeedButton::UpdateHover()
     m_mouseIn = in;
     if (m_flat)
         update();
-    if (in && OnMouseEnter)
-        OnMouseEnter();
-    else if (!in && OnMouseLeave)
-        OnMouseLeave();
+    if (in)
+        CallEvent(OnMouseEnter);
+    else if (!in)
+        CallEvent(OnMouseLeave);
 }
 
 void Te3_SpeedButton::RepeatTick()
@@ -605,10 +603,7 @@ void Te3_SpeedButton::RepeatTick()
     m_repeatTimer->setInterval(TimerIntervals::Scaled(m_repeatInterval));
     if (m_state != bsDown || !m_dragging)
         return;
-    try {
-        Click();
-    } catch (...) {
+    // A click that failed (its message is shown) ends the repeating.
+    if (!Click())
         m_repeatTimer->stop();
-        throw;
-    }
 }

@@ -104,7 +104,8 @@ public:
     bool MouseInControl() const { return m_mouseIn; }
 
     // Sets the form's modal result to ModalResult, then raises OnClick.
-    virtual void Click();
+    // False when OnClick ended by an exception (its message is shown).
+    virtual bool Click();
     // Whether the focus may move here now: the class library's rule and the
     // button lying at least partly inside its parent vertically.
     bool CanFocus() const;

@@ -112,8 +112,11 @@ void TAlignLayout::Realign()
 bool TAlignLayout::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // A child moved or sized by code changes what its aligned siblings get.
     if ((watched == m_client && type == QEvent::Resize)
-        || (watched != m_client && (type == QEvent::ShowToParent || type == QEvent::HideToParent)))
+        || (watched != m_client
+            && (type == QEvent::ShowToParent || type == QEvent::HideToParent || type == QEvent::Move
+                || type == QEvent::Resize)))
         Realign();
     return false;
 }

@@ -13,6 +13,36 @@ TControl::TControl(QWidget *self, QWidget *parent, bool windowed)
         m_loading = container->IsLoading();
         SetParentControl(container);
     }
+    if (!windowed)
+        StackBelowWindowedSiblings();
+    // Qt shows a child made after its window was shown only when asked; a
+    // control is visible unless hidden, so it is shown once it is built.
+    if (parent && parent->isVisible()) {
+        QMetaObject::invokeMethod(self, [self] {
+            if (!self->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                self->show();
+        }, Qt::QueuedConnection);
+    }
+}
+
+// The class library paints non-windowed controls on their parent, below
+// every windowed sibling (and above the non-windowed ones made before them),
+// so they never take a click meant for an edit they overlap.
+void TControl::StackBelowWindowedSiblings()
+{
+    QWidget *parent = m_self->parentWidget();
+    if (!parent)
+        return;
+    for (QObject *object : parent->children()) {
+        auto *sibling = qobject_cast<QWidget *>(object);
+        if (!sibling || sibling == m_self || sibling->isWindow())
+            continue;
+        const TControl *control = From(sibling);
+        if (!control || control->IsWindowed()) {
+            m_self->stackUnder(sibling);
+            return;
+        }
+    }
 }
 
 TControl::~TControl()
@@ -42,7 +72,7 @@ void TControl::SetParentControl(TWinControl *parent)
     if (parent) {
         if (m_self->parentWidget() != parent->ClientWidget())
             m_self->setParent(parent->ClientWidget());
-        parent->InsertControl(m_self);
+        parent->InsertControl(m_self, m_windowed);
     }
     m_parent = parent;
 }
@@ -114,6 +144,17 @@ QString TControl::GetLongHint(const QString &hint)
 {
     const qsizetype bar = hint.indexOf(QLatin1Char('|'));
     return bar < 0 ? hint : hint.mid(bar + 1);
+}
+
+int TControl::TabOrder() const
+{
+    return m_parent && m_windowed ? static_cast<int>(m_parent->TabList().indexOf(m_self)) : -1;
+}
+
+void TControl::SetTabOrder(int value)
+{
+    if (m_parent && m_windowed)
+        m_parent->MoveInTabList(m_self, value);
 }
 
 void TControl::SetPopupMenu(TPopupMenu *menu)

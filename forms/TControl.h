@@ -11,6 +11,11 @@ class TWinControl;
 // How a control sits in its container (see TAlignLayout).
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
+// The border of a form; containers with a border (scroll box) use the
+// first two as TBorderStyle.
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+using TBorderStyle = TFormBorderStyle;
+
 // Which edges of its container a control with alNone keeps its distance to.
 enum TAnchorKind { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 using TAnchors = int;
@@ -73,6 +78,13 @@ public:
     static QString GetShortHint(const QString &hint);
     static QString GetLongHint(const QString &hint);
 
+    // The place among its container's windowed controls that Tab follows
+    // (0 first; -1 for a non-windowed control or one without container).
+    // Writing it moves the control there and renumbers its siblings; a
+    // value past the end puts it last.
+    int TabOrder() const;
+    void SetTabOrder(int value);
+
     // The menu a right click (or the menu key) opens over the control.
     void SetPopupMenu(TPopupMenu *menu);
 
@@ -91,6 +103,7 @@ protected:
 private:
     friend class TWinControl;
     void RequestParentRealign() const;
+    void StackBelowWindowedSiblings();
 
     QWidget *m_self;
     TWinControl *m_parent = nullptr;

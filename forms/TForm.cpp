@@ -1,5 +1,6 @@
 #include "TForm.h"
 
+#include "EventGuard.h"
 #include "TMenu.h"
 
 #include <QApplication>
@@ -7,6 +8,8 @@
 #include <QKeyEvent>
 #include <QEventLoop>
 #include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
 
 #include <algorithm>
 
@@ -16,12 +19,79 @@ TForm::TForm(QWidget *owner) : QWidget(owner, Qt::Window), TWinControl(this, nul
     beginLoad();
 }
 
-TForm::~TForm() = default;
+TForm::~TForm()
+{
+    CallEvent(OnDestroy);
+}
 
 void TForm::SetClientSize(int width, int height)
 {
-    resize(width, height + MenuBarHeight());
+    if (KeepsItsSize())
+        setFixedSize(width, height + MenuBarHeight());
+    else
+        resize(width, height + MenuBarHeight());
     PlaceClient();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle value)
+{
+    m_borderStyle = value;
+    ApplyWindowFlags();
+    ApplyFixedSize();
+}
+
+void TForm::SetBorderIcons(TBorderIcons value)
+{
+    m_borderIcons = value;
+    ApplyWindowFlags();
+}
+
+void TForm::SetFormStyle(TFormStyle value)
+{
+    m_formStyle = value;
+    ApplyWindowFlags();
+}
+
+bool TForm::KeepsItsSize() const
+{
+    return m_borderStyle == bsDialog || m_borderStyle == bsSingle || m_borderStyle == bsToolWindow;
+}
+
+void TForm::ApplyFixedSize()
+{
+    if (KeepsItsSize()) {
+        setFixedSize(size());
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void TForm::ApplyWindowFlags()
+{
+    const bool tool = m_borderStyle == bsToolWindow || m_borderStyle == bsSizeToolWin;
+    Qt::WindowFlags flags = (m_borderStyle == bsDialog ? Qt::Dialog : tool ? Qt::Tool : Qt::Window)
+                            | Qt::CustomizeWindowHint;
+    if (m_borderStyle == bsNone)
+        flags |= Qt::FramelessWindowHint;
+    else
+        flags |= Qt::WindowTitleHint;
+    if (m_borderIcons & biSystemMenu) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (m_borderStyle != bsDialog && !tool) {
+            if (m_borderIcons & biMinimize)
+                flags |= Qt::WindowMinimizeButtonHint;
+            if (m_borderIcons & biMaximize)
+                flags |= Qt::WindowMaximizeButtonHint;
+        }
+    }
+    if (m_formStyle == fsStayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    // Changing the flags of a shown window hides it; it is shown again.
+    const bool shown = isVisible();
+    setWindowFlags(flags);
+    if (shown)
+        show();
 }
 
 void TForm::SetMenu(TMainMenu *menu)
@@ -43,13 +113,28 @@ int TForm::ShowModal()
 {
     m_modalResult = mrNone;
     setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    m_modalLoop = &loop;
     show();
-    if (m_modalResult == mrNone) {
-        QEventLoop loop;
-        m_modalLoop = &loop;
-        loop.exec(QEventLoop::DialogExec);
+    // Every modal result (a button's, the close button's mrCancel) asks the
+    // close query; a refusal keeps the form open.
+    for (;;) {
+        if (m_modalResult == mrNone)
+            loop.exec(QEventLoop::DialogExec);
+        if (!isVisible()) { // hidden by code: nothing left to ask
+            m_modalCloseAction = caHide;
+            break;
+        }
+        m_modalCloseAction = CloseQueryAndAction();
+        if (m_modalCloseAction != caNone)
+            break;
+        m_modalResult = mrNone;
     }
+    m_modalLoop = nullptr;
     hide();
+    setWindowModality(Qt::NonModal);
+    if (m_modalCloseAction == caFree)
+        deleteLater();
     return m_modalResult;
 }
 
@@ -58,6 +143,17 @@ void TForm::SetModalResult(int value)
     m_modalResult = value;
     if (value != mrNone && m_modalLoop)
         m_modalLoop->quit();
+}
+
+TCloseAction TForm::CloseQueryAndAction()
+{
+    bool canClose = true;
+    CallEvent(OnCloseQuery, canClose);
+    if (!canClose)
+        return caNone;
+    TCloseAction action = caHide;
+    CallEvent(OnClose, action);
+    return action;
 }
 
 void TForm::endLoad()
@@ -95,8 +191,10 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     if (travelling)
         return false;
     const auto *keyEvent = static_cast<QKeyEvent *>(event);
-    int key = keyEvent->key();
-    OnKeyDown(key, keyEvent->modifiers());
+    int key = VirtualKeyFromQt(keyEvent->key());
+    if (key == 0)
+        return false;
+    CallEvent(OnKeyDown, key, ShiftStateFromQt(keyEvent->modifiers()));
     return key == 0;
 }
 
@@ -116,9 +214,93 @@ void TForm::AfterLoad()
 
 void TForm::closeEvent(QCloseEvent *event)
 {
+    // A modal form closes when ShowModal's loop has asked the close query.
+    if (m_modalLoop) {
+        event->ignore();
+        if (m_modalResult == mrNone)
+            SetModalResult(mrCancel);
+        return;
+    }
+    switch (CloseQueryAndAction()) {
+    case caNone:
+        event->ignore();
+        return;
+    case caMinimize:
+        event->ignore();
+        showMinimized();
+        return;
+    case caFree:
+        deleteLater();
+        break;
+    case caHide:
+        break;
+    }
+    QWidget::closeEvent(event);
+}
+
+void TForm::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        PlaceAtFirstShow();
+        CallEvent(OnShow);
+        if (QWidget *target = ActiveControl() ? ActiveControl() : FirstTabControl())
+            target->setFocus(Qt::OtherFocusReason);
+    }
+    QWidget::showEvent(event);
+}
+
+QWidget *TForm::ActiveControl() const
+{
+    QWidget *focused = focusWidget();
+    return focused && focused != this ? focused : m_activeControl.data();
+}
+
+void TForm::SetActiveControl(QWidget *control)
+{
+    m_activeControl = control;
+    if (control && isVisible())
+        control->setFocus(Qt::OtherFocusReason);
+}
+
+// OnHide runs before the window goes, so before it loses the activation
+// (OnDeactivate), as in the class library.
+void TForm::setVisible(bool visible)
+{
+    if (!visible && isVisible())
+        CallEvent(OnHide);
+    QWidget::setVisible(visible);
+}
+
+void TForm::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    // A modal form hidden by code ends its modal loop as cancelled.
     if (m_modalLoop && m_modalResult == mrNone)
         SetModalResult(mrCancel);
-    QWidget::closeEvent(event);
+}
+
+void TForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isWindow())
+        CallEvent(isActiveWindow() ? OnActivate : OnDeactivate);
+    QWidget::changeEvent(event);
+}
+
+void TForm::PlaceAtFirstShow()
+{
+    if (m_placed || !isWindow())
+        return;
+    m_placed = true;
+    QRect area;
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (m_position == poOwnerFormCenter && owner && owner->isVisible())
+        area = owner->frameGeometry();
+    else if (m_position != poDesigned && screen())
+        area = screen()->availableGeometry();
+    if (area.isValid())
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
 void TForm::resizeEvent(QResizeEvent *event)

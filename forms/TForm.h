@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TWinControl.h"
+#include "VirtualKeys.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -15,12 +16,27 @@ class TMainMenu;
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
                     mrYes = 6, mrNo = 7 };
 
+// The buttons of the title bar (biSystemMenu brings the close button).
+enum TBorderIcon { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+using TBorderIcons = int;
+// Where the form appears when it is first shown.
+enum TPosition { poDesigned, poScreenCenter, poOwnerFormCenter };
+enum TFormStyle { fsNormal, fsStayOnTop };
+// What closing does with the form, as OnClose leaves it.
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
 // The plain form every window derives from (translatable windows through
 // TMLForm). A form is built in its constructor, which sets the values a form
 // description would carry and ends with endLoad(): the controls' "after
-// loading" rules run, then FormCreate. The client area (an inner widget below
-// the menu bar, none of the form's controls) holds the controls, placed by
-// Align and Anchors.
+// loading" rules run, then FormCreate (the create event). The client area (an
+// inner widget below the menu bar, none of the form's controls) holds the
+// controls, placed by Align and Anchors.
+//
+// Events, in the class library's order: FormCreate; OnShow (before the window
+// appears), OnActivate; on closing OnCloseQuery (CanClose), OnClose (Action:
+// caHide by default, caFree deletes the form later, caNone keeps it open),
+// OnHide, OnDeactivate; OnDestroy when the form is deleted (its controls
+// still exist then). Every handler runs through CallEvent.
 class TForm : public QWidget, public TWinControl
 {
     Q_OBJECT
@@ -49,10 +65,42 @@ public:
     QMenuBar *MenuBar() const { return m_menuBar; }
 
     // Shows the form modally and answers its modal result: the value a
-    // button set, or mrCancel when the form was closed otherwise.
+    // button set, or mrCancel when the form was closed otherwise. Setting a
+    // modal result other than mrNone closes the form through OnCloseQuery
+    // and OnClose; a refusal (CanClose false, Action caNone) sets it back to
+    // mrNone and the form stays.
     int ShowModal();
     int ModalResult() const { return m_modalResult; }
     void SetModalResult(int value);
+    // Closes the form as its title bar's close button does: a modal form
+    // through the modal result mrCancel, any other through the close query.
+    void Close() { close(); }
+
+    // bsDialog and bsSingle (and the tool window) keep their size; bsDialog
+    // has no minimise and maximise buttons whatever BorderIcons says.
+    TFormBorderStyle BorderStyle() const { return m_borderStyle; }
+    void SetBorderStyle(TFormBorderStyle value);
+    TBorderIcons BorderIcons() const { return m_borderIcons; }
+    void SetBorderIcons(TBorderIcons value);
+    TPosition Position() const { return m_position; }
+    void SetPosition(TPosition value) { m_position = value; }
+    TFormStyle FormStyle() const { return m_formStyle; }
+    void SetFormStyle(TFormStyle value);
+
+    void setVisible(bool visible) override;
+
+    // The control that has the focus in the form, or gets it when the form
+    // is shown; without one, showing focuses the first control in tab order.
+    QWidget *ActiveControl() const;
+    void SetActiveControl(QWidget *control);
+
+    std::function<void()> OnShow;
+    std::function<void()> OnActivate;
+    std::function<void()> OnDeactivate;
+    std::function<void(bool &CanClose)> OnCloseQuery;
+    std::function<void(TCloseAction &Action)> OnClose;
+    std::function<void()> OnHide;
+    std::function<void()> OnDestroy;
 
     void endLoad() override;
 
@@ -61,7 +109,9 @@ public:
     // consumes it.
     bool KeyPreview() const { return m_keyPreview; }
     void SetKeyPreview(bool value);
-    std::function<void(int &Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
+    // Key is a virtual-key code (VirtualKeys.h); keys without one do not
+    // reach the handler.
+    std::function<void(int &Key, TShiftState Shift)> OnKeyDown;
 
     // The nearest form holding `widget` (itself when it is a form).
     static TForm *Of(QWidget *widget);
@@ -73,16 +123,33 @@ protected:
     virtual void AfterLoad();
 
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     int MenuBarHeight() const;
     void PlaceClient();
+    // OnCloseQuery, then OnClose: the action closing takes, caNone when the
+    // form stays open.
+    TCloseAction CloseQueryAndAction();
+    void ApplyWindowFlags();
+    void ApplyFixedSize();
+    void PlaceAtFirstShow();
+    bool KeepsItsSize() const;
 
     TMainMenu *m_menu = nullptr;
     QMenuBar *m_menuBar = nullptr;
     int m_modalResult = mrNone;
+    TCloseAction m_modalCloseAction = caHide;
+    TFormBorderStyle m_borderStyle = bsSizeable;
+    TBorderIcons m_borderIcons = biSystemMenu | biMinimize | biMaximize;
+    TPosition m_position = poDesigned;
+    TFormStyle m_formStyle = fsNormal;
+    bool m_placed = false;
+    QPointer<QWidget> m_activeControl;
     bool m_keyPreview = false;
     const QEvent *m_lastPreviewed = nullptr;
     QPointer<QWidget> m_lastReceiver;

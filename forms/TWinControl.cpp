@@ -3,6 +3,8 @@
 #include "TAlignLayout.h"
 
 #include <QMetaProperty>
+
+#include <algorithm>
 #include <QWidget>
 
 TWinControl::TWinControl(QWidget *self, QWidget *parent, QWidget *client)
@@ -39,15 +41,79 @@ QList<QWidget *> TWinControl::Controls() const
 
 void TWinControl::InsertControl(QWidget *widget)
 {
+    const TControl *control = From(widget);
+    InsertControl(widget, !control || control->IsWindowed());
+}
+
+void TWinControl::InsertControl(QWidget *widget, bool windowed)
+{
     if (widget->parentWidget() != m_client)
         widget->setParent(m_client);
     m_layout->Add(widget);
+    if (windowed && !m_tabList.contains(widget)) {
+        m_tabList.append(widget);
+        UpdateTabChain();
+    }
     Realign();
 }
 
 void TWinControl::RemoveControl(QWidget *widget)
 {
     m_layout->Remove(widget);
+    m_tabList.removeAll(widget);
+}
+
+QList<QWidget *> TWinControl::TabList() const
+{
+    QList<QWidget *> list;
+    for (const QPointer<QWidget> &w : m_tabList) {
+        if (w)
+            list.append(w);
+    }
+    return list;
+}
+
+void TWinControl::MoveInTabList(QWidget *child, int position)
+{
+    const qsizetype from = m_tabList.indexOf(child);
+    if (from < 0)
+        return;
+    m_tabList.removeAt(from);
+    m_tabList.insert(std::clamp<qsizetype>(position, 0, m_tabList.size()), child);
+    UpdateTabChain();
+}
+
+QWidget *TWinControl::FirstTabControl() const
+{
+    QList<QWidget *> chain;
+    AppendTabChain(chain);
+    for (QWidget *w : chain) {
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    }
+    return nullptr;
+}
+
+void TWinControl::AppendTabChain(QList<QWidget *> &chain) const
+{
+    for (QWidget *w : TabList()) {
+        chain.append(w);
+        if (const auto *container = dynamic_cast<const TWinControl *>(From(w)))
+            container->AppendTabChain(chain);
+    }
+}
+
+void TWinControl::UpdateTabChain()
+{
+    const TWinControl *root = this;
+    while (root->ParentControl())
+        root = root->ParentControl();
+    if (root->IsLoading())
+        return;
+    QList<QWidget *> chain;
+    root->AppendTabChain(chain);
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void TWinControl::Realign()
@@ -61,7 +127,10 @@ void TWinControl::endLoad()
         if (TControl *control = From(child))
             control->endLoad();
     }
+    const bool wasLoading = IsLoading();
     TControl::endLoad();
+    if (wasLoading && !ParentControl())
+        UpdateTabChain();
 }
 
 void TWinControl::WriteLockedEditToChildren(bool value) const

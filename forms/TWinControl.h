@@ -3,6 +3,7 @@
 #include "TControl.h"
 
 #include <QList>
+#include <QPointer>
 
 #include <memory>
 
@@ -28,6 +29,13 @@ public:
     // walk follows this order.
     QList<QWidget *> Controls() const;
 
+    // The windowed children in TabOrder. Tab goes through each container's
+    // list in turn, entering a child container before its next sibling.
+    QList<QWidget *> TabList() const;
+    // The first control of this container (or below it) that Tab reaches
+    // and that can take the focus now; nullptr when there is none.
+    QWidget *FirstTabControl() const;
+
     // Places a plain Qt widget (none of our controls) into this container so
     // that the walk and the layout see it; our controls do this themselves.
     void InsertControl(QWidget *widget);
@@ -50,7 +58,15 @@ protected:
 private:
     friend class TControl;
     void NoteBounds(QWidget *child);
+    // `windowed` is told by a control still being built (no cast finds it yet).
+    void InsertControl(QWidget *widget, bool windowed);
+    void MoveInTabList(QWidget *child, int position);
+    // Writes the tab order of every container below the outermost one into
+    // Qt's focus chain (held back while loading).
+    void UpdateTabChain();
+    void AppendTabChain(QList<QWidget *> &chain) const;
 
     QWidget *m_client;
     std::unique_ptr<TAlignLayout> m_layout;
+    QList<QPointer<QWidget>> m_tabList;
 };

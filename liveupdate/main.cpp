@@ -2,9 +2,9 @@
 #include "ClientStartup.h"
 #include "LiveUpdate.h"
 #include "MLProgram.h"
+#include "TApplication.h"
 #include "TMessageFormPresenter.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -60,7 +60,7 @@ int main(int argc, char **argv)
         std::fputs("LUBrenviktool: no display; only \"Check Quiet\" runs without one\n", stderr);
         return 2;
     }
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     // Every message box of the program opens the message dialog.
     InstallMessageFormPresenter();
     return RunClient();

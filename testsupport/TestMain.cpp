@@ -1,3 +1,4 @@
+#include "TApplication.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -5,14 +6,14 @@
 
 #include <gtest/gtest.h>
 
-// One main for every test program: an offscreen Qt application with the
+// One main for every test program: the programs' application object, offscreen, with the
 // Fusion style, and the test run's private folders in place before any test.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestEnvironment::install();
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

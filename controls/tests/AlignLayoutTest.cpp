@@ -66,6 +66,7 @@ Container MakeContainer(const QString &kind)
         widget = box;
     } else {
         auto *panel = new Te3_Panel(window.get());
+        panel->SetBevelOuter(bvNone); // its bevel would take a pixel of the client area
         control = panel;
         widget = panel;
     }
@@ -148,6 +149,7 @@ TEST(AlignLayoutChanges, HidingAnAlignedChildReleasesItsRoom)
     QWidget window;
     auto *panel = new Te3_Panel(&window);
     panel->setGeometry(0, 0, 200, 100);
+    panel->SetBevelOuter(bvNone);
     auto *top = new Te3_Panel(panel);
     top->resize(10, 30);
     top->SetAlign(alTop);

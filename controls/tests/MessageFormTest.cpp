@@ -210,7 +210,8 @@ TEST_P(MessageFormAnswers, AnswersTheIndexOfThePressedButton)
             QTest::mouseClick(form->Buttons()[c.pressed], Qt::LeftButton);
         } else if (c.pressed == -1) {
             QTest::keyClick(form, Qt::Key_Escape);
-            stillOpenAfterEscape = form->isVisible();
+            // The modal loop closes the form once the key is done.
+            stillOpenAfterEscape = form->ModalResult() == mrNone;
             if (stillOpenAfterEscape)
                 form->close();
         } else {

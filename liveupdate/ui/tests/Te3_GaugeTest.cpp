@@ -102,6 +102,7 @@ TEST_F(TransferGauge, WhileLoadingSetBoundsTakesTheRectangleAsItIs)
 TEST(GaugeGeometry, AnAlignedGaugeKeepsTheWidthTheLayoutGivesIt)
 {
     Te3_Panel panel;
+    panel.SetBevelOuter(bvNone); // its bevel would take a pixel of the client area
     panel.resize(300, 60);
     auto *gauge = new Te3_Gauge(&panel);
     gauge->SetAlign(alTop);

@@ -1,0 +1,84 @@
+#include "TApplication.h"
+
+#include "EventGuard.h"
+#include "Exceptions.h"
+#include "RecordingNotifier.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+// An object whose event handler throws what it is told to.
+class TThrowingObject : public QObject
+{
+public:
+    std::function<void()> raise;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::User)
+            raise();
+        return QObject::event(event);
+    }
+};
+
+TEST(TApplicationTest, TheTestsRunOnTheProgramsApplicationObject)
+{
+    EXPECT_NE(qobject_cast<TApplication *>(QCoreApplication::instance()), nullptr);
+}
+
+TEST(TApplicationTest, AnExceptionLeftByAHandlerIsShownAndTheLoopGoesOn)
+{
+    RecordingNotifier notifier;
+    TThrowingObject object;
+    object.raise = [] { throw Exception(QStringLiteral("The batch file is locked.")); };
+    QEvent posted(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&object, &posted));
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].type, TMsgDlgType::mtError);
+    EXPECT_EQ(notifier.shown[0].text, QStringLiteral("The batch file is locked."));
+
+    // A throwing timer inside the event loop: the loop goes on to the next.
+    bool later = false;
+    QTimer::singleShot(0, &object, [] { throw std::runtime_error("disk full"); });
+    QTimer::singleShot(0, &object, [&later] { later = true; });
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(later);
+    ASSERT_EQ(notifier.shown.size(), 2);
+    EXPECT_EQ(notifier.shown[1].text, QStringLiteral("disk full"));
+}
+
+TEST(TApplicationTest, SilentAbortShowsNothing)
+{
+    RecordingNotifier notifier;
+    TThrowingObject object;
+    object.raise = [] { throw EAbort(); };
+    QEvent posted(QEvent::User);
+    QCoreApplication::sendEvent(&object, &posted);
+    EXPECT_TRUE(notifier.shown.isEmpty());
+}
+
+TEST(EventGuardTest, CallEventAnswersWhetherTheHandlerRanToItsEnd)
+{
+    RecordingNotifier notifier;
+    std::function<void(int &)> handler;
+    int value = 0;
+    EXPECT_FALSE(CallEvent(handler, value));
+    handler = [](int &v) { v = 7; };
+    EXPECT_TRUE(CallEvent(handler, value));
+    EXPECT_EQ(value, 7);
+    handler = [](int &) { throw Exception(QStringLiteral("No template for this date.")); };
+    EXPECT_FALSE(CallEvent(handler, value));
+    EXPECT_EQ(notifier.texts(), QStringList{QStringLiteral("No template for this date.")});
+}
+
+} // namespace
