@@ -1,11 +1,11 @@
 #pragma once
 
 #include "IMLTranslatable.h"
+#include "TGraphics.h"
 #include "TWinControl.h"
 
 #include <QScrollArea>
 
-enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TBorderStyle { bsNone, bsSingle };
 
 // A container that scrolls its children. They live in an inner widget that
