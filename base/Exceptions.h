@@ -26,3 +26,10 @@ class EAbort : public Exception
 public:
     EAbort() : Exception(QStringLiteral("Operation aborted")) {}
 };
+
+// A system resource refused a request (a list that takes no more entries).
+class EOutOfResources : public Exception
+{
+public:
+    explicit EOutOfResources(QString message) : Exception(std::move(message)) {}
+};

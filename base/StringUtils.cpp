@@ -72,6 +72,11 @@ int IndexOfString(const QString &s, const QStringList &values, bool caseSensitiv
     return -1;
 }
 
+int AnsiCompareText(const QString &a, const QString &b)
+{
+    return QString::localeAwareCompare(a.toCaseFolded(), b.toCaseFolded());
+}
+
 void TokenBounds(const QString &s, const QString &separator, int index, int &last, int &first)
 {
     first = 0;

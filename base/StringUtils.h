@@ -23,6 +23,10 @@ int RPosEx(const QString &subStr, const QString &s, int offset);
 // ASCII letters); -1 when absent.
 int IndexOfString(const QString &s, const QStringList &values, bool caseSensitive);
 
+// The case-insensitive comparison by the user's locale that sorted lists use:
+// negative, 0 or positive as `a` sorts before, with or after `b`.
+int AnsiCompareText(const QString &a, const QString &b);
+
 // First and last position of piece `index` (0-based) of `s` split at
 // `separator`. Pieces may be empty (adjacent separators, a separator at
 // either end): then last = first - 1. A piece that does not exist gives

@@ -46,10 +46,13 @@ TAlignEdit::TAlignEdit(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     resize(121, 21);
     SetAlignment(taLeftJustify);
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        if (OnChange)
-            OnChange();
-    });
+    connect(this, &QLineEdit::textChanged, this, [this] { Change(); });
+}
+
+void TAlignEdit::Change()
+{
+    if (OnChange)
+        OnChange();
 }
 
 TAlignEdit::~TAlignEdit() = default;
@@ -638,7 +641,7 @@ void TAlignEdit::PasteFromClipboard()
     const TEditTypeRules rules = Rules();
     const QString pasted = rules.PasteText(clip);
     const TEditState state = CurrentState();
-    if (!rules.IsValidText(rules.PredictText(state, pasted)))
+    if (!IsValidText(rules.PredictText(state, pasted)))
         return;
     QString inserted = pasted;
     if (m_rules.MaxLength > 0)

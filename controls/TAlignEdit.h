@@ -120,9 +120,20 @@ protected:
     void CutToClipboard();
     void ClearSelection();
 
+    // The character filter of an unmasked edit: decides what a typed
+    // character (or the control character of an editing key) does, then runs
+    // OnKeyPress and applies it. Edits with rules of their own replace it.
+    virtual void HandleChar(QKeyEvent *event, QChar key);
+    // The change handling after every change of the window text: OnChange.
+    // Edits that adjust their own text hook in here.
+    virtual void Change();
+    // Applies a key that passed the filter: clipboard keys with their checks,
+    // Backspace, or the character inserted within MaxLength.
+    void ApplyKey(QKeyEvent *event, QChar key);
+    TEditState CurrentState() const;
+
 private:
     TEditTypeRules Rules() const;
-    TEditState CurrentState() const;
     void Reformat();
     // Sets the window text from code: the caret goes to the start and on to
     // the first input position, as after any text set from code.
@@ -133,8 +144,6 @@ private:
 
     bool HandleMaskedKeyDown(QKeyEvent *event);
     void HandleMaskedChar(QChar key);
-    void HandleChar(QKeyEvent *event, QChar key);
-    void ApplyKey(QKeyEvent *event, QChar key);
     void ShowValidationError(bool showError);
     void LogMaskChangeError(const QString &what) const;
     void RestoreCaretWhileFocused(int caret);

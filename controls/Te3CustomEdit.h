@@ -36,9 +36,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // The marker's triangle in the edit's top-right corner; edits with a
+    // button of their own move it left of the button.
+    virtual QPolygon MarkerCorners() const;
+    // Moves and repaints the marker after a change of its corners.
+    void UpdateMarker() { m_overlay->Update(); }
 
 private:
-    QPolygon MarkerCorners() const;
     void ApplyColor(const TColor &value);
 
     TColor m_disabledColor = clBtnFace();
