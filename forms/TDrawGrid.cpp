@@ -886,6 +886,9 @@ void TDrawGrid::MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, con
     m_gridState = gsNormal;
     switch (state) {
     case gsSelecting:
+        // A press may have closed an editor that is always to be shown.
+        if (HasOption(goEditing) && HasOption(goAlwaysShowEditor) && !(m_editor && m_editor->isVisible()))
+            ShowEditor();
         if (OnClick)
             OnClick();
         break;

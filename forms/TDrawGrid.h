@@ -245,7 +245,7 @@ private:
     int RowTop(int row) const;
     int MaxTopRow() const;
     int MaxLeftCol() const;
-    int LastFullyVisible(const QVector<int> &sizes, int fixed, int first, int extent) const;
+    int LastFullyVisible(const QVector<int> &sizes, int fixedExtent, int first, int extent) const;
     int FirstToShow(const QVector<int> &sizes, int fixed, int last, int extent) const;
     void ScrollIntoView(int ACol, int ARow);
     void SetTopLeft(int left, int top);

@@ -113,6 +113,22 @@ TEST_F(EditableGrid, FixedCellClicksWhenReleasedOverItself)
     EXPECT_EQ(beeps, 0);
 }
 
+TEST_F(EditableGrid, ScrollingOrSizingEndsAButtonPress)
+{
+    grid->SetFixedButtons(true);
+    grid->SetRowCount(100);
+    int sized = 0;
+    grid->OnColumnSized = [&] { ++sized; };
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, At(2, 0));
+    grid->SetTopRow(20);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, At(2, 0));
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, At(2, 0));
+    grid->SetColWidths(3, 30);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, At(2, 0));
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(sized, 1);
+}
+
 TEST_F(EditableGrid, RefusedButtonOnlyBeeps)
 {
     grid->SetFixedButtons(true);
@@ -187,6 +203,11 @@ TEST_F(EditableGrid, AlwaysShownEditorWritesEveryChange)
     grid->Editor()->end(false);
     QTest::keyClicks(grid->Editor(), "ab");
     EXPECT_EQ(log, (QStringList{"change 1,1a", "set 1,1a", "change 1,1ab", "set 1,1ab"}));
+    // A press closes the editor; it opens again on the new cell.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, At(3, 4));
+    EXPECT_TRUE(grid->Editor()->isVisible());
+    EXPECT_EQ(grid->Editor()->text(), "3,4");
+    EXPECT_EQ(grid->Editor()->geometry(), grid->CellRect(3, 4));
 }
 
 TEST_F(EditableGrid, TwelveItemsShowEightRowsAndAScrollBar)
