@@ -75,14 +75,16 @@ protected:
         TLiveUpdate &engine = *form->Engine;
         engine.VersionLevel = 1;
         engine.Loader.PKCSDir = folder + QStringLiteral("/pkcs/");
-        QDir().mkpath(engine.Loader.PKCSDir);
         engine.InstalledIniName = folder + QStringLiteral("/installed.ini");
+        ASSERT_TRUE(QDir().mkpath(engine.Loader.PKCSDir));
+        // The installation is recorded as installed, the patch's package lies
+        // in the package folder.
         WriteFile(engine.InstalledIniName, "[Installed]\r\nINST1=1\r\n");
-        install = Add(TUpdateKind::Installation, "INST1", DosDateTime(2024, 3, 1, 8, 0, 0));
-        install->Files.push_back(std::make_unique<TFile>("Brenviktool", "3.20.0001"));
-        install->Files.push_back(std::make_unique<TFile>("LUBrenviktool", "3.20.0002"));
-        patch = Add(TUpdateKind::Patch, "PATCH1", DosDateTime(2024, 3, 2, 8, 0, 0));
         WriteFile(engine.Loader.PKCSDir + "PATCH1.p7s");
+        install = Add(TUpdateKind::Installation, "INST1", DosDateTime(2024, 3, 1, 8, 0, 0));
+        for (const char *name : {"Brenviktool", "LUBrenviktool"})
+            install->Files.push_back(std::make_unique<TFile>(name, "3.20.0001"));
+        patch = Add(TUpdateKind::Patch, "PATCH1", DosDateTime(2024, 3, 2, 8, 0, 0));
         maint = static_cast<TMaint *>(Add(TUpdateKind::Maintenance, "MAINT1", 0));
         maint->CreationDate = QDate(2024, 2, 1);
         maint->CollectionDate = QDate(2024, 2, 15);
