@@ -308,3 +308,12 @@ TEST(ClientWindows, WaitNoticeShowsItsTextUntilClosed)
     notice.Close();
     EXPECT_EQ(notice.Form(), nullptr);
 }
+
+TEST_F(ClientWindow, CloseButtonClosesTheWindow)
+{
+    form->show();
+    form->ShowItems(csAll);
+    QApplication::setActiveWindow(form.get());
+    QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+}
