@@ -5,6 +5,7 @@
 #include "FlagScope.h"
 #include "LUConst.h"
 #include "LiveUpdate.h"
+#include "RegionalSettings.h"
 #include "TAction.h"
 #include "TActionList.h"
 #include "TClientGridModel.h"
@@ -34,6 +35,9 @@ namespace {
 // The pictures of the item grid, drawn at (x, y): a tick box (ticked or
 // empty) and the mark of a critical item, 13 pixels square.
 constexpr int ImageSize = 13;
+
+// Wide enough for the longest translated command ("Herunterladen").
+constexpr int ButtonWidth = 95;
 
 constexpr int FrameWidth = 4;
 constexpr int TitleHeight = 19;
@@ -74,6 +78,18 @@ int MaxTextWidth(const QFont &font, const QStringList &texts)
 int GridClientWidth(const TDrawGrid &grid)
 {
     return grid.width() - 2 * grid.frameWidth();
+}
+
+// A date and time as wide as the date cells show them: the regional formats
+// with every field in digits.
+QString DateTimeSample()
+{
+    const TRegionalSettings &settings = TRegionalSettings::Current();
+    QString sample = settings.ShortDateFormat + QLatin1Char(' ') + settings.LongTimeFormat;
+    for (QChar &c : sample)
+        if (c.isLetter())
+            c = QLatin1Char('0');
+    return sample;
 }
 
 Te3_Bevel *CreateSeparator(Te3_Panel *parent, const QString &name, int left)
@@ -131,7 +147,7 @@ void TFormClientMain::CreateTop()
     lblCaption->SetBounds(8, 10, 330, 13);
     lblCaption->SetCaption(QStringLiteral("Click to select software package you want  to install."));
     lblStatus = CreateNamed<Te3_Label>(pnlTop, QStringLiteral("lblStatus"));
-    lblStatus->SetBounds(ClientWidth() - 175, 10, 40, 13);
+    lblStatus->SetBounds(ClientWidth() - 195, 10, 60, 13);
     lblStatus->SetAlignment(taRightJustify);
     lblStatus->SetAnchors(akTop | akRight);
     lblStatus->SetCaption(QStringLiteral("View:"));
@@ -173,15 +189,15 @@ void TFormClientMain::CreateBottom()
     pnlBottom->SetBounds(0, ClientHeight() - 27, ClientWidth(), 27);
     pnlBottom->SetAlign(alBottom);
     btnDown = CreateNamed<Te3_SpeedButton>(pnlBottom, QStringLiteral("btnDown"));
-    btnDown->SetBounds(4, 2, 75, 23);
-    Bevel1 = CreateSeparator(pnlBottom, QStringLiteral("Bevel1"), 81);
+    btnDown->SetBounds(4, 2, ButtonWidth, 23);
+    Bevel1 = CreateSeparator(pnlBottom, QStringLiteral("Bevel1"), 6 + ButtonWidth);
     btnInstall = CreateNamed<Te3_SpeedButton>(pnlBottom, QStringLiteral("btnInstall"));
-    btnInstall->SetBounds(88, 2, 75, 23);
-    Bevel2 = CreateSeparator(pnlBottom, QStringLiteral("Bevel2"), 165);
-    Bevel3 = CreateSeparator(pnlBottom, QStringLiteral("Bevel3"), ClientWidth() - 86);
+    btnInstall->SetBounds(13 + ButtonWidth, 2, ButtonWidth, 23);
+    Bevel2 = CreateSeparator(pnlBottom, QStringLiteral("Bevel2"), 15 + 2 * ButtonWidth);
+    Bevel3 = CreateSeparator(pnlBottom, QStringLiteral("Bevel3"), ClientWidth() - 11 - ButtonWidth);
     Bevel3->SetAnchors(akTop | akRight);
     btnCancel = CreateNamed<Te3_SpeedButton>(pnlBottom, QStringLiteral("btnCancel"));
-    btnCancel->SetBounds(ClientWidth() - 79, 2, 75, 23);
+    btnCancel->SetBounds(ClientWidth() - 4 - ButtonWidth, 2, ButtonWidth, 23);
     btnCancel->SetAnchors(akTop | akRight);
     btnCancel->SetModalResult(mrCancel);
 }
@@ -327,7 +343,7 @@ void TFormClientMain::FormResize()
         space + MaxTextWidth(font(), {csUpdateTypeInstallation, csUpdateTypePatch, csUpdateTypeMaintenance}),
         0,
         space + MaxTextWidth(font(), {csDownloaded, csInstalled}),
-        105,
+        std::max(105, space + TextMeasure::Width(gridFont, DateTimeSample())),
     };
     int others = 0;
     for (int col = 0; col < 6; ++col) {
