@@ -3,6 +3,7 @@
 #include "LiveUpdate.h"
 #include "MLProgram.h"
 #include "TApplication.h"
+#include "TFormClientMain.h"
 #include "TMessageFormPresenter.h"
 
 #include <QCoreApplication>
@@ -29,15 +30,19 @@ bool HasDisplay()
            || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-// Start-up, then the check in check mode. The main window with the offered
-// items is still to come; until then an interactive run ends after start-up.
-int RunClient()
+QStringList ClientArguments()
 {
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     QCoreApplication::setApplicationName(QStringLiteral("Live Update Client"));
     MLSetVariant(TMLVariant::UpdateClient);
     MLSetProgramArguments(arguments);
+    return arguments;
+}
 
+// Start-up, then the check in check mode; no window.
+int RunClient()
+{
+    const QStringList arguments = ClientArguments();
     TLiveUpdate engine;
     StartClient(engine, arguments);
     if (CheckMode)
@@ -63,5 +68,15 @@ int main(int argc, char **argv)
     TApplication app(argc, argv);
     // Every message box of the program opens the message dialog.
     InstallMessageFormPresenter();
-    return RunClient();
+    const QStringList arguments = ClientArguments();
+    ReadCommandLine(arguments);
+    if (CheckMode)
+        return RunClient();
+    // The window runs the start-up when it is created and shows the offered
+    // items unless the start-up ended the run.
+    TFormClientMain form(arguments);
+    if (!form.Engine->Running)
+        return 0;
+    form.show();
+    return app.exec();
 }

@@ -1,0 +1,87 @@
+#include "TFormDownload.h"
+
+#include "Te3_Gauge.h"
+#include "Te3_GroupBox.h"
+#include "Te3_SpeedButton.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QWindow>
+
+TFormDownload::TFormDownload(QWidget *owner) : TMLForm(nullptr)
+{
+    setObjectName(QStringLiteral("FormDownload"));
+    // Dialog border without border icons, above every other window.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    SetClientSize(592, 43);
+
+    GroupBox = CreateNamed<Te3_GroupBox>(this, QStringLiteral("GroupBox"));
+    GroupBox->SetBounds(4, 0, 584, 40);
+    GroupBox->SetAnchors(akLeft | akTop | akRight);
+    GroupBox->OnMouseDown = [this](QMouseEvent *event) { PanelMouseDown(event); };
+
+    ProgressBar = CreateNamed<Te3_Gauge>(GroupBox, QStringLiteral("ProgressBar"));
+    ProgressBar->SetBoxCount(50);
+    ProgressBar->SetBoxWidth(10);
+    ProgressBar->SetBounds(8, 18, 503, 14);
+
+    spbCancel = CreateNamed<Te3_SpeedButton>(GroupBox, QStringLiteral("spbCancel"));
+    spbCancel->SetBounds(516, 14, 60, 22);
+    spbCancel->SetAnchors(akTop | akRight);
+    spbCancel->SetCaption(QStringLiteral("Cancel"));
+    endLoad();
+    // Centred over the main window.
+    if (owner && owner->isVisible())
+        move(owner->geometry().center() - rect().center());
+}
+
+void TFormDownload::PanelMouseDown(QMouseEvent *event)
+{
+    // The window manager moves the window where it can; otherwise it
+    // follows the mouse until the button is released.
+    QWindow *window = windowHandle();
+    if (window && window->startSystemMove())
+        return;
+    const QPoint offset = event->globalPosition().toPoint() - pos();
+    grabMouse();
+    while (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        move(QCursor::pos() - offset);
+    }
+    releaseMouse();
+}
+
+TTransferProgressWindow::~TTransferProgressWindow() = default;
+
+void TTransferProgressWindow::Open(const QString &caption, const QString &text, bool visible)
+{
+    m_form = std::make_unique<TFormDownload>(m_owner);
+    m_form->SetCaption(caption);
+    m_form->GroupBox->SetCaption(text);
+    m_form->resize(530, m_form->height());
+    m_form->spbCancel->SetVisible(false);
+    if (!visible)
+        return;
+    m_form->setWindowModality(Qt::ApplicationModal);
+    m_form->show();
+    m_form->repaint();
+}
+
+void TTransferProgressWindow::SetMaximum(qint64 maximum)
+{
+    if (m_form)
+        m_form->ProgressBar->SetMax(maximum);
+}
+
+void TTransferProgressWindow::SetProgress(qint64 progress)
+{
+    if (m_form)
+        m_form->ProgressBar->SetProgress(progress);
+}
+
+void TTransferProgressWindow::Close()
+{
+    m_form.reset();
+}

@@ -1,0 +1,319 @@
+#include "AvailableLanguageList.h"
+#include "ClientGlobals.h"
+#include "DayNumber.h"
+#include "LUConst.h"
+#include "LiveUpdate.h"
+#include "MLTranslate.h"
+#include "RecordingNotifier.h"
+#include "RegionalSettings.h"
+#include "TClientGridModel.h"
+#include "TDrawGrid.h"
+#include "TInplaceEdit.h"
+#include "TFormClientMain.h"
+#include "TFormDownload.h"
+#include "TFormWait.h"
+#include "TMenu.h"
+#include "TMenuItem.h"
+#include "TAction.h"
+#include "Te3_ComboBox.h"
+#include "Te3_Gauge.h"
+#include "Te3_GroupBox.h"
+#include "Te3_Label.h"
+#include "Te3_SpeedButton.h"
+
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+quint32 DosDateTime(int year, int month, int day, int hour, int minute, int second)
+{
+    return quint32(((year - 1980) << 9 | month << 5 | day) << 16) | quint32(hour << 11 | minute << 5 | second / 2);
+}
+
+// Every key and English text the translation walk asks for in `form`.
+QList<QPair<QString, QString>> WalkKeys(QObject *form)
+{
+    QList<QPair<QString, QString>> keys;
+    TMLForm::SetWindowTextLookup([&keys](const QString &key, const QString &text) {
+        keys.append({key, text});
+        return text;
+    });
+    TMLForm::TranslateComponent(form);
+    TMLForm::SetWindowTextLookup({});
+    return keys;
+}
+
+QStringList ComboItems(const QComboBox &box)
+{
+    QStringList items;
+    for (int i = 0; i < box.count(); ++i)
+        items.append(box.itemText(i));
+    return items;
+}
+
+// The main window over fake items: the start-up finds no item list, so the
+// window holds an engine without items; the test gives it an installation
+// (installed), a patch (downloaded) and a maintenance update (new).
+class ClientWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetClientTexts();
+        TRegionalSettings::ResetToDefaults();
+        form = std::make_unique<TFormClientMain>(QStringList{});
+        TLiveUpdate &engine = *form->Engine;
+        engine.VersionLevel = 1;
+        engine.Loader.PKCSDir = folder + QStringLiteral("/pkcs/");
+        engine.InstalledIniName = folder + QStringLiteral("/installed.ini");
+        ASSERT_TRUE(QDir().mkpath(engine.Loader.PKCSDir));
+        // The installation is recorded as installed, the patch's package lies
+        // in the package folder.
+        WriteFile(engine.InstalledIniName, "[Installed]\r\nINST1=1\r\n");
+        WriteFile(engine.Loader.PKCSDir + "PATCH1.p7s");
+        install = Add(TUpdateKind::Installation, "INST1", DosDateTime(2024, 3, 1, 8, 0, 0));
+        for (const char *name : {"Brenviktool", "LUBrenviktool"})
+            install->Files.push_back(std::make_unique<TFile>(name, "3.20.0001"));
+        patch = Add(TUpdateKind::Patch, "PATCH1", DosDateTime(2024, 3, 2, 8, 0, 0));
+        maint = static_cast<TMaint *>(Add(TUpdateKind::Maintenance, "MAINT1", 0));
+        maint->CreationDate = QDate(2024, 2, 1);
+        maint->CollectionDate = QDate(2024, 2, 15);
+        maint->EffectiveDate = QDate(2024, 4, 1);
+        maint->AddUrl(QStringLiteral("http://b.example/maint.p7s"));
+        maint->AddUrl(QStringLiteral("http://user:secret@a.example/maint.p7s"));
+        maint->Url = QStringLiteral("http://b.example/maint.p7s");
+        engine.TimeStamp = double(DayNumber::fromDate(QDate(2024, 3, 6))) + 0.5;
+    }
+
+    static void WriteFile(const QString &path, const QByteArray &content = "x")
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(content);
+    }
+
+    TUpdateObject *Add(TUpdateKind kind, const QString &id, quint32 fileDate)
+    {
+        auto item = CreateUpdateObject(kind);
+        item->Id = id;
+        item->FileDate = int(fileDate);
+        item->DescEn = id + " in English";
+        form->Engine->Items.push_back(std::move(item));
+        return form->Engine->Items.back().get();
+    }
+
+    // A press at the centre of an item grid cell.
+    void PressCell(int col, int row, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(form->grdNewPackages->viewport(), button, {},
+                          form->grdNewPackages->CellRect(col, row).center());
+    }
+
+    QString folder = TestEnvironment::freshDir(QStringLiteral("client-window"));
+    RecordingNotifier notifier;
+    std::unique_ptr<TFormClientMain> form;
+    TUpdateObject *install = nullptr;
+    TUpdateObject *patch = nullptr;
+    TMaint *maint = nullptr;
+};
+
+} // namespace
+
+// Every text of the three windows is in the shipped dictionary: English
+// keeps the window's own text, German and French have their own.
+TEST(ClientWindows, DictionaryTranslatesEveryWindowText)
+{
+    RecordingNotifier notifier;
+    TFormClientMain main{QStringList{}};
+    TFormDownload download;
+    TFormWait wait;
+    const quint8 saved = MLCurrentLanguage;
+    for (const quint8 language : {LangEnglish, LangGerman, LangFrench}) {
+        for (QObject *window : {static_cast<QObject *>(&main), static_cast<QObject *>(&download),
+                                static_cast<QObject *>(&wait)}) {
+            const QList<QPair<QString, QString>> english = WalkKeys(window);
+            MLCurrentLanguage = language;
+            MLStart();
+            MLLoadDictionary(QStringLiteral(BRENVIK_PROGRAM_DIR "/LUBrenviktool.lgf"));
+            QList<QPair<QString, QString>> translated;
+            TMLForm::SetWindowTextLookup([&translated](const QString &key, const QString &text) {
+                const QString word = MLTranslateWord(key, text, MLMainLanguage, MLCurrentLanguage);
+                translated.append({key, word});
+                return text;
+            });
+            TMLForm::TranslateComponent(window);
+            TMLForm::SetWindowTextLookup({});
+            MLStop();
+            MLCurrentLanguage = saved;
+            ASSERT_EQ(translated.size(), english.size());
+            for (qsizetype i = 0; i < english.size(); ++i) {
+                if (english[i].second.isEmpty())
+                    continue;
+                const QString &word = translated[i].second;
+                EXPECT_FALSE(word.contains(QLatin1Char('_'))) << english[i].first.toStdString() << " " << int(language);
+                if (language == LangEnglish) {
+                    EXPECT_EQ(word, english[i].second) << english[i].first.toStdString();
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ClientWindow, FilterEntriesOfferInstalledOnlyAtLevelOne)
+{
+    form->Engine->VersionLevel = 1;
+    form->FormShow();
+    EXPECT_EQ(ComboItems(*form->cmbStatus), QStringList({"All", "New", "Downloaded", "Installed"}));
+    form->Engine->VersionLevel = 2;
+    form->FormShow();
+    EXPECT_EQ(ComboItems(*form->cmbStatus), QStringList({"All", "New", "Downloaded"}));
+    EXPECT_EQ(form->cmbStatus->ItemIndex(), 0);
+}
+
+TEST_F(ClientWindow, ItemGridListsTheFilteredItemsAndTheFirstIsCurrent)
+{
+    form->ShowItems(csAll);
+    EXPECT_EQ(form->grdNewPackages->RowCount(), 4);
+    EXPECT_TRUE(form->grdNewPackages->isEnabled());
+    EXPECT_EQ(form->CurrentItem(), form->Model().ItemAt(1));
+    EXPECT_EQ(form->grdInstalled->RowCount(), form->Model().InstalledRowCount());
+
+    form->ShowItems(csNew);
+    EXPECT_EQ(form->grdNewPackages->RowCount(), 2);
+    EXPECT_EQ(form->CurrentItem(), maint);
+    EXPECT_EQ(form->grdPackage->RowCount(), 3); // a maintenance item's three dates
+
+    form->ShowItems(csInstalled);
+    form->ShowItems(csNew);
+    form->Engine->Items.clear();
+    form->ShowItems(csAll);
+    EXPECT_EQ(form->grdNewPackages->RowCount(), 2);
+    EXPECT_FALSE(form->grdNewPackages->isEnabled());
+    EXPECT_EQ(form->CurrentItem(), nullptr);
+    EXPECT_EQ(form->grdPackage->RowCount(), 1);
+}
+
+TEST_F(ClientWindow, PressesInTheTickColumnTickOnlyUnderAFilter)
+{
+    form->resize(551, 395);
+    form->show();
+    form->ShowItems(csAll);
+    PressCell(0, 1);
+    EXPECT_FALSE(form->Model().IsTicked(*form->Model().ItemAt(1)));
+
+    form->ShowItems(csNew);
+    PressCell(0, 1);
+    EXPECT_TRUE(form->Model().IsTicked(*maint));
+    PressCell(0, 0); // all ticked: the title unticks them all
+    EXPECT_FALSE(form->Model().IsTicked(*maint));
+    PressCell(0, 0);
+    EXPECT_TRUE(form->Model().IsTicked(*maint));
+    PressCell(3, 1); // outside the tick column nothing changes
+    EXPECT_TRUE(form->Model().IsTicked(*maint));
+}
+
+TEST_F(ClientWindow, LeftPressMovesTheCurrentItemRightPressDoesNot)
+{
+    form->resize(551, 395);
+    form->show();
+    form->ShowItems(csAll);
+    TUpdateObject *second = form->Model().ItemAt(2);
+    PressCell(3, 2);
+    EXPECT_EQ(form->CurrentItem(), second);
+    EXPECT_EQ(form->grdPackage->RowCount(), TClientGridModel::PackageRowCount(second));
+    // A right press leaves the current item; the menu it opens is for that item.
+    form->grdNewPackages->OnMouseDown(Qt::RightButton, {}, false, 0, form->grdNewPackages->CellRect(3, 3).center().y());
+    EXPECT_EQ(form->CurrentItem(), second);
+}
+
+TEST_F(ClientWindow, UrlMenuIsSortedTickedAndChoosesTheMirror)
+{
+    form->ShowItems(csNew);
+    form->BuildUrlMenu();
+    const QList<TMenuItem *> items = form->GridPopup->Items();
+    ASSERT_EQ(items.size(), 2);
+    // Sorted by the whole URL; shown without its user name and password.
+    EXPECT_EQ(items[0]->Caption(), "http://b.example/maint.p7s");
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_EQ(items[1]->Caption(), "http://a.example/maint.p7s");
+    EXPECT_FALSE(items[1]->isChecked());
+
+    items[1]->trigger();
+    EXPECT_EQ(maint->Url, "http://user:secret@a.example/maint.p7s");
+    EXPECT_FALSE(items[0]->isChecked());
+    EXPECT_TRUE(items[1]->isChecked());
+}
+
+TEST_F(ClientWindow, ActionsFollowTheListAndTheCurrentItem)
+{
+    form->ShowItems(csNew);
+    EXPECT_TRUE(form->actDownload->Enabled());
+    EXPECT_FALSE(form->actInstall->Enabled()); // the current item is new
+    form->ShowItems(csDownloaded);
+    EXPECT_TRUE(form->actInstall->Enabled());
+    form->Engine->Items.clear();
+    form->ShowItems(csAll);
+    EXPECT_FALSE(form->actDownload->Enabled());
+    EXPECT_FALSE(form->actInstall->Enabled());
+}
+
+TEST(ClientWindows, TransferWindowShowsAVisibleTransferWithItsGauge)
+{
+    TTransferProgressWindow sink;
+    sink.Open(QStringLiteral("Live Update"), QStringLiteral("Downloading a & b"), true);
+    TFormDownload *window = sink.Form();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(window->Caption(), "Live Update");
+    EXPECT_EQ(window->GroupBox->Caption(), "Downloading a & b");
+    EXPECT_EQ(window->width(), 530);
+    EXPECT_FALSE(window->spbCancel->isVisibleTo(window));
+    EXPECT_EQ(window->ProgressBar->width(), 503);
+    sink.SetMaximum(1000);
+    sink.SetProgress(500);
+    EXPECT_EQ(window->ProgressBar->Max(), 1000);
+    EXPECT_EQ(window->ProgressBar->Progress(), 500);
+    sink.Close();
+    EXPECT_EQ(sink.Form(), nullptr);
+
+    sink.Open(QStringLiteral("Live Update"), QStringLiteral("Checking"), false);
+    ASSERT_NE(sink.Form(), nullptr);
+    EXPECT_FALSE(sink.Form()->isVisible());
+    sink.SetProgress(1);
+    sink.Close();
+    sink.SetProgress(2); // after Close nothing is left to drive
+}
+
+TEST(ClientWindows, WaitNoticeShowsItsTextUntilClosed)
+{
+    TWaitNoticeWindow notice;
+    notice.Open(QStringLiteral("Live Update"), QStringLiteral("Verifying is in progress."));
+    ASSERT_NE(notice.Form(), nullptr);
+    EXPECT_TRUE(notice.Form()->isVisible());
+    EXPECT_EQ(notice.Form()->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(notice.Form()->Label1->GetCaption(), "Verifying is in progress.");
+    EXPECT_EQ(notice.Form()->ClientWidth(), 175);
+    EXPECT_EQ(notice.Form()->ClientHeight(), 73);
+    notice.Close();
+    EXPECT_EQ(notice.Form(), nullptr);
+}
+
+TEST_F(ClientWindow, CloseButtonClosesTheWindow)
+{
+    form->show();
+    form->ShowItems(csAll);
+    QApplication::setActiveWindow(form.get());
+    QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+}
