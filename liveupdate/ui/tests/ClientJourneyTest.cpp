@@ -9,6 +9,7 @@
 #include "TInplaceEdit.h"
 #include "TFormClientMain.h"
 #include "TestPeers.h"
+#include "Te3_ComboBox.h"
 #include "Te3_SpeedButton.h"
 
 #include "TestEnvironment.h"
@@ -152,6 +153,18 @@ protected:
         QTest::mouseClick(control, Qt::LeftButton);
     }
 
+    // Chooses `status` in the View box with the arrow keys, as a user does.
+    void View(const QString &status)
+    {
+        QApplication::setActiveWindow(form.get());
+        form->cmbStatus->setFocus();
+        for (int i = 0; i < 4 && form->cmbStatus->ItemIndex() > 0; ++i)
+            QTest::keyClick(form->cmbStatus, Qt::Key_Up);
+        for (int i = 0; i < 4 && form->cmbStatus->Text() != status; ++i)
+            QTest::keyClick(form->cmbStatus, Qt::Key_Down);
+        ASSERT_EQ(form->cmbStatus->Text(), status);
+    }
+
     void TickFirstRow()
     {
         QTest::mouseClick(form->grdNewPackages->viewport(), Qt::LeftButton, {},
@@ -181,13 +194,13 @@ TEST_F(ClientJourney, CheckShowDownloadAndInstallTheTemplatePackage)
     EXPECT_EQ(row.mid(0, 3), QStringList({"Maintenance", "Fee amounts of 2024", "New"})) << row.join(u'|').toStdString();
     EXPECT_FALSE(row[3].isEmpty());
 
-    form->ShowItems(csNew);
+    View(csNew);
     TickFirstRow();
     ASSERT_TRUE(form->Model().IsTicked(*form->Model().ItemAt(1)));
     Click(form->btnDown);
     EXPECT_EQ(notifier.texts(), QStringList{"Downloading is successfully completed."});
     EXPECT_EQ(readFile(folder + QStringLiteral("/update/") + kId + QStringLiteral(".zip")), zip);
-    form->ShowItems(csDownloaded);
+    View(csDownloaded);
     ASSERT_EQ(form->grdNewPackages->RowCount(), 2);
     EXPECT_EQ(Row(1)[2], "Downloaded");
 
@@ -196,6 +209,12 @@ TEST_F(ClientJourney, CheckShowDownloadAndInstallTheTemplatePackage)
     EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'|').toStdString();
     EXPECT_EQ(TIniFile(folder + QStringLiteral("/installed.ini")).ReadString("Installed", kId, ""), "1");
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/pkcs/") + kId + QStringLiteral(".p7s")));
+
+    // At level 2 an installed item is offered no more, under any view.
+    EXPECT_EQ(form->Engine->VersionLevel, 2);
+    View(csAll);
+    EXPECT_EQ(form->CurrentItem(), nullptr);
+    EXPECT_FALSE(form->grdNewPackages->isEnabled());
 
     Click(form->btnCancel);
     EXPECT_FALSE(form->isVisible());
@@ -211,7 +230,7 @@ TEST_F(ClientJourney, ATamperedPackageIsRefusedAndLeavesNoFile)
     writeFile(folder + QStringLiteral("/origin/") + kId + QStringLiteral(".p7s"), package);
 
     OpenWindow();
-    form->ShowItems(csNew);
+    View(csNew);
     TickFirstRow();
     Click(form->btnDown);
     const QString pkcs = folder + QStringLiteral("/pkcs/") + kId + QStringLiteral(".p7s");
