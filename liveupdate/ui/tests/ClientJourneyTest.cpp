@@ -8,6 +8,8 @@
 #include "TDrawGrid.h"
 #include "TInplaceEdit.h"
 #include "TFormClientMain.h"
+#include "TFormDownload.h"
+#include "Te3_Gauge.h"
 #include "TestPeers.h"
 #include "Te3_ComboBox.h"
 #include "Te3_SpeedButton.h"
@@ -19,7 +21,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPointer>
 #include <QProcessEnvironment>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -238,4 +242,50 @@ TEST_F(ClientJourney, ATamperedPackageIsRefusedAndLeavesNoFile)
     EXPECT_FALSE(QFileInfo::exists(pkcs));
     EXPECT_TRUE(QDir(folder + QStringLiteral("/update")).isEmpty());
     EXPECT_TRUE(QDir(folder + QStringLiteral("/maint")).isEmpty());
+}
+
+// The transfer window shows the download as it arrives: the package is
+// served in four slices, and between them the gauge stands ever higher.
+TEST_F(ClientJourney, TheGaugeRisesWhileThePackageArrivesInSlices)
+{
+    RunQuietCheck();
+    QList<int> seen;
+    int maximum = 0;
+    const auto sample = [&] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *transfer = qobject_cast<TFormDownload *>(window); transfer && transfer->isVisible()) {
+                seen.append(transfer->ProgressBar->Progress());
+                maximum = transfer->ProgressBar->Max();
+            }
+    };
+    const QByteArray body = package;
+    FakeHttpServer slices{[&](const FakeHttpServer::Request &, QTcpSocket *socket) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
+                      + "\r\nConnection: close\r\n\r\n");
+        const QPointer<QTcpSocket> peer(socket);
+        const qsizetype step = body.size() / 4 + 1;
+        for (int slice = 0; slice < 4; ++slice)
+            QTimer::singleShot(100 * (slice + 1), socket, [&, peer, slice, step] {
+                sample();
+                if (!peer)
+                    return;
+                peer->write(body.mid(slice * step, step));
+                if (slice == 3) {
+                    peer->flush();
+                    peer->disconnectFromHost();
+                }
+            });
+    }};
+
+    OpenWindow();
+    View(csNew);
+    form->Model().ItemAt(1)->Url = slices.url(QStringLiteral("/") + kId + ".p7s");
+    TickFirstRow();
+    Click(form->btnDown);
+    EXPECT_EQ(notifier.texts(), QStringList{"Downloading is successfully completed."});
+    ASSERT_EQ(seen.size(), 4) << "the transfer window was not shown";
+    EXPECT_EQ(maximum, body.size());
+    EXPECT_EQ(seen[0], 0);
+    for (int i = 1; i < seen.size(); ++i)
+        EXPECT_GT(seen[i], seen[i - 1]) << i;
 }
