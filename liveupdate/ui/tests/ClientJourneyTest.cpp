@@ -4,6 +4,7 @@
 #include "LiveUpdate.h"
 #include "Pkcs7Fixtures.h"
 #include "RecordingNotifier.h"
+#include "RegionalSettings.h"
 #include "TClientGridModel.h"
 #include "TDrawGrid.h"
 #include "TInplaceEdit.h"
@@ -44,6 +45,8 @@ class ClientJourney : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ResetClientTexts();
+        TRegionalSettings::ResetToDefaults();
         for (const QString sub : {"origin", "prog", "pkcs", "inst", "maint", "update"})
             ASSERT_TRUE(QDir().mkpath(folder + u'/' + sub));
         MakePackage();
@@ -196,7 +199,7 @@ TEST_F(ClientJourney, CheckShowDownloadAndInstallTheTemplatePackage)
     ASSERT_EQ(form->grdNewPackages->RowCount(), 2);
     const QStringList row = Row(1);
     EXPECT_EQ(row.mid(0, 3), QStringList({"Maintenance", "Fee amounts of 2024", "New"})) << row.join(u'|').toStdString();
-    EXPECT_FALSE(row[3].isEmpty());
+    EXPECT_EQ(row[3], "12.01.2024 08:16:00"); // the package's DOS file date
 
     View(csNew);
     TickFirstRow();
