@@ -22,6 +22,7 @@
 #include "Te3_SpeedButton.h"
 
 #include "TestEnvironment.h"
+#include "TestPeers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -252,6 +253,45 @@ TEST_F(ClientWindow, UrlMenuIsSortedTickedAndChoosesTheMirror)
     EXPECT_EQ(maint->Url, "http://user:secret@a.example/maint.p7s");
     EXPECT_FALSE(items[0]->isChecked());
     EXPECT_TRUE(items[1]->isChecked());
+}
+
+// The mirror chosen in the URL menu is the one the next download asks for:
+// two mirrors on one local server, the current one first.
+TEST_F(ClientWindow, TheChosenMirrorIsWhatTheNextDownloadAsksFor)
+{
+    FakeHttpServer server{[](const FakeHttpServer::Request &, QTcpSocket *socket) {
+        FakeHttpServer::Answer(socket, 404, "Not Found", "<html>404</html>");
+    }};
+    TLiveUpdate &engine = *form->Engine;
+    for (const char *name : {"inst", "maint", "update"})
+        ASSERT_TRUE(QDir().mkpath(folder + u'/' + QString::fromLatin1(name)));
+    engine.InstDir = folder + QStringLiteral("/inst/");
+    engine.MaintDir = folder + QStringLiteral("/maint/");
+    engine.UpdateDir = folder + QStringLiteral("/update/");
+    maint->AddUrl(server.url(QStringLiteral("/first/maint.p7s")));
+    maint->AddUrl(server.url(QStringLiteral("/second/maint.p7s")));
+    maint->Url = server.url(QStringLiteral("/first/maint.p7s"));
+
+    form->resize(551, 395);
+    form->show();
+    form->ShowItems(csNew);
+    form->BuildUrlMenu();
+    TMenuItem *second = nullptr;
+    for (TMenuItem *item : form->GridPopup->Items())
+        if (item->Caption() == server.url(QStringLiteral("/second/maint.p7s")))
+            second = item;
+    ASSERT_NE(second, nullptr);
+    second->trigger();
+    PressCell(0, 1);
+    ASSERT_TRUE(form->Model().IsTicked(*maint));
+
+    QApplication::setActiveWindow(form.get());
+    QTest::mouseClick(form->btnDown, Qt::LeftButton);
+    ASSERT_EQ(server.requests.size(), 1) << notifier.texts().join(u'|').toStdString();
+    EXPECT_EQ(server.requests[0].target, "/second/maint.p7s");
+    ASSERT_FALSE(notifier.texts().isEmpty());
+    EXPECT_TRUE(notifier.texts().last().startsWith("Downloading failed.\r\n" + server.url(QStringLiteral("/second/maint.p7s"))))
+        << notifier.texts().last().toStdString();
 }
 
 TEST_F(ClientWindow, ActionsFollowTheListAndTheCurrentItem)
