@@ -355,8 +355,12 @@ void TFormClientMain::FormResize()
     grdNewPackages->SetColWidths(TClientGridModel::colDescription,
                                  std::max(0, GridClientWidth(*grdNewPackages) - others - 6));
     pnlContentResize();
+    // A third of the grid each, but never narrower than the longest date
+    // title: translated titles are longer than the English ones.
     const int packageWidth = GridClientWidth(*grdPackage);
-    grdPackage->SetColWidths(0, packageWidth / 3);
+    const int titleWidth =
+        2 * space + MaxTextWidth(gridFont, {csMaintCreationDate, csMaintCollectionDate, csMaintApplyingDate});
+    grdPackage->SetColWidths(0, std::max(packageWidth / 3, titleWidth));
     grdPackage->SetColWidths(1, packageWidth / 3);
     const int installedWidth = GridClientWidth(*grdInstalled);
     grdInstalled->SetColWidths(0, installedWidth / 2);
