@@ -174,10 +174,9 @@ std::unique_ptr<TMessageForm> CreateMessageForm(const QString &Text, TMessageKin
     const int maxWidth = screen.width() / 2;
     const int maxHeight = screen.height() / 2;
 
-    int iconTextWidth = hasIcon ? horzSpacing + 32 : 0;
-    const QSize textSize =
-        TextMeasure::WrappedExtent(font, Text, maxWidth - iconTextWidth - 2 * horzMargin);
-    iconTextWidth += textSize.width();
+    const int iconWidth = hasIcon ? horzSpacing + 32 : 0;
+    const int textWidthLimit = maxWidth - iconWidth - 2 * horzMargin;
+    QSize textSize = TextMeasure::WrappedExtent(font, Text, textWidthLimit);
     const int iconTextHeight = hasIcon ? std::max(textSize.height(), 32) : textSize.height();
 
     const int buttonCount = int(Buttons.size());
@@ -207,6 +206,16 @@ std::unique_ptr<TMessageForm> CreateMessageForm(const QString &Text, TMessageKin
         check->OnClick = [f = form.get()] { f->CheckBoxClicked(); };
         form->m_checkBox = check;
     }
+
+    // A text that scrolls keeps its width beside the scroll bar, so its lines
+    // break where they did; it is broken narrower only where the dialog
+    // cannot grow by the scroll bar's width.
+    const bool textScrolls =
+        iconTextHeight + buttonHeight + vertSpacing + 2 * vertMargin + checkHeight > maxHeight;
+    const int scrollBarWidth = textScrolls ? form->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    if (textSize.width() > textWidthLimit - scrollBarWidth)
+        textSize = TextMeasure::WrappedExtent(font, Text, textWidthLimit - scrollBarWidth);
+    const int iconTextWidth = iconWidth + textSize.width() + scrollBarWidth;
 
     const int clientWidth = std::clamp(std::max({checkWidth, iconTextWidth, buttonGroupWidth}) + 2 * horzMargin,
                                        200, std::max(maxWidth, 200));

@@ -3,6 +3,7 @@
 #include "EventGuard.h"
 
 #include <QPainter>
+#include <QStyleOptionButton>
 
 Te3_CheckBox::Te3_CheckBox(QWidget *parent) : QCheckBox(ClientOf(parent)), TControl(this, parent, true)
 {
@@ -112,13 +113,23 @@ void Te3_CheckBox::nextCheckState()
 
 void Te3_CheckBox::paintEvent(QPaintEvent *)
 {
-    const QStyle::State state = m_state == cbChecked  ? QStyle::State_On
-                                : m_state == cbGrayed ? QStyle::State_NoChange
-                                                      : QStyle::State_Off;
-    PaintButtonControl(this, QStyle::PE_IndicatorCheckBox, state, m_windowText, m_alignment,
-                       m_vertAlignment, m_wordWrap);
-    if (m_state == cbGrayed && !m_checked) {
-        QPainter painter(this);
+    // A read-only box is greyed: unchecked it shows a light square; checked
+    // a greyed check mark, not the style's partial-check square.
+    const bool greyedMark = m_state == cbGrayed && m_readOnly && m_checked;
+    const QStyle::State state = m_state == cbChecked || greyedMark ? QStyle::State_On
+                                : m_state == cbGrayed              ? QStyle::State_NoChange
+                                                                   : QStyle::State_Off;
+    const QRect mark = PaintButtonControl(this, QStyle::PE_IndicatorCheckBox, state, m_windowText,
+                                          m_alignment, m_vertAlignment, m_wordWrap);
+    QPainter painter(this);
+    if (greyedMark) {
+        QStyleOptionButton option;
+        option.initFrom(this);
+        option.rect = mark;
+        option.state = (option.state & ~QStyle::State_Enabled) | QStyle::State_On;
+        option.palette.setCurrentColorGroup(QPalette::Disabled);
+        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, this);
+    } else if (m_state == cbGrayed && !m_checked) {
         painter.fillRect(ReadOnlySquare(), cl3DLight());
     }
 }

@@ -2,8 +2,37 @@
 
 #include "EventGuard.h"
 
+#include <QFont>
+#include <QFontDatabase>
+#include <QStyleFactory>
+
+namespace {
+
+// The windows' pixel sizes were laid out for an 8 point font at 96 dpi with
+// the width of Arial; Liberation Sans has Arial's metrics. The size is given
+// in pixels (8 * 96 / 72, rounded as the class library rounds it) so that a
+// screen of another dpi keeps the captions inside their controls.
+constexpr int ApplicationFontPixels = 11;
+
+} // namespace
+
+QFont ApplicationFont()
+{
+    QFont font;
+    if (QFontDatabase::hasFamily(QStringLiteral("Liberation Sans"))) {
+        font.setFamily(QStringLiteral("Liberation Sans"));
+    } else {
+        font.setFamily(QStringLiteral("Sans Serif"));
+        font.setStyleHint(QFont::SansSerif);
+    }
+    font.setPixelSize(ApplicationFontPixels);
+    return font;
+}
+
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    setFont(ApplicationFont());
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

@@ -1,8 +1,14 @@
 #pragma once
 
 #include <QApplication>
+#include <QFont>
 
-// The application object of both programs: whatever exception an event
+// The font every window is drawn in: Liberation Sans (the width of Arial) at
+// 11 pixels, 8 point at 96 dpi; the system sans-serif where it is missing.
+QFont ApplicationFont();
+
+// The application object of both programs and the widget tests: the Fusion
+// style and ApplicationFont for every window, and whatever exception an event
 // handler lets through (one not raised through CallEvent) is caught in
 // notify and shown like one of CallEvent's, so it never ends the program.
 class TApplication final : public QApplication

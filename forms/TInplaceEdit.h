@@ -27,6 +27,9 @@ public:
     // is destroyed: from then on it calls nothing.
     virtual void Detach();
 
+    // Writes the text as the user's typing would: the change is reported.
+    void SetText(const QString &text) { setText(text); }
+
     // The editor's change event; not fired while the text is loaded.
     std::function<void()> OnChange;
 

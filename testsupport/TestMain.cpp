@@ -2,19 +2,17 @@
 #include "TestEnvironment.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 #include <gtest/gtest.h>
 
-// One main for every test program: the programs' application object, offscreen, with the
-// Fusion style, and the test run's private folders in place before any test.
+// One main for every test program: the programs' application object (its style and font),
+// offscreen, and the test run's private folders in place before any test.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestEnvironment::install();
     TApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

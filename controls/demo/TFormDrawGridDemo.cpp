@@ -101,7 +101,7 @@ void TFormDrawGridDemo::SetUpFees()
             list = Countries();
     };
     grdFees->OnEditButtonClick = [this] {
-        grdFees->Editor()->setText(QStringLiteral("Power of attorney.pdf"));
+        grdFees->Editor()->SetText(QStringLiteral("Power of attorney.pdf"));
     };
     // Only the column titles are buttons.
     grdFees->OnCheckButton = [](int, int row, bool &enabled) { enabled = row == 0; };

@@ -87,6 +87,27 @@ TEST(CheckBox, ReadOnlyUncheckedBoxShowsAnEmptyLightSquare)
     EXPECT_NE(box->grab().toImage().pixelColor(square.topLeft()), cl3DLight());
 }
 
+TEST(CheckBox, ReadOnlyCheckedBoxShowsAGreyedCheckMark)
+{
+    // Three boxes without caption, so their pictures are their marks alone.
+    QWidget window;
+    auto *readOnly = new Te3_CheckBox(&window);
+    readOnly->SetChecked(true);
+    readOnly->SetReadOnly(true);
+    auto *checked = new Te3_CheckBox(&window);
+    checked->SetChecked(true);
+    auto *partial = new Te3_CheckBox(&window);
+    partial->SetChecked(true);
+    partial->SetAllowGrayed(true);
+    partial->SetState(cbGrayed);
+    window.show();
+    const QImage shown = readOnly->grab().toImage();
+    EXPECT_NE(shown, partial->grab().toImage()) << "the style's partial-check square";
+    EXPECT_NE(shown, checked->grab().toImage()) << "the mark of an editable box";
+    readOnly->SetReadOnly(false);
+    EXPECT_EQ(readOnly->grab().toImage(), checked->grab().toImage());
+}
+
 TEST(CheckBox, AmpersandIsShownAsItselfAndReadsBack)
 {
     Te3_CheckBox box;

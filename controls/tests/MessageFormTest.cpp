@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QImage>
 #include <QSet>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -160,6 +161,21 @@ TEST_F(MessageForm, TallTextScrollsAndButtonsStayVisible)
     EXPECT_LE(ok->geometry().bottom(), form->ClientHeight() - 1);
     EXPECT_EQ(form->CheckBox()->y(), form->ScrollBox()->geometry().bottom() + 1 + 20);
     EXPECT_GT(ok->y(), form->CheckBox()->geometry().bottom());
+}
+
+TEST_F(MessageForm, TallTextKeepsItsLineBreaksBesideTheScrollBar)
+{
+    // Lines of 37 characters, far narrower than the dialog may grow: none is
+    // broken again when the text moves into the scroll box.
+    QStringList lines;
+    for (int i = 10; i < 40; ++i)
+        lines.append(QStringLiteral("Line %1 of a text that is long enough").arg(i));
+    const auto form = CreateMessageForm(lines.join('\n'), mkCustom, {"&OK"}, QString());
+    ASSERT_NE(form->ScrollBox(), nullptr);
+    EXPECT_EQ(form->MessageLabel->height(), 30 * 16);
+    EXPECT_EQ(form->MessageLabel->width(), 37 * 7);
+    const int scrollBar = form->ScrollBox()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    EXPECT_LE(form->MessageLabel->width() + scrollBar, form->ScrollBox()->width());
 }
 
 TEST_F(MessageForm, IconKindShowsItsImageAndTitle)

@@ -277,8 +277,7 @@ TEST(TranslationWalk, WithoutEngineNothingChanges)
     EXPECT_EQ(form.lblOwner->GetCaption(), "Owner");
 }
 
-// The demo dictionary holds German words for every text of the demo window
-// except lblOwner's caption.
+// The demo dictionary holds German words for every text of the demo window.
 class GermanDemo : public ::testing::Test
 {
 protected:
@@ -313,6 +312,7 @@ TEST_F(GermanDemo, ShowsTheGermanTexts)
     EXPECT_EQ(Find<Te3_Label>("lblTitle")->GetCaption(), "Sammelauftrag 2024-001");
     EXPECT_EQ(Find<Te3_Label>("lblAppNumber")->GetCaption(), "Anmeldenummer:");
     EXPECT_EQ(Find<Te3_Label>("lblDueDate")->GetCaption(), "Fälligkeitsdatum");
+    EXPECT_EQ(form->lblOwner->GetCaption(), "Inhaber");
     EXPECT_EQ(form->lblUnnamed->GetCaption(), "Aktenzeichen");
     EXPECT_EQ(Find<Te3_Label>("lblNote")->GetCaption(), "Anmerkungen zu diesem Auftrag");
     EXPECT_EQ(Find<Te3_Image>("imgLogo")->toolTip(), "Logo des Amtes");
@@ -331,7 +331,11 @@ TEST_F(GermanDemo, ShowsTheGermanTexts)
 
 TEST_F(GermanDemo, MissingWordIsMarkedAndSeparatorStays)
 {
-    EXPECT_EQ(Find<Te3_Label>("lblOwner")->GetCaption(), "_Owner");
+    // A control whose text the dictionary lacks, walked again through the engine.
+    auto *stamp = CreateNamed<Te3_Label>(Find<Te3_Panel>("Panel5"), QStringLiteral("lblStamp"));
+    stamp->SetCaption(QStringLiteral("Stamp"));
+    TMLForm::TranslateComponent(form.get());
+    EXPECT_EQ(stamp->GetCaption(), "_Stamp");
     const TMenuItem *separator = Find<TMenuItem>("mniSeparator");
     EXPECT_EQ(separator->Caption(), "-");
     EXPECT_TRUE(separator->isSeparator());
@@ -345,14 +349,14 @@ TEST_F(GermanDemo, SecondWalkLooksUpWithTheTranslatedTexts)
     EXPECT_EQ(lookup.Keys(), DemoKeys);
     EXPECT_EQ(lookup.TextOf("FormMain.pnlMain.pnlDetailFees.Panel5.lblAppNumber.Caption"),
               "Anmeldenummer:");
-    EXPECT_EQ(lookup.TextOf("FormMain.pnlMain.pnlDetailFees.Panel5.lblOwner.Caption"), "_Owner");
+    EXPECT_EQ(lookup.TextOf("FormMain.pnlMain.pnlDetailFees.Panel5.lblOwner.Caption"), "Inhaber");
 }
 
 TEST_F(GermanDemo, SecondWalkThroughTheEngineKeepsTheGermanTexts)
 {
     TMLForm::TranslateComponent(form.get());
     EXPECT_EQ(Find<Te3_Label>("lblAppNumber")->GetCaption(), "Anmeldenummer:");
-    EXPECT_EQ(Find<Te3_Label>("lblOwner")->GetCaption(), "_Owner");
+    EXPECT_EQ(Find<Te3_Label>("lblOwner")->GetCaption(), "Inhaber");
 }
 
 struct PropCase {

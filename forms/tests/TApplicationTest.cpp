@@ -4,7 +4,12 @@
 #include "Exceptions.h"
 #include "RecordingNotifier.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QWidget>
 #include <QEvent>
 #include <QTimer>
 
@@ -33,6 +38,18 @@ protected:
 TEST(TApplicationTest, TheTestsRunOnTheProgramsApplicationObject)
 {
     EXPECT_NE(qobject_cast<TApplication *>(QCoreApplication::instance()), nullptr);
+}
+
+TEST(TApplicationTest, WindowsAreDrawnInFusionAndLiberationSansAtEightPointOfNinetySixDpi)
+{
+    EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
+    const QWidget widget;
+    const QFontInfo used(widget.font());
+    EXPECT_EQ(used.family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(used.pixelSize(), 11);
+    // The width of Arial at 11 pixels: a caption the windows' 75-pixel buttons
+    // were sized for fits with the button's margins to spare.
+    EXPECT_LE(QFontMetrics(widget.font()).horizontalAdvance(QStringLiteral("Abbrechen")), 60);
 }
 
 TEST(TApplicationTest, AnExceptionLeftByAHandlerIsShownAndTheLoopGoesOn)

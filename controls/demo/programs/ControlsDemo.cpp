@@ -15,6 +15,7 @@
 #include "Clock.h"
 #include "LangException.h"
 #include "MLTranslate.h"
+#include "TApplication.h"
 #include "TFormControlsDemo.h"
 #include "TFormDrawGridDemo.h"
 #include "TFormEditsDemo.h"
@@ -31,7 +32,7 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption language(QStringLiteral("lang"), QStringLiteral("Display language code."),
                                       QStringLiteral("code"), QStringLiteral("en"));
