@@ -1,24 +1,25 @@
 #include "TAlignEdit.h"
 
-#include "EventGuard.h"
 #include "ApplicationLogger.h"
+#include "Beep.h"
+#include "EventGuard.h"
+#include "FlagScope.h"
 #include "MessageNotifier.h"
 #include "RegionalSettings.h"
 #include "StringUtils.h"
-#include "Beep.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
-#include <QInputMethodEvent>
-#include <QMimeData>
-#include <QSignalBlocker>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 #include <exception>
 
@@ -26,20 +27,6 @@ namespace {
 
 // The date mask whose clicks always start at its first position.
 const QString kDateMask = QStringLiteral("99.99.9999;1;_");
-
-// Marks a running mask change, also when it ends by an exception.
-class TGuard
-{
-public:
-    explicit TGuard(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~TGuard() { m_flag = m_old; }
-    TGuard(const TGuard &) = delete;
-    TGuard &operator=(const TGuard &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
 
 } // namespace
 
@@ -150,7 +137,7 @@ void TAlignEdit::SetEditMask(const QString &value)
     if (value == m_mask.MaskText() && masked == !value.isEmpty())
         return;
 
-    const TGuard guard(m_maskChanging);
+    const TFlagScope maskChanging(m_maskChanging);
     const int caret = CurrentState().selStart;
 
     const QString emptyText = m_mask.IsEmpty() ? QString() : m_mask.ValueText(m_mask.WindowTextFor(QString()));
