@@ -1,0 +1,847 @@
+#include "TFormTemplateEdit.h"
+
+#include "ApplicationTitle.h"
+#include "Clock.h"
+#include "EventGuard.h"
+#include "FeeData.h"
+#include "FlagScope.h"
+#include "GridImageHandler.h"
+#include "MLTranslate.h"
+#include "MainIniStorage.h"
+#include "MessageTexts.h"
+#include "ProgramGlobals.h"
+#include "RegionalSettings.h"
+#include "StrictInteger.h"
+#include "TFileChooser.h"
+#include "Template.h"
+#include "TemplateDataLists.h"
+#include "TemplateEditRules.h"
+#include "Te3_CheckBox.h"
+#include "Te3_DLDrawGrid.h"
+#include "Te3_DateEdit.h"
+#include "Te3_Edit.h"
+#include "Te3_Label.h"
+#include "Te3_PageControl.h"
+#include "Te3_Panel.h"
+#include "Te3_SpeedButton.h"
+#include "Te3_TabSheet.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+
+namespace {
+
+// 725 x 310 with the frame: Qt's sizes leave out the 4-pixel frame and the
+// 19-pixel title bar.
+constexpr int FrameWidth = 4;
+constexpr int TitleHeight = 19;
+
+// Field rows: labels in one column, edits beside them; a second column on
+// the rows with two short fields.
+constexpr int RowStep = 26;
+constexpr int FirstRow = 6;
+constexpr int LabelLeft = 8;
+constexpr int EditLeft = 175;
+constexpr int SecondLabelLeft = 305;
+constexpr int SecondEditLeft = 435;
+constexpr int ToolButtonWidth = 80;
+
+const QString DigitChars = QStringLiteral("0123456789");
+const QString LetterChars = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+const QString FeeIdChars = DigitChars + QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+
+// Only the buttons are translated in the editor's questions: their texts
+// come translated from the message table.
+const QString QuestionName = QStringLiteral("FrmTemplate.csDELETE_CONFIRM_MESSAGE");
+const QString ReplaceQuestionName = QStringLiteral("FrmTemplate.csREPLACE_CONFIRM_MESSAGE");
+
+int RowTop(int row)
+{
+    return FirstRow + row * RowStep;
+}
+
+Te3_Label *CreateLabel(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+                       int width)
+{
+    auto *label = CreateNamed<Te3_Label>(parent, name);
+    label->SetBounds(left, top + 4, width, 13);
+    label->SetCaption(caption);
+    return label;
+}
+
+Te3_Edit *CreateEdit(QWidget *parent, const QString &name, int left, int top, int width)
+{
+    auto *edit = CreateNamed<Te3_Edit>(parent, name);
+    edit->SetBounds(left, top, width, 21);
+    return edit;
+}
+
+// An edit that fills the row up to the right edge and keeps doing so.
+Te3_Edit *CreateWideEdit(Te3_Panel *parent, const QString &name, int top)
+{
+    Te3_Edit *edit = CreateEdit(parent, name, EditLeft, top, parent->width() - EditLeft - 8);
+    edit->SetAnchors(akLeft | akTop | akRight);
+    return edit;
+}
+
+Te3_TabSheet *CreatePage(Te3_PageControl *parent, const QString &name, const QString &caption)
+{
+    auto *page = CreateNamed<Te3_TabSheet>(parent, name);
+    page->SetCaption(caption);
+    return page;
+}
+
+// The tool bar above a page's fields, holding "New", "Cancel" and "Delete".
+Te3_Panel *CreateToolPanel(Te3_TabSheet *page, const QString &name)
+{
+    auto *panel = CreateNamed<Te3_Panel>(page, name);
+    panel->SetBounds(0, 0, page->width(), 29);
+    panel->SetAlign(alTop);
+    return panel;
+}
+
+Te3_SpeedButton *CreateToolButton(Te3_Panel *parent, const QString &name, const QString &caption,
+                                  const QString &hint, std::function<void()> onClick)
+{
+    auto *button = CreateNamed<Te3_SpeedButton>(parent, name);
+    const int index = parent->findChildren<Te3_SpeedButton *>().size() - 1;
+    button->SetBounds(4 + index * (ToolButtonWidth + 4), 3, ToolButtonWidth, 23);
+    button->SetCaption(caption);
+    button->SetHint(hint);
+    button->OnClick = std::move(onClick);
+    return button;
+}
+
+// The panel of a page's fields, below its tool bar, `rows` rows high.
+Te3_Panel *CreateFieldPanel(Te3_TabSheet *page, const QString &name, int rows)
+{
+    auto *panel = CreateNamed<Te3_Panel>(page, name);
+    panel->SetBounds(0, 29, page->width(), RowTop(rows) + 2);
+    panel->SetAlign(alTop);
+    panel->SetBevelOuter(bvNone);
+    return panel;
+}
+
+Te3_DLDrawGrid *CreateListGrid(QWidget *parent, const QString &name)
+{
+    auto *grid = CreateNamed<Te3_DLDrawGrid>(parent, name);
+    grid->SetAlign(alClient);
+    grid->SetOptions(GridOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goDrawFocusSelected,
+                                  goColSizing, goRowSelect}));
+    grid->SetTitleVisible(true);
+    grid->SetTitleHeight(18);
+    grid->SetDefaultDrawing(false);
+    grid->SetShowHint(true);
+    grid->SetScrollBars(ssVertical);
+    return grid;
+}
+
+QString Trimmed(const Te3_Edit *edit)
+{
+    return edit->Text().trimmed();
+}
+
+} // namespace
+
+TFormTemplateEdit::TFormTemplateEdit(QWidget *owner, const QString &fileName) : TMLForm(owner)
+{
+    setObjectName(QStringLiteral("FormTemplateEdit"));
+    SetCaption(QStringLiteral("Template"));
+    SetBorderIcons(biSystemMenu | biMaximize);
+    SetPosition(poScreenCenter);
+    SetClientSize(780, 540);
+    setMinimumSize(725 - 2 * FrameWidth, 310 - 2 * FrameWidth - TitleHeight);
+
+    CreateTop();
+    CreateBottom();
+    CreatePages();
+    OnShow = [this] { FormShow(); };
+    OnClose = [this](TCloseAction &Action) { FormClose(Action); };
+    endLoad();
+
+    LoadTemplate(fileName);
+}
+
+// The lists go before the template they show.
+TFormTemplateEdit::~TFormTemplateEdit() = default;
+
+void TFormTemplateEdit::CreateTop()
+{
+    pnlTop = CreateNamed<Te3_Panel>(this, QStringLiteral("pnlTop"));
+    pnlTop->SetBounds(0, 0, ClientWidth(), 37);
+    pnlTop->SetAlign(alTop);
+    pnlTop->SetBevelOuter(bvNone);
+    const int width = pnlTop->width();
+    const int top = 8;
+
+    lblTemplName = CreateLabel(pnlTop, QStringLiteral("lblTemplName"), QStringLiteral("Template description:"),
+                               LabelLeft, top, 160);
+    edtTemplName = CreateEdit(pnlTop, QStringLiteral("edtTemplName"), EditLeft, top, width - EditLeft - 375);
+    edtTemplName->SetAnchors(akLeft | akTop | akRight);
+    edtTemplName->OnChange = [this] { edtTemplNameChange(); };
+
+    lblDate = CreateLabel(pnlTop, QStringLiteral("lblDate"), QStringLiteral("Date:"), width - 365, top, 50);
+    lblDate->SetAnchors(akTop | akRight);
+    dtedtDate = CreateNamed<Te3_DateEdit>(pnlTop, QStringLiteral("dtedtDate"));
+    dtedtDate->SetBounds(width - 313, top, 115, 21);
+    dtedtDate->SetAnchors(akTop | akRight);
+    dtedtDate->SetDefaultFormat(QStringLiteral("dd.mm.yyyy"));
+    dtedtDate->OnChange = [this] { edtTemplNameChange(); };
+
+    lblFeeStates = CreateLabel(pnlTop, QStringLiteral("lblFeeStates"), QStringLiteral("States fee code:"),
+                               width - 188, top, 135);
+    lblFeeStates->SetAnchors(akTop | akRight);
+    edtFeeStates = CreateEdit(pnlTop, QStringLiteral("edtFeeStates"), width - 48, top, 40);
+    edtFeeStates->SetAnchors(akTop | akRight);
+    edtFeeStates->SetEditMask(QStringLiteral("999;0; "));
+    edtFeeStates->SetAlignment(taCenter);
+    edtFeeStates->OnChange = [this] { edtTemplNameChange(); };
+
+    lblTemplName->SetFocusControl(edtTemplName);
+    lblDate->SetFocusControl(dtedtDate);
+    lblFeeStates->SetFocusControl(edtFeeStates);
+}
+
+void TFormTemplateEdit::CreateBottom()
+{
+    pnlBottom = CreateNamed<Te3_Panel>(this, QStringLiteral("pnlBottom"));
+    pnlBottom->SetBounds(0, ClientHeight() - 37, ClientWidth(), 37);
+    pnlBottom->SetAlign(alBottom);
+    pnlBottom->SetBevelOuter(bvNone);
+    const int width = pnlBottom->width();
+    btnSave = CreateNamed<Te3_SpeedButton>(pnlBottom, QStringLiteral("btnSave"));
+    btnSave->SetBounds(width - 184, 7, 85, 23);
+    btnSave->SetAnchors(akTop | akRight);
+    btnSave->SetCaption(QStringLiteral("&Save"));
+    btnSave->OnClick = [this] { btnSaveClick(); };
+    btnCancel = CreateNamed<Te3_SpeedButton>(pnlBottom, QStringLiteral("btnCancel"));
+    btnCancel->SetBounds(width - 93, 7, 85, 23);
+    btnCancel->SetAnchors(akTop | akRight);
+    btnCancel->SetCaption(QStringLiteral("&Close"));
+    btnCancel->OnClick = [this] { btnCancelClick(); };
+}
+
+void TFormTemplateEdit::CreatePages()
+{
+    pgcMain = CreateNamed<Te3_PageControl>(this, QStringLiteral("pgcMain"));
+    pgcMain->SetBounds(0, pnlTop->height(), ClientWidth(), ClientHeight() - pnlTop->height() - pnlBottom->height());
+    pgcMain->SetAlign(alClient);
+    pgcMain->OnChanging = [this](bool &AllowChange) { pgcMainChanging(AllowChange); };
+    pgcMain->OnChange = [this] { pgcMainChange(); };
+    CreateFeePage();
+    CreateStatePage();
+    pgcMain->SetActivePage(tshFees);
+}
+
+void TFormTemplateEdit::CreateFeePage()
+{
+    tshFees = CreatePage(pgcMain, QStringLiteral("tshFees"), QStringLiteral("Fees"));
+    pnlFeeTools = CreateToolPanel(tshFees, QStringLiteral("pnlFeeTools"));
+    spbAdd = CreateToolButton(pnlFeeTools, QStringLiteral("spbAdd"), QStringLiteral("New"), QStringLiteral("New fee"),
+                              [this] { spbAddClick(); });
+    spbCancel = CreateToolButton(pnlFeeTools, QStringLiteral("spbCancel"), QStringLiteral("Cancel"), QString(),
+                                 [this] { spbCancelClick(); });
+    spbDel = CreateToolButton(pnlFeeTools, QStringLiteral("spbDel"), QStringLiteral("Delete"),
+                              QStringLiteral("Delete selected fee"), [this] { spbDelClick(); });
+    pnlFee = CreateFieldPanel(tshFees, QStringLiteral("pnlFee"), 6);
+
+    lblFeeCode = CreateLabel(pnlFee, QStringLiteral("lblFeeCode"), QStringLiteral("Fee Code:"), LabelLeft,
+                             RowTop(0), 160);
+    edtFeeCode = CreateEdit(pnlFee, QStringLiteral("edtFeeCode"), EditLeft, RowTop(0), 50);
+    // The form carries the mask "000", but the digits-only type written after
+    // it is what the edit runs: a code is typed short ("5") and completed.
+    edtFeeCode->SetEditMask(QStringLiteral("000"));
+    edtFeeCode->SetEditType(TEditTypes::etEnumeration);
+    edtFeeCode->SetEnumerationChar(DigitChars);
+    edtFeeCode->SetMaxLength(3);
+    edtFeeCode->SetAlignment(taCenter);
+    edtFeeCode->OnExit = [this] { edtFeeCodeExit(); };
+
+    lblFeeActualCode = CreateLabel(pnlFee, QStringLiteral("lblFeeActualCode"), QStringLiteral("Fee ID:"),
+                                   SecondLabelLeft, RowTop(0), 125);
+    edtFeeActualCode = CreateEdit(pnlFee, QStringLiteral("edtFeeActualCode"), SecondEditLeft, RowTop(0), 50);
+    edtFeeActualCode->SetEditType(TEditTypes::etEnumeration);
+    edtFeeActualCode->SetEnumerationChar(FeeIdChars);
+    edtFeeActualCode->SetMaxLength(4);
+    edtFeeActualCode->SetAlignment(taCenter);
+    edtFeeActualCode->OnExit = [this] { edtFeeCodeExit(); };
+
+    lblDescription = CreateLabel(pnlFee, QStringLiteral("lblDescription"), QStringLiteral("Description:"),
+                                 LabelLeft, RowTop(1), 160);
+    edtDescription = CreateWideEdit(pnlFee, QStringLiteral("edtDescription"), RowTop(1));
+    lblDescriptionDE = CreateLabel(pnlFee, QStringLiteral("lblDescriptionDE"),
+                                   QStringLiteral("Description in German:"), LabelLeft, RowTop(2), 160);
+    edtDescriptionDE = CreateWideEdit(pnlFee, QStringLiteral("edtDescriptionDE"), RowTop(2));
+    lblDescriptionFR = CreateLabel(pnlFee, QStringLiteral("lblDescriptionFR"),
+                                   QStringLiteral("Description in French:"), LabelLeft, RowTop(3), 160);
+    edtDescriptionFR = CreateWideEdit(pnlFee, QStringLiteral("edtDescriptionFR"), RowTop(3));
+
+    lblSubAmount = CreateLabel(pnlFee, QStringLiteral("lblSubAmount"), QStringLiteral("Amount EUR:"), LabelLeft,
+                               RowTop(4), 160);
+    edtSubAmount = CreateEdit(pnlFee, QStringLiteral("edtSubAmount"), EditLeft, RowTop(4), 110);
+    // As with the fee code, the float type written after the mask is the one
+    // in force: amounts are typed freely and reformatted on leaving.
+    edtSubAmount->SetEditMask(QStringLiteral("###,###,##0.00"));
+    edtSubAmount->SetEditType(TEditTypes::etFloat);
+    edtSubAmount->SetIntegerPlaces(10);
+    edtSubAmount->SetMaxLength(13);
+    edtSubAmount->SetAlignment(taRightJustify);
+
+    lblDefaultQuantity = CreateLabel(pnlFee, QStringLiteral("lblDefaultQuantity"),
+                                     QStringLiteral("Default quantity:"), SecondLabelLeft, RowTop(4), 125);
+    edtDefaultQuantity = CreateEdit(pnlFee, QStringLiteral("edtDefaultQuantity"), SecondEditLeft, RowTop(4), 50);
+    edtDefaultQuantity->SetEditType(TEditTypes::etInteger);
+    edtDefaultQuantity->SetMinValue(1);
+    edtDefaultQuantity->SetMaxLength(5);
+
+    chkReadOnly = CreateNamed<Te3_CheckBox>(pnlFee, QStringLiteral("chkReadOnly"));
+    chkReadOnly->SetBounds(EditLeft, RowTop(5) + 2, 125, 17);
+    chkReadOnly->SetCaption(QStringLiteral("Read Only"));
+    chkReduction = CreateNamed<Te3_CheckBox>(pnlFee, QStringLiteral("chkReduction"));
+    chkReduction->SetBounds(SecondLabelLeft, RowTop(5) + 2, 125, 17);
+    chkReduction->SetCaption(QStringLiteral("Reduction"));
+    chkDualSelected = CreateNamed<Te3_CheckBox>(pnlFee, QStringLiteral("chkDualSelected"));
+    chkDualSelected->SetBounds(SecondEditLeft, RowTop(5) + 2, 150, 17);
+    chkDualSelected->SetCaption(QStringLiteral("Dual selected"));
+
+    for (Te3_Edit *edit : {edtFeeCode, edtFeeActualCode, edtDescription, edtDescriptionDE, edtDescriptionFR,
+                           edtSubAmount, edtDefaultQuantity})
+        edit->OnChange = [this] { edtChange(); };
+    for (Te3_CheckBox *check : {chkReadOnly, chkReduction, chkDualSelected})
+        check->OnClick = [this] { edtChange(); };
+    lblFeeCode->SetFocusControl(edtFeeCode);
+    lblFeeActualCode->SetFocusControl(edtFeeActualCode);
+    lblDescription->SetFocusControl(edtDescription);
+    lblDescriptionDE->SetFocusControl(edtDescriptionDE);
+    lblDescriptionFR->SetFocusControl(edtDescriptionFR);
+    lblSubAmount->SetFocusControl(edtSubAmount);
+    lblDefaultQuantity->SetFocusControl(edtDefaultQuantity);
+
+    ddgTemplate = CreateListGrid(tshFees, QStringLiteral("ddgTemplate"));
+    ddgTemplate->OnSelectCell = [this](int, int ARow, bool &CanSelect) { ddgTemplateSelectCell(ARow, CanSelect); };
+    ddgTemplate->OnDLClick = [this](int, int) { ddgTemplateDLClick(); };
+}
+
+void TFormTemplateEdit::CreateStatePage()
+{
+    tshStates = CreatePage(pgcMain, QStringLiteral("tshStates"), QStringLiteral("States"));
+    pnlStateTools = CreateToolPanel(tshStates, QStringLiteral("pnlStateTools"));
+    spbAddState = CreateToolButton(pnlStateTools, QStringLiteral("spbAddState"), QStringLiteral("New"),
+                                   QStringLiteral("New state"), [this] { spbAddStateClick(); });
+    spbCancelState = CreateToolButton(pnlStateTools, QStringLiteral("spbCancelState"), QStringLiteral("Cancel"),
+                                      QString(), [this] { spbCancelClick(); });
+    spbDelState = CreateToolButton(pnlStateTools, QStringLiteral("spbDelState"), QStringLiteral("Delete"),
+                                   QStringLiteral("Delete selected state"), [this] { spbDelStateClick(); });
+    pnlState = CreateFieldPanel(tshStates, QStringLiteral("pnlState"), 5);
+
+    lblCode = CreateLabel(pnlState, QStringLiteral("lblCode"), QStringLiteral("Country code:"), LabelLeft, RowTop(0),
+                          160);
+    edtCode = CreateEdit(pnlState, QStringLiteral("edtCode"), EditLeft, RowTop(0), 40);
+    edtCode->SetEditType(TEditTypes::etEnumeration);
+    edtCode->SetEnumerationChar(LetterChars);
+    edtCode->SetMaxLength(2);
+    lblName = CreateLabel(pnlState, QStringLiteral("lblName"), QStringLiteral("Country name:"), LabelLeft, RowTop(1),
+                          160);
+    edtName = CreateWideEdit(pnlState, QStringLiteral("edtName"), RowTop(1));
+    lblNameDE = CreateLabel(pnlState, QStringLiteral("lblNameDE"), QStringLiteral("Country name in German:"),
+                            LabelLeft, RowTop(2), 160);
+    edtNameDE = CreateWideEdit(pnlState, QStringLiteral("edtNameDE"), RowTop(2));
+    lblNameFR = CreateLabel(pnlState, QStringLiteral("lblNameFR"), QStringLiteral("Country name in French:"),
+                            LabelLeft, RowTop(3), 160);
+    edtNameFR = CreateWideEdit(pnlState, QStringLiteral("edtNameFR"), RowTop(3));
+    lblDualCode = CreateLabel(pnlState, QStringLiteral("lblDualCode"), QStringLiteral("Dual country code:"),
+                              LabelLeft, RowTop(4), 160);
+    edtDualCode = CreateEdit(pnlState, QStringLiteral("edtDualCode"), EditLeft, RowTop(4), 40);
+    edtDualCode->SetEditType(TEditTypes::etEnumeration);
+    edtDualCode->SetEnumerationChar(LetterChars);
+    edtDualCode->SetCharCase(ecUpperCase);
+    edtDualCode->SetMaxLength(2);
+
+    for (Te3_Edit *edit : {edtCode, edtName, edtNameDE, edtNameFR, edtDualCode})
+        edit->OnChange = [this] { edtChange(); };
+    lblCode->SetFocusControl(edtCode);
+    lblName->SetFocusControl(edtName);
+    lblNameDE->SetFocusControl(edtNameDE);
+    lblNameFR->SetFocusControl(edtNameFR);
+    lblDualCode->SetFocusControl(edtDualCode);
+
+    ddgStates = CreateListGrid(tshStates, QStringLiteral("ddgStates"));
+    ddgStates->OnSelectCell = [this](int, int ARow, bool &CanSelect) { ddgStatesSelectCell(ARow, CanSelect); };
+    ddgStates->OnDLClick = [this](int, int) { ddgStatesDLClick(); };
+}
+
+void TFormTemplateEdit::LoadTemplate(const QString &fileName)
+{
+    dtedtDate->SetLanguage(DateLanguageOfCode(MainIniStorage().Language));
+    pgcMain->SetActivePage(tshFees);
+    m_template = std::make_unique<TTemplate>(fileName);
+    m_fees = std::make_unique<TTemplateDataList>(this, m_template.get());
+    m_states = std::make_unique<TTemplateStatesList>(this, m_template.get());
+    ddgTemplate->SetDataList(m_fees.get());
+    ddgStates->SetDataList(m_states.get());
+    m_images = std::make_unique<TGridImageHandler>();
+    ddgTemplate->OnGetImage = [this](QObject *Sender, const QString &Name, const QPixmap *&Bitmap) {
+        m_images->GetImage(Sender, Name, Bitmap);
+    };
+
+    const TFlagScope filling(m_filling);
+    edtTemplName->SetText(m_template->Name);
+    QDate date;
+    if (!ParseTemplateDate(m_template->Date, date)) {
+        ShowPlainMessage(
+            MessageText(QStringLiteral("The date of the template is not valid and will be changed to the current date.")));
+        date = Clock::today();
+    }
+    dtedtDate->SetDate(date);
+    edtFeeStates->SetText(QStringLiteral("%1").arg(m_template->DesignationCode, 3, 10, QLatin1Char('0')));
+    SetEditing(tshFees, false);
+    SetEditing(tshStates, false);
+    m_modified = false;
+    UpdateCaption();
+}
+
+void TFormTemplateEdit::UpdateCaption()
+{
+    const QString word = MessageText(QStringLiteral("Template"));
+    SetCaption(m_template->FileName.isEmpty() ? word : m_template->FileName + QStringLiteral(" - ") + word);
+}
+
+bool TFormTemplateEdit::Editing(const Te3TabSheet *page) const
+{
+    return page == tshFees ? spbCancel->Enabled() : spbCancelState->Enabled();
+}
+
+void TFormTemplateEdit::SetEditing(const Te3TabSheet *page, bool editing)
+{
+    if (page == tshFees) {
+        spbCancel->SetEnabled(editing);
+        spbDel->SetEnabled(!editing);
+    } else {
+        spbCancelState->SetEnabled(editing);
+        spbDelState->SetEnabled(!editing && m_template->StateCount() > 0);
+    }
+}
+
+TFeeData *TFormTemplateEdit::CurrentFee() const
+{
+    const int index = ddgTemplate->Row() - ddgTemplate->FixedRows();
+    return index >= 0 && index < m_template->FeeCount() ? m_template->Fee(index) : nullptr;
+}
+
+int TFormTemplateEdit::CurrentStateIndex() const
+{
+    const int index = ddgStates->Row() - ddgStates->FixedRows();
+    return index >= 0 && index < m_template->StateCount() ? index : -1;
+}
+
+void TFormTemplateEdit::ShowFee()
+{
+    const TFeeData *fee = CurrentFee();
+    if (!fee) {
+        ClearFeeFields();
+        return;
+    }
+    const TFlagScope filling(m_filling);
+    chkReadOnly->SetChecked(fee->ReadOnly);
+    m_feeCodeText = fee->FeeCodeText();
+    edtFeeCode->SetText(m_feeCodeText);
+    edtFeeActualCode->SetText(fee->FeeId());
+    edtDescription->SetText(fee->Text);
+    edtDescriptionDE->SetText(fee->TextDe);
+    edtDescriptionFR->SetText(fee->TextFr);
+    edtSubAmount->SetText(fee->Amount().ToShortText(TRegionalSettings::Current().DecimalSeparator));
+    edtDefaultQuantity->SetText(QString::number(fee->DefaultQuantity));
+    chkDualSelected->SetChecked(fee->DualSelected);
+    chkReduction->SetChecked(fee->ReductionType());
+}
+
+void TFormTemplateEdit::ShowState()
+{
+    const int index = CurrentStateIndex();
+    if (index < 0) {
+        ClearStateFields();
+        return;
+    }
+    const TStateData *state = m_template->State(index);
+    const TFlagScope filling(m_filling);
+    edtCode->SetText(state->Code);
+    edtName->SetText(state->Name);
+    edtNameDE->SetText(state->NameDe);
+    edtNameFR->SetText(state->NameFr);
+    edtDualCode->SetText(state->DualCode);
+}
+
+void TFormTemplateEdit::ClearFeeFields()
+{
+    const TFlagScope filling(m_filling);
+    for (Te3_Edit *edit : {edtFeeCode, edtFeeActualCode, edtDescription, edtDescriptionDE, edtDescriptionFR,
+                           edtSubAmount})
+        edit->SetText(QString());
+    edtDefaultQuantity->SetText(QStringLiteral("1"));
+    for (Te3_CheckBox *check : {chkReadOnly, chkReduction, chkDualSelected})
+        check->SetChecked(false);
+}
+
+void TFormTemplateEdit::ClearStateFields()
+{
+    const TFlagScope filling(m_filling);
+    for (Te3_Edit *edit : {edtCode, edtName, edtNameDE, edtNameFR, edtDualCode})
+        edit->SetText(QString());
+}
+
+void TFormTemplateEdit::FocusFirstField(const Te3TabSheet *page)
+{
+    // A field of a page that is not shown cannot take the focus.
+    if (pgcMain->ActivePage() != page)
+        return;
+    (page == tshFees ? edtFeeCode : edtCode)->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormTemplateEdit::RefreshActivePage()
+{
+    if (pgcMain->ActivePage() == tshFees) {
+        m_fees->Refresh();
+        ShowFee();
+    } else {
+        m_states->Refresh();
+        ShowState();
+    }
+    FocusFirstField(pgcMain->ActivePage());
+}
+
+void TFormTemplateEdit::ShowCurrentRows()
+{
+    m_fees->Refresh();
+    m_states->Refresh();
+    ShowFee();
+    ShowState();
+}
+
+void TFormTemplateEdit::SavePageFields(const Te3TabSheet *page)
+{
+    if (page == tshFees)
+        spbSaveClick();
+    else
+        spbSaveStateClick();
+}
+
+void TFormTemplateEdit::StartNewRecord(const Te3TabSheet *page)
+{
+    if (Editing(page))
+        SavePageFields(page);
+    m_adding = true;
+    if (page == tshFees)
+        ClearFeeFields();
+    else
+        ClearStateFields();
+    FocusFirstField(page);
+    SetEditing(page, true);
+    m_modified = true;
+}
+
+void TFormTemplateEdit::RecordStored(const Te3TabSheet *page)
+{
+    SetEditing(page, false);
+    RefreshActivePage();
+    m_adding = false;
+    m_modified = true;
+}
+
+// --- typing ------------------------------------------------------------------
+
+void TFormTemplateEdit::edtChange()
+{
+    if (m_filling)
+        return;
+    const Te3TabSheet *page = pgcMain->ActivePage();
+    if (page == tshStates && m_template->StateCount() == 0 && !m_adding)
+        return;
+    SetEditing(page, true);
+    m_modified = true;
+}
+
+void TFormTemplateEdit::edtTemplNameChange()
+{
+    if (!m_filling)
+        m_modified = true;
+}
+
+void TFormTemplateEdit::edtFeeCodeExit()
+{
+    const QString code = FeeCodeFieldText(edtFeeCode->Text());
+    if (code == m_feeCodeText && !edtFeeActualCode->Text().isEmpty())
+        return;
+    m_feeCodeText = code;
+    edtFeeActualCode->SetText(m_template->MakeUniqueFeeId(code, m_adding ? nullptr : CurrentFee()));
+}
+
+// --- fees --------------------------------------------------------------------
+
+void TFormTemplateEdit::spbAddClick()
+{
+    StartNewRecord(tshFees);
+}
+
+void TFormTemplateEdit::spbSaveClick()
+{
+    const QString code = edtFeeCode->Text();
+    const QString feeId = edtFeeActualCode->Text();
+    const Currency amount = ParseFeeAmount(edtSubAmount->Text(), TRegionalSettings::Current());
+    CheckFeeFields(*m_template, m_adding ? nullptr : CurrentFee(), code, feeId, amount);
+
+    TFeeData *fee = CurrentFee();
+    if (m_adding) {
+        auto added = std::make_unique<TFeeData>();
+        fee = added.get();
+        m_template->AddFee(std::move(added));
+    }
+    if (!fee)
+        return;
+    fee->SetFeeCode(ParseStrictInteger(code).value_or(0));
+    fee->SetFeeId(feeId);
+    fee->Text = Trimmed(edtDescription);
+    fee->TextDe = Trimmed(edtDescriptionDE);
+    fee->TextFr = Trimmed(edtDescriptionFR);
+    fee->SetAmount(amount);
+    // The edit's value is at least 1, also for a text that is no number.
+    fee->DefaultQuantity = int(edtDefaultQuantity->GetValue());
+    fee->ReadOnly = chkReadOnly->Checked();
+    fee->SetReductionType(chkReduction->Checked());
+    fee->DualSelected = chkDualSelected->Checked();
+    RecordStored(tshFees);
+}
+
+bool TFormTemplateEdit::ConfirmDelete() const
+{
+    const int answer = MLMessageDlg(QuestionName, ApplicationTitle(),
+                                    MessageText(QStringLiteral("Are you sure you want to delete the selected item?")),
+                                    {QStringLiteral("&Yes"), QStringLiteral("&No")}, mlButtons);
+    return answer == 0;
+}
+
+void TFormTemplateEdit::spbDelClick()
+{
+    const TFeeData *fee = CurrentFee();
+    if (!fee || !ConfirmDelete())
+        return;
+    m_modified = true;
+    m_template->DeleteFee(ddgTemplate->Row() - ddgTemplate->FixedRows());
+    m_fees->Refresh();
+    if (m_template->FeeCount() == 0)
+        spbAddClick();
+    else
+        ShowFee();
+}
+
+void TFormTemplateEdit::spbCancelClick()
+{
+    const Te3TabSheet *page = pgcMain->ActivePage();
+    m_adding = false;
+    SetEditing(page, false);
+    RefreshActivePage();
+    if (m_template->FeeCount() == 0)
+        spbAddClick();
+}
+
+// --- states ------------------------------------------------------------------
+
+void TFormTemplateEdit::spbAddStateClick()
+{
+    StartNewRecord(tshStates);
+}
+
+void TFormTemplateEdit::spbSaveStateClick()
+{
+    const QString code = Trimmed(edtCode).toUpper();
+    CheckStateCode(*m_template, m_adding ? -1 : CurrentStateIndex(), code);
+    if (m_adding) {
+        m_template->AddState(std::make_unique<TStateData>(true, code, Trimmed(edtName), Trimmed(edtNameDE),
+                                                          Trimmed(edtNameFR), Trimmed(edtDualCode).toUpper()));
+    } else if (const int index = CurrentStateIndex(); index >= 0) {
+        TStateData *state = m_template->State(index);
+        state->Code = code;
+        state->Name = Trimmed(edtName);
+        state->NameDe = Trimmed(edtNameDE);
+        state->NameFr = Trimmed(edtNameFR);
+        state->DualCode = Trimmed(edtDualCode);
+    }
+    RecordStored(tshStates);
+}
+
+void TFormTemplateEdit::spbDelStateClick()
+{
+    const int index = CurrentStateIndex();
+    if (index < 0 || !ConfirmDelete())
+        return;
+    m_modified = true;
+    m_template->DeleteState(index);
+    m_states->Refresh();
+    if (m_template->StateCount() == 0) {
+        ClearStateFields();
+        FocusFirstField(tshStates);
+        SetEditing(tshStates, false);
+    } else {
+        ShowState();
+    }
+    m_adding = false;
+}
+
+// --- grids and pages -----------------------------------------------------------
+
+void TFormTemplateEdit::ddgTemplateDLClick()
+{
+    ShowFee();
+}
+
+void TFormTemplateEdit::ddgStatesDLClick()
+{
+    ShowState();
+}
+
+void TFormTemplateEdit::ddgTemplateSelectCell(int ARow, bool &CanSelect)
+{
+    RowChanging(ddgTemplate, tshFees, ARow, CanSelect);
+}
+
+void TFormTemplateEdit::ddgStatesSelectCell(int ARow, bool &CanSelect)
+{
+    RowChanging(ddgStates, tshStates, ARow, CanSelect);
+}
+
+// A move to another row first stores the page's pending fields; a refused
+// check keeps the row and shows why.
+void TFormTemplateEdit::RowChanging(const Te3_DLDrawGrid *grid, const Te3TabSheet *page, int ARow, bool &CanSelect)
+{
+    if (ARow == grid->Row() || !Editing(page))
+        return;
+    try {
+        SavePageFields(page);
+    } catch (...) {
+        CanSelect = false;
+        ShowEventException(std::current_exception());
+    }
+}
+
+void TFormTemplateEdit::pgcMainChanging(bool &AllowChange)
+{
+    AllowChange = !Editing(pgcMain->ActivePage());
+}
+
+void TFormTemplateEdit::pgcMainChange()
+{
+    const Te3TabSheet *page = pgcMain->ActivePage();
+    SetEditing(page, false);
+    FocusFirstField(page);
+}
+
+// --- showing, saving and closing -------------------------------------------
+
+void TFormTemplateEdit::FormShow()
+{
+    ShowFee();
+    ShowState();
+    edtFeeCode->setFocus(Qt::OtherFocusReason);
+    if (m_template->FeeCount() == 0)
+        spbAddClick();
+}
+
+void TFormTemplateEdit::SavePendingFields()
+{
+    const Te3TabSheet *page = pgcMain->ActivePage();
+    if (Editing(page))
+        SavePageFields(page);
+}
+
+QString TFormTemplateEdit::ChooseTemplateFile(const QString &proposal) const
+{
+    TFileDialogOptions options;
+    options.Title = MessageText(QStringLiteral("Save file as"));
+    options.Filter = QStringLiteral("xml file (*.xml)|*.xml|Any file (*.*)|*.*");
+    options.DefaultExt = QStringLiteral("xml");
+    options.InitialDir = MainIniStorage().TemplateDir;
+    options.FileName = proposal;
+    // The chooser does not ask about an existing file: its own file is
+    // replaced without a question, another template only when the user says so.
+    for (;;) {
+        const QString chosen = FileChooser().SaveFile(options);
+        if (chosen.isEmpty())
+            return QString();
+        if (!IsTemplateFileName(chosen))
+            continue;
+        const QFileInfo target(chosen);
+        const bool ownFile = !m_template->FileName.isEmpty() && target == QFileInfo(m_template->FileName);
+        if (!target.exists() || ownFile)
+            return chosen;
+        const int answer = MLMessageDlg(ReplaceQuestionName, ApplicationTitle(),
+                                        MessageTextWith(QStringLiteral("%s already exists. Do you want to replace it?"),
+                                                        QDir::toNativeSeparators(chosen)),
+                                        {QStringLiteral("&Yes"), QStringLiteral("&No")}, mlButtons);
+        if (answer == 0)
+            return chosen;
+    }
+}
+
+bool TFormTemplateEdit::SaveTemplate()
+{
+    SavePendingFields();
+    const QDate date = dtedtDate->Date().isValid() ? dtedtDate->Date() : Clock::today();
+    const QString dateText = date.toString(QStringLiteral("yyyyMMdd"));
+    const QString chosen = ChooseTemplateFile(ProposedTemplateFileName(*m_template, dateText));
+    if (chosen.isEmpty())
+        return false;
+
+    // A file that is not written leaves the template as it was, so that the
+    // next attempt proposes and compares against the same file.
+    const QString oldFileName = m_template->FileName;
+    const QString oldDate = m_template->Date;
+    m_template->Date = QFileInfo(chosen).completeBaseName().left(8);
+    m_template->Name = Trimmed(edtTemplName);
+    m_template->DesignationCode = ParseStrictInteger(Trimmed(edtFeeStates)).value_or(0);
+    const bool written = m_template->SaveToFile(false, chosen);
+    // Writing sorts the fees and states: the lists and fields follow.
+    ShowCurrentRows();
+    if (!written) {
+        m_template->FileName = oldFileName;
+        m_template->Date = oldDate;
+        return false;
+    }
+    m_modified = false;
+    UpdateCaption();
+    return true;
+}
+
+void TFormTemplateEdit::btnSaveClick()
+{
+    if (SaveTemplate())
+        Close();
+}
+
+void TFormTemplateEdit::btnCancelClick()
+{
+    Close();
+}
+
+void TFormTemplateEdit::FormClose(TCloseAction &Action)
+{
+    if (!m_modified)
+        return;
+    const int answer = MLMessageDlg(QuestionName, ApplicationTitle(),
+                                    MessageText(QStringLiteral("Save changes to current template?")),
+                                    {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Cancel")},
+                                    mlButtons);
+    if (answer == 1)
+        return;
+    // "&Yes" closes only once the template is written; "&Cancel" and a
+    // closed question keep the window.
+    Action = caNone;
+    if (answer != 0)
+        return;
+    try {
+        if (SaveTemplate())
+            Action = caHide;
+    } catch (...) {
+        ShowEventException(std::current_exception());
+    }
+}

@@ -1,0 +1,568 @@
+#include "TFormTemplateEdit.h"
+
+#include "Clock.h"
+#include "DictionaryCompleteness.h"
+#include "FeeData.h"
+#include "MainIniStorage.h"
+#include "MessageNotifier.h"
+#include "ProgramGlobals.h"
+#include "RegionalSettings.h"
+#include "ScriptedFileChooser.h"
+#include "Te3_CheckBox.h"
+#include "Te3_DLDrawGrid.h"
+#include "Te3_DateEdit.h"
+#include "Te3_Edit.h"
+#include "Te3_PageControl.h"
+#include "Te3_SpeedButton.h"
+#include "Te3_TabSheet.h"
+#include "Template.h"
+#include "TestEnvironment.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using TestFiles::readFile;
+using TestFiles::writeFile;
+
+const QString InstalledDir = QStringLiteral(BRENVIK_PROGRAM_DIR);
+const QString DeleteQuestion = QStringLiteral("Are you sure you want to delete the selected item?");
+const QString SaveQuestion = QStringLiteral("Save changes to current template?");
+
+// Answers the questions in turn from a script (-1, a closed box, when it
+// runs out) and records every message.
+class ScriptedNotifier final : public TMessageNotifier
+{
+public:
+    ScriptedNotifier() { SetMessageNotifier(this); }
+    ~ScriptedNotifier() override { SetMessageNotifier(nullptr); }
+
+    int Show(TMsgDlgType, const QString &, const QString &text, const QStringList &buttons) override
+    {
+        texts.append(text);
+        // A plain message has one button and takes no answer from the script.
+        if (buttons.size() <= 1)
+            return 0;
+        return answers.isEmpty() ? -1 : answers.takeFirst();
+    }
+
+    QList<int> answers;
+    QStringList texts;
+};
+
+QByteArray fee(const char *code, const char *id, const char *amount)
+{
+    return QByteArray("<fee read-only=\"no\" default-quantity=\"1\"><type-of-fee>") + code
+           + "</type-of-fee><actual-type-of-fee>" + id + "</actual-type-of-fee><fee-sub-amount>" + amount
+           + "</fee-sub-amount><text>Fee " + id + "</text><text_de>Gebühr " + id + "</text_de><text_fr>Taxe " + id
+           + "</text_fr></fee>\n";
+}
+
+QByteArray country(const char *code, const char *name)
+{
+    return QByteArray("<country><country-code>") + code + "</country-code><text>" + name + "</text><text_de>" + name
+           + "</text_de><text_fr>" + name + "</text_fr></country>";
+}
+
+QByteArray templateText(const QByteArray &fees, const char *date = "20240101",
+                        const QByteArray &countries = country("DE", "Germany") + country("FR", "France"))
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE fees SYSTEM \"batch-payment-template-v2-00.dtd\">\n"
+           "<fees><document-id><name>Test fees</name><date>"
+           + QByteArray(date) + "</date></document-id>\n" + fees + "<states><type-of-fee>005</type-of-fee>"
+           + countries + "</states></fees>\n";
+}
+
+QStringList feeIds(const TTemplate &fees)
+{
+    QStringList ids;
+    for (int i = 0; i < fees.FeeCount(); ++i)
+        ids.append(fees.Fee(i)->FeeId());
+    return ids;
+}
+
+QStringList stateCodes(const TTemplate &states)
+{
+    QStringList codes;
+    for (int i = 0; i < states.StateCount(); ++i)
+        codes.append(states.State(i)->Code);
+    return codes;
+}
+
+// A started payment tool with an empty template folder of its own and the
+// clock on 15 May 2024.
+class FormTemplateEditTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::install();
+        SetProgramFileNameForTesting(InstalledDir + QStringLiteral("/Brenviktool"));
+        PaytoolUnitStart();
+        templateDir = TestEnvironment::freshDir(QStringLiteral("templates"));
+        MainIniStorage().TemplateDir = templateDir;
+        Clock::setFixed(QDateTime(QDate(2024, 5, 15), QTime(10, 0)));
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        PaytoolUnitEnd();
+        FreeMainIniStorage();
+        SetProgramFileNameForTesting(QString());
+        Clock::reset();
+        TRegionalSettings::ResetToDefaults();
+    }
+
+    QString templateFile(const QString &name, const QByteArray &content)
+    {
+        const QString file = templateDir + QLatin1Char('/') + name;
+        writeFile(file, content);
+        return file;
+    }
+
+    // Opens the editor on `file` and shows it, active.
+    void open(const QString &file)
+    {
+        form = std::make_unique<TFormTemplateEdit>(nullptr, file);
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    // Types into an edit as the user does: focus, select all, keys.
+    static void type(Te3_Edit *edit, const QString &text)
+    {
+        edit->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, text);
+    }
+
+    // Leaves the focused field for another one.
+    static void leaveFor(Te3_Edit *next) { next->setFocus(Qt::TabFocusReason); }
+
+    // A new fee typed into the fields, not yet stored.
+    void typeNewFee(const QString &code, const QString &amount, const QString &text = QStringLiteral("New fee"))
+    {
+        form->spbAdd->Click();
+        type(form->edtFeeCode, code);
+        leaveFor(form->edtDescription);
+        type(form->edtDescription, text);
+        type(form->edtSubAmount, amount);
+    }
+
+    void selectFeeRow(int dataRow) { form->ddgTemplate->SetRow(dataRow + 1); }
+    void selectStateRow(int dataRow) { form->ddgStates->SetRow(dataRow + 1); }
+    bool isOpen() const { return form->isVisible(); }
+
+    QString templateDir;
+    ScriptedNotifier notifier;
+    ScriptedFileChooser chooser;
+    std::unique_ptr<TFormTemplateEdit> form;
+};
+
+} // namespace
+
+TEST_F(FormTemplateEditTest, OpensWithTheHeaderFieldsAndTheFirstFeeShown)
+{
+    open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100") + fee("33", "033", "19.99"))));
+    EXPECT_EQ(form->windowTitle(), templateDir + "/20240101_t.xml - Template");
+    EXPECT_EQ(form->edtTemplName->Text(), "Test fees");
+    EXPECT_EQ(form->dtedtDate->Date(), QDate(2024, 1, 1));
+    EXPECT_EQ(form->edtFeeStates->Text(), "005");
+    EXPECT_EQ(form->pgcMain->ActivePage(), form->tshFees);
+    EXPECT_EQ(form->edtFeeCode->Text(), "005");
+    EXPECT_EQ(form->edtFeeActualCode->Text(), "005");
+    EXPECT_EQ(form->edtSubAmount->Text(), "100");
+    EXPECT_EQ(form->edtCode->Text(), "DE");
+    EXPECT_TRUE(form->edtFeeCode->hasFocus());
+    EXPECT_FALSE(form->Modified());
+    EXPECT_FALSE(form->spbCancel->Enabled());
+    EXPECT_TRUE(form->spbDel->Enabled());
+    EXPECT_TRUE(notifier.texts.isEmpty()) << notifier.texts.join('\n').toStdString();
+}
+
+TEST_F(FormTemplateEditTest, TheFieldsHaveTheirKindsMasksAndLengths)
+{
+    open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
+    EXPECT_EQ(form->edtFeeCode->EditType(), TEditTypes::etEnumeration);
+    EXPECT_EQ(form->edtFeeCode->MaxLength(), 3);
+    EXPECT_EQ(form->edtFeeCode->Alignment(), taCenter);
+    EXPECT_EQ(form->edtFeeActualCode->EnumerationChar(), "0123456789abcdefghijklmnopqrstuvwxyz");
+    EXPECT_EQ(form->edtFeeActualCode->MaxLength(), 4);
+    EXPECT_EQ(form->edtSubAmount->EditType(), TEditTypes::etFloat);
+    EXPECT_EQ(form->edtSubAmount->EditMask(), "###,###,##0.00");
+    EXPECT_EQ(form->edtSubAmount->IntegerPlaces(), 10);
+    EXPECT_EQ(form->edtSubAmount->MaxLength(), 13);
+    EXPECT_EQ(form->edtSubAmount->Alignment(), taRightJustify);
+    EXPECT_EQ(form->edtDefaultQuantity->EditType(), TEditTypes::etInteger);
+    EXPECT_EQ(form->edtDefaultQuantity->MaxLength(), 5);
+    EXPECT_EQ(form->edtFeeStates->EditMask(), "999;0; ");
+    EXPECT_EQ(form->edtCode->MaxLength(), 2);
+    EXPECT_EQ(form->edtDualCode->CharCase(), ecUpperCase);
+    EXPECT_EQ(form->dtedtDate->DefaultFormat(), "dd.mm.yyyy");
+
+    // Typing a letter into the fee ID takes only digits and lower case.
+    type(form->edtFeeActualCode, "5A-b");
+    EXPECT_EQ(form->edtFeeActualCode->Text(), "5b");
+    EXPECT_GE(form->minimumWidth() + 8, 725);
+    EXPECT_GE(form->minimumHeight() + 27, 310);
+}
+
+TEST_F(FormTemplateEditTest, AnInvalidTemplateDateIsReportedOnceAndTodayProposed)
+{
+    open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"), "2024-13-01")));
+    EXPECT_EQ(notifier.texts,
+              QStringList{"The date of the template is not valid and will be changed to the current date."});
+    EXPECT_EQ(form->dtedtDate->Date(), QDate(2024, 5, 15));
+    EXPECT_FALSE(form->Modified());
+
+    chooser.answers << QString();
+    form->btnSave->Click();
+    ASSERT_EQ(chooser.requests.size(), 1);
+    EXPECT_EQ(chooser.requests[0].options.FileName, "20240515_t.xml");
+    EXPECT_EQ(notifier.texts.size(), 1);
+}
+
+TEST_F(FormTemplateEditTest, ATemplateWithoutFeesOpensAddingANewFee)
+{
+    open(templateFile("20240101_t.xml", templateText(QByteArray())));
+    EXPECT_TRUE(form->Adding());
+    EXPECT_TRUE(form->Editing(form->tshFees));
+    EXPECT_TRUE(form->edtFeeCode->hasFocus());
+    EXPECT_EQ(form->edtDefaultQuantity->Text(), "1");
+    EXPECT_TRUE(form->spbCancel->Enabled());
+    EXPECT_FALSE(form->spbDel->Enabled());
+}
+
+TEST_F(FormTemplateEditTest, LeavingTheFeeCodeFillsAFreeFeeId)
+{
+    open(templateFile("20240101_t.xml", templateText(fee("7", "007", "100"))));
+    typeNewFee("5", "10");
+    EXPECT_EQ(form->edtFeeActualCode->Text(), "005");
+
+    form->spbCancelClick();
+    typeNewFee("7", "10");
+    EXPECT_EQ(form->edtFeeActualCode->Text(), "007e");
+    EXPECT_TRUE(form->Modified());
+}
+
+TEST_F(FormTemplateEditTest, TheSameCodeIsRefusedWithTheSameAmountAndTakenWithAnother)
+{
+    open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
+    typeNewFee("5", "100");
+    form->spbAdd->Click();
+    EXPECT_EQ(notifier.texts.last(), "Fee code already exists!");
+    EXPECT_EQ(form->Template().FeeCount(), 1);
+    EXPECT_EQ(form->edtDescription->Text(), "New fee") << "the typed fields stay";
+    EXPECT_TRUE(form->Adding());
+
+    type(form->edtSubAmount, "150");
+    form->spbAdd->Click();
+    EXPECT_EQ(form->Template().FeeCount(), 2);
+    EXPECT_EQ(feeIds(form->Template()), QStringList({"005", "005e"}));
+}
+
+TEST_F(FormTemplateEditTest, AGroupedAmountIsStoredExactly)
+{
+    open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
+    typeNewFee("12", "0");
+    // The amount as the user may paste it, with the thousands separators.
+    form->edtSubAmount->SetText(QStringLiteral("1,234,567.89"));
+    form->spbAdd->Click();
+    const TFeeData *added = form->Template().Fee(1);
+    ASSERT_EQ(added->FeeId(), "012");
+    EXPECT_EQ(added->Amount(), Currency::FromRaw(12345678900));
+}
+
+TEST_F(FormTemplateEditTest, AStateCodeInAnotherCaseIsRefusedAndAddingLeavesTheStatesFeeCode)
+{
+    open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
+    form->pgcMain->SelectNextPage(true);
+    ASSERT_EQ(form->pgcMain->ActivePage(), form->tshStates);
+    EXPECT_TRUE(form->edtCode->hasFocus());
+
+    form->spbAddState->Click();
+    type(form->edtCode, "de");
+    type(form->edtName, "Deutschland");
+    form->spbAddState->Click();
+    EXPECT_EQ(notifier.texts.last(), "Country code already exists!");
+    EXPECT_EQ(stateCodes(form->Template()), QStringList({"DE", "FR"}));
+
+    type(form->edtCode, "at");
+    type(form->edtDualCode, "ch");
+    form->spbAddState->Click();
+    EXPECT_EQ(stateCodes(form->Template()), QStringList({"AT", "DE", "FR"}));
+    EXPECT_EQ(form->Template().State(0)->DualCode, "CH");
+    EXPECT_TRUE(form->Template().State(0)->Selected);
+    EXPECT_EQ(form->edtFeeStates->Text(), "005");
+}
+
+TEST_F(FormTemplateEditTest, APageThatIsEditingCannotBeLeft)
+{
+    open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
+    type(form->edtDescription, "Changed");
+    ASSERT_TRUE(form->Editing(form->tshFees));
+    form->pgcMain->SelectNextPage(true);
+    EXPECT_EQ(form->pgcMain->ActivePage(), form->tshFees);
+
+    form->spbCancel->Click();
+    EXPECT_EQ(form->edtDescription->Text(), "Fee 005") << "Cancel shows the stored values again";
+    form->pgcMain->SelectNextPage(true);
+    EXPECT_EQ(form->pgcMain->ActivePage(), form->tshStates);
+}
+
+TEST_F(FormTemplateEditTest, ARowMoveStoresThePendingFeeAndARefusedCheckKeepsTheRow)
+{
+    open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100") + fee("33", "033", "19.99"))));
+    type(form->edtDescription, "Filing fee");
+    selectFeeRow(1);
+    EXPECT_EQ(form->Template().Fee(0)->Text, "Filing fee");
+    EXPECT_EQ(form->ddgTemplate->Row(), 2);
+    EXPECT_EQ(form->edtFeeActualCode->Text(), "033");
+
+    type(form->edtFeeActualCode, "005");
+    selectFeeRow(0);
+    EXPECT_EQ(notifier.texts.last(), "Fee ID already exists!");
+    EXPECT_EQ(form->ddgTemplate->Row(), 2);
+    EXPECT_EQ(form->edtFeeActualCode->Text(), "005");
+    EXPECT_EQ(form->Template().Fee(1)->FeeId(), "033");
+}
+
+TEST_F(FormTemplateEditTest, DeletingAFeeOrStateTakesYesOnly)
+{
+    open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100") + fee("33", "033", "19.99"))));
+    notifier.answers = {1, -1};
+    form->spbDel->Click();
+    form->spbDel->Click();
+    EXPECT_EQ(feeIds(form->Template()), QStringList({"005", "033"}));
+    EXPECT_FALSE(form->Modified());
+    EXPECT_EQ(notifier.texts, QStringList({DeleteQuestion, DeleteQuestion}));
+
+    notifier.answers = {0};
+    form->spbDel->Click();
+    EXPECT_EQ(feeIds(form->Template()), QStringList({"033"}));
+    EXPECT_EQ(form->edtFeeActualCode->Text(), "033");
+    EXPECT_TRUE(form->Modified());
+
+    form->pgcMain->SelectNextPage(true);
+    notifier.answers = {-1, 1, 0};
+    form->spbDelState->Click();
+    form->spbDelState->Click();
+    EXPECT_EQ(stateCodes(form->Template()), QStringList({"DE", "FR"}));
+    form->spbDelState->Click();
+    EXPECT_EQ(stateCodes(form->Template()), QStringList({"FR"}));
+    EXPECT_EQ(form->edtCode->Text(), "FR");
+}
+
+TEST_F(FormTemplateEditTest, DeletingTheLastFeeStartsANewOne)
+{
+    open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
+    notifier.answers = {0};
+    form->spbDel->Click();
+    EXPECT_EQ(form->Template().FeeCount(), 0);
+    EXPECT_TRUE(form->Adding());
+    EXPECT_TRUE(form->Editing(form->tshFees));
+    EXPECT_EQ(form->edtFeeCode->Text(), "");
+}
+
+TEST_F(FormTemplateEditTest, AFileNameThatIsNoTemplateNameShowsTheChooserAgain)
+{
+    open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
+    type(form->edtTemplName, "Fees from March");
+    form->dtedtDate->SetDate(QDate(2024, 3, 1));
+    chooser.answers << templateDir + "/template.xml" << templateDir + "/20241301_t.xml" << QString();
+    form->btnSave->Click();
+    ASSERT_EQ(chooser.requests.size(), 3);
+    for (const auto &request : chooser.requests) {
+        EXPECT_EQ(request.kind, ScriptedFileChooser::Kind::Save);
+        EXPECT_EQ(request.options.FileName, "20240301_t.xml");
+        EXPECT_EQ(request.options.Title, "Save file as");
+        EXPECT_EQ(request.options.Filter, "xml file (*.xml)|*.xml|Any file (*.*)|*.*");
+        EXPECT_EQ(request.options.DefaultExt, "xml");
+        EXPECT_EQ(request.options.InitialDir, templateDir);
+        EXPECT_TRUE(request.options.OverwriteQuestion.isEmpty());
+    }
+    EXPECT_TRUE(isOpen());
+    EXPECT_TRUE(form->Modified());
+    EXPECT_FALSE(QFileInfo::exists(templateDir + "/template.xml"));
+}
+
+TEST_F(FormTemplateEditTest, SavedTemplateIsValidAndReopensWithTheSameFeesAndStates)
+{
+    open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100") + fee("33", "033", "19.99"))));
+    typeNewFee("12", "250.5", "Search fee");
+    type(form->edtDescriptionDE, "Recherche");
+    form->chkReduction->SetChecked(true);
+    form->pgcMain->SelectNextPage(true);
+    EXPECT_EQ(form->pgcMain->ActivePage(), form->tshFees) << "the new fee is still pending";
+    form->spbAdd->Click();
+    form->spbCancel->Click();
+    form->pgcMain->SelectNextPage(true);
+    form->spbAddState->Click();
+    type(form->edtCode, "it");
+    type(form->edtName, "Italy");
+    type(form->edtFeeStates, "33");
+    form->dtedtDate->SetDate(QDate(2024, 7, 1));
+
+    // The state is still pending: "&Save" stores it first.
+    const QString saved = templateDir + "/20240701_T.xml";
+    chooser.answers << saved;
+    form->btnSave->Click();
+    EXPECT_FALSE(isOpen());
+    EXPECT_FALSE(form->Modified());
+    EXPECT_EQ(form->windowTitle(), saved + " - Template");
+    EXPECT_TRUE(notifier.texts.isEmpty()) << notifier.texts.join('\n').toStdString();
+
+    QProcess xmllint;
+    xmllint.start("xmllint", {"--noout", "--valid", "--path", MainIniStorage().DTDDir, saved});
+    ASSERT_TRUE(xmllint.waitForFinished(30000));
+    EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
+
+    TTemplate reopened(saved);
+    reopened.LoadFees(true);
+    reopened.LoadStates();
+    EXPECT_EQ(reopened.Name, "Test fees");
+    EXPECT_EQ(reopened.Date, "20240701");
+    EXPECT_EQ(reopened.DesignationCode, 33);
+    EXPECT_EQ(feeIds(reopened), QStringList({"005", "012", "033"}));
+    const TFeeData *search = reopened.Fee(1);
+    EXPECT_EQ(search->Text, "Search fee");
+    EXPECT_EQ(search->TextDe, "Recherche");
+    EXPECT_EQ(reopened.Fee(0)->TextDe, "Gebühr 005");
+    EXPECT_TRUE(search->ReductionType());
+    EXPECT_EQ(search->Amount(), Currency::FromRaw(-2505000));
+    EXPECT_EQ(stateCodes(reopened), QStringList({"DE", "FR", "IT"}));
+    EXPECT_EQ(reopened.State(2)->Name, "Italy");
+}
+
+TEST_F(FormTemplateEditTest, SavingIntoItsOwnFileAsksNothing)
+{
+    const QString own = templateFile("20240101_t.xml", templateText(fee("5", "005", "100")));
+    open(own);
+    type(form->edtTemplName, "Renamed");
+    chooser.answers << own;
+    form->btnSave->Click();
+    EXPECT_EQ(chooser.requests.size(), 1);
+    EXPECT_EQ(chooser.requests[0].options.FileName, own);
+    EXPECT_TRUE(notifier.texts.isEmpty()) << notifier.texts.join('\n').toStdString();
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(TTemplate(own).Name, "Renamed");
+}
+
+TEST_F(FormTemplateEditTest, ReplacingAnotherTemplateAsksFirst)
+{
+    const QString other = templateFile("20240301_t.xml", templateText(fee("9", "009", "9"), "20240301"));
+    const QByteArray otherText = readFile(other);
+    open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
+    type(form->edtTemplName, "March fees");
+    chooser.answers << other << other << QString();
+    notifier.answers = {1, -1};
+    form->btnSave->Click();
+    EXPECT_EQ(chooser.requests.size(), 3);
+    const QString question = QDir::toNativeSeparators(other) + " already exists. Do you want to replace it?";
+    EXPECT_EQ(notifier.texts, QStringList({question, question}));
+    EXPECT_EQ(readFile(other), otherText);
+    EXPECT_TRUE(isOpen());
+
+    chooser.answers << other;
+    notifier.answers = {0};
+    form->btnSave->Click();
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(TTemplate(other).Name, "March fees");
+}
+
+TEST_F(FormTemplateEditTest, ClosingAfterAChangeAsksAndKeepsTheWindowUnlessSavedOrDropped)
+{
+    const QString file = templateFile("20240101_t.xml", templateText(fee("5", "005", "100")));
+    const QByteArray original = readFile(file);
+    open(file);
+    type(form->edtDescription, "Typed text");
+
+    // "&Cancel", a closed question, and "&Yes" with a cancelled chooser keep
+    // the window with the edits.
+    notifier.answers = {2, -1, 0};
+    chooser.answers << QString();
+    form->btnCancel->Click();
+    form->btnCancel->Click();
+    form->btnCancel->Click();
+    EXPECT_EQ(notifier.texts, QStringList({SaveQuestion, SaveQuestion, SaveQuestion}));
+    EXPECT_EQ(chooser.requests.size(), 1);
+    EXPECT_TRUE(isOpen());
+    EXPECT_TRUE(form->Modified());
+    EXPECT_EQ(form->edtDescription->Text(), "Typed text");
+    EXPECT_EQ(readFile(file), original);
+
+    // "&Yes" with a failed field check keeps it too.
+    type(form->edtFeeActualCode, "");
+    notifier.answers = {0};
+    form->btnCancel->Click();
+    EXPECT_EQ(notifier.texts.last(), "Fee ID must be not empty!");
+    EXPECT_TRUE(isOpen());
+
+    notifier.answers = {1};
+    form->btnCancel->Click();
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(readFile(file), original);
+}
+
+TEST_F(FormTemplateEditTest, ClosingWithYesWritesTheTemplate)
+{
+    const QString file = templateFile("20240101_t.xml", templateText(fee("5", "005", "100")));
+    open(file);
+    type(form->edtDescription, "Typed text");
+    notifier.answers = {0};
+    chooser.answers << file;
+    form->btnCancel->Click();
+    EXPECT_FALSE(isOpen());
+    TTemplate written(file);
+    written.LoadFees(true);
+    ASSERT_EQ(written.FeeCount(), 1);
+    EXPECT_EQ(written.Fee(0)->Text, "Typed text");
+}
+
+TEST_F(FormTemplateEditTest, ATemplateTheDtdRefusesIsNotWrittenAndTheWindowStays)
+{
+    const QString file = templateFile("20240101_t.xml", templateText(fee("5", "005", "100")));
+    const QByteArray original = readFile(file);
+    open(file);
+    type(form->edtDescription, "Typed text");
+    // A DTD that no template satisfies.
+    const QString strictDtd = TestEnvironment::freshDir("dtd") + "/strict.dtd";
+    writeFile(strictDtd, "<!ELEMENT fees (nothing)>\n<!ELEMENT nothing EMPTY>\n");
+    MainIniStorage().TemplateDtdPath = strictDtd;
+    const QString other = templateDir + "/20240601_t.xml";
+    chooser.answers << other;
+    form->btnSave->Click();
+    EXPECT_TRUE(isOpen());
+    EXPECT_TRUE(form->Modified());
+    EXPECT_EQ(form->edtDescription->Text(), "Typed text");
+    EXPECT_FALSE(QFileInfo::exists(other));
+    EXPECT_EQ(readFile(file), original);
+    EXPECT_EQ(form->Template().FileName, file);
+    EXPECT_EQ(form->windowTitle(), file + " - Template");
+}
+
+TEST_F(FormTemplateEditTest, EveryShownTextHasAWordInEveryLanguage)
+{
+    const QString file = templateFile("20240101_t.xml", templateText(fee("5", "005", "100")));
+    const QList<TWindowText> texts =
+        ShownWindowTexts([&file] { return std::make_unique<TFormTemplateEdit>(nullptr, file); });
+    EXPECT_GT(texts.size(), 30);
+    const QStringList missing =
+        MissingDictionaryKeys(texts, QStringLiteral(BRENVIK_SOURCE_DIR "/data/lang/Brenviktool.txt"), 3);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
+}
