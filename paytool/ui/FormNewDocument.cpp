@@ -64,14 +64,14 @@ TFormNewDocument::TFormNewDocument(QWidget *owner) : TMLForm(owner)
     pnlTop->SetVisible(false);
     lblDate = createLabel(pnlTop, QStringLiteral("lblDate"), QStringLiteral("Update date:"), 8);
     dtedtDate = CreateNamed<Te3_DateEdit>(pnlTop, QStringLiteral("dtedtDate"));
-    dtedtDate->SetBounds(160, 9, 120, 21);
+    dtedtDate->SetBounds(160, 9, 140, 21);
     dtedtDate->SetDefaultFormat(QStringLiteral("dd.mm.yyyy"));
     dtedtDate->SetDefaultToday(true);
     dtedtDate->SetDate(Clock::today());
     lblDate->SetFocusControl(dtedtDate);
-    lblNumber = createLabel(pnlTop, QStringLiteral("lblNumber"), QStringLiteral("Update identifier:"), 304);
+    lblNumber = createLabel(pnlTop, QStringLiteral("lblNumber"), QStringLiteral("Update identifier:"), 316);
     edNumber = CreateNamed<Te3_Edit>(pnlTop, QStringLiteral("edNumber"));
-    edNumber->SetBounds(456, 9, 90, 21);
+    edNumber->SetBounds(468, 9, 90, 21);
     edNumber->SetEditType(TEditTypes::etEnumeration);
     edNumber->SetEnumerationChar(QStringLiteral("0123456789"));
     lblNumber->SetFocusControl(edNumber);
@@ -86,6 +86,9 @@ TFormNewDocument::TFormNewDocument(QWidget *owner) : TMLForm(owner)
 
     ddgTemplatesInfo = CreateNamed<Te3_DLDrawGrid>(this, QStringLiteral("ddgTemplatesInfo"));
     ddgTemplatesInfo->SetAlign(alClient);
+    // The list comes before the buttons in the tab order and has the focus
+    // first unless the update fields are shown.
+    ddgTemplatesInfo->SetTabOrder(1);
     ddgTemplatesInfo->SetOptions(GridOptions(
         {goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goDrawFocusSelected, goColSizing, goRowSelect}));
     ddgTemplatesInfo->SetColCount(3);
