@@ -1,5 +1,6 @@
 #include "FormNewDocument.h"
 
+#include "Clock.h"
 #include "ExistingTemplatesDataList.h"
 #include "GridImageHandler.h"
 #include "LUUtils.h"
@@ -11,8 +12,6 @@
 #include "Te3_Label.h"
 #include "Te3_Panel.h"
 #include "Te3_SpeedButton.h"
-
-#include "Clock.h"
 
 #include <QTimer>
 

@@ -3,6 +3,7 @@
 #include "DictionaryCompleteness.h"
 #include "ExistingTemplatesDataList.h"
 #include "LUUtils.h"
+#include "ProgramBody.h"
 #include "SelectTemplateChooser.h"
 #include "TemplateFolderFixture.h"
 #include "Te3_DLDrawGrid.h"
@@ -304,6 +305,22 @@ TEST_F(FormNewDocumentTest, EveryWindowTextHasAWordInEveryLanguage)
     const QStringList missing =
         MissingDictionaryKeys(texts, QStringLiteral(BRENVIK_SOURCE_DIR "/data/lang/Brenviktool.txt"), 3);
     EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
+}
+
+TEST(TemplateChooserInstallation, TheProgramOffersTheDialogWhileItRuns)
+{
+    qputenv("BRENVIK_COMMON_APPDATA", TestEnvironment::freshDir(QStringLiteral("appdata")).toLocal8Bit());
+    SetProgramFileNameForTesting(QStringLiteral(BRENVIK_PROGRAM_DIR "/Brenviktool"));
+    bool installed = false;
+    QTimer::singleShot(0, [&] {
+        installed = dynamic_cast<TSelectTemplateChooser *>(&TemplateChooser()) != nullptr;
+        QApplication::exit(0);
+    });
+    EXPECT_EQ(RunProgramBody({}), 0);
+    EXPECT_TRUE(installed);
+    EXPECT_EQ(dynamic_cast<TSelectTemplateChooser *>(&TemplateChooser()), nullptr);
+    SetProgramFileNameForTesting(QString());
+    TestEnvironment::install();
 }
 
 } // namespace
