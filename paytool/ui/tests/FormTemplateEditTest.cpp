@@ -1,12 +1,9 @@
 #include "TFormTemplateEdit.h"
 
-#include "Clock.h"
 #include "DictionaryCompleteness.h"
 #include "FeeData.h"
 #include "MainIniStorage.h"
 #include "MessageNotifier.h"
-#include "ProgramGlobals.h"
-#include "RegionalSettings.h"
 #include "ScriptedFileChooser.h"
 #include "Te3_CheckBox.h"
 #include "Te3_DLDrawGrid.h"
@@ -17,12 +14,12 @@
 #include "Te3_TabSheet.h"
 #include "Template.h"
 #include "TestEnvironment.h"
+#include "TemplateFolderFixture.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -34,7 +31,6 @@ namespace {
 using TestFiles::readFile;
 using TestFiles::writeFile;
 
-const QString InstalledDir = QStringLiteral(BRENVIK_PROGRAM_DIR);
 const QString DeleteQuestion = QStringLiteral("Are you sure you want to delete the selected item?");
 const QString SaveQuestion = QStringLiteral("Save changes to current template?");
 
@@ -99,34 +95,20 @@ QStringList stateCodes(const TTemplate &states)
     return codes;
 }
 
-// A started payment tool with an empty template folder of its own and the
-// clock on 15 May 2024.
-class FormTemplateEditTest : public ::testing::Test
+// The editor over a template folder of its own, with the clock on
+// 1 February 2026.
+class FormTemplateEditTest : public TemplateFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        TestEnvironment::install();
-        SetProgramFileNameForTesting(InstalledDir + QStringLiteral("/Brenviktool"));
-        PaytoolUnitStart();
-        templateDir = TestEnvironment::freshDir(QStringLiteral("templates"));
-        MainIniStorage().TemplateDir = templateDir;
-        Clock::setFixed(QDateTime(QDate(2024, 5, 15), QTime(10, 0)));
-    }
-
     void TearDown() override
     {
         form.reset();
-        PaytoolUnitEnd();
-        FreeMainIniStorage();
-        SetProgramFileNameForTesting(QString());
-        Clock::reset();
-        TRegionalSettings::ResetToDefaults();
+        TemplateFolderTest::TearDown();
     }
 
     QString templateFile(const QString &name, const QByteArray &content)
     {
-        const QString file = templateDir + QLatin1Char('/') + name;
+        const QString file = folder + QLatin1Char('/') + name;
         writeFile(file, content);
         return file;
     }
@@ -168,7 +150,6 @@ protected:
     void selectStateRow(int dataRow) { form->ddgStates->SetRow(dataRow + 1); }
     bool isOpen() const { return form->isVisible(); }
 
-    QString templateDir;
     ScriptedNotifier notifier;
     ScriptedFileChooser chooser;
     std::unique_ptr<TFormTemplateEdit> form;
@@ -179,7 +160,7 @@ protected:
 TEST_F(FormTemplateEditTest, OpensWithTheHeaderFieldsAndTheFirstFeeShown)
 {
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100") + fee("33", "033", "19.99"))));
-    EXPECT_EQ(form->windowTitle(), templateDir + "/20240101_t.xml - Template");
+    EXPECT_EQ(form->windowTitle(), folder + "/20240101_t.xml - Template");
     EXPECT_EQ(form->edtTemplName->Text(), "Test fees");
     EXPECT_EQ(form->dtedtDate->Date(), QDate(2024, 1, 1));
     EXPECT_EQ(form->edtFeeStates->Text(), "005");
@@ -192,6 +173,21 @@ TEST_F(FormTemplateEditTest, OpensWithTheHeaderFieldsAndTheFirstFeeShown)
     EXPECT_FALSE(form->Modified());
     EXPECT_FALSE(form->spbCancel->Enabled());
     EXPECT_TRUE(form->spbDel->Enabled());
+    EXPECT_TRUE(notifier.texts.isEmpty()) << notifier.texts.join('\n').toStdString();
+
+    // Showing another fee fills the fields; that is no change.
+    selectFeeRow(1);
+    EXPECT_EQ(form->edtFeeActualCode->Text(), "033");
+    EXPECT_EQ(form->edtSubAmount->Text(), "19.99");
+    EXPECT_FALSE(form->Modified());
+    EXPECT_FALSE(form->Editing(form->tshFees));
+}
+
+TEST_F(FormTemplateEditTest, AltCClosesAnUnchangedEditorWithoutAQuestion)
+{
+    open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
+    QTest::keyClick(form->edtFeeCode, Qt::Key_C, Qt::AltModifier);
+    EXPECT_FALSE(isOpen());
     EXPECT_TRUE(notifier.texts.isEmpty()) << notifier.texts.join('\n').toStdString();
 }
 
@@ -227,13 +223,13 @@ TEST_F(FormTemplateEditTest, AnInvalidTemplateDateIsReportedOnceAndTodayProposed
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"), "2024-13-01")));
     EXPECT_EQ(notifier.texts,
               QStringList{"The date of the template is not valid and will be changed to the current date."});
-    EXPECT_EQ(form->dtedtDate->Date(), QDate(2024, 5, 15));
+    EXPECT_EQ(form->dtedtDate->Date(), QDate(2026, 2, 1));
     EXPECT_FALSE(form->Modified());
 
     chooser.answers << QString();
     form->btnSave->Click();
     ASSERT_EQ(chooser.requests.size(), 1);
-    EXPECT_EQ(chooser.requests[0].options.FileName, "20240515_t.xml");
+    EXPECT_EQ(chooser.requests[0].options.FileName, "20260201_t.xml");
     EXPECT_EQ(notifier.texts.size(), 1);
 }
 
@@ -384,7 +380,7 @@ TEST_F(FormTemplateEditTest, AFileNameThatIsNoTemplateNameShowsTheChooserAgain)
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
     type(form->edtTemplName, "Fees from March");
     form->dtedtDate->SetDate(QDate(2024, 3, 1));
-    chooser.answers << templateDir + "/template.xml" << templateDir + "/20241301_t.xml" << QString();
+    chooser.answers << folder + "/template.xml" << folder + "/20241301_t.xml" << QString();
     form->btnSave->Click();
     ASSERT_EQ(chooser.requests.size(), 3);
     for (const auto &request : chooser.requests) {
@@ -393,12 +389,12 @@ TEST_F(FormTemplateEditTest, AFileNameThatIsNoTemplateNameShowsTheChooserAgain)
         EXPECT_EQ(request.options.Title, "Save file as");
         EXPECT_EQ(request.options.Filter, "xml file (*.xml)|*.xml|Any file (*.*)|*.*");
         EXPECT_EQ(request.options.DefaultExt, "xml");
-        EXPECT_EQ(request.options.InitialDir, templateDir);
+        EXPECT_EQ(request.options.InitialDir, folder);
         EXPECT_TRUE(request.options.OverwriteQuestion.isEmpty());
     }
     EXPECT_TRUE(isOpen());
     EXPECT_TRUE(form->Modified());
-    EXPECT_FALSE(QFileInfo::exists(templateDir + "/template.xml"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/template.xml"));
 }
 
 TEST_F(FormTemplateEditTest, SavedTemplateIsValidAndReopensWithTheSameFeesAndStates)
@@ -419,7 +415,7 @@ TEST_F(FormTemplateEditTest, SavedTemplateIsValidAndReopensWithTheSameFeesAndSta
     form->dtedtDate->SetDate(QDate(2024, 7, 1));
 
     // The state is still pending: "&Save" stores it first.
-    const QString saved = templateDir + "/20240701_T.xml";
+    const QString saved = folder + "/20240701_T.xml";
     chooser.answers << saved;
     form->btnSave->Click();
     EXPECT_FALSE(isOpen());
@@ -427,10 +423,7 @@ TEST_F(FormTemplateEditTest, SavedTemplateIsValidAndReopensWithTheSameFeesAndSta
     EXPECT_EQ(form->windowTitle(), saved + " - Template");
     EXPECT_TRUE(notifier.texts.isEmpty()) << notifier.texts.join('\n').toStdString();
 
-    QProcess xmllint;
-    xmllint.start("xmllint", {"--noout", "--valid", "--path", MainIniStorage().DTDDir, saved});
-    ASSERT_TRUE(xmllint.waitForFinished(30000));
-    EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
+    EXPECT_TRUE(PaytoolFixtures::xmllintValid(saved, MainIniStorage().DTDDir));
 
     TTemplate reopened(saved);
     reopened.LoadFees(true);
@@ -544,7 +537,7 @@ TEST_F(FormTemplateEditTest, ATemplateTheDtdRefusesIsNotWrittenAndTheWindowStays
     const QString strictDtd = TestEnvironment::freshDir("dtd") + "/strict.dtd";
     writeFile(strictDtd, "<!ELEMENT fees (nothing)>\n<!ELEMENT nothing EMPTY>\n");
     MainIniStorage().TemplateDtdPath = strictDtd;
-    const QString other = templateDir + "/20240601_t.xml";
+    const QString other = folder + "/20240601_t.xml";
     chooser.answers << other;
     form->btnSave->Click();
     EXPECT_TRUE(isOpen());
