@@ -158,6 +158,8 @@ TFormTemplateEdit::TFormTemplateEdit(QWidget *owner, const QString &fileName) : 
     CreateTop();
     CreateBottom();
     CreatePages();
+    // The pages lie between the header and the buttons, and so does their turn.
+    pnlBottom->SetTabOrder(2);
     OnShow = [this] { FormShow(); };
     OnClose = [this](TCloseAction &Action) { FormClose(Action); };
     endLoad();

@@ -17,6 +17,7 @@
 #include "TemplateFolderFixture.h"
 #include "TestFiles.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -183,6 +184,19 @@ TEST_F(FormTemplateEditTest, OpensWithTheHeaderFieldsAndTheFirstFeeShown)
     EXPECT_FALSE(form->Editing(form->tshFees));
 }
 
+TEST_F(FormTemplateEditTest, TabGoesFromTheHeaderIntoThePageAndFromTheListToTheButtons)
+{
+    open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
+    form->edtFeeStates->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->edtFeeStates, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(form->pgcMain->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == form->pgcMain)
+        << QApplication::focusWidget()->objectName().toStdString();
+    form->ddgTemplate->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->ddgTemplate, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->btnSave);
+}
+
 TEST_F(FormTemplateEditTest, AltCClosesAnUnchangedEditorWithoutAQuestion)
 {
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
@@ -282,6 +296,39 @@ TEST_F(FormTemplateEditTest, AGroupedAmountIsStoredExactly)
     const TFeeData *added = form->Template().Fee(1);
     ASSERT_EQ(added->FeeId(), "012");
     EXPECT_EQ(added->Amount(), Currency::FromRaw(12345678900));
+}
+
+TEST_F(FormTemplateEditTest, TheDefaultQuantityIsAtLeastOne)
+{
+    open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
+    const struct {
+        const char *code;
+        const char *typed;
+        int stored;
+    } cases[] = {{"12", "0", 1}, {"13", "", 1}, {"14", "12", 12}};
+    for (const auto &c : cases) {
+        typeNewFee(c.code, "1");
+        type(form->edtDefaultQuantity, c.typed);
+        form->spbSaveClick();
+    }
+    ASSERT_EQ(feeIds(form->Template()), QStringList({"005", "012", "013", "014"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(form->Template().Fee(i + 1)->DefaultQuantity, cases[i].stored) << cases[i].typed;
+}
+
+TEST_F(FormTemplateEditTest, TypingOnAStatesPageWithoutStatesEditsNothing)
+{
+    open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"), "20240101", QByteArray())));
+    form->pgcMain->SelectNextPage(true);
+    type(form->edtName, "Nowhere");
+    EXPECT_FALSE(form->Editing(form->tshStates));
+    EXPECT_FALSE(form->Modified());
+    EXPECT_FALSE(form->spbDelState->Enabled());
+    form->spbAddState->Click();
+    type(form->edtCode, "SE");
+    form->spbSaveStateClick();
+    EXPECT_EQ(stateCodes(form->Template()), QStringList({"SE"}));
+    EXPECT_TRUE(form->spbDelState->Enabled());
 }
 
 TEST_F(FormTemplateEditTest, AStateCodeInAnotherCaseIsRefusedAndAddingLeavesTheStatesFeeCode)
