@@ -384,6 +384,7 @@ void TFormTemplateEdit::LoadTemplate(const QString &fileName)
     m_states = std::make_unique<TTemplateStatesList>(this, m_template.get());
     ddgTemplate->SetDataList(m_fees.get());
     ddgStates->SetDataList(m_states.get());
+    FollowSorts();
     m_images = std::make_unique<TGridImageHandler>();
     ddgTemplate->OnGetImage = [this](QObject *Sender, const QString &Name, const QPixmap *&Bitmap) {
         m_images->GetImage(Sender, Name, Bitmap);
@@ -695,12 +696,55 @@ void TFormTemplateEdit::spbDelStateClick()
 
 void TFormTemplateEdit::ddgTemplateDLClick()
 {
-    ShowFee();
+    if (!m_followingSort)
+        ShowFee();
 }
 
 void TFormTemplateEdit::ddgStatesDLClick()
 {
-    ShowState();
+    if (!m_followingSort)
+        ShowState();
+}
+
+// A sort reorders the template's own fees or states under the grid. The
+// current row follows the record it showed, so that the fields, the
+// highlighted row and the record a save or delete acts on stay one and the
+// same, also while the record is being edited.
+void TFormTemplateEdit::FollowSorts()
+{
+    const auto follow = [this](TDGDataListClient &list, Te3_DLDrawGrid *grid, const Te3TabSheet *page) {
+        list.OnSort = [this, grid, page, sort = list.OnSort](int Col, QChar SortType, bool &bSort) {
+            const void *shown = RecordAt(page, grid->Row() - grid->FixedRows());
+            sort(Col, SortType, bSort);
+            if (const int row = RowOfRecord(page, shown); row >= 0)
+                MoveRowQuietly(grid, row);
+        };
+    };
+    follow(*m_fees, ddgTemplate, tshFees);
+    follow(*m_states, ddgStates, tshStates);
+}
+
+const void *TFormTemplateEdit::RecordAt(const Te3TabSheet *page, int dataRow) const
+{
+    if (page == tshFees)
+        return dataRow >= 0 && dataRow < m_template->FeeCount() ? m_template->Fee(dataRow) : nullptr;
+    return dataRow >= 0 && dataRow < m_template->StateCount() ? m_template->State(dataRow) : nullptr;
+}
+
+int TFormTemplateEdit::RowOfRecord(const Te3TabSheet *page, const void *record) const
+{
+    const int count = page == tshFees ? m_template->FeeCount() : m_template->StateCount();
+    for (int row = 0; row < count; ++row) {
+        if (record && RecordAt(page, row) == record)
+            return row;
+    }
+    return -1;
+}
+
+void TFormTemplateEdit::MoveRowQuietly(Te3_DLDrawGrid *grid, int dataRow)
+{
+    const TFlagScope following(m_followingSort);
+    grid->SetRow(dataRow + grid->FixedRows());
 }
 
 void TFormTemplateEdit::ddgTemplateSelectCell(int ARow, bool &CanSelect)
@@ -715,15 +759,27 @@ void TFormTemplateEdit::ddgStatesSelectCell(int ARow, bool &CanSelect)
 
 // A move to another row first stores the page's pending fields; a refused
 // check keeps the row and shows why.
-void TFormTemplateEdit::RowChanging(const Te3_DLDrawGrid *grid, const Te3TabSheet *page, int ARow, bool &CanSelect)
+void TFormTemplateEdit::RowChanging(Te3_DLDrawGrid *grid, const Te3TabSheet *page, int ARow, bool &CanSelect)
 {
-    if (ARow == grid->Row() || !Editing(page))
+    if (m_followingSort || ARow == grid->Row() || !Editing(page))
         return;
+    const void *chosen = RecordAt(page, ARow - grid->FixedRows());
     try {
         SavePageFields(page);
     } catch (...) {
         CanSelect = false;
         ShowEventException(std::current_exception());
+        return;
+    }
+    // Storing sorted the list again: the row goes to the record the user chose.
+    const int row = RowOfRecord(page, chosen);
+    if (row >= 0 && row + grid->FixedRows() != ARow) {
+        CanSelect = false;
+        MoveRowQuietly(grid, row);
+        if (page == tshFees)
+            ShowFee();
+        else
+            ShowState();
     }
 }
 

@@ -151,7 +151,14 @@ private:
     // After a fee or state went into the template: browsing, the list shown
     // again.
     void RecordStored(const Te3TabSheet *page);
-    void RowChanging(const Te3_DLDrawGrid *grid, const Te3TabSheet *page, int ARow, bool &CanSelect);
+    void RowChanging(Te3_DLDrawGrid *grid, const Te3TabSheet *page, int ARow, bool &CanSelect);
+    void FollowSorts();
+    // The fee or state at a data row of its page's list (none outside it),
+    // and the row that holds one (-1 when none does).
+    const void *RecordAt(const Te3TabSheet *page, int dataRow) const;
+    int RowOfRecord(const Te3TabSheet *page, const void *record) const;
+    // Moves the current row without storing or showing anything.
+    void MoveRowQuietly(Te3_DLDrawGrid *grid, int dataRow);
     // Asks whether to delete the selected fee or state: only "&Yes" does.
     bool ConfirmDelete() const;
     // Stores the pending fields and writes the template into a file the
@@ -168,6 +175,8 @@ private:
     bool m_modified = false;
     // Fields filled from code: not the user's changes.
     bool m_filling = false;
+    // The current row is moving along with a sorted record.
+    bool m_followingSort = false;
     // The fee code ("000" form) last shown or completed.
     QString m_feeCodeText;
 };

@@ -385,6 +385,36 @@ TEST_F(FormTemplateEditTest, ARowMoveStoresThePendingFeeAndARefusedCheckKeepsThe
     EXPECT_EQ(form->Template().Fee(1)->FeeId(), "033");
 }
 
+TEST_F(FormTemplateEditTest, ASortKeepsTheShownFeeOnItsRowAlsoWhileItIsEdited)
+{
+    open(templateFile("20240101_t.xml",
+                      templateText(fee("5", "005", "100") + fee("33", "033", "19.99") + fee("40", "040", "50"))));
+    selectFeeRow(0);
+    type(form->edtDescription, "Edited filing fee");
+    // The grid's title click: by amount, descending.
+    form->ddgTemplate->DataList()->Sort(3, u'D');
+    EXPECT_EQ(feeIds(form->Template()), QStringList({"005", "040", "033"}));
+    EXPECT_EQ(form->ddgTemplate->Row(), 1);
+    EXPECT_EQ(form->edtDescription->Text(), "Edited filing fee");
+
+    // Storing goes to the fee that was edited, wherever it stands now; the
+    // list sorts by code again and the row goes to the fee that was clicked.
+    selectFeeRow(2);
+    EXPECT_EQ(feeIds(form->Template()), QStringList({"005", "033", "040"}));
+    EXPECT_EQ(form->Template().Fee(0)->Text, "Edited filing fee");
+    EXPECT_EQ(form->Template().Fee(1)->Text, "Fee 033");
+    EXPECT_EQ(form->ddgTemplate->Row(), 2);
+    EXPECT_EQ(form->edtFeeActualCode->Text(), "033");
+    EXPECT_FALSE(form->Editing(form->tshFees));
+
+    form->pgcMain->SelectNextPage(true);
+    selectStateRow(0);
+    form->ddgStates->DataList()->Sort(0, u'D');
+    EXPECT_EQ(stateCodes(form->Template()), QStringList({"FR", "DE"}));
+    EXPECT_EQ(form->ddgStates->Row(), 2);
+    EXPECT_EQ(form->edtCode->Text(), "DE");
+}
+
 TEST_F(FormTemplateEditTest, DeletingAFeeOrStateTakesYesOnly)
 {
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100") + fee("33", "033", "19.99"))));
