@@ -104,12 +104,12 @@ TFormFilters::TFormFilters(QWidget *owner) : TMLForm(owner)
     SetClientSize(760, 460);
     setMinimumSize(713 - 2 * FrameWidth, 240 - 2 * FrameWidth - TitleHeight);
 
+    // Created in tab order: the tool bar, the list, the fields, then the
+    // closing buttons (the bottom row is placed before the panes all the same).
     CreateTop();
-    CreateBottom();
     CreateFilterList();
     CreateFilterPane();
-    // The list and the fields first, the closing buttons last.
-    pnlBottom->SetTabOrder(3);
+    CreateBottom();
 
     OnShow = [this] { FormShow(); };
     OnClose = [this](TCloseAction &Action) { FormClose(Action); };
@@ -150,9 +150,9 @@ void TFormFilters::CreateBottom()
     pnlBottom->SetBounds(0, ClientHeight() - 37, ClientWidth(), 37);
     pnlBottom->SetAlign(alBottom);
     const int right = pnlBottom->width() - 8;
-    spbClose = CreateButton(pnlBottom, QStringLiteral("spbClose"), QStringLiteral("&Close"), right - ButtonWidth, 6);
     spbSave = CreateButton(pnlBottom, QStringLiteral("spbSave"), QStringLiteral("&Save"),
                            right - 2 * ButtonWidth - 6, 6);
+    spbClose = CreateButton(pnlBottom, QStringLiteral("spbClose"), QStringLiteral("&Close"), right - ButtonWidth, 6);
     for (Te3_SpeedButton *button : {spbSave, spbClose})
         button->SetAnchors(akTop | akRight);
     spbSave->OnClick = [this] { spbSaveClick(); };
@@ -162,7 +162,7 @@ void TFormFilters::CreateBottom()
 void TFormFilters::CreateFilterList()
 {
     pnlLeft = CreateInnerPanel(this, QStringLiteral("pnlLeft"), alLeft);
-    pnlLeft->SetBounds(0, 31, 185, ClientHeight() - 68);
+    pnlLeft->SetBounds(0, 31, 185, ClientHeight() - 31);
     pnlLeft->setMinimumWidth(100);
     pnlLeft->setMaximumWidth(300);
     ddgFilters = CreateListGrid(pnlLeft, QStringLiteral("ddgFilters"));

@@ -452,3 +452,32 @@ TEST_F(FormFilters, EveryShownTextHasAWordInEveryLanguage)
         MissingDictionaryKeys(texts, QStringLiteral(BRENVIK_SOURCE_DIR "/data/lang/Brenviktool.txt"), 3);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
 }
+
+TEST_F(FormFilters, TabWalksTheListTheFieldsThenTheButtons)
+{
+    writeFilters(UnknownAndOther);
+    open();
+    typeName(QStringLiteral("Renamed"));
+    form->ddgFilters->setFocus();
+    QStringList walk;
+    for (int i = 0; i < 9; ++i) {
+        walk.append(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(walk.join(u' ').toStdString(), QStringList({"ddgFilters", "edtName", "cmbFilter", "ddgFees", "spbSave", "spbClose", "spbAdd",
+                                 "spbCancel", "ddgFilters"}).join(u' ').toStdString());
+}
+
+TEST_F(FormFilters, AcceleratorsSaveAndClose)
+{
+    writeFilters(UnknownAndOther);
+    open();
+    typeName(QStringLiteral("Renamed"));
+    QTest::keyClick(form->edtName, Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(fileText().contains("name=\"Renamed\""));
+    EXPECT_FALSE(form->State().Modified());
+    QTest::keyClick(form->edtName, Qt::Key_C, Qt::AltModifier);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(notifier.shown.isEmpty());
+}
