@@ -228,8 +228,6 @@ void TFormFilters::FormCreate()
     // does not): the default is chosen by its text.
     cmbFilter->SetItemIndex(cmbFilter->Items().IndexOf(ShowAllView()));
     m_view = ShowAllView();
-    m_lastColumn = -1;
-    m_state.Start(m_filters->Count());
 }
 
 void TFormFilters::FormShow()
