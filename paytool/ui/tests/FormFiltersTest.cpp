@@ -481,3 +481,20 @@ TEST_F(FormFilters, AcceleratorsSaveAndClose)
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(notifier.shown.isEmpty());
 }
+
+TEST_F(FormFilters, CancelShowsTheStoredFilterAgain)
+{
+    writeFilters(UnknownAndOther);
+    open();
+    typeName(QStringLiteral("Renamed"));
+    form->ddgFees->setFocus();
+    clickCell(form->ddgFees, 0, feeRow("033"));
+    ASSERT_TRUE(shownFee("033")->Selected());
+    click(form->spbCancel);
+    EXPECT_TRUE(notifier.shown.isEmpty());
+    EXPECT_EQ(form->edtName->Text(), "Other");
+    EXPECT_FALSE(shownFee("033")->Selected());
+    EXPECT_TRUE(shownFee("002")->Selected());
+    EXPECT_EQ(form->State().Mode(), TFilterEditMode::Browsing);
+    EXPECT_EQ(form->Filters().Filter(0)->Codes(), QStringList({"002=0"}));
+}
