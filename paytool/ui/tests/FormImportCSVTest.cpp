@@ -467,3 +467,30 @@ TEST_F(ImportDialogTest, TabWalksTheSettingsInReadingOrder)
     EXPECT_EQ(walked, QStringList({"btnDetailFileName", "edtResultFileName", "btnResultFileName", "edtCSVSeparator",
                                    "edtDetailStartRow", "btnBuild", "btnClose"}));
 }
+
+TEST_F(ImportDialogTest, AResultNameGetsTheExtensionAndTheDefaultFolder)
+{
+    struct Case {
+        QString typed;
+        QString defaultFolder;
+        QString completed;
+    } cases[] = {
+        {"batch", folder + "/", folder + "/batch.xml"},
+        {"batch.XML", folder + "/", folder + "/batch.XML"},
+        {"notes.txt", folder + "/", folder + "/notes.txt"},
+        {"sub/batch", folder + "/", folder + "/sub/batch.xml"},
+        {folder + "/elsewhere/batch", folder + "/", folder + "/elsewhere/batch.xml"},
+        {"batch", "", "batch.xml"},
+    };
+    RecordingNotifier notifier;
+    for (const Case &c : cases) {
+        MainIniStorage().DefDir = c.defaultFolder;
+        TFormImportCSV form;
+        fill(form, path("missing.csv"), c.typed);
+        form.btnBuild->Click();
+        EXPECT_EQ(form.edtResultFileName->Text(), c.completed) << c.typed.toStdString();
+        EXPECT_EQ(form.memoLog->Lines().value(2),
+                  QStringLiteral("Start create detail part of XML from file %1.").arg(path("missing.csv")))
+            << "the import ran";
+    }
+}
