@@ -111,8 +111,6 @@ void TFormImportCPA::FinishBuild()
     OnKeyDown = [this](int &Key, TShiftState Shift) { FormKeyDown(Key, Shift); };
 }
 
-TFormImportCPA::~TFormImportCPA() = default;
-
 void TFormImportCPA::CreateSettingsPage()
 {
     tsSettings = CreateNamed<Te3_TabSheet>(PageControl, QStringLiteral("tsSettings"));

@@ -26,7 +26,6 @@ class TFormImportCPA : public TMLForm
 
 public:
     explicit TFormImportCPA(QWidget *owner = nullptr);
-    ~TFormImportCPA() override;
 
     Te3_PageControl *PageControl;
     Te3_TabSheet *tsSettings;
