@@ -102,6 +102,8 @@ void TForm::SetMenu(TMainMenu *menu)
     if (!m_menuBar) {
         m_menuBar = new QMenuBar(this);
         m_menuBar->setNativeMenuBar(false);
+        // Qt shows a child made after its window was shown only when asked.
+        m_menuBar->show();
     }
     m_menuBar->clear();
     if (menu)

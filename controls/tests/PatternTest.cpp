@@ -6,14 +6,18 @@
 #include "RecordingNotifier.h"
 #include "Te3_Edit.h"
 #include "Te3_Label.h"
+#include "Te3_MainMenu.h"
 #include "Te3_Panel.h"
 #include "Te3_RadioButton.h"
 #include "Te3_SpeedButton.h"
+#include "TMenuItem.h"
 #include "TMessageForm.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
 #include <QScreen>
@@ -587,6 +591,87 @@ TEST_F(PatternTest, ControlsSharingAnAcceleratorAreReachedInTabOrderAfterTheFocu
     EXPECT_EQ(cancelled, 2);
     EXPECT_TRUE(form->edtAppNumber->hasFocus());
 }
+
+// The pattern form with a main menu whose title "&File" shares its letter
+// with the caption of a button, both made before the form is shown as the
+// windows make them; the focus in one of the form's controls.
+class MenuAccelerator : public ::testing::TestWithParam<const char *>
+{
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TFormPattern>();
+        auto *menu = new Te3_MainMenu(form.get());
+        file = new TMenuItem(menu);
+        file->SetCaption(QStringLiteral("&File"));
+        (new TMenuItem(file))->SetCaption(QStringLiteral("&Open"));
+        form->SetMenu(menu);
+        auto *find = CreateNamed<Te3_SpeedButton>(form.get(), QStringLiteral("btnFind"));
+        find->SetBounds(8, 180, 90, 25);
+        find->SetCaption(QStringLiteral("&Find"));
+        find->OnClick = [this] { ++found; };
+        ASSERT_TRUE(ShowActive(form.get()));
+        form->findChild<QWidget *>(QLatin1String(GetParam()))->setFocus(Qt::OtherFocusReason);
+    }
+
+    void TearDown() override
+    {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        form.reset();
+    }
+
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+
+    std::unique_ptr<TFormPattern> form;
+    TMenuItem *file = nullptr;
+    int found = 0;
+};
+
+TEST_P(MenuAccelerator, AltLetterOpensTheMenuTitleBeforeAControlSharingItsLetter)
+{
+    ASSERT_EQ(QApplication::focusWidget(), form->findChild<QWidget *>(QLatin1String(GetParam())));
+    press(Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return file->SubMenu()->isVisible(); }, 2000));
+    EXPECT_EQ(form->MenuBar()->activeAction(), file);
+    EXPECT_EQ(found, 0);
+
+    // Closed again, the menu leaves the letters it has no title for to the
+    // controls.
+    QTest::keyClick(file->SubMenu(), Qt::Key_Escape);
+    QTest::keyClick(form->MenuBar(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !file->SubMenu()->isVisible(); }, 2000));
+    int cancelled = 0;
+    form->btnCancel->OnClick = [&cancelled] { ++cancelled; };
+    form->btnOk->setFocus(Qt::OtherFocusReason);
+    press(Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(found, 0);
+}
+
+TEST_F(PatternTest, AMainMenuSetOnAShownFormShowsItsBarAndTakesItsTitlesLetters)
+{
+    auto *menu = new Te3_MainMenu(form.get());
+    auto *options = new TMenuItem(menu);
+    options->SetCaption(QStringLiteral("&Cancel all"));
+    (new TMenuItem(options))->SetCaption(QStringLiteral("&Now"));
+    form->SetMenu(menu);
+    int cancelled = 0;
+    form->btnCancel->OnClick = [&cancelled] { ++cancelled; };
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->MenuBar()->isVisible(); }, 2000));
+    EXPECT_EQ(form->ClientHeight(), 220);
+    press(Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([options] { return options->SubMenu()->isVisible(); }, 2000));
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_FALSE(form->rbMonthly->hasFocus());
+    options->SubMenu()->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(FocusIn, MenuAccelerator,
+                         ::testing::Values("edtName", "edtAppNumber", "edtCount", "rbWeekly", "btnOk"));
 
 } // namespace
 
