@@ -426,8 +426,14 @@ TEST_F(FormEventsTest, ADialogFormKeepsItsSizeAndHasNoMinimiseOrMaximise)
     EXPECT_EQ(form->maximumSize(), QSize(300, 120));
 
     ASSERT_TRUE(ShowActive(form));
+    // The window is centred with its frame.
     const QRect screen = form->screen()->availableGeometry();
-    EXPECT_EQ(form->pos(), QPoint(screen.x() + (screen.width() - 300) / 2, screen.y() + (screen.height() - 120) / 2));
+    const QSize window = QSize(300, 120).grownBy(form->FrameMargins());
+    ASSERT_NE(window, QSize(300, 120));
+    EXPECT_EQ(form->frameGeometry(),
+              QRect(QPoint(screen.x() + (screen.width() - window.width()) / 2,
+                           screen.y() + (screen.height() - window.height()) / 2),
+                    window));
 }
 
 TEST_F(FormEventsTest, OwnerFormCenterPlacesTheFormOverItsOwner)
@@ -440,7 +446,10 @@ TEST_F(FormEventsTest, OwnerFormCenterPlacesTheFormOverItsOwner)
     dialog->SetPosition(poOwnerFormCenter);
     dialog->show();
     const QRect frame = owner.frameGeometry();
-    EXPECT_EQ(dialog->pos(), QPoint(frame.x() + (frame.width() - 200) / 2, frame.y() + (frame.height() - 100) / 2));
+    const QSize window = dialog->frameGeometry().size();
+    ASSERT_EQ(window, QSize(200, 100).grownBy(dialog->FrameMargins()));
+    EXPECT_EQ(dialog->pos(), QPoint(frame.x() + (frame.width() - window.width()) / 2,
+                                    frame.y() + (frame.height() - window.height()) / 2));
 }
 
 TEST_F(FormEventsTest, TheMessageDialogIsAFixedDialogForm)
