@@ -9,6 +9,7 @@
 #include "Te3_MainMenu.h"
 #include "Te3_Panel.h"
 #include "Te3_RadioButton.h"
+#include "Te3_ScrollBox.h"
 #include "Te3_SpeedButton.h"
 #include "TMenuItem.h"
 #include "TMessageForm.h"
@@ -700,6 +701,24 @@ TEST(ClientAreaTest, BevelsAndBorderShrinkThePanelsAlignRectangle)
     EXPECT_EQ(child->geometry(), QRect(8, 8, 184, 64));
     panel.SetBevelInner(bvNone);
     EXPECT_EQ(child->geometry(), QRect(7, 7, 186, 66));
+}
+
+TEST(ClientAreaTest, AScrollBoxsBorderShrinksItsAlignRectangle)
+{
+    Te3_ScrollBox box;
+    box.SetBounds(0, 0, 200, 80);
+    box.SetBorderStyle(bsSingle);
+    auto *child = new Te3_Panel(&box);
+    child->SetAlign(alClient);
+    box.show();
+    QApplication::processEvents();
+    const auto placed = [&box, child] { return QRect(child->mapTo(&box, QPoint(0, 0)), child->size()); };
+    const int frame = box.frameWidth();
+    ASSERT_GT(frame, 0);
+    EXPECT_EQ(placed(), QRect(frame, frame, 200 - 2 * frame, 80 - 2 * frame));
+    box.SetBorderStyle(bsNone);
+    QApplication::processEvents();
+    EXPECT_EQ(placed(), QRect(0, 0, 200, 80));
 }
 
 } // namespace
