@@ -369,6 +369,16 @@ TEST_F(FormEventsTest, ShowAndCloseRunTheEventsInTheClassLibrarysOrder)
     EXPECT_EQ(events.mid(0, 3), (QStringList{QStringLiteral("CloseQuery"), QStringLiteral("Close"), QStringLiteral("Hide")}));
 }
 
+TEST_F(FormEventsTest, ClosingTheActiveFormDeactivatesItAfterOnHide)
+{
+    ASSERT_TRUE(ShowActive(form));
+    events.clear();
+    form->Close();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return events.contains(QStringLiteral("Deactivate")); }, 2000));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("CloseQuery"), QStringLiteral("Close"), QStringLiteral("Hide"),
+                                   QStringLiteral("Deactivate")}));
+}
+
 TEST_F(FormEventsTest, CloseQueryAndCloseActionKeepOrFreeTheForm)
 {
     ASSERT_TRUE(ShowActive(form));
@@ -435,6 +445,27 @@ TEST_F(FormEventsTest, ADialogFormKeepsItsSizeAndHasNoMinimiseOrMaximise)
               QRect(QPoint(screen.x() + (screen.width() - window.width()) / 2,
                            screen.y() + (screen.height() - window.height()) / 2),
                     window));
+}
+
+TEST_F(FormEventsTest, BorderIconsGiveTheTitleBarsButtons)
+{
+    struct Case {
+        TFormBorderStyle style;
+        TBorderIcons icons;
+        bool close, minimise, maximise;
+    };
+    for (const Case &c : {Case{bsSizeable, biSystemMenu | biMinimize | biMaximize, true, true, true},
+                          Case{bsSizeable, biSystemMenu | biMinimize, true, true, false},
+                          Case{bsSizeable, biMinimize | biMaximize, false, false, false},
+                          Case{bsSingle, 0, false, false, false},
+                          Case{bsDialog, biSystemMenu | biMinimize | biMaximize, true, false, false}}) {
+        form->SetBorderStyle(c.style);
+        form->SetBorderIcons(c.icons);
+        const Qt::WindowFlags flags = form->windowFlags();
+        EXPECT_EQ(bool(flags & Qt::WindowCloseButtonHint), c.close) << c.style << " " << c.icons;
+        EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), c.minimise) << c.style << " " << c.icons;
+        EXPECT_EQ(bool(flags & Qt::WindowMaximizeButtonHint), c.maximise) << c.style << " " << c.icons;
+    }
 }
 
 TEST_F(FormEventsTest, OwnerFormCenterPlacesTheFormOverItsOwner)
