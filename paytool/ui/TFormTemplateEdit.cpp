@@ -309,9 +309,10 @@ void TFormTemplateEdit::CreateFeePage()
     chkDualSelected->SetBounds(SecondEditLeft, RowTop(5) + 2, 150, 17);
     chkDualSelected->SetCaption(QStringLiteral("Dual selected"));
 
-    for (Te3_Edit *edit : {edtFeeCode, edtFeeActualCode, edtDescription, edtDescriptionDE, edtDescriptionFR,
-                           edtSubAmount, edtDefaultQuantity})
+    for (Te3_Edit *edit :
+         {edtFeeCode, edtFeeActualCode, edtDescription, edtDescriptionDE, edtDescriptionFR, edtDefaultQuantity})
         edit->OnChange = [this] { edtChange(); };
+    edtSubAmount->OnChange = [this] { edtSubAmountChange(); };
     for (Te3_CheckBox *check : {chkReadOnly, chkReduction, chkDualSelected})
         check->OnClick = [this] { edtChange(); };
     lblFeeCode->SetFocusControl(edtFeeCode);
@@ -448,6 +449,7 @@ void TFormTemplateEdit::ShowFee()
         return;
     }
     const TFlagScope filling(m_filling);
+    m_shownAmount = fee->Amount();
     chkReadOnly->SetChecked(fee->ReadOnly);
     m_feeCodeText = fee->FeeCodeText();
     edtFeeCode->SetText(m_feeCodeText);
@@ -480,6 +482,7 @@ void TFormTemplateEdit::ShowState()
 void TFormTemplateEdit::ClearFeeFields()
 {
     const TFlagScope filling(m_filling);
+    m_shownAmount = Currency();
     for (Te3_Edit *edit : {edtFeeCode, edtFeeActualCode, edtDescription, edtDescriptionDE, edtDescriptionFR,
                            edtSubAmount})
         edit->SetText(QString());
@@ -564,6 +567,15 @@ void TFormTemplateEdit::edtChange()
         return;
     SetEditing(page, true);
     m_modified = true;
+}
+
+// Leaving the amount field writes its value again with two decimals ("100"
+// becomes "100.00"); the same amount is no change of the fee.
+void TFormTemplateEdit::edtSubAmountChange()
+{
+    if (!Editing(tshFees) && ParseFeeAmount(edtSubAmount->Text(), TRegionalSettings::Current()) == m_shownAmount)
+        return;
+    edtChange();
 }
 
 void TFormTemplateEdit::edtTemplNameChange()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Currency.h"
 #include "TMLForm.h"
 
 #include <memory>
@@ -113,6 +114,7 @@ public:
     void ddgStatesDLClick();
     void ddgStatesSelectCell(int ARow, bool &CanSelect);
     void edtChange();
+    void edtSubAmountChange();
     void edtTemplNameChange();
     void edtFeeCodeExit();
     void pgcMainChanging(bool &AllowChange);
@@ -177,6 +179,8 @@ private:
     bool m_filling = false;
     // The current row is moving along with a sorted record.
     bool m_followingSort = false;
+    // The amount of the fee shown (0 for a new one).
+    Currency m_shownAmount;
     // The fee code ("000" form) last shown or completed.
     QString m_feeCodeText;
 };

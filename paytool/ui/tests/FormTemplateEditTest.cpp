@@ -197,6 +197,31 @@ TEST_F(FormTemplateEditTest, TabGoesFromTheHeaderIntoThePageAndFromTheListToTheB
     EXPECT_EQ(QApplication::focusWidget(), form->btnSave);
 }
 
+TEST_F(FormTemplateEditTest, PassingThroughTheHeaderFieldsChangesNothing)
+{
+    open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
+    for (QWidget *field : std::initializer_list<QWidget *>{form->edtTemplName, form->dtedtDate, form->edtFeeStates,
+                                                           form->edtFeeCode})
+        field->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(form->Modified());
+    EXPECT_EQ(form->dtedtDate->Date(), QDate(2024, 1, 1));
+    EXPECT_EQ(form->edtFeeStates->Text(), "005");
+}
+
+TEST_F(FormTemplateEditTest, PassingThroughTheAmountIsNoChangeButANewAmountIs)
+{
+    open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
+    form->edtSubAmount->setFocus(Qt::TabFocusReason);
+    leaveFor(form->edtFeeCode);
+    EXPECT_EQ(form->edtSubAmount->Text(), "100.00");
+    EXPECT_FALSE(form->Editing(form->tshFees));
+    EXPECT_FALSE(form->Modified());
+
+    type(form->edtSubAmount, "100.5");
+    EXPECT_TRUE(form->Editing(form->tshFees));
+    EXPECT_TRUE(form->Modified());
+}
+
 TEST_F(FormTemplateEditTest, AltCClosesAnUnchangedEditorWithoutAQuestion)
 {
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
