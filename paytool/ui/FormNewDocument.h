@@ -58,6 +58,9 @@ private:
     void ddgTemplatesInfoMouseDown();
     void ddgTemplatesInfoKeyDown(int &Key, Qt::KeyboardModifiers Shift);
     int CurrentIndex() const;
+    // Moves the highlight back to the marked template once the grid has
+    // handled the mouse event in hand.
+    void QueueHighlightMarked();
 
     std::unique_ptr<TExistingTemplatesDataList> m_dataList;
     std::unique_ptr<TGridImageHandler> m_images;

@@ -104,6 +104,20 @@ TEST_F(FormNewDocumentTest, AClickOnADescriptionMovesNothingForGood)
     EXPECT_EQ(form.ddgTemplatesInfo->Row(), 1);
 }
 
+TEST_F(FormNewDocumentTest, ADragOverTheDescriptionsEndsOnTheMarkedTemplate)
+{
+    TFormNewDocument form;
+    show(form);
+    Te3_DLDrawGrid &grid = *form.ddgTemplatesInfo;
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(2, 2).center());
+    QCoreApplication::processEvents();
+    QTest::mouseMove(grid.viewport(), grid.CellRect(2, 2).center());
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(2, 2).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(marks(form), QList<bool>({true, false}));
+    EXPECT_EQ(grid.Row(), 1);
+}
+
 TEST_F(FormNewDocumentTest, AClickOnTheCheckPictureMarksTheTemplate)
 {
     TFormNewDocument form;
