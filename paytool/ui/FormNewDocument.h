@@ -38,7 +38,8 @@ public:
     Te3_SpeedButton *spbCreate;
     Te3_SpeedButton *spbCancel;
 
-    TExistingTemplatesDataList &DataList() const { return *m_dataList; }
+    TExistingTemplatesDataList &DataList() { return *m_dataList; }
+    const TExistingTemplatesDataList &DataList() const { return *m_dataList; }
     // Marks the template at `Index` alone; nothing for an index outside the list.
     void SelectRow(int Index);
 
