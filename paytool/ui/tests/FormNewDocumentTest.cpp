@@ -185,6 +185,21 @@ TEST_F(FormNewDocumentTest, EscapeAndTheCloseButtonCloseAsCancel)
     }
 }
 
+TEST_F(FormNewDocumentTest, TheButtonsAnswerTheirAccelerators)
+{
+    for (const auto &[letter, result] : {std::pair{Qt::Key_O, int(mrOk)}, std::pair{Qt::Key_C, int(mrCancel)}}) {
+        TFormNewDocument form;
+        whenOpen([letter](TFormNewDocument &dialog) {
+            dialog.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            QTest::keyClick(&dialog, letter, Qt::AltModifier);
+            // Should the key do nothing, the dialog still ends.
+            QTimer::singleShot(2000, &dialog, [&dialog] { dialog.SetModalResult(mrAbort); });
+        });
+        EXPECT_EQ(form.ShowModal(), result);
+    }
+}
+
 TEST_F(FormNewDocumentTest, WithTheUpdateFieldsOkNeedsAFullIdentifier)
 {
     TFormNewDocument form;
