@@ -112,7 +112,7 @@ TFormNewDocument::TFormNewDocument(QWidget *owner) : TMLForm(owner)
     ddgTemplatesInfo->OnMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, bool, int, int) {
         QueueHighlightMarked();
     };
-    ddgTemplatesInfo->OnKeyDown = [this](int &key, Qt::KeyboardModifiers shift) {
+    ddgTemplatesInfo->OnKeyDown = [this](int &key, TShiftState shift) {
         ddgTemplatesInfoKeyDown(key, shift);
     };
     endLoad();
@@ -174,9 +174,9 @@ void TFormNewDocument::QueueHighlightMarked()
     QTimer::singleShot(0, m_dataList.get(), [list = m_dataList.get()] { list->HighlightMarked(); });
 }
 
-void TFormNewDocument::ddgTemplatesInfoKeyDown(int &Key, Qt::KeyboardModifiers Shift)
+void TFormNewDocument::ddgTemplatesInfoKeyDown(int &Key, TShiftState Shift)
 {
-    if (Key == Qt::Key_Space && Shift == Qt::NoModifier)
+    if (Key == VK_SPACE && Shift == 0)
         SelectRow(CurrentIndex());
 }
 

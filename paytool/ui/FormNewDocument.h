@@ -57,7 +57,7 @@ private:
     void spbCancelClick();
     void ddgTemplatesInfoSelectCell(int ACol, int ARow, bool &CanSelect);
     void ddgTemplatesInfoMouseDown();
-    void ddgTemplatesInfoKeyDown(int &Key, Qt::KeyboardModifiers Shift);
+    void ddgTemplatesInfoKeyDown(int &Key, TShiftState Shift);
     int CurrentIndex() const;
     // Moves the highlight back to the marked template once the grid has
     // handled the mouse event in hand.
