@@ -147,6 +147,8 @@ const std::array<TEntry, MessageTextCount> entries = {{
     {"A character that a batch file cannot hold was replaced by a blank."},
     {"All States - ie more than %d countries."},
     {"Selected States - ie not more than %d countries."},
+    // Global settings dialog
+    {"The working directory %s cannot be created."},
 }};
 
 struct TLoaded {
