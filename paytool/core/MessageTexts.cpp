@@ -149,6 +149,8 @@ const std::array<TEntry, MessageTextCount> entries = {{
     {"Selected States - ie not more than %d countries."},
     // Global settings dialog
     {"The working directory %s cannot be created."},
+    // Live-update settings dialog
+    {"The proxy password cannot be stored safely; nothing was saved."},
 }};
 
 struct TLoaded {
