@@ -105,6 +105,7 @@ void TFormDepositAccounts::BuildAccountPanel()
 {
     pnlDepAccounts = CreatePlaced<Te3_Panel>(this, QStringLiteral("pnlDepAccounts"), QRect(8, 96, 401, 262));
     pnlDepAccounts->SetBevelOuter(bvLowered);
+    pnlDepAccounts->SetBevelInner(bvRaised);
     pnlDepAccounts->SetCaption(QString());
 
     lblDepAccounts = CreateCaptionLabel(pnlDepAccounts, QStringLiteral("lblDepAccounts"), QStringLiteral("Deposit accounts"),

@@ -51,13 +51,15 @@ void TFormLiveUpdate::BuildControls()
     chkEnabSoftUpdate->OnClick = [this] { OnChangeHandler(); };
 
     lblCheckEvery = CreateCaptionLabel(this, QStringLiteral("lblCheckEvery"), QStringLiteral("Check for update every"),
-                                QRect(26, 36, 150, 13));
-    edUpdateRate = CreatePlaced<Te3_Edit>(this, QStringLiteral("edUpdateRate"), QRect(180, 32, 48, 21));
+                                QRect(26, 36, 170, 13));
+    // Its end meets the interval, however long the translation.
+    lblCheckEvery->SetAlignment(taRightJustify);
+    edUpdateRate = CreatePlaced<Te3_Edit>(this, QStringLiteral("edUpdateRate"), QRect(200, 32, 48, 21));
     edUpdateRate->SetEditType(TEditTypes::etEnumeration);
     edUpdateRate->SetEnumerationChar(QStringLiteral("0123456789"));
     edUpdateRate->SetMaxLength(5);
     edUpdateRate->OnChange = [this] { OnChangeHandler(); };
-    lblDays = CreateCaptionLabel(this, QStringLiteral("lblDays"), QStringLiteral("day(s)"), QRect(234, 36, 80, 13));
+    lblDays = CreateCaptionLabel(this, QStringLiteral("lblDays"), QStringLiteral("day(s)"), QRect(254, 36, 80, 13));
 
     lblServLocation = CreateCaptionLabel(this, QStringLiteral("lblServLocation"), QStringLiteral("Live Update server location:"),
                                   QRect(8, 64, 250, 13));
@@ -81,6 +83,7 @@ void TFormLiveUpdate::BuildProxyPanel()
 {
     pnlProxy = CreatePlaced<Te3_Panel>(this, QStringLiteral("pnlProxy"), QRect(8, 142, 361, 134));
     pnlProxy->SetBevelOuter(bvLowered);
+    pnlProxy->SetBevelInner(bvRaised);
     pnlProxy->SetCaption(QString());
 
     lblProxySettings = CreateCaptionLabel(pnlProxy, QStringLiteral("lblProxySettings"), QStringLiteral("Proxy settings"),
