@@ -366,21 +366,24 @@ bool TFormDepositAccounts::WriteSettings()
     const QString code = LanguageCodeOfIndex(cmbLanguage->ItemIndex());
     TMainIniStorage &store = MainIniStorage();
     const TAccountSettings before = TAccountSettings::Of(store);
+    const auto fail = [&](const QString &message) {
+        before.RestoreInto(store);
+        MessageNotifier().Show(TMsgDlgType::mtError, ApplicationTitle(), message, {QStringLiteral("&OK")});
+        return false;
+    };
+    QStringList lines;
+    for (const QString &entry : lbxDepAccounts->Items())
+        lines.append(EntryToIniLine(entry));
+    store.DepAccounts = lines;
+    store.SenderName = edSenderName->Text();
+    store.SetDefaultDir(edDefWorkDir->Text());
+    if (!IsDirectory(store.DefDir))
+        return fail(MessageTextWith(QStringLiteral("The working directory %s cannot be created."), store.DefDir));
+    store.Language = code;
     try {
-        QStringList lines;
-        for (const QString &entry : lbxDepAccounts->Items())
-            lines.append(EntryToIniLine(entry));
-        store.DepAccounts = lines;
-        store.SenderName = edSenderName->Text();
-        store.SetDefaultDir(edDefWorkDir->Text());
-        if (!IsDirectory(store.DefDir))
-            throw EIniFileError(MessageTextWith(QStringLiteral("The working directory %s cannot be created."), store.DefDir));
-        store.Language = code;
         store.WriteAccountSettings();
     } catch (const EIniFileError &error) {
-        before.RestoreInto(store);
-        MessageNotifier().Show(TMsgDlgType::mtError, ApplicationTitle(), error.Message(), {QStringLiteral("&OK")});
-        return false;
+        return fail(error.Message());
     }
     {
         const TFlagScope filling(m_filling);
