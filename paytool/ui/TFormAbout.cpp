@@ -40,7 +40,8 @@ TFormAbout::TFormAbout(QWidget *owner) : TForm(owner)
 
     imgHeader = CreateNamed<Te3_Image>(this, QStringLiteral("imgHeader"));
     imgHeader->SetBounds(0, 0, kClientWidth, kHeaderHeight);
-    imgHeader->SetPicture(QPixmap(Paths::join(TDefaultSettings::ProgramFolder(), QStringLiteral("img/about-header.png"))));
+    imgHeader->SetPicture(
+        QPixmap(Paths::join(TDefaultSettings::ProgramFolder(), QStringLiteral("img/about-header.png"))));
 
     pnlFrame = CreatePlainPanel(this, QStringLiteral("pnlFrame"), ContactTexts::Cream(), 6);
     pnlFrame->SetBounds(8, kHeaderHeight + 8, kClientWidth - 16, 286);
@@ -55,7 +56,8 @@ TFormAbout::TFormAbout(QWidget *owner) : TForm(owner)
     lblCopyright = CreateLine(pnlWhite, "lblCopyright", QString(), QRect(8, 242, 356, 26), taCenter);
     lblCopyright->SetWordWrap(true);
 
-    btnClose = CreateTabButton(this, QStringLiteral("btnClose"), QStringLiteral("Close"), QRect(kClientWidth - 83, 390, 75, 25));
+    btnClose = CreateTabButton(this, QStringLiteral("btnClose"), QStringLiteral("Close"),
+                               QRect(kClientWidth - 83, 390, 75, 25));
     btnClose->SetAnchors(akRight | akBottom);
     btnClose->SetModalResult(mrOk);
     endLoad();

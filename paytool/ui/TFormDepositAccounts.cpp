@@ -79,17 +79,20 @@ TFormDepositAccounts::TFormDepositAccounts(QWidget *owner) : TMLForm(owner)
 
 void TFormDepositAccounts::BuildControls()
 {
-    lblLanguage = CreateCaptionLabel(this, QStringLiteral("lblLanguage"), QStringLiteral("Language:"), QRect(8, 12, 110, 13));
+    lblLanguage =
+        CreateCaptionLabel(this, QStringLiteral("lblLanguage"), QStringLiteral("Language:"), QRect(8, 12, 110, 13));
     cmbLanguage = CreatePlaced<Te3_ComboBox>(this, QStringLiteral("cmbLanguage"), QRect(124, 8, 160, 21));
     cmbLanguage->SetStyle(csDropDownList);
     cmbLanguage->SetItemsString(QStringLiteral("English\r\nGerman\r\nFrench\r\n"));
 
-    lblDefWorkDir = CreateCaptionLabel(this, QStringLiteral("lblDefWorkDir"), QStringLiteral("Working directory:"), QRect(8, 40, 110, 13));
+    lblDefWorkDir = CreateCaptionLabel(this, QStringLiteral("lblDefWorkDir"), QStringLiteral("Working directory:"),
+                                       QRect(8, 40, 110, 13));
     edDefWorkDir = CreatePlaced<Te3_Edit>(this, QStringLiteral("edDefWorkDir"), QRect(124, 36, 258, 21));
     spbAddDir = CreateTabButton(this, QStringLiteral("spbAddDir"), QStringLiteral("..."), QRect(386, 36, 23, 21));
     spbAddDir->OnClick = [this] { spbAddDirClick(); };
 
-    lblSenderName = CreateCaptionLabel(this, QStringLiteral("lblSenderName"), QStringLiteral("Name of sender:"), QRect(8, 68, 110, 13));
+    lblSenderName = CreateCaptionLabel(this, QStringLiteral("lblSenderName"), QStringLiteral("Name of sender:"),
+                                       QRect(8, 68, 110, 13));
     edSenderName = CreatePlaced<Te3_Edit>(this, QStringLiteral("edSenderName"), QRect(124, 64, 285, 21));
 
     BuildAccountPanel();
@@ -108,31 +111,37 @@ void TFormDepositAccounts::BuildAccountPanel()
     pnlDepAccounts->SetBevelInner(bvRaised);
     pnlDepAccounts->SetCaption(QString());
 
-    lblDepAccounts = CreateCaptionLabel(pnlDepAccounts, QStringLiteral("lblDepAccounts"), QStringLiteral("Deposit accounts"),
-                                        QRect(8, 8, 200, 13));
+    lblDepAccounts = CreateCaptionLabel(pnlDepAccounts, QStringLiteral("lblDepAccounts"),
+                                        QStringLiteral("Deposit accounts"), QRect(8, 8, 200, 13));
     MakeBold(lblDepAccounts);
 
-    lblDepAccNum = CreateCaptionLabel(pnlDepAccounts, QStringLiteral("lblDepAccNum"), QStringLiteral("Number:"), QRect(8, 36, 110, 13));
+    lblDepAccNum = CreateCaptionLabel(pnlDepAccounts, QStringLiteral("lblDepAccNum"), QStringLiteral("Number:"),
+                                      QRect(8, 36, 110, 13));
     edtDepAccNum = CreatePlaced<Te3_Edit>(pnlDepAccounts, QStringLiteral("edtDepAccNum"), QRect(116, 32, 100, 21));
     edtDepAccNum->SetEditType(TEditTypes::etEnumeration);
     edtDepAccNum->SetEnumerationChar(QStringLiteral("0123456789"));
     edtDepAccNum->SetMaxLength(8);
     edtDepAccNum->OnChange = [this] { edtChange(); };
 
-    lblDefAccHolder = CreateCaptionLabel(pnlDepAccounts, QStringLiteral("lblDefAccHolder"), QStringLiteral("Name of holder:"), QRect(8, 64, 110, 13));
-    edtDefAccHolder = CreatePlaced<Te3_Edit>(pnlDepAccounts, QStringLiteral("edtDefAccHolder"), QRect(116, 60, 277, 21));
+    lblDefAccHolder = CreateCaptionLabel(pnlDepAccounts, QStringLiteral("lblDefAccHolder"),
+                                         QStringLiteral("Name of holder:"), QRect(8, 64, 110, 13));
+    edtDefAccHolder =
+        CreatePlaced<Te3_Edit>(pnlDepAccounts, QStringLiteral("edtDefAccHolder"), QRect(116, 60, 277, 21));
     edtDefAccHolder->OnChange = [this] { edtChange(); };
 
-    spbAddDepAccount = CreateTabButton(pnlDepAccounts, QStringLiteral("spbAddDepAccount"), QStringLiteral("New"), QRect(8, 90, 75, 23));
+    spbAddDepAccount = CreateTabButton(pnlDepAccounts, QStringLiteral("spbAddDepAccount"), QStringLiteral("New"),
+                                       QRect(8, 90, 75, 23));
     spbAddDepAccount->SetHint(QStringLiteral("New deposit account"));
     spbAddDepAccount->OnClick = [this] { spbAddDepAccountClick(); };
     spbSave = CreateTabButton(pnlDepAccounts, QStringLiteral("spbSave"), QStringLiteral("Save"), QRect(87, 90, 75, 23));
     spbSave->SetHint(QStringLiteral("Save deposit account"));
     spbSave->OnClick = [this] { spbSaveClick(); };
-    spbCancel = CreateTabButton(pnlDepAccounts, QStringLiteral("spbCancel"), QStringLiteral("Cancel"), QRect(166, 90, 75, 23));
+    spbCancel =
+        CreateTabButton(pnlDepAccounts, QStringLiteral("spbCancel"), QStringLiteral("Cancel"), QRect(166, 90, 75, 23));
     spbCancel->SetHint(QStringLiteral("Cancel"));
     spbCancel->OnClick = [this] { spbCancelClick(); };
-    spbDelDepAccount = CreateTabButton(pnlDepAccounts, QStringLiteral("spbDelDepAccount"), QStringLiteral("Delete"), QRect(245, 90, 75, 23));
+    spbDelDepAccount = CreateTabButton(pnlDepAccounts, QStringLiteral("spbDelDepAccount"), QStringLiteral("Delete"),
+                                       QRect(245, 90, 75, 23));
     spbDelDepAccount->SetHint(QStringLiteral("Delete selected deposit account"));
     spbDelDepAccount->OnClick = [this] { spbDelDepAccountClick(); };
     for (Te3_SpeedButton *button : {spbAddDepAccount, spbSave, spbCancel, spbDelDepAccount})
@@ -140,7 +149,8 @@ void TFormDepositAccounts::BuildAccountPanel()
 
     lblExistingAccounts = CreateCaptionLabel(pnlDepAccounts, QStringLiteral("lblExistingAccounts"),
                                              QStringLiteral("Existing deposit accounts:"), QRect(8, 122, 200, 13));
-    lbxDepAccounts = CreatePlaced<Te3_ListBox>(pnlDepAccounts, QStringLiteral("lbxDepAccounts"), QRect(8, 138, 385, 116));
+    lbxDepAccounts =
+        CreatePlaced<Te3_ListBox>(pnlDepAccounts, QStringLiteral("lbxDepAccounts"), QRect(8, 138, 385, 116));
     lbxDepAccounts->SetSorted(true);
     connect(lbxDepAccounts, &QListWidget::currentRowChanged, this, [this] {
         if (!m_filling)
@@ -393,7 +403,8 @@ bool TFormDepositAccounts::WriteSettings()
         m_filledLanguage = code;
         MessageNotifier().Show(
             TMsgDlgType::mtInformation, ApplicationTitle(),
-            MessageText(QStringLiteral("Language changes will take place after you restart the Ostrand Online Brenvik Tool")),
+            MessageText(
+                QStringLiteral("Language changes will take place after you restart the Ostrand Online Brenvik Tool")),
             {QStringLiteral("&OK")});
     }
     return true;

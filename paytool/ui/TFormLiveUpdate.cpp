@@ -21,7 +21,6 @@
 #include "Te3_Panel.h"
 #include "Te3_SpeedButton.h"
 
-
 namespace {
 
 const QString kLiveUpdate = QStringLiteral("Live Update");
@@ -51,7 +50,7 @@ void TFormLiveUpdate::BuildControls()
     chkEnabSoftUpdate->OnClick = [this] { OnChangeHandler(); };
 
     lblCheckEvery = CreateCaptionLabel(this, QStringLiteral("lblCheckEvery"), QStringLiteral("Check for update every"),
-                                QRect(26, 36, 170, 13));
+                                       QRect(26, 36, 170, 13));
     // Its end meets the interval, however long the translation.
     lblCheckEvery->SetAlignment(taRightJustify);
     edUpdateRate = CreatePlaced<Te3_Edit>(this, QStringLiteral("edUpdateRate"), QRect(200, 32, 48, 21));
@@ -61,14 +60,15 @@ void TFormLiveUpdate::BuildControls()
     edUpdateRate->OnChange = [this] { OnChangeHandler(); };
     lblDays = CreateCaptionLabel(this, QStringLiteral("lblDays"), QStringLiteral("day(s)"), QRect(254, 36, 80, 13));
 
-    lblServLocation = CreateCaptionLabel(this, QStringLiteral("lblServLocation"), QStringLiteral("Live Update server location:"),
-                                  QRect(8, 64, 250, 13));
+    lblServLocation = CreateCaptionLabel(this, QStringLiteral("lblServLocation"),
+                                         QStringLiteral("Live Update server location:"), QRect(8, 64, 250, 13));
     cmbServLocation = CreatePlaced<Te3_ComboBox>(this, QStringLiteral("cmbServLocation"), QRect(8, 80, 361, 21));
     cmbServLocation->SetStyle(csDropDownList);
     cmbServLocation->OnChange = [this] { OnChangeHandler(); };
 
     lblLastUpdate = CreateCaptionLabel(this, QStringLiteral("lblLastUpdate"), QString(), QRect(8, 114, 270, 13));
-    spbCheckNow = CreateTabButton(this, QStringLiteral("spbCheckNow"), QStringLiteral("Check Now"), QRect(284, 109, 85, 23));
+    spbCheckNow =
+        CreateTabButton(this, QStringLiteral("spbCheckNow"), QStringLiteral("Check Now"), QRect(284, 109, 85, 23));
     spbCheckNow->OnClick = [this] { spbCheckNowClick(); };
 
     BuildProxyPanel();
@@ -86,25 +86,29 @@ void TFormLiveUpdate::BuildProxyPanel()
     pnlProxy->SetBevelInner(bvRaised);
     pnlProxy->SetCaption(QString());
 
-    lblProxySettings = CreateCaptionLabel(pnlProxy, QStringLiteral("lblProxySettings"), QStringLiteral("Proxy settings"),
-                                   QRect(8, 8, 200, 13));
+    lblProxySettings = CreateCaptionLabel(pnlProxy, QStringLiteral("lblProxySettings"),
+                                          QStringLiteral("Proxy settings"), QRect(8, 8, 200, 13));
     MakeBold(lblProxySettings);
 
-    lblProxy = CreateCaptionLabel(pnlProxy, QStringLiteral("lblProxy"), QStringLiteral("Proxy server:"), QRect(8, 34, 90, 13));
+    lblProxy =
+        CreateCaptionLabel(pnlProxy, QStringLiteral("lblProxy"), QStringLiteral("Proxy server:"), QRect(8, 34, 90, 13));
     edProxy = CreatePlaced<Te3_Edit>(pnlProxy, QStringLiteral("edProxy"), QRect(100, 30, 170, 21));
     edProxy->OnChange = [this] { OnChangeHandler(); };
-    lblPortColon = CreateCaptionLabel(pnlProxy, QStringLiteral("lblPortColon"), QStringLiteral(":"), QRect(275, 34, 6, 13));
+    lblPortColon =
+        CreateCaptionLabel(pnlProxy, QStringLiteral("lblPortColon"), QStringLiteral(":"), QRect(275, 34, 6, 13));
     edPort = CreatePlaced<Te3_Edit>(pnlProxy, QStringLiteral("edPort"), QRect(285, 30, 66, 21));
     edPort->SetEditType(TEditTypes::etEnumeration);
     edPort->SetEnumerationChar(QStringLiteral("0123456789"));
     edPort->OnChange = [this] { OnChangeHandler(); };
     lblPortHint = CreateCaptionLabel(pnlProxy, QStringLiteral("lblPortHint"), QStringLiteral("(eg Proxy : 8080)"),
-                              QRect(100, 54, 170, 13));
+                                     QRect(100, 54, 170, 13));
 
-    lblUserName = CreateCaptionLabel(pnlProxy, QStringLiteral("lblUserName"), QStringLiteral("Username:"), QRect(8, 78, 90, 13));
+    lblUserName =
+        CreateCaptionLabel(pnlProxy, QStringLiteral("lblUserName"), QStringLiteral("Username:"), QRect(8, 78, 90, 13));
     edUserName = CreatePlaced<Te3_Edit>(pnlProxy, QStringLiteral("edUserName"), QRect(100, 74, 170, 21));
     edUserName->OnChange = [this] { OnChangeHandler(); };
-    lblPassword = CreateCaptionLabel(pnlProxy, QStringLiteral("lblPassword"), QStringLiteral("Password:"), QRect(8, 106, 90, 13));
+    lblPassword =
+        CreateCaptionLabel(pnlProxy, QStringLiteral("lblPassword"), QStringLiteral("Password:"), QRect(8, 106, 90, 13));
     edtPassword = CreatePlaced<Te3_Edit>(pnlProxy, QStringLiteral("edtPassword"), QRect(100, 102, 170, 21));
     edtPassword->SetPasswordChar(u'*');
     edtPassword->OnChange = [this] { OnChangeHandler(); };
@@ -180,9 +184,10 @@ bool TFormLiveUpdate::AddClientSettings(TIniChanges &changes) const
 {
     const std::optional<QString> password = DataProtection::storeSecret(edtPassword->Text().trimmed());
     if (!password) {
-        MessageNotifier().Show(TMsgDlgType::mtError, ApplicationTitle(),
-                               MessageText(QStringLiteral("The proxy password cannot be stored safely; nothing was saved.")),
-                               {QStringLiteral("&OK")});
+        MessageNotifier().Show(
+            TMsgDlgType::mtError, ApplicationTitle(),
+            MessageText(QStringLiteral("The proxy password cannot be stored safely; nothing was saved.")),
+            {QStringLiteral("&OK")});
         return false;
     }
     changes.EraseSection(kServers);

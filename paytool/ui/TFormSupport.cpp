@@ -2,7 +2,6 @@
 
 #include "ContactTexts.h"
 #include "DefaultSettings.h"
-#include "EventGuard.h"
 #include "Paths.h"
 #include "PlacedControls.h"
 #include "ShellOpen.h"
@@ -37,7 +36,7 @@ TFormSupport::TFormSupport(QWidget *owner) : TMLForm(owner)
     pmLabel->setObjectName(QStringLiteral("pmLabel"));
     pmiCopy = CreateNamed<TMenuItem>(pmLabel, QStringLiteral("pmiCopy"));
     pmiCopy->SetCaption(QStringLiteral("Copy"));
-    connect(pmiCopy, &QAction::triggered, this, [this] { CallEvent(std::function<void()>([this] { pmiCopyClick(); })); });
+    connect(pmiCopy, &QAction::triggered, this, [this] { pmiCopyClick(); });
 
     imgHeader = CreateNamed<Te3_Image>(this, QStringLiteral("imgHeader"));
     imgHeader->SetBounds(0, 0, kClientWidth, kHeaderHeight);
@@ -50,7 +49,8 @@ TFormSupport::TFormSupport(QWidget *owner) : TMLForm(owner)
     pnlWhite->SetAlign(alClient);
     BuildContactBlock();
 
-    btnClose = CreateTabButton(this, QStringLiteral("btnClose"), QStringLiteral("Close"), QRect(kClientWidth - 83, 258, 75, 25));
+    btnClose = CreateTabButton(this, QStringLiteral("btnClose"), QStringLiteral("Close"),
+                               QRect(kClientWidth - 83, 258, 75, 25));
     btnClose->SetModalResult(mrOk);
     endLoad();
 }

@@ -52,4 +52,3 @@ TEST(FormAboutTest, HidingTheContactBlockShrinksTheBoxByItsDesignedSpan)
     const QRect client(QPoint(0, 0), QSize(box.ClientWidth(), box.ClientHeight()));
     EXPECT_TRUE(client.contains(box.btnClose->geometry())) << "Close stays inside";
 }
-

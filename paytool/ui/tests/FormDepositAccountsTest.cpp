@@ -297,8 +297,7 @@ TEST_F(FormDepositAccountsTest, AWorkingFolderThatCannotBeMadeIsRefused)
 
 TEST_F(FormDepositAccountsTest, EveryShownTextHasAWordInEveryLanguage)
 {
-    const QList<TWindowText> texts =
-        ShownWindowTexts([] { return std::make_unique<TFormDepositAccounts>(); });
+    const QList<TWindowText> texts = ShownWindowTexts([] { return std::make_unique<TFormDepositAccounts>(); });
     EXPECT_FALSE(texts.isEmpty());
     EXPECT_EQ(MissingDictionaryKeys(texts, QStringLiteral(BRENVIK_SOURCE_DIR "/data/lang/Brenviktool.txt"), 3),
               QStringList());

@@ -110,7 +110,8 @@ TEST_F(FormLiveUpdateTest, LoadsBothFilesAndStartsOnCloseWithSaveDisabled)
     store.Update = true;
     store.LastUpdate = QDate(2026, 3, 5);
     auto form = activated();
-    EXPECT_EQ(form->cmbServLocation->Items().Strings(), QStringList({"https://a.example.org", "https://b.example.org"}));
+    EXPECT_EQ(form->cmbServLocation->Items().Strings(),
+              QStringList({"https://a.example.org", "https://b.example.org"}));
     EXPECT_EQ(form->cmbServLocation->ItemIndex(), 0);
     EXPECT_EQ(form->edUpdateRate->Text(), "14");
     EXPECT_TRUE(form->chkEnabSoftUpdate->Checked());
