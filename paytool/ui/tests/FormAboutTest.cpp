@@ -3,6 +3,9 @@
 #include "Te3_SpeedButton.h"
 #include "VersionInfo.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,4 +54,19 @@ TEST(FormAboutTest, HidingTheContactBlockShrinksTheBoxByItsDesignedSpan)
     // What stays shows whole inside the shrunk box.
     const QRect client(QPoint(0, 0), QSize(box.ClientWidth(), box.ClientHeight()));
     EXPECT_TRUE(client.contains(box.btnClose->geometry())) << "Close stays inside";
+}
+
+TEST(FormAboutTest, ShowAboutBoxShowsTheFilledBoxUntilClose)
+{
+    QString caption;
+    QTimer::singleShot(0, [&caption] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == "FormAbout" && window->isVisible()) {
+                caption = window->windowTitle();
+                window->findChild<Te3_SpeedButton *>("btnClose")->Click();
+            }
+        }
+    });
+    ShowAboutBox("About", "Title", "Product");
+    EXPECT_EQ(caption, "About Title");
 }

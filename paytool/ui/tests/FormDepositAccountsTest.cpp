@@ -10,8 +10,10 @@
 #include "Te3_ListBox.h"
 #include "Te3_SpeedButton.h"
 
-#include <QDir>
+#include <QApplication>
 #include <QFileInfo>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -301,4 +303,17 @@ TEST_F(FormDepositAccountsTest, EveryShownTextHasAWordInEveryLanguage)
     EXPECT_FALSE(texts.isEmpty());
     EXPECT_EQ(MissingDictionaryKeys(texts, QStringLiteral(BRENVIK_SOURCE_DIR "/data/lang/Brenviktool.txt"), 3),
               QStringList());
+}
+
+TEST_F(FormDepositAccountsTest, ShownTheWorkingFolderHasTheFocusAndOkEndsTheModalDialog)
+{
+    TFormDepositAccounts form;
+    QWidget *focused = nullptr;
+    QTimer::singleShot(0, &form, [&] {
+        QTest::qWait(50); // the queued focus comes after the first one
+        focused = QApplication::focusWidget();
+        form.btnOK->Click();
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(focused, form.edDefWorkDir);
 }
