@@ -252,7 +252,6 @@ TEST(MessageTexts, TableHoldsEveryTextWithItsKeyAndDefault)
     ASSERT_EQ(keys.size(), MessageTextCount);
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), MessageTextCount);
     EXPECT_EQ(keys.front(), "There are no items to show in this view");
-    // Windows append their texts at the end: this one is there, not last.
     EXPECT_TRUE(keys.contains("Selected States - ie not more than %d countries."));
     for (const QString &key : keys) {
         if (key == "FILTER_Unknown" || key == "Templates have been updated successfully.")

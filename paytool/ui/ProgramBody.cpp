@@ -7,6 +7,7 @@
 #include "MessageNotifier.h"
 #include "MessageTexts.h"
 #include "ProgramGlobals.h"
+#include "SelectTemplateChooser.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -43,6 +44,10 @@ int RunProgramBody(const QStringList &arguments)
     MLSetVariant(TMLVariant::PaymentTool);
     MLSetProgramArguments(arguments);
     PaytoolUnitStart();
+    // Several templates in force on one day are offered in the "Select
+    // Template" dialog for as long as the program runs.
+    TSelectTemplateChooser templateChooser;
+    SetTemplateChooser(&templateChooser);
 
     std::unique_ptr<QWidget> mainWindow;
     int exitCode = 0;
@@ -64,6 +69,7 @@ int RunProgramBody(const QStringList &arguments)
         exitCode = 1;
     }
     MLStop();
+    SetTemplateChooser(nullptr);
 
     PaytoolUnitEnd();
     mainWindow.reset();
