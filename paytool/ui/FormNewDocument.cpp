@@ -12,6 +12,7 @@
 #include "Te3_Label.h"
 #include "Te3_Panel.h"
 #include "Te3_SpeedButton.h"
+#include "VirtualKeys.h"
 
 #include <QTimer>
 
@@ -107,7 +108,7 @@ TFormNewDocument::TFormNewDocument(QWidget *owner) : TMLForm(owner)
     ddgTemplatesInfo->OnMouseDown = [this](Qt::MouseButton, Qt::KeyboardModifiers, bool, int, int) {
         ddgTemplatesInfoMouseDown();
     };
-    ddgTemplatesInfo->OnKeyDown = [this](int &key, Qt::KeyboardModifiers shift) {
+    ddgTemplatesInfo->OnKeyDown = [this](int &key, TShiftState shift) {
         ddgTemplatesInfoKeyDown(key, shift);
     };
     endLoad();
@@ -164,9 +165,9 @@ void TFormNewDocument::ddgTemplatesInfoMouseDown()
     LastCol = -1;
 }
 
-void TFormNewDocument::ddgTemplatesInfoKeyDown(int &Key, Qt::KeyboardModifiers Shift)
+void TFormNewDocument::ddgTemplatesInfoKeyDown(int &Key, TShiftState Shift)
 {
-    if (Key == Qt::Key_Space && Shift == Qt::NoModifier)
+    if (Key == VK_SPACE && Shift == 0)
         SelectRow(CurrentIndex());
 }
 
