@@ -3,6 +3,7 @@
 #include "MLTranslate.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <array>
 
@@ -216,6 +217,21 @@ QString MessageTextWith(const QString &key, const QString &value)
     const qsizetype at = text.indexOf(QLatin1String("%s"));
     if (at >= 0)
         text.replace(at, 2, value);
+    return text;
+}
+
+QString MessageTextArgs(const QString &key, const QStringList &values)
+{
+    static const QRegularExpression mark(QStringLiteral("%[sd]"));
+    QString text = MessageText(key);
+    qsizetype from = 0;
+    for (const QString &value : values) {
+        const QRegularExpressionMatch match = mark.match(text, from);
+        if (!match.hasMatch())
+            break;
+        text.replace(match.capturedStart(), 2, value);
+        from = match.capturedStart() + value.size();
+    }
     return text;
 }
 

@@ -23,6 +23,9 @@ QString MessageText(const QString &key);
 // MessageText(key) with its first "%s" replaced by `value`.
 QString MessageTextWith(const QString &key, const QString &value);
 
+// MessageText(key) with its "%s" and "%d" marks replaced by `values`, in order.
+QString MessageTextArgs(const QString &key, const QStringList &values);
+
 // The keys in the table's order, and the default of one key ("" when unknown).
 QStringList MessageTextKeys();
 QString MessageTextDefault(const QString &key);

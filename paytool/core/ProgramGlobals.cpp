@@ -2,6 +2,7 @@
 
 #include "AvailableLanguageList.h"
 #include "DefaultSettings.h"
+#include "FeeFilter.h"
 #include "FileUtils.h"
 #include "IniFile.h"
 #include "KnownFolders.h"
@@ -113,6 +114,7 @@ void PaytoolUnitStart()
 {
     TGlobals &state = globals();
     state.mainIniStorage = std::make_unique<TMainIniStorage>();
+    CreateFilterList();
     state.runTempDir.clear();
     const QString fileName = QFileInfo(GetProgramFileName()).fileName();
     state.updateClientExeName = QStringLiteral("LU") + fileName;
@@ -129,6 +131,7 @@ void PaytoolUnitEnd()
         DeleteDirTree(state.runTempDir, true);
     state.runTempDir.clear();
     ClearMessageTexts();
+    FreeFilterList();
     state.updateClientExeName.clear();
     state.updateClientIniFileName.clear();
     state.programFileName.clear();

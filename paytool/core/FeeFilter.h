@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// A fee filter: a named list of fee IDs that the user wants to see or pick
+// together, each marked as always selected ("1") or not ("0").
+class TFilterInfo
+{
+public:
+    // A new filter named by the translated "FILTER_Unknown" text.
+    TFilterInfo();
+    TFilterInfo(const QString &name, const QStringList &codes);
+
+    // Replaces the entries by `codes` ("feeId=mark"), kept in the
+    // case-insensitive order with duplicate entries dropped, and recomputes
+    // AlwaysSelected.
+    void SetCodes(const QStringList &codes);
+
+    // The entries in their sorted order.
+    const QStringList &Codes() const { return m_codes; }
+    // The index of the first entry naming `feeId` (without regard to case),
+    // -1 when the filter does not list it.
+    int IndexOfCode(const QString &feeId) const;
+    // The fee ID and the mark text of entry `index`.
+    QString CodeName(int index) const;
+    QString CodeValue(int index) const;
+    // The mark of entry `index` as an integer, 0 when it is no number.
+    int CodeMark(int index) const;
+
+    // Identifies the filter for the whole run.
+    const int Id;
+    QString Name;
+    // True when some fee ID's mark is 1.
+    bool AlwaysSelected = false;
+
+private:
+    QStringList m_codes;
+};
+
+using TFilterInfoList = std::vector<std::unique_ptr<TFilterInfo>>;
+
+// The program's fee filters: created empty at start-up, freed at its end.
+TFilterInfoList &FilterList();
+bool HasFilterList();
+void CreateFilterList();
+void FreeFilterList();
+
+// The index in FilterList of the filter with `id`, -1 when none (or when
+// there is no list).
+int FilterIndexById(int id);

@@ -1,0 +1,33 @@
+#include "TerminationSignals.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TerminationSignals, ArriveThroughTheEventLoop)
+{
+    TTerminationSignals watcher;
+    QSignalSpy spy(&watcher, &TTerminationSignals::Terminated);
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    ASSERT_EQ(::raise(SIGINT), 0);
+    // Nothing is delivered from inside the handler.
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() == 2; }));
+    EXPECT_EQ(spy.at(0).at(0).toInt(), SIGTERM);
+    EXPECT_EQ(spy.at(1).at(0).toInt(), SIGINT);
+}
+
+TEST(TerminationSignals, TheDefaultActionIsBackAfterwards)
+{
+    { TTerminationSignals watcher; }
+    struct sigaction current = {};
+    ASSERT_EQ(::sigaction(SIGTERM, nullptr, &current), 0);
+    EXPECT_EQ(current.sa_handler, SIG_DFL);
+}
+
+} // namespace
