@@ -49,7 +49,7 @@ bool hasWrongStateCount(const TPayment &payment)
 
 } // namespace
 
-TMainControlStates ControlStatesFor(TEditState state, bool hasPayments, bool unitaryChecked)
+TMainControlStates ControlStatesFor(TMainEditState state, bool hasPayments, bool unitaryChecked)
 {
     TMainControlStates states;
     states.DeletePayment = state == esBrowsing && hasPayments;
@@ -229,11 +229,10 @@ TCheckedEntry CheckEntry(const TEntryFields &fields, const TSyncFeeList &view, c
         entry.Procedure = QStringLiteral("UP");
         entry.PatentNumber = fields.PatentNumber;
         if (!IsUnitaryPatentNumber(entry.PatentNumber)) {
-            QString message = MessageText(QStringLiteral(
-                "Incorrect application No.: %s. Please correct. / Incorrect unitary patent No.: %s. Please correct"));
-            message.replace(message.indexOf(QLatin1String("%s")), 2, number);
-            message.replace(message.indexOf(QLatin1String("%s")), 2, entry.PatentNumber);
-            throw EAppNumberError(message);
+            throw EAppNumberError(MessageTextArgs(
+                QStringLiteral("Incorrect application No.: %s. Please correct. / Incorrect unitary patent No.: %s. "
+                               "Please correct"),
+                {number, entry.PatentNumber}));
         }
     } else {
         entry.Procedure = fields.Pct ? QStringLiteral("PCT") : QStringLiteral("JQ");

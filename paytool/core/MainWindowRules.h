@@ -17,7 +17,7 @@ class TSyncFeeList;
 
 // The main window's edit state: the entry holds uncommitted changes, a batch
 // is open and shown as stored, or no batch is open.
-enum TEditState { esEdited = 0, esBrowsing = 1, esNoDocument = 2 };
+enum TMainEditState { esEdited = 0, esBrowsing = 1, esNoDocument = 2 };
 
 // What the main window enables in an edit state.
 struct TMainControlStates {
@@ -33,7 +33,7 @@ struct TMainControlStates {
     bool PatentNumber = false;
 };
 
-TMainControlStates ControlStatesFor(TEditState state, bool hasPayments, bool unitaryChecked);
+TMainControlStates ControlStatesFor(TMainEditState state, bool hasPayments, bool unitaryChecked);
 
 // One line of the account combo: the number, a blank, the holder.
 QString AccountLine(const QString &number, const QString &holder);

@@ -148,6 +148,8 @@ const std::array<TEntry, MessageTextCount> entries = {{
     {"A character that a batch file cannot hold was replaced by a blank."},
     {"All States - ie more than %d countries."},
     {"Selected States - ie not more than %d countries."},
+    // Main window
+    {"Select file"},
 }};
 
 struct TLoaded {

@@ -47,7 +47,7 @@ public:
 TEST(MainWindowRules, EditStatesEnableTheirCommands)
 {
     struct Case {
-        TEditState state;
+        TMainEditState state;
         bool hasPayments, unitary;
         bool deletePayment, newPayment, cancelOne, document, patent;
     };

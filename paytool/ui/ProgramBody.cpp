@@ -1,6 +1,7 @@
 #include "ProgramBody.h"
 
 #include "ApplicationLogger.h"
+#include "FormMain.h"
 #include "LUUtils.h"
 #include "MLProgram.h"
 #include "MLTranslate.h"
@@ -9,23 +10,11 @@
 #include "ProgramGlobals.h"
 
 #include <QApplication>
-#include <QWidget>
 
 #include <exception>
 #include <memory>
 
 namespace {
-
-// Stands in for the main window until it exists: the program's one window at
-// start; closing it ends the message loop.
-std::unique_ptr<QWidget> createMainWindow()
-{
-    auto window = std::make_unique<QWidget>();
-    window->setObjectName(QStringLiteral("FormMain"));
-    window->setWindowTitle(ApplicationTitle());
-    window->resize(800, 600);
-    return window;
-}
 
 bool isCheckLiveUpdateRun(const QStringList &arguments)
 {
@@ -44,12 +33,12 @@ int RunProgramBody(const QStringList &arguments)
     MLSetProgramArguments(arguments);
     PaytoolUnitStart();
 
-    std::unique_ptr<QWidget> mainWindow;
+    std::unique_ptr<TFormMain> mainWindow;
     int exitCode = 0;
     try {
         LoadTranslations();
         LoadMessageTexts();
-        mainWindow = createMainWindow();
+        mainWindow = std::make_unique<TFormMain>();
         // A "check_LU" run only offers live update, whatever the settings
         // say, and ends without showing the main window.
         if (isCheckLiveUpdateRun(arguments)) {
@@ -66,6 +55,10 @@ int RunProgramBody(const QStringList &arguments)
     MLStop();
 
     PaytoolUnitEnd();
+    // The layout is written while the window still exists, where a failed
+    // write can be shown; the window's destruction writes nothing.
+    if (mainWindow)
+        mainWindow->SaveLayout();
     mainWindow.reset();
     FreeMainIniStorage();
     // Last, so that whatever the shutdown reports still reaches the log.
