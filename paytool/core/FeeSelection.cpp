@@ -1,6 +1,8 @@
 #include "FeeSelection.h"
 
 #include "CSVStringList.h"
+#include "FeeFilter.h"
+#include "MainDocument.h"
 #include "MessageNotifier.h"
 #include "MessageTexts.h"
 #include "RegionalSettings.h"
@@ -80,6 +82,26 @@ bool SelectFeeCopy(TSyncFeeList &copies, int row, bool select, bool exclusive, i
     }
     fee->SetSelected(true);
     return designationCode > 0 && fee->FeeCode() == designationCode;
+}
+
+bool ApplyFilterToPayments(TMainDocument &document, const TFilterInfo &filter, int exceptIndex)
+{
+    bool changed = false;
+    for (int p = 0; p < document.PaymentCount(); ++p) {
+        TPayment *payment = document.GetPayment(p);
+        if (p == exceptIndex || document.HasSelectedFee(p))
+            continue;
+        for (int f = 0; f < payment->FeeCount(); ++f) {
+            TFeeData *fee = payment->Fee(f);
+            const int entry = filter.IndexOfCode(fee->FeeId());
+            fee->FilterMark = entry < 0 ? 0 : filter.CodeMark(entry);
+            if (fee->FilterMark != 1)
+                continue;
+            fee->SetSelected(fee->DualSelected || !HasSelectedFeeCode(payment->Fees, fee->FeeCode()));
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 TFeeData *DesignationCopy(const TSyncFeeList &copies, int designationCode)

@@ -8,6 +8,8 @@
 #include <optional>
 
 class TFeeData;
+class TFilterInfo;
+class TMainDocument;
 class TSyncFeeList;
 class TStateData;
 class TTemplate;
@@ -23,6 +25,14 @@ class TTemplate;
 // true when the designation fee (code `designationCode` > 0) became selected,
 // which switches the states page to "All States".
 bool SelectFeeCopy(TSyncFeeList &copies, int row, bool select, bool exclusive, int designationCode);
+
+// Marks every fee of the batch's payments with `filter`'s mark for its fee ID
+// (0 when it lists none) and selects the always-selected ones: per fee code
+// the first, and dual-selected ones beside it. The payment at `exceptIndex`
+// (the one being edited) and payments that already have a selected fee are
+// left alone. Answers true when an always-selected fee was met, which
+// changes the batch.
+bool ApplyFilterToPayments(TMainDocument &document, const TFilterInfo &filter, int exceptIndex);
 
 // The working copy of the designation fee; nullptr when the template has no
 // designation code or the filter hides the fee.

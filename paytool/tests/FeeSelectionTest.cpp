@@ -1,6 +1,8 @@
 #include "FeeSelection.h"
 
 #include "FeeData.h"
+#include "FeeFilter.h"
+#include "MainDocument.h"
 #include "MessageTexts.h"
 #include "PaytoolFixtures.h"
 #include "RecordingNotifier.h"
@@ -108,6 +110,28 @@ TEST(DesignationCopySelected, FollowsTheFirstCopyOfTheCode)
     EXPECT_TRUE(DesignationCopySelected(copies, designationCode));
     EXPECT_FALSE(DesignationCopySelected(copies, 0));
     EXPECT_FALSE(DesignationCopySelected(copies, 7)); // hidden by the filter
+}
+
+TEST(ApplyFilterToPayments, PreselectsOnlyUntouchedPayments)
+{
+    TMainDocument document;
+    fill(document.Template->Fees, {{"001a", 1, "10"}, {"001b", 1, "20"}, {"001c", 1, "30", false, true},
+                                   {"002", 2, "5"}, {"003", 3, "7"}});
+    for (int i = 0; i < 3; ++i)
+        document.AddPayment();
+    document.GetPayment(2)->Fee(4)->SetSelected(true); // already chosen by hand
+    const TFilterInfo filter("Renewals", {"001a=1", "001b=1", "001c=1", "002=0", "003=x"});
+
+    EXPECT_TRUE(ApplyFilterToPayments(document, filter, 1));
+    EXPECT_EQ(selectedIds(document.GetPayment(0)->Fees), "001a,001c");
+    EXPECT_EQ(document.GetPayment(0)->Fee(3)->FilterMark, 0);
+    EXPECT_EQ(document.GetPayment(0)->Fee(0)->FilterMark, 1);
+    EXPECT_EQ(selectedIds(document.GetPayment(1)->Fees), "");  // being edited
+    EXPECT_EQ(selectedIds(document.GetPayment(2)->Fees), "003");
+    EXPECT_EQ(document.GetPayment(2)->Fee(0)->FilterMark, 0);
+
+    const TFilterInfo none("Shown only", {"002=0"});
+    EXPECT_FALSE(ApplyFilterToPayments(document, none, -1));
 }
 
 struct TotalLine : ::testing::Test {

@@ -1,0 +1,263 @@
+#include "BatchGridLists.h"
+
+#include "Exceptions.h"
+#include "FeeFilter.h"
+#include "FlagScope.h"
+#include "GridImageNames.h"
+#include "ListGridSetup.h"
+#include "MainDocument.h"
+#include "MessageTexts.h"
+#include "RecordComparisons.h"
+#include "RegionalSettings.h"
+#include "SyncFeeList.h"
+#include "TAlignEdit.h"
+#include "Te3_DLDrawGrid.h"
+
+#include <iterator>
+
+namespace {
+
+TMainDocument *checkedDocument(TMainDocument *document)
+{
+    if (!document)
+        throw Exception(QStringLiteral("Main document is not assigned"));
+    return document;
+}
+
+// "#,##0.00" with the regional separators, of the amount cut to cents.
+QString amountText(Currency amount)
+{
+    const TRegionalSettings &regional = TRegionalSettings::Current();
+    return amount.Cut2().ToGroupedText(regional.DecimalSeparator, regional.ThousandSeparator);
+}
+
+QString reductionText(Currency reduction)
+{
+    if (reduction.IsZero())
+        return MessageText(QStringLiteral("none"));
+    if (reduction == Currency::FromUnits(-1))
+        return QStringLiteral("----");
+    return reduction.ToShortText(TRegionalSettings::Current().DecimalSeparator);
+}
+
+TDLCellText cellOf(int ACol, int &FirstCol, QString text)
+{
+    FirstCol = ACol;
+    TDLCellText cell;
+    cell.Text = std::move(text);
+    return cell;
+}
+
+// Sets up the typed editor of a fee grid column.
+void setUpEditor(Te3_DLDrawGrid &grid, int col, TEditTypes type, int integerPlaces, int decimalPlaces,
+                 TAlignment alignment)
+{
+    TDLColumn &column = *grid.Columns().GetColumn(col);
+    column.SetClassEditor(QStringLiteral("Te3_Edit"));
+    auto *editor = qobject_cast<TAlignEdit *>(column.Editor());
+    if (!editor)
+        return;
+    editor->SetEditType(type);
+    editor->SetIntegerPlaces(integerPlaces);
+    editor->SetDecimalPlaces(decimalPlaces);
+    editor->SetAlignment(alignment);
+}
+
+} // namespace
+
+// --- TMainFeesDataList ------------------------------------------------------
+
+TMainFeesDataList::TMainFeesDataList(QObject *owner, TMainDocument *document)
+    : TDGDataListClient(owner), m_document(checkedDocument(document))
+{
+    OnSort = [this](int col, QChar order, bool &sorted) { SortRows(col, order, sorted); };
+}
+
+void TMainFeesDataList::InitGrid()
+{
+    TDGDataListClient::InitGrid();
+    const TListColumn column{.Width = 54, .VertAlign = vaTopJustify, .TitleWordWrap = true,
+                             .TitleVertAlign = vaTopJustify};
+    TListColumn number = column;
+    number.Title = "Application number/patent";
+    TListColumn owner = column;
+    owner.Title = "Applicant/proprietor name";
+    ListGrid::SetUp(*this, m_document->PaymentCount(), {number, owner}, false);
+}
+
+TDLCellText TMainFeesDataList::GetCellText(int ACol, int ARow, int &FirstCol)
+{
+    if (ARow < 0 || ARow >= m_document->PaymentCount())
+        return cellOf(ACol, FirstCol, {});
+    const TPayment &payment = *m_document->GetPayment(ARow);
+    switch (ACol) {
+    case 0:
+        return cellOf(ACol, FirstCol, payment.ShownNumber());
+    case 1:
+        return cellOf(ACol, FirstCol, payment.OwnerName);
+    default:
+        return cellOf(ACol, FirstCol, {});
+    }
+}
+
+bool TMainFeesDataList::Sort(int ACol, QChar SortType)
+{
+    const TFlagScope sorting(Sorting);
+    const int currentRow = ListGrid::CurrentDataRow(*this);
+    int currentId = 0;
+    if (currentRow >= 0 && currentRow < m_document->PaymentCount())
+        currentId = m_document->GetPayment(currentRow)->Id;
+    bool sorted = ACol == 0 || ACol == 1;
+    if (OnSort)
+        OnSort(ACol, SortType, sorted);
+    if (currentId != 0)
+        ListGrid::SetCurrentDataRow(*this, IndexOfPaymentId(currentId));
+    return sorted;
+}
+
+void TMainFeesDataList::Refresh()
+{
+    ListGrid::SetRows(*this, m_document->PaymentCount());
+}
+
+int TMainFeesDataList::IndexOfPaymentId(int id) const
+{
+    for (int index = 0; index < m_document->PaymentCount(); ++index) {
+        if (m_document->GetPayment(index)->Id == id)
+            return index;
+    }
+    return -1;
+}
+
+void TMainFeesDataList::SortRows(int Column, QChar Order, bool &)
+{
+    if (m_document->PaymentCount() == 0)
+        return;
+    if (Column == 0)
+        m_document->SortPayments(ComparePaymentNumber, Order);
+    else if (Column == 1)
+        m_document->SortPayments(ComparePaymentOwner, Order);
+}
+
+// --- TDetailFeesDataList ----------------------------------------------------
+
+TDetailFeesDataList::TDetailFeesDataList(QObject *owner, TMainDocument *document)
+    : TDGDataListClient(owner), m_document(checkedDocument(document)), m_view(std::make_unique<TSyncFeeList>())
+{
+    Fill(0, AllFeesFilterId, false);
+    OnSort = [this](int col, QChar order, bool &sorted) { SortRows(col, order, sorted); };
+}
+
+TDetailFeesDataList::~TDetailFeesDataList() = default;
+
+void TDetailFeesDataList::Fill(int paymentIndex, int filterId, bool preselect)
+{
+    m_view->Clear();
+    const TFilterInfo *filter = nullptr;
+    if (filterId != AllFeesFilterId && filterId != SelectedFeesFilterId) {
+        const int index = FilterIndexById(filterId);
+        if (index >= 0)
+            filter = FilterList()[size_t(index)].get();
+    }
+    if (paymentIndex < 0 || paymentIndex >= m_document->PaymentCount())
+        return;
+    const TPayment &payment = *m_document->GetPayment(paymentIndex);
+    const bool hadSelection = m_document->HasSelectedFee(paymentIndex);
+    for (int i = 0; i < payment.FeeCount(); ++i) {
+        const TFeeData &fee = *payment.Fee(i);
+        const int code = filter ? filter->IndexOfCode(fee.FeeId()) : -1;
+        const bool included = filterId == AllFeesFilterId || (filterId == SelectedFeesFilterId && fee.Selected())
+                              || code >= 0;
+        if (!included)
+            continue;
+        auto owned = std::make_unique<TFeeData>();
+        TFeeData &copy = *owned;
+        m_view->Add(std::move(owned));
+        copy.Assign(fee);
+        copy.FilterMark = code >= 0 ? filter->CodeMark(code) : 0;
+        if (copy.FilterMark == 1 && preselect && !hadSelection) {
+            // Of two always-selected fees of one code only the first is
+            // taken, unless the second may be paid beside it.
+            if (!HasSelectedFeeCode(*m_view, copy.FeeCode()) || copy.DualSelected)
+                copy.SetSelected(true);
+        }
+    }
+}
+
+void TDetailFeesDataList::Reload(int paymentIndex, int filterId, bool preselect)
+{
+    Fill(paymentIndex, filterId, preselect);
+    ListGrid::SetRows(*this, m_view->Count());
+}
+
+void TDetailFeesDataList::InitGrid()
+{
+    TDGDataListClient::InitGrid();
+    const TListColumn right{.Width = 54, .Alignment = taRightJustify, .VertAlign = vaCenter, .WordWrap = false};
+    const TListColumn centred{.Width = 54, .Alignment = taCenter, .VertAlign = vaCenter, .WordWrap = false};
+    TListColumn check{.Title = "3_uncheck_title", .Width = 15, .Alignment = taCenter, .VertAlign = vaCenter,
+                      .Type = csImage, .FixedWidth = true, .TitleType = csImage};
+    TListColumn code = centred;
+    code.Title = "Fee code";
+    const TListColumn description{.Title = "Description", .Width = 162, .VertAlign = vaTopJustify};
+    TListColumn amount = right;
+    amount.Title = "Amount EUR";
+    amount.ReadOnly = false;
+    TListColumn reduction = centred;
+    reduction.Title = "Reduction (%)";
+    reduction.ReadOnly = false;
+    TListColumn quantity = centred;
+    quantity.Title = "Quantity";
+    quantity.ReadOnly = false;
+    TListColumn payable = right;
+    payable.Title = "Amount payable EUR";
+    ListGrid::SetUp(*this, m_view->Count(), {check, code, description, amount, reduction, quantity, payable}, true);
+    if (Te3_DLDrawGrid *grid = ListGrid::GridOf(*this)) {
+        setUpEditor(*grid, 3, TEditTypes::etFloat, 9, 2, taRightJustify);
+        setUpEditor(*grid, 4, TEditTypes::etFloat, 2, 2, taCenter);
+        setUpEditor(*grid, 5, TEditTypes::etInteger, 4, 0, taCenter);
+    }
+}
+
+TDLCellText TDetailFeesDataList::GetCellText(int ACol, int ARow, int &FirstCol)
+{
+    if (ARow < 0 || ARow >= m_view->Count())
+        return cellOf(ACol, FirstCol, {});
+    const TFeeData &fee = *m_view->Items(ARow);
+    switch (ACol) {
+    case 0:
+        return cellOf(ACol, FirstCol, CheckImageName(fee.Selected()));
+    case 1:
+        return cellOf(ACol, FirstCol, fee.FeeCodeText());
+    case 2:
+        return cellOf(ACol, FirstCol, fee.Description());
+    case 3:
+        return cellOf(ACol, FirstCol, amountText(fee.Amount()));
+    case 4:
+        return cellOf(ACol, FirstCol, reductionText(fee.Reduction));
+    case 5:
+        return cellOf(ACol, FirstCol, QString::number(fee.Quantity));
+    case 6:
+        return cellOf(ACol, FirstCol, amountText(fee.Total));
+    default:
+        return cellOf(ACol, FirstCol, {});
+    }
+}
+
+bool TDetailFeesDataList::Sort(int ACol, QChar SortType)
+{
+    bool sorted = ACol >= 1 && ACol <= 6;
+    if (OnSort)
+        OnSort(ACol, SortType, sorted);
+    return sorted;
+}
+
+void TDetailFeesDataList::SortRows(int Column, QChar Order, bool &)
+{
+    using FeeCompare = int (*)(const TFeeData &, const TFeeData &);
+    static constexpr FeeCompare byColumn[] = {nullptr,           CompareFeeId,        CompareFeeDescription,
+                                              CompareFeeAmount,  CompareFeeReduction, CompareFeeQuantity,
+                                              CompareFeeTotal};
+    if (m_view->Count() > 0 && Column >= 1 && Column < int(std::size(byColumn)))
+        m_view->Sort(byColumn[Column], Order);
+}

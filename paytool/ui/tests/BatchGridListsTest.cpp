@@ -1,0 +1,328 @@
+#include "BatchGridLists.h"
+
+#include "Exceptions.h"
+#include "FeeFilter.h"
+#include "GridImageHandler.h"
+#include "MainDocument.h"
+#include "MainIniStorage.h"
+#include "PaytoolFixtures.h"
+#include "ProgramGlobals.h"
+#include "RegionalSettings.h"
+#include "Te3_DLDrawGrid.h"
+#include "TestEnvironment.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace PaytoolFixtures;
+
+// A batch on the installed template, shown in a grid as the main window
+// shows it.
+class BatchGridListsTest : public InstalledProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        InstalledProgramTest::SetUp();
+        useDtdDir(installedDir() + QStringLiteral("/dtd"));
+        document = std::make_unique<TMainDocument>(QString(),
+                                                   installedDir() + QStringLiteral("/templates/20260101_t.xml"));
+    }
+
+    TPayment &addPayment(const QString &number, const QString &owner, const QString &procedure = "JQ")
+    {
+        TPayment &payment = *document->AddPayment();
+        payment.Procedure = procedure;
+        (procedure == "UP" ? payment.PatentNumber : payment.AppNumber) = number;
+        payment.OwnerName = owner;
+        return payment;
+    }
+
+    static QString cell(TDGDataListClient &list, int col, int row)
+    {
+        int firstCol = -1;
+        const QString text = list.GetCellText(col, row, firstCol).Text;
+        EXPECT_EQ(firstCol, col);
+        return text;
+    }
+
+    static QStringList column(TDGDataListClient &list, int col, int rows)
+    {
+        QStringList texts;
+        for (int row = 0; row < rows; ++row)
+            texts << cell(list, col, row);
+        return texts;
+    }
+
+    // The fee IDs in the fee grid, with their selection and filter mark.
+    static QStringList viewFees(const TDetailFeesDataList &list)
+    {
+        QStringList fees;
+        for (int i = 0; i < list.View().Count(); ++i) {
+            const TFeeData &fee = *list.View().Items(i);
+            fees << QStringLiteral("%1%2%3").arg(fee.FeeId(), fee.Selected() ? "+" : "",
+                                                 fee.FilterMark ? "!" : "");
+        }
+        return fees;
+    }
+
+    int addFilter(const QStringList &codes)
+    {
+        FilterList().push_back(std::make_unique<TFilterInfo>(QStringLiteral("f"), codes));
+        return FilterList().back()->Id;
+    }
+
+    std::unique_ptr<TMainDocument> document;
+    Te3_DLDrawGrid grid;
+};
+
+TEST_F(BatchGridListsTest, ListsRefuseAMissingDocument)
+{
+    for (const auto &create : {std::function<void()>([] { TMainFeesDataList(nullptr, nullptr); }),
+                               std::function<void()>([] { TDetailFeesDataList(nullptr, nullptr); })}) {
+        try {
+            create();
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception &error) {
+            EXPECT_EQ(error.Message(), "Main document is not assigned");
+        }
+    }
+}
+
+TEST_F(BatchGridListsTest, PaymentListShowsTheUnitaryPatentNumberAndSortsByIt)
+{
+    addPayment(validJQ("20000001"), "Owner B");
+    addPayment("JQ1234567", "Owner A", "UP");
+    TMainFeesDataList list(nullptr, document.get());
+    grid.SetDataList(&list);
+    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_FALSE(list.EmptyGrid());
+    EXPECT_EQ(grid.Columns().GetColumn(0)->Title().Caption(), "Application number/patent");
+    EXPECT_EQ(cell(list, 0, 1), "JQ1234567");
+    EXPECT_EQ(cell(list, 1, 1), "Owner A");
+    EXPECT_TRUE(list.Sort(0, 'A'));
+    EXPECT_EQ(column(list, 0, 2), QStringList({"JQ1234567", validJQ("20000001")}));
+    EXPECT_TRUE(list.Sort(0, 'D'));
+    EXPECT_EQ(column(list, 0, 2), QStringList({validJQ("20000001"), "JQ1234567"}));
+    EXPECT_FALSE(list.Sort(2, 'A'));
+}
+
+TEST_F(BatchGridListsTest, SortingThePaymentsKeepsTheCurrentPayment)
+{
+    addPayment(validJQ("20000001"), "Carl");
+    const int current = addPayment(validJQ("20000002"), "Anna").Id;
+    addPayment(validJQ("20000003"), "Bert");
+    TMainFeesDataList list(nullptr, document.get());
+    grid.SetDataList(&list);
+    grid.SetRow(2);
+    ASSERT_TRUE(list.Sort(1, 'A'));
+    EXPECT_EQ(column(list, 1, 3), QStringList({"Anna", "Bert", "Carl"}));
+    EXPECT_EQ(grid.Row() - 1, list.IndexOfPaymentId(current));
+    EXPECT_EQ(list.IndexOfPaymentId(current), 0);
+    EXPECT_EQ(list.IndexOfPaymentId(-5), -1);
+    EXPECT_FALSE(list.Sorting);
+}
+
+TEST_F(BatchGridListsTest, ThePaymentListStopsSortingAlsoWhenTheSortFails)
+{
+    addPayment(validJQ("20000001"), "Carl");
+    TMainFeesDataList list(nullptr, document.get());
+    bool sortingDuringSort = false;
+    list.OnSort = [&](int, QChar, bool &) {
+        sortingDuringSort = list.Sorting;
+        throw Exception("comparison failed");
+    };
+    EXPECT_THROW(list.Sort(0, 'A'), Exception);
+    EXPECT_TRUE(sortingDuringSort);
+    EXPECT_FALSE(list.Sorting);
+}
+
+TEST_F(BatchGridListsTest, AnEmptyBatchKeepsOneBlankRowUnderTheEmptyText)
+{
+    TMainFeesDataList payments(nullptr, document.get());
+    TDetailFeesDataList fees(nullptr, document.get());
+    grid.SetDataList(&payments);
+    EXPECT_TRUE(payments.EmptyGrid());
+    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(payments.EmptyStr(), "There are no items to show in this view");
+    EXPECT_EQ(fees.View().Count(), 0);
+    // The blank row and rows outside the list have no text.
+    for (int row : {-1, 0, 1})
+        EXPECT_EQ(cell(payments, 0, row) + cell(fees, 1, row), "");
+    addPayment(validJQ("20000001"), "Carl");
+    payments.Refresh();
+    EXPECT_FALSE(payments.EmptyGrid());
+    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(cell(payments, 1, 0), "Carl");
+}
+
+TEST_F(BatchGridListsTest, FillCopiesTheFeesTheFilterShowsWithTheirMarks)
+{
+    TPayment &payment = addPayment(validJQ("20000001"), "Carl");
+    selectFee(payment, "002", 1);
+    selectFee(payment, "033", 1);
+    const int named = addFilter({"001e=1", "006=0", "999=1"});
+    TDetailFeesDataList list(nullptr, document.get());
+    ASSERT_EQ(list.View().Count(), payment.FeeCount());
+    for (int i = 0; i < payment.FeeCount(); ++i) {
+        EXPECT_EQ(list.View().Items(i)->Id, payment.Fee(i)->Id);
+        EXPECT_NE(list.View().Items(i), payment.Fee(i));
+    }
+    list.Fill(0, SelectedFeesFilterId, false);
+    EXPECT_EQ(viewFees(list), QStringList({"002+", "033+"}));
+    list.Fill(0, named, false);
+    EXPECT_EQ(viewFees(list), QStringList({"001e!", "006"}));
+    // A filter that is gone shows nothing, and so does a payment that is not there.
+    list.Fill(0, named + 1000, false);
+    EXPECT_EQ(list.View().Count(), 0);
+    list.Fill(1, AllFeesFilterId, false);
+    EXPECT_EQ(list.View().Count(), 0);
+}
+
+TEST_F(BatchGridListsTest, PreselectionTakesTheFirstAlwaysSelectedFeeOfACodeUnlessDualSelected)
+{
+    struct Case {
+        QStringList codes;
+        QStringList shown;
+    };
+    // 001 and 001e share a code; 015 and 015e share one and are dual-selected.
+    const Case cases[] = {
+        {{"001=1", "001e=1", "002=0"}, {"001+!", "001e!", "002"}},
+        {{"015=1", "015e=1"}, {"015+!", "015e+!"}},
+        {{"001e=1", "002=1"}, {"001e+!", "002+!"}},
+    };
+    addPayment(validJQ("20000001"), "Carl");
+    TDetailFeesDataList list(nullptr, document.get());
+    for (const Case &c : cases) {
+        const int filter = addFilter(c.codes);
+        list.Fill(0, filter, true);
+        EXPECT_EQ(viewFees(list), c.shown) << c.codes.join(' ').toStdString();
+        list.Fill(0, filter, false);
+        EXPECT_FALSE(viewFees(list).join(' ').contains('+')) << "without preselection";
+    }
+    // Selected copies get their default quantity; the payment stays as it was.
+    list.Fill(0, addFilter({"015=1"}), true);
+    EXPECT_EQ(list.View().Items(0)->Quantity, 5);
+    EXPECT_FALSE(document->HasSelectedFee(0));
+}
+
+TEST_F(BatchGridListsTest, NothingIsPreselectedInAPaymentWithASelectedFee)
+{
+    TPayment &payment = addPayment(validJQ("20000001"), "Carl");
+    selectFee(payment, "033", 1);
+    TDetailFeesDataList list(nullptr, document.get());
+    list.Fill(0, addFilter({"001=1", "033=0"}), true);
+    EXPECT_EQ(viewFees(list), QStringList({"001!", "033+"}));
+}
+
+TEST_F(BatchGridListsTest, FeeCellsUseTheRegionalSeparators)
+{
+    TPayment &payment = addPayment(validJQ("20000001"), "Carl");
+    selectFee(payment, "002", 3, "1234.5099", "12.5");
+    selectFee(payment, "006", 2, "0.0099");
+    feeById(payment, "007")->Reduction = money("-1");
+    struct Case {
+        QChar decimal;
+        QChar thousands;
+        QStringList fee002;
+    };
+    const Case cases[] = {
+        {u'.', u',', {"3_check", "002", "Search fee", "1,234.50", "12.5", "3", "3,240.58"}},
+        {u',', u'.', {"3_check", "002", "Search fee", "1.234,50", "12,5", "3", "3.240,58"}},
+    };
+    TDetailFeesDataList list(nullptr, document.get());
+    const int row002 = FeeIndexOfId(list.View(), feeById(payment, "002")->Id);
+    const int row006 = FeeIndexOfId(list.View(), feeById(payment, "006")->Id);
+    const int row007 = FeeIndexOfId(list.View(), feeById(payment, "007")->Id);
+    for (const Case &c : cases) {
+        TRegionalSettings regional;
+        regional.DecimalSeparator = c.decimal;
+        regional.ThousandSeparator = c.thousands;
+        TRegionalSettings::SetCurrent(regional);
+        QStringList texts;
+        for (int col = 0; col < 7; ++col)
+            texts << cell(list, col, row002);
+        EXPECT_EQ(texts, c.fee002);
+        // Amounts are cut to cents, never rounded up.
+        EXPECT_EQ(cell(list, 3, row006), QString("0") + c.decimal + "00");
+        EXPECT_EQ(cell(list, 4, row006), "none");
+        EXPECT_EQ(cell(list, 4, row007), "----");
+        EXPECT_EQ(cell(list, 0, row007), "3_uncheck");
+    }
+}
+
+TEST_F(BatchGridListsTest, FeeGridSortsItsCopiesByTheColumn)
+{
+    TPayment &payment = addPayment(validJQ("20000001"), "Carl");
+    selectFee(payment, "002", 1);
+    selectFee(payment, "033", 4);
+    selectFee(payment, "006", 2);
+    TDetailFeesDataList list(nullptr, document.get());
+    grid.SetDataList(&list);
+    EXPECT_EQ(grid.ColCount(), 7);
+    EXPECT_EQ(grid.Columns().GetColumn(0)->Title().Caption(), "3_uncheck_title");
+    EXPECT_FALSE(grid.Columns().GetColumn(3)->ReadOnly());
+    EXPECT_NE(grid.Columns().GetColumn(5)->Editor(), nullptr);
+    list.Reload(0, SelectedFeesFilterId, false);
+    EXPECT_EQ(grid.RowCount(), 4);
+    EXPECT_TRUE(list.Sort(5, 'D'));
+    EXPECT_EQ(column(list, 1, 3), QStringList({"033", "006", "002"}));
+    EXPECT_TRUE(list.Sort(1, 'A'));
+    EXPECT_EQ(column(list, 1, 3), QStringList({"002", "006", "033"}));
+    EXPECT_FALSE(list.Sort(0, 'A'));
+    // The payment's own fees keep their order.
+    EXPECT_EQ(payment.Fee(0)->FeeId(), "001");
+}
+
+// A program folder of its own with one picture in img/.
+class GridImageHandlerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = TestEnvironment::freshDir(QStringLiteral("images"));
+        TestFiles::writeFile(folder + "/Brenviktool", "program");
+        QDir().mkpath(folder + "/img");
+        ASSERT_TRUE(QFile::copy(installedDir() + "/img/3_check.png", folder + "/img/3_check.png"));
+        SetProgramFileNameForTesting(folder + "/Brenviktool");
+    }
+    void TearDown() override { SetProgramFileNameForTesting(QString()); }
+
+    const QPixmap *image(const QString &name)
+    {
+        const QPixmap *bitmap = reinterpret_cast<const QPixmap *>(1);
+        handler.GetImage(nullptr, name, bitmap);
+        return bitmap;
+    }
+
+    QString folder;
+    TGridImageHandler handler;
+};
+
+TEST_F(GridImageHandlerTest, PicturesAreLoadedOnceAndFoundWithoutRegardToCase)
+{
+    const QPixmap *check = image("3_check");
+    ASSERT_NE(check, nullptr);
+    EXPECT_FALSE(check->isNull());
+    ASSERT_TRUE(QFile::remove(folder + "/img/3_check.png"));
+    EXPECT_EQ(image("3_CHECK"), check);
+}
+
+TEST_F(GridImageHandlerTest, AMissingPictureIsLookedForOnlyOnce)
+{
+    EXPECT_EQ(image("3_uncheck"), nullptr);
+    ASSERT_TRUE(QFile::copy(installedDir() + "/img/3_uncheck.png", folder + "/img/3_uncheck.png"));
+    EXPECT_EQ(image("3_uncheck"), nullptr);
+    // A file that is no picture gives none too.
+    TestFiles::writeFile(folder + "/img/broken.png", "not a picture");
+    EXPECT_EQ(image("broken"), nullptr);
+}
+
+} // namespace
