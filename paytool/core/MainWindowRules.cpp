@@ -9,6 +9,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 // Position 7 (1-based) of a PCT number: the blank between office and year.
@@ -84,17 +86,22 @@ bool IsStorableAccount(const QString &account)
     return true;
 }
 
+int AccountLineIndex(const QStringList &lines, const QString &account)
+{
+    const QString wanted = account.trimmed();
+    if (wanted.isEmpty())
+        return -1;
+    for (int i = 0; i < lines.size(); ++i)
+        if (AccountNumberOfLine(lines[i]) == wanted)
+            return i;
+    return -1;
+}
+
 int AccountLineToChoose(const QStringList &lines, const QString &account)
 {
     if (lines.isEmpty())
         return -1;
-    const QString wanted = account.trimmed();
-    if (!wanted.isEmpty()) {
-        for (int i = 0; i < lines.size(); ++i)
-            if (AccountNumberOfLine(lines[i]) == wanted)
-                return i;
-    }
-    return 0;
+    return std::max(0, AccountLineIndex(lines, account));
 }
 
 TBatchHeader HeaderValues(const QString &sender, const QString &accountLine, const QString &batchReference,
@@ -192,11 +199,19 @@ int PctYearOfStored(const QString &storedNumber)
     return yearAt(storedNumber, 6);
 }
 
+static bool isEmptyPctText(const QString &typedText)
+{
+    return typedText == EmptyPctFive || typedText == EmptyPctSix;
+}
+
 int PctYearOfTyped(const QString &typedText)
 {
-    if (typedText == EmptyPctFive || typedText == EmptyPctSix)
-        return 0;
-    return yearAt(typedText, 7);
+    return isEmptyPctText(typedText) ? 0 : yearAt(typedText, 7);
+}
+
+QString PctMaskWhileTyping(const QString &typedText, const QString &current)
+{
+    return isEmptyPctText(typedText) ? current : PctMaskForYear(PctYearOfTyped(typedText));
 }
 
 int FirstZeroAmountFee(const TSyncFeeList &view)

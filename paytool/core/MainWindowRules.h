@@ -44,6 +44,8 @@ QString AccountNumberOfLine(const QString &line);
 // nothing an account combo line or a settings key cannot hold (a blank,
 // "=", a line break, "[", "]").
 bool IsStorableAccount(const QString &account);
+// The line of `lines` whose number is `account` (trimmed), -1 when none.
+int AccountLineIndex(const QStringList &lines, const QString &account);
 // The line of `lines` to choose: the one of `account` when it is listed,
 // else the first; -1 for no lines.
 int AccountLineToChoose(const QStringList &lines, const QString &account);
@@ -90,6 +92,9 @@ int PctYearOfStored(const QString &storedNumber);
 // The year of a PCT text as typed (characters 8 to 11); 0 when none, and
 // also for the empty mask texts.
 int PctYearOfTyped(const QString &typedText);
+// The mask a PCT number takes while it is typed: by its year, and
+// `current` while nothing is typed yet.
+QString PctMaskWhileTyping(const QString &typedText, const QString &current);
 
 // A selected fee with amount 0: its row in the working copies is kept for
 // the window, which moves the fee grid to it.

@@ -99,6 +99,9 @@ TEST(MainWindowRules, TheChosenAccountStaysChosenWhileItIsListed)
     EXPECT_EQ(AccountLineToChoose(lines, QStringLiteral("999")), 0);
     EXPECT_EQ(AccountLineToChoose(lines, QString()), 0);
     EXPECT_EQ(AccountLineToChoose({}, QStringLiteral("222")), -1);
+    EXPECT_EQ(AccountLineIndex(lines, QStringLiteral(" 333 ")), 2);
+    EXPECT_EQ(AccountLineIndex(lines, QStringLiteral("33")), -1);
+    EXPECT_EQ(AccountLineIndex(lines, QString()), -1);
 }
 
 TEST(MainWindowRules, TheHeaderIsTrimmedAndDated)
@@ -210,6 +213,12 @@ TEST(MainWindowRules, PctNumbersGainTheirBlankOnScreenAndLoseItWhenStored)
     EXPECT_EQ(PctMaskForYear(2003), QStringLiteral("P\\CT/ll 9999/99999"));
     EXPECT_EQ(PctMaskForYear(2004), QStringLiteral("P\\CT/ll 9999/999999"));
     EXPECT_EQ(JQNumberMask(), QStringLiteral("JQ99999999.9"));
+
+    const QString six = PctMaskForYear(2004);
+    EXPECT_EQ(PctMaskWhileTyping(QStringLiteral("PCT/       /      "), six), six);
+    EXPECT_EQ(PctMaskWhileTyping(QStringLiteral("PCT/JP 2004/      "), PctMaskForYear(0)), six);
+    EXPECT_EQ(PctMaskWhileTyping(QStringLiteral("PCT/JP 2003/      "), six), PctMaskForYear(2003));
+    EXPECT_EQ(PctMaskWhileTyping(QStringLiteral("PCT/JP 20  /      "), six), PctMaskForYear(0));
 }
 
 class EntryCheck : public ::testing::Test

@@ -1,8 +1,23 @@
 #include "FormMain.h"
 
+#include "AppNumberRules.h"
+#include "ApplicationTitle.h"
+#include "BatchGridLists.h"
+#include "Clock.h"
+#include "FeeFilter.h"
+#include "FeeSelection.h"
+#include "GridImageHandler.h"
+#include "LUUtils.h"
+#include "MLTranslate.h"
 #include "MainDocument.h"
+#include "MainIniStorage.h"
+#include "MessageNotifier.h"
+#include "MessageTexts.h"
+#include "ProgramGlobals.h"
 #include "TAction.h"
 #include "TActionList.h"
+#include "TFileChooser.h"
+#include "TFormLog.h"
 #include "TSplitter.h"
 #include "TStatusBar.h"
 #include "Te3_CheckScrollBox.h"
@@ -17,7 +32,12 @@
 #include "Te3_SpeedButton.h"
 #include "Te3_TabSheet.h"
 
+#include <QFileInfo>
 #include <QKeySequence>
+#include <QShowEvent>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -97,6 +117,43 @@ Te3_DLDrawGrid *ListGrid(QWidget *parent, const QString &name)
     return grid;
 }
 
+const QStringList YesNo = {QStringLiteral("&Yes"), QStringLiteral("&No")};
+
+// Takes a handler off for the length of a scope and gives it back at its
+// end, also when the scope ends by an exception.
+template <class Handler>
+class THandlerPause
+{
+public:
+    explicit THandlerPause(Handler &handler) : m_handler(handler), m_saved(std::exchange(handler, Handler())) {}
+    ~THandlerPause() { m_handler = std::move(m_saved); }
+    THandlerPause(const THandlerPause &) = delete;
+    THandlerPause &operator=(const THandlerPause &) = delete;
+
+private:
+    Handler &m_handler;
+    Handler m_saved;
+};
+
+// Runs `work` when the scope ends, also by an exception.
+class TScopeExit
+{
+public:
+    explicit TScopeExit(std::function<void()> work) : m_work(std::move(work)) {}
+    ~TScopeExit() { m_work(); }
+    TScopeExit(const TScopeExit &) = delete;
+    TScopeExit &operator=(const TScopeExit &) = delete;
+
+private:
+    std::function<void()> m_work;
+};
+
+void FocusIfPossible(QWidget *widget)
+{
+    if (widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus)
+        widget->setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace
 
 TFormMain::TFormMain(QWidget *owner) : TMLForm(owner), m_document(std::make_unique<TMainDocument>())
@@ -120,10 +177,9 @@ TFormMain::TFormMain(QWidget *owner) : TMLForm(owner), m_document(std::make_uniq
     pnlDetailFees = PlainPanel(pnlMain, QStringLiteral("pnlDetailFees"), alClient, pnlMain->height());
     CreateEntry();
     CreatePages();
+    ConnectHandlers();
     endLoad();
 }
-
-TFormMain::~TFormMain() = default;
 
 void TFormMain::LoadLayout()
 {
@@ -308,4 +364,848 @@ void TFormMain::CreatePages()
     csbStates->SetColumns(3);
     csbStates->SetSorted(true);
     pgcMain->SetActivePage(tsFees);
+}
+
+void TFormMain::ConnectHandlers()
+{
+    actNewDocument->OnExecute = [this] { actNewDocumentExecute(); };
+    actOpenDocument->OnExecute = [this] { actOpenDocumentExecute(); };
+    actSaveDocument->OnExecute = [this] { actSaveDocumentExecute(); };
+    actNewPayment->OnExecute = [this] { actNewPaymentExecute(); };
+    actCancelOne->OnExecute = [this] { actCancelOneExecute(); };
+    actDeletePayment->OnExecute = [this] { actDeletePaymentExecute(); };
+    for (Te3_Edit *edit : {edtBatchRefNumber, edSender})
+        edit->OnChange = [this] { edtBatchRefNumberChange(); };
+    cmbAccounts->OnChange = [this] { edtBatchRefNumberChange(); };
+    rbnJQ->OnClick = [this] { rbnJQClick(); };
+    rbnPCT->OnClick = [this] { rbnPCTClick(); };
+    rbnUPP->OnClick = [this] { rbnUPPClick(); };
+    edDueDate->OnExit = [this] { edDueDateExit(); };
+    ddgMainFees->OnSelectCell = [this](int, int, bool &CanSelect) { ddgMainFeesSelectCell(CanSelect); };
+    ddgMainFees->OnDLClick = [this](int, int row) { ddgMainFeesDLClick(row); };
+    cmbFeeFilter->OnSelect = [this] { cmbFeeFilterSelect(); };
+    OnCloseQuery = [this](bool &CanClose) { FormCloseQuery(CanClose); };
+    SetEntryChangeHandler(true);
+}
+
+void TFormMain::FormCreate()
+{
+    NewPayment = false;
+    EditState = esNoDocument;
+    FillHeader(false);
+    const TMainIniStorage &settings = MainIniStorage();
+    stbMain->SetPanelText(
+        MessageText(settings.AdminMode ? QStringLiteral("Administrator mode") : QStringLiteral("User mode")));
+    FillFilterCombo();
+    m_paymentList = std::make_unique<TMainFeesDataList>(this, m_document.get());
+    ddgMainFees->SetDataList(m_paymentList.get());
+    m_feeList = std::make_unique<TDetailFeesDataList>(this, m_document.get());
+    ddgDetailFees->SetDataList(m_feeList.get());
+    m_imageHandler = std::make_unique<TGridImageHandler>();
+    ddgDetailFees->OnGetImage = [this](QObject *Sender, const QString &Name, const QPixmap *&Bitmap) {
+        m_imageHandler->GetImage(Sender, Name, Bitmap);
+    };
+    LastFeeColumn = -1;
+    LoadLayout();
+    UpdateControls(true);
+    pgcMain->SetActivePage(tsFees);
+    Modified = false;
+    UpdateCaption();
+    edDueDate->SetLanguage(DateLanguageOfCode(settings.Language));
+}
+
+TFormMain::~TFormMain()
+{
+    // The grids outlive the sources, which are freed in this order.
+    ddgMainFees->SetDataList(nullptr);
+    ddgDetailFees->SetDataList(nullptr);
+    m_paymentList.reset();
+    m_feeList.reset();
+    m_imageHandler.reset();
+    m_document.reset();
+}
+
+void TFormMain::showEvent(QShowEvent *event)
+{
+    TMLForm::showEvent(event);
+    // The first activation's work (the live-update offer, the settings
+    // dialog) runs once the window is on the screen: one queued call, never
+    // again when the window is activated after a modal dialog.
+    if (FirstActivation && !m_activationQueued) {
+        m_activationQueued = true;
+        QMetaObject::invokeMethod(this, [this] { FormActivate(); }, Qt::QueuedConnection);
+    }
+}
+
+void TFormMain::FormActivate()
+{
+    if (!FirstActivation)
+        return;
+    FirstActivation = false;
+    CheckLiveUpdate(true);
+    const TMainIniStorage &settings = MainIniStorage();
+    if (settings.SenderName.isEmpty() || settings.DepAccounts.isEmpty())
+        mniDepositAccountsClick();
+}
+
+void TFormMain::mniDepositAccountsClick()
+{
+    // The settings dialog comes with the Tools menu; confirming it calls
+    // FillHeader(true).
+}
+
+void TFormMain::FormCloseQuery(bool &CanClose)
+{
+    // A failing save check ends the query by its exception: the window stays.
+    CanClose = false;
+    CanClose = ConfirmSave();
+}
+
+// --- Header --------------------------------------------------------------
+
+void TFormMain::FillHeader(bool fromSettings)
+{
+    const TMainIniStorage &settings = MainIniStorage();
+    const QString chosenAccount = AccountNumberOfLine(cmbAccounts->Text());
+    if (fromSettings) {
+        if (edSender->Text().trimmed().isEmpty())
+            edSender->SetText(settings.SenderName);
+        if (EditState != esNoDocument)
+            Modified = true;
+    } else {
+        edtBatchRefNumber->SetText(QString());
+        edSender->SetText(settings.SenderName);
+    }
+    QStringList lines;
+    for (const QString &entry : settings.DepAccounts) {
+        const qsizetype equals = entry.indexOf(QLatin1Char('='));
+        lines.append(AccountLine(entry.left(equals), equals < 0 ? QString() : entry.mid(equals + 1)));
+    }
+    cmbAccounts->SetItems(lines);
+    // A confirmed settings dialog keeps the batch's account while it is
+    // listed; a new or closed batch starts on the first line.
+    cmbAccounts->SetItemIndex(
+        AccountLineToChoose(cmbAccounts->Items().Strings(), fromSettings ? chosenAccount : QString()));
+}
+
+void TFormMain::edtBatchRefNumberChange()
+{
+    if (EditState != esNoDocument)
+        Modified = true;
+}
+
+void TFormMain::StoreHeader()
+{
+    StoreHeaderValues(Document(), HeaderValues(edSender->Text(), cmbAccounts->ItemIndex() < 0 ? QString()
+                                                                                                : cmbAccounts->Text(),
+                                               edtBatchRefNumber->Text(), Clock::today()));
+}
+
+// --- State ---------------------------------------------------------------
+
+void TFormMain::UpdateControls(bool withStatesTab)
+{
+    const TMainControlStates states = ControlStatesFor(EditState, Document().PaymentCount() > 0, rbnUPP->Checked());
+    actDeletePayment->SetEnabled(states.DeletePayment);
+    actNewPayment->SetEnabled(states.NewPayment);
+    actCancelOne->SetEnabled(states.CancelOne);
+    actSaveDocument->SetEnabled(states.Document);
+    for (TControl *control : std::initializer_list<TControl *>{
+             ddgMainFees, rbnJQ, rbnPCT, edAppNumber, lblAppNumber, edApplicant, lblApplicant, edDueDate, lblDueDate,
+             edFileRef, lblFileRef, ddgDetailFees, cmbFeeFilter, edSender, lblSender, cmbAccounts, lblAccounts,
+             edtBatchRefNumber, lblBatchRefNumber})
+        control->SetEnabled(states.Document);
+    rbnUPP->SetEnabled(states.UnitaryProcedure);
+    EnablePatentNumber(states.PatentNumber);
+    if (withStatesTab)
+        tsStates->SetTabVisible(DesignationFeeSelected());
+}
+
+void TFormMain::UpdateCaption()
+{
+    if (EditState == esNoDocument) {
+        SetCaption(ApplicationTitle());
+        return;
+    }
+    const QString name = Document().FileName.isEmpty() ? MessageText(QStringLiteral("New document"))
+                                                       : Document().FileName;
+    SetCaption(name + QStringLiteral(" - ") + ApplicationTitle());
+}
+
+// --- Batch commands ------------------------------------------------------
+
+bool TFormMain::ConfirmSave()
+{
+    if (!Modified && EditState != esEdited)
+        return true;
+    const int answer = MLMessageDlg(
+        QStringLiteral("FrmMain.csSAVE_DOCUMENT_CONFIRM_MESSAGE"), ApplicationTitle(),
+        MessageTextWith(QStringLiteral("Save changes to %s document?"), Document().FileName),
+        {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Cancel")}, mlButtons);
+    switch (answer) {
+    case 0:
+        if (EditState == esEdited)
+            CommitEntry(false);
+        SaveDocument(false, QString());
+        return !Modified;
+    case 1:
+        return true;
+    default:
+        // "&Cancel", and a box closed without a button, keep the batch.
+        return false;
+    }
+}
+
+void TFormMain::CloseDocument()
+{
+    FocusIfPossible(ddgDetailFees);
+    FillHeader(false);
+    Document().Clear();
+    PaymentList().Refresh();
+    FeeList().Reload(0, FeeFilterId, false);
+    {
+        const bool attached = m_entryHandlerAttached;
+        SetEntryChangeHandler(false);
+        const TScopeExit restore([this, attached] { SetEntryChangeHandler(attached); });
+        edAppNumber->SetText(QString());
+        edApplicant->SetText(QString());
+        edDueDate->SetDate(QDate());
+        edFileRef->SetText(QString());
+    }
+    edSender->SetText(QString());
+    lblTotalValue->SetCaption(QString());
+    EditState = esNoDocument;
+    UpdateControls(true);
+    Modified = false;
+    UpdateCaption();
+}
+
+void TFormMain::actNewDocumentExecute()
+{
+    if (!ConfirmSave())
+        return;
+    try {
+        EditState = esNoDocument;
+        UpdateControls(true);
+        Document().UnlockFile();
+        QString templateFile;
+        TTemplate::ChooseForDate(templateFile, Clock::now().date());
+        templateFile = templateFile.trimmed();
+        if (templateFile.isEmpty() || !QFileInfo(templateFile).isFile())
+            throw Exception(MessageText(QStringLiteral("Template not found!")));
+        FillHeader(false);
+        Document().Clear();
+        Document().SetTemplateFile(templateFile);
+        actNewPaymentExecute();
+        cmbFeeFilter->SetItemIndex(0);
+        cmbFeeFilterSelect();
+        FocusIfPossible(edtBatchRefNumber);
+        Modified = true;
+        UpdateCaption();
+    } catch (const EAbort &) {
+        CloseDocument();
+    } catch (const Exception &error) {
+        // No half-made batch stays on the screen, nor the old one unlocked.
+        CloseDocument();
+        ShowPlainMessage(error.Message());
+    }
+}
+
+void TFormMain::actOpenDocumentExecute()
+{
+    if (!ConfirmSave())
+        return;
+    TFileDialogOptions options;
+    options.Title = MessageText(QStringLiteral("Select file"));
+    options.Filter = QStringLiteral("xml file (*.xml)|*.XML|Any file (*.*)|*.*");
+    options.InitialDir = QFileInfo(DefaultFileName()).absolutePath();
+    const QString fileName = FileChooser().OpenFile(options);
+    if (!fileName.isEmpty())
+        OpenDocument(fileName);
+    cmbFeeFilter->SetItemIndex(0);
+    cmbFeeFilterSelect();
+}
+
+void TFormMain::OpenDocument(const QString &fileName)
+{
+    Document().Clear();
+    QString templateFile;
+    TTemplate::ChooseForDate(templateFile, Clock::now().date());
+    templateFile = templateFile.trimmed();
+    // A batch read on an empty template would lose its designated states
+    // and fee texts at the next save.
+    if (templateFile.isEmpty() || !QFileInfo(templateFile).isFile()) {
+        CloseDocument();
+        ShowPlainMessage(MessageText(QStringLiteral("Template not found!")));
+        return;
+    }
+    Document().SetTemplateFile(templateFile);
+    Document().LoadFromFile(fileName);
+    if (Document().PaymentCount() == 0) {
+        CloseDocument();
+        return;
+    }
+    NewPayment = false;
+    edSender->SetText(Document().SenderName);
+    edtBatchRefNumber->SetText(Document().PaymentReference);
+
+    // An account the settings do not list joins them with an empty holder;
+    // one that no settings key could hold is neither listed nor chosen, so
+    // the save check asks for an account.
+    const QString account = Document().DepositAccount.trimmed();
+    if (IsStorableAccount(account)) {
+        if (AccountLineIndex(cmbAccounts->Items().Strings(), account) < 0) {
+            cmbAccounts->Items().Add(AccountLine(account, QString()));
+            MainIniStorage().DepAccounts.append(account + QStringLiteral("= "));
+            MainIniStorage().WriteAccountSettings();
+        }
+        cmbAccounts->SetItemIndex(AccountLineIndex(cmbAccounts->Items().Strings(), account));
+    } else {
+        cmbAccounts->SetItemIndex(-1);
+    }
+
+    Modified = false;
+    const int filterIndex = FilterIndexById(FeeFilterId);
+    if (filterIndex >= 0 && FilterList()[filterIndex]->AlwaysSelected)
+        ApplyFilter(filterIndex, -1);
+    RefreshStates();
+    {
+        const THandlerPause pause(ddgMainFees->OnSelectCell);
+        SelectPayment(ddgMainFees->FixedRows());
+    }
+    EditState = esBrowsing;
+    UpdateControls(true);
+    FocusIfPossible(edtBatchRefNumber);
+    UpdateCaption();
+}
+
+QString TFormMain::DefaultFileName()
+{
+    if (!Document().FileName.isEmpty())
+        return Document().FileName;
+    return DefaultBatchFileName(QString(), MainIniStorage().GetDefaultDir(), Clock::today());
+}
+
+void TFormMain::actSaveDocumentExecute()
+{
+    SaveDocument(false, QString());
+}
+
+void TFormMain::mniSaveASClick()
+{
+    SaveDocument(true, QString());
+}
+
+void TFormMain::SaveDocument(bool saveAs, const QString &fileName)
+{
+    CheckBeforeSave();
+    ShowDuplicateLog();
+    const bool keepOwnName = !fileName.isEmpty();
+    QString target = keepOwnName ? fileName : Document().FileName;
+    if (target.trimmed().isEmpty() || saveAs) {
+        const QFileInfo proposal(DefaultFileName());
+        TFileDialogOptions options;
+        options.Title = MessageText(QStringLiteral("Save file as"));
+        options.Filter = QStringLiteral("xml file (*.xml)|*.xml|Any file (*.*)|*.*");
+        options.DefaultExt = QStringLiteral("xml");
+        options.InitialDir = proposal.absolutePath();
+        options.FileName = proposal.fileName();
+        options.OverwriteQuestion = MessageText(QStringLiteral("%s already exists. Do you want to replace it?"));
+        target = FileChooser().SaveFile(options);
+        if (target.isEmpty())
+            return;
+    }
+    StoreHeader();
+    if (Document().SaveToFile(target, keepOwnName)) {
+        UpdateCaption();
+        Modified = false;
+    }
+}
+
+void TFormMain::CheckBeforeSave()
+{
+    if (EditState == esEdited)
+        CommitEntry(true);
+    if (edSender->Text().trimmed().isEmpty())
+        throw Exception(MessageText(QStringLiteral("Sender name must be not empty!")));
+    if (cmbAccounts->ItemIndex() < 0)
+        throw Exception(MessageText(QStringLiteral("Deposit account must be not empty!")));
+    int failing = FirstPaymentWithoutFee(Document());
+    if (failing >= 0) {
+        MovePaymentList(failing);
+        throw Exception(MessageText(QStringLiteral("At least one fee must be chosen!")));
+    }
+    failing = FirstPaymentWithWrongStateCount(Document());
+    if (failing >= 0) {
+        MovePaymentList(failing);
+        throw Exception(MessageText(QStringLiteral("Number of items in country list not equal to fee factor.")));
+    }
+}
+
+void TFormMain::ShowDuplicateLog()
+{
+    const QStringList numbers = DuplicateApplicationNumbers(Document());
+    if (numbers.isEmpty())
+        return;
+    TFormLog log(this);
+    for (const QString &number : numbers)
+        log.AddNumber(number);
+    // Only "Save" goes on; "Back to edit", Escape and any other close end
+    // the save without a word.
+    if (log.ShowModal() != mrOk)
+        throw EAbort();
+}
+
+void TFormMain::MovePaymentList(int index)
+{
+    ddgMainFees->SetRow(ddgMainFees->FixedRows() + index);
+}
+
+// --- Payment entry -------------------------------------------------------
+
+TPayment *TFormMain::CurrentPayment() const
+{
+    const int index = ddgMainFees->Row() - ddgMainFees->FixedRows();
+    return index >= 0 && index < Document().PaymentCount() ? Document().GetPayment(index) : nullptr;
+}
+
+TEntryFields TFormMain::EntryFields() const
+{
+    TEntryFields fields;
+    fields.Unitary = rbnUPP->Checked();
+    fields.Pct = rbnPCT->Checked();
+    fields.AppNumberText = edAppNumber->Text();
+    fields.AppNumberShown = edAppNumber->EditText();
+    fields.PatentNumber = edPatentNumber->Text();
+    fields.FileReference = edFileRef->Text();
+    fields.Owner = edApplicant->Text();
+    fields.DueDate = edDueDate->Date();
+    return fields;
+}
+
+void TFormMain::FocusCheckedProcedure()
+{
+    FocusIfPossible(rbnPCT->Checked() ? rbnPCT : rbnJQ);
+}
+
+void TFormMain::CommitEntry(bool askNow)
+{
+    if (PaymentList().Sorting)
+        return;
+    const int index = ddgMainFees->Row() - ddgMainFees->FixedRows();
+    FocusCheckedProcedure();
+    if (index >= 0 && index < Document().PaymentCount()) {
+        TCheckedEntry entry;
+        try {
+            entry = CheckEntry(EntryFields(), FeeList().View(), Document(), index);
+        } catch (const EZeroAmountError &error) {
+            ddgDetailFees->SetRow(ddgDetailFees->FixedRows() + error.Row());
+            ZeroAmountReported = true;
+            throw;
+        }
+        TPayment *payment = Document().GetPayment(index);
+        if (entry.DuplicateOf >= 0) {
+            if (askNow) {
+                if (MLMessageDlg(QStringLiteral("FrmMain.csDUPLICATE_NUMBER"), ApplicationTitle(),
+                                 MessageText(QStringLiteral(
+                                     "This application number is already available in the list. Do you want to "
+                                     "proceed?")),
+                                 YesNo, mlButtons)
+                    != 0)
+                    throw EAbort();
+            } else {
+                SavedEditState = EditState;
+                SavedNewPayment = NewPayment;
+                SavedAppNumber = payment->AppNumber;
+                SavedPatentNumber = payment->PatentNumber;
+                PostDuplicateNumber(payment->Id);
+            }
+        }
+        WriteEntry(*payment, entry);
+        CommitFees();
+        CommitStates();
+        SelectPayment(ddgMainFees->FixedRows() + index);
+    }
+    EditState = esBrowsing;
+    UpdateControls(true);
+    NewPayment = false;
+    Modified = true;
+}
+
+void TFormMain::CheckZeroAmounts()
+{
+    const int row = FirstZeroAmountFee(FeeList().View());
+    if (row < 0)
+        return;
+    ddgDetailFees->SetRow(ddgDetailFees->FixedRows() + row);
+    ZeroAmountReported = true;
+    throw Exception(MessageTextWith(QStringLiteral("The amount for fee %s is zero. Please change the amount."),
+                                    FeeList().View().Items(row)->FeeCodeText()));
+}
+
+void TFormMain::ShowPayment(int index)
+{
+    PaymentList().CurrentIndex = index;
+    if (PaymentList().Sorting)
+        return;
+    if (index < 0 || index >= Document().PaymentCount()) {
+        PaymentList().CurrentIndex = index - 1;
+        return;
+    }
+    const TPayment &payment = *Document().GetPayment(index);
+    {
+        const bool attached = m_entryHandlerAttached;
+        SetEntryChangeHandler(false);
+        const TScopeExit restore([this, attached] { SetEntryChangeHandler(attached); });
+        const QString number = payment.AppNumber.trimmed();
+        if (number == MessageText(QStringLiteral("Unknown"))) {
+            edAppNumber->SetText(QString());
+        } else if (number.left(2).toUpper() != QLatin1String("JQ")) {
+            rbnPCT->SetChecked(true);
+            // The mask before the text, which it shapes.
+            edAppNumber->SetEditMask(PctMaskForYear(PctYearOfStored(number)));
+            edAppNumber->SetText(PctDisplayText(number));
+        } else {
+            (payment.PatentNumber.isEmpty() ? rbnJQ : rbnUPP)->SetChecked(true);
+            edAppNumber->SetEditMask(JQNumberMask());
+            edAppNumber->SetText(number);
+            edPatentNumber->SetText(payment.PatentNumber);
+        }
+        edApplicant->SetText(payment.OwnerName);
+        edDueDate->SetDate(payment.DueDate);
+        edFileRef->SetText(payment.FileReference);
+    }
+    {
+        const THandlerPause pause(ddgDetailFees->OnSelectCell);
+        FeeList().Reload(index, FeeFilterId, NewPayment);
+    }
+    ShowStates(index);
+    UpdateTotal();
+    pgcMain->SetActivePage(tsFees);
+}
+
+void TFormMain::SelectPayment(int row)
+{
+    PaymentList().Refresh();
+    ddgMainFees->SetRow(row);
+    ShowPayment(ddgMainFees->Row() - ddgMainFees->FixedRows());
+}
+
+void TFormMain::SetEntryChangeHandler(bool attached)
+{
+    m_entryHandlerAttached = attached;
+    for (Te3_Edit *edit : {edAppNumber, edPatentNumber, edApplicant, edFileRef}) {
+        if (attached)
+            edit->OnChange = [this, edit] { edAppNumberChange(edit); };
+        else
+            edit->OnChange = nullptr;
+    }
+    if (attached)
+        edDueDate->OnChange = [this] { edAppNumberChange(edDueDate); };
+    else
+        edDueDate->OnChange = nullptr;
+}
+
+void TFormMain::edAppNumberChange(QWidget *sender)
+{
+    EditState = esEdited;
+    UpdateControls(false);
+    // The mask follows the typed year once the edit has finished its own
+    // change: a new mask rewrites the text, which may not happen inside
+    // the change it reports.
+    if (sender == edAppNumber && rbnPCT->Checked())
+        QMetaObject::invokeMethod(this, [this] { UpdatePctMask(); }, Qt::QueuedConnection);
+}
+
+void TFormMain::UpdatePctMask()
+{
+    if (!rbnPCT->Checked())
+        return;
+    const QString mask = PctMaskWhileTyping(edAppNumber->EditText(), edAppNumber->EditMask());
+    if (mask != edAppNumber->EditMask())
+        edAppNumber->SetEditMask(mask);
+}
+
+void TFormMain::actNewPaymentExecute()
+{
+    if (EditState == esEdited)
+        CommitEntry(true);
+    NewPayment = true;
+    {
+        const bool attached = m_entryHandlerAttached;
+        SetEntryChangeHandler(false);
+        const TScopeExit restore([this, attached] { SetEntryChangeHandler(attached); });
+        rbnJQ->SetChecked(true);
+    }
+    TPayment *payment = Document().AddPayment();
+    FillStates(*payment);
+    SelectPayment(Document().PaymentCount() + ddgMainFees->FixedRows() - 1);
+    EditState = esEdited;
+    UpdateControls(true);
+    FocusCheckedProcedure();
+}
+
+void TFormMain::actDeletePaymentExecute()
+{
+    if (!NewPayment) {
+        if (EditState != esBrowsing)
+            return;
+        if (MLMessageDlg(QStringLiteral("FrmMain.csDELETE_CONFIRM_MESSAGE"), ApplicationTitle(),
+                         MessageText(QStringLiteral("Are you sure you want to delete the selected item?")), YesNo,
+                         mlButtons)
+            != 0)
+            return;
+    }
+    DeleteCurrentPayment();
+}
+
+void TFormMain::DeleteCurrentPayment()
+{
+    Modified = true;
+    int index = ddgMainFees->Row() - ddgMainFees->FixedRows();
+    if (index < 0 || index >= Document().PaymentCount())
+        return;
+    // The next payment shown is a stored one: it gets no preselected fees.
+    NewPayment = false;
+    Document().DeletePayment(index);
+    if (Document().PaymentCount() > 0) {
+        index = std::min(index, Document().PaymentCount() - 1);
+        EditState = esBrowsing;
+        SelectPayment(ddgMainFees->FixedRows() + index);
+        UpdateControls(true);
+    } else {
+        // A batch always keeps one payment.
+        EditState = esBrowsing;
+        actNewPaymentExecute();
+    }
+}
+
+void TFormMain::actCancelOneExecute()
+{
+    if (Document().PaymentCount() == 1
+        && Document().GetPayment(0)->AppNumber.trimmed() == MessageText(QStringLiteral("Unknown"))) {
+        ddgMainFees->SetRow(ddgMainFees->FixedRows());
+        DeleteCurrentPayment();
+        return;
+    }
+    const int row = ddgMainFees->Row();
+    if (NewPayment)
+        DeleteCurrentPayment();
+    FocusCheckedProcedure();
+    ShowPayment(row - ddgMainFees->FixedRows());
+    EditState = esBrowsing;
+    UpdateControls(true);
+    NewPayment = false;
+}
+
+void TFormMain::ddgMainFeesSelectCell(bool &CanSelect)
+{
+    // The grid keeps the old row when the commit raises, and shows why.
+    if (EditState == esEdited)
+        CommitEntry(false);
+    ZeroAmountReported = false;
+    CanSelect = true;
+}
+
+void TFormMain::ddgMainFeesDLClick(int row)
+{
+    ShowPayment(row);
+}
+
+void TFormMain::PostZeroAmount(int feeCopyId, int column)
+{
+    QMetaObject::invokeMethod(this, [this, feeCopyId, column] { WMZeroAmount(feeCopyId, column); },
+                              Qt::QueuedConnection);
+}
+
+void TFormMain::PostDuplicateNumber(int paymentId)
+{
+    QMetaObject::invokeMethod(this, [this, paymentId] { WMDuplicateNumber(paymentId); }, Qt::QueuedConnection);
+}
+
+void TFormMain::WMZeroAmount(int feeCopyId, int column)
+{
+    const int row = FeeIndexOfId(FeeList().View(), feeCopyId);
+    if (row < 0)
+        return;
+    if (!ZeroAmountReported) {
+        MessageNotifier().Show(TMsgDlgType::mtWarning, ApplicationTitle(),
+                               MessageTextWith(QStringLiteral("The amount for fee %s is zero. Please change the amount."),
+                                               FeeList().View().Items(row)->FeeCodeText()),
+                               {QStringLiteral("OK")});
+    }
+    ZeroAmountReported = false;
+    ddgDetailFees->SetCol(column);
+    ddgDetailFees->SetRow(ddgDetailFees->FixedRows() + row);
+}
+
+void TFormMain::WMDuplicateNumber(int paymentId)
+{
+    const int index = PaymentList().IndexOfPaymentId(paymentId);
+    if (index < 0)
+        return;
+    const int answer =
+        MLMessageDlg(QStringLiteral("FrmMain.csDUPLICATE_NUMBER"), QStringLiteral("Warning"),
+                     MessageText(QStringLiteral(
+                         "This application number is already available in the list. Do you want to proceed?")),
+                     YesNo, mlTitle | mlButtons);
+    if (answer == 0) {
+        ddgMainFeesDLClick(ddgMainFees->Row() - ddgMainFees->FixedRows());
+        return;
+    }
+    // The old numbers go back before the payment is shown again.
+    TPayment *payment = Document().GetPayment(index);
+    payment->AppNumber = SavedAppNumber;
+    payment->PatentNumber = SavedPatentNumber;
+    PaymentList().Refresh();
+    MovePaymentList(index);
+    ShowPayment(index);
+    EditState = SavedEditState;
+    UpdateControls(true);
+    NewPayment = SavedNewPayment;
+}
+
+// --- Procedure and due date ----------------------------------------------
+
+void TFormMain::ResetJQNumber()
+{
+    if (!edAppNumber->Text().startsWith(QLatin1String("JQ"))) {
+        edAppNumber->SetText(QString());
+        edAppNumber->SetEditMask(JQNumberMask());
+    }
+    edPatentNumber->SetText(QString());
+}
+
+void TFormMain::EnablePatentNumber(bool enabled)
+{
+    edPatentNumber->SetEnabled(enabled);
+    lblPatentNumber->SetEnabled(enabled);
+}
+
+void TFormMain::rbnJQClick()
+{
+    if (!rbnJQ->Checked())
+        return;
+    ResetJQNumber();
+    EnablePatentNumber(false);
+    edAppNumber->SetEnabled(true);
+}
+
+void TFormMain::rbnPCTClick()
+{
+    if (!rbnPCT->Checked())
+        return;
+    edAppNumber->SetText(QString());
+    edAppNumber->SetEditMask(PctMaskForYear(0));
+    edPatentNumber->SetText(QString());
+    EnablePatentNumber(false);
+    edAppNumber->SetEnabled(true);
+}
+
+void TFormMain::rbnUPPClick()
+{
+    if (!rbnUPP->Checked())
+        return;
+    ResetJQNumber();
+    EnablePatentNumber(false);
+    edAppNumber->SetEnabled(false);
+}
+
+void TFormMain::edDueDateExit()
+{
+    const QDate date = edDueDate->Date();
+    if (!date.isValid()) {
+        edDueDate->SetDate(QDate());
+        return;
+    }
+    if (date < Clock::today())
+        MessageNotifier().Show(TMsgDlgType::mtWarning, ApplicationTitle(),
+                               MessageText(QStringLiteral("You have selected a due date in the past")),
+                               {QStringLiteral("OK")});
+}
+
+// --- Fees, states and filter ---------------------------------------------
+
+void TFormMain::CommitFees()
+{
+    if (TPayment *payment = CurrentPayment())
+        ::CommitFees(*payment, FeeList().View());
+}
+
+void TFormMain::CommitStates()
+{
+    TPayment *payment = CurrentPayment();
+    if (!payment || !DesignationFeeSelected())
+        return;
+    const QStringList &lines = csbStates->GetItems();
+    for (const auto &state : payment->States) {
+        const QString name = StateLineName(*Document().Template, *state);
+        for (int i = 0; i < lines.size(); ++i) {
+            if (AccountNumberOfLine(lines[i]) == name) {
+                state->Selected = csbStates->GetChecked(i);
+                break;
+            }
+        }
+    }
+}
+
+bool TFormMain::DesignationFeeSelected() const
+{
+    return m_feeList && DesignationCopySelected(FeeList().View(), Document().Template->DesignationCode);
+}
+
+void TFormMain::ShowStates(int)
+{
+    tsStates->SetTabVisible(DesignationFeeSelected());
+}
+
+void TFormMain::UpdateTotal()
+{
+    const TPayment *payment = CurrentPayment();
+    if (!payment)
+        return;
+    lblTotalValue->SetCaption(TotalLineText(SelectedFeesTotal(FeeList().View(), payment->Fees)));
+}
+
+void TFormMain::FillStates(const TTemplate &)
+{
+    // The states box is filled by the states page.
+}
+
+void TFormMain::RefreshStates()
+{
+    FillStates(*Document().Template);
+}
+
+void TFormMain::FillFilterCombo()
+{
+    // The fixed lines; the filters of the filter files follow them once the
+    // filters can be read.
+    FeeFilterId = AllFeesFilterId;
+    cmbFeeFilter->SetItems({MessageText(QStringLiteral("Show all fees (default)")),
+                            MessageText(QStringLiteral("Show selected fees"))});
+    cmbFeeFilter->SetItemIndex(0);
+    cmbFeeFilter->SetHint(cmbFeeFilter->Text());
+}
+
+void TFormMain::cmbFeeFilterSelect()
+{
+    const int chosen = cmbFeeFilter->ItemIndex() == 1 ? SelectedFeesFilterId : AllFeesFilterId;
+    if (EditState == esEdited) {
+        CommitFees();
+        CommitStates();
+    }
+    FeeFilterId = chosen;
+    cmbFeeFilter->SetHint(cmbFeeFilter->Text());
+    if (CurrentPayment()) {
+        FeeList().Reload(PaymentList().CurrentIndex, FeeFilterId, true);
+        ShowStates(PaymentList().CurrentIndex);
+        UpdateTotal();
+    }
+    UpdateControls(true);
+}
+
+void TFormMain::ApplyFilter(int, int)
+{
+    // Preselection by a named filter comes with the filter files.
 }

@@ -7,9 +7,16 @@
 
 #include <memory>
 
+class QCloseEvent;
+class QShowEvent;
 class TAction;
 class TActionList;
+class TDetailFeesDataList;
+class TGridImageHandler;
 class TMainDocument;
+class TMainFeesDataList;
+class TPayment;
+class TTemplate;
 class TSplitter;
 class TStatusBar;
 class Te3_CheckScrollBox;
@@ -96,12 +103,71 @@ public:
     Te3_CheckScrollBox *csbStates;
 
     TMainDocument &Document() const { return *m_document; }
+    TMainFeesDataList &PaymentList() const { return *m_paymentList; }
+    TDetailFeesDataList &FeeList() const { return *m_feeList; }
 
     // Restoring and saving the window layout in the settings file. The
     // program body saves it explicitly before the window is destroyed, where
     // a failed write can still be shown.
     void LoadLayout();
     void SaveLayout();
+
+    // The batch commands.
+    void actNewDocumentExecute();
+    void actOpenDocumentExecute();
+    void actSaveDocumentExecute();
+    void mniSaveASClick();
+    // The Global Settings command of the Tools menu.
+    void mniDepositAccountsClick();
+
+    // The header: with `fromSettings` after the settings dialog was
+    // confirmed (the sender is kept unless empty, the chosen account stays
+    // chosen while it is listed), else for a new or closed batch.
+    void FillHeader(bool fromSettings);
+    void UpdateControls(bool withStatesTab);
+    void UpdateCaption();
+    // Asks to save a changed batch: true when the command may go on (saved
+    // or "&No"), false for "&Cancel", a closed box or a save that did not
+    // write the file.
+    bool ConfirmSave();
+    void CloseDocument();
+    void OpenDocument(const QString &fileName);
+    QString DefaultFileName();
+    void SaveDocument(bool saveAs, const QString &fileName);
+    void CheckBeforeSave();
+    void StoreHeader();
+    void ShowDuplicateLog();
+
+    // The payment entry.
+    void CommitEntry(bool askNow);
+    void CheckZeroAmounts();
+    void ShowPayment(int index);
+    void SelectPayment(int row);
+    void SetEntryChangeHandler(bool attached);
+    void actNewPaymentExecute();
+    void actDeletePaymentExecute();
+    void actCancelOneExecute();
+    void ResetJQNumber();
+    void EnablePatentNumber(bool enabled);
+    // The two deferred messages: the zero-amount warning for a working fee
+    // copy, the duplicate-number question for a payment; each names its
+    // object by id and is dropped when the object is gone.
+    void PostZeroAmount(int feeCopyId, int column);
+    void PostDuplicateNumber(int paymentId);
+    void WMZeroAmount(int feeCopyId, int column);
+    void WMDuplicateNumber(int paymentId);
+
+    // The fees, states and filter of the current payment.
+    void CommitFees();
+    void CommitStates();
+    bool DesignationFeeSelected() const;
+    void ShowStates(int paymentIndex);
+    void UpdateTotal();
+    void FillStates(const TTemplate &source);
+    void RefreshStates();
+    void FillFilterCombo();
+    void cmbFeeFilterSelect();
+    void ApplyFilter(int filterIndex, int exceptIndex);
 
     // The window's fields.
     TMainEditState EditState = esNoDocument;
@@ -114,8 +180,12 @@ public:
     bool SavedNewPayment = false;
     QString SavedAppNumber;
     QString SavedPatentNumber;
-    // Cleared by the first activation's work, which runs once.
+    // Set until the first activation's work has begun.
     bool FirstActivation = true;
+
+protected:
+    void FormCreate() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void CreateActions();
@@ -124,6 +194,30 @@ private:
     void CreatePaymentList();
     void CreateEntry();
     void CreatePages();
+    void ConnectHandlers();
+
+    void FormActivate();
+    void FormCloseQuery(bool &CanClose);
+    void edtBatchRefNumberChange();
+    void edAppNumberChange(QWidget *sender);
+    void UpdatePctMask();
+    void edDueDateExit();
+    void rbnJQClick();
+    void rbnPCTClick();
+    void rbnUPPClick();
+    void ddgMainFeesSelectCell(bool &CanSelect);
+    void ddgMainFeesDLClick(int row);
+    // Deletes the current payment without a question (Delete, Cancel).
+    void DeleteCurrentPayment();
+    void MovePaymentList(int index);
+    void FocusCheckedProcedure();
+    TEntryFields EntryFields() const;
+    TPayment *CurrentPayment() const;
 
     std::unique_ptr<TMainDocument> m_document;
+    std::unique_ptr<TMainFeesDataList> m_paymentList;
+    std::unique_ptr<TDetailFeesDataList> m_feeList;
+    std::unique_ptr<TGridImageHandler> m_imageHandler;
+    bool m_entryHandlerAttached = false;
+    bool m_activationQueued = false;
 };
