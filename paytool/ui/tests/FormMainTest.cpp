@@ -4,6 +4,8 @@
 #include "Clock.h"
 #include "DictionaryCompleteness.h"
 #include "FileUtils.h"
+#include "IniFile.h"
+#include "MLTranslate.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
 #include "MessageNotifier.h"
@@ -621,4 +623,85 @@ TEST_F(FormMainTest, ADueDateInThePastWarnsWhenTheFieldIsLeft)
     }
     EXPECT_EQ(notifier.texts, QStringList({"You have selected a due date in the past"}));
     EXPECT_EQ(form->edDueDate->Date(), Clock::today().addDays(-1));
+}
+
+// A three-payment batch with its entry filled, in English and German: every
+// label keeps its whole caption. With BRENVIK_SHOWCASE_SECONDS set the window
+// stays on the screen that long, for a screenshot under a real X server.
+class FormMainShowcase : public FormMainTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(FormMainShowcase, AThreePaymentBatchShowsEveryCaptionWhole)
+{
+    TIniFile ini(MainIniStorage().IniFileName);
+    ini.WriteString(QStringLiteral("Main"), QStringLiteral("Language"), QString::fromLatin1(GetParam()));
+    MainIniStorage().Language = QString::fromLatin1(GetParam());
+    LoadTranslations();
+    LoadMessageTexts();
+    const QString file = writeBatch({jq("00000001"), QStringLiteral("PCT/JP2003/12345"), jq("00000003")},
+                                    [](TMainDocument &document) {
+                                        TPayment &payment = *document.GetPayment(0);
+                                        payment.FileReference = QStringLiteral("FR-2026-001");
+                                        payment.DueDate = QDate(2026, 4, 30);
+                                        feeWithId(payment, "002")->SetSelected(true);
+                                    });
+    auto form = openWindow(file);
+    form->move(0, 0);
+    const int seconds = qEnvironmentVariableIntValue("BRENVIK_SHOWCASE_SECONDS");
+    QTest::qWait(seconds > 0 ? seconds * 1000 : 50);
+    for (Te3_Label *label : form->findChildren<Te3_Label *>()) {
+        if (label->isVisible() && label != form->lblTotalValue) {
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->GetCaption().remove(QLatin1Char('&'))),
+                      label->width())
+                << label->objectName().toStdString() << ": " << label->GetCaption().toStdString();
+        }
+    }
+    for (Te3_SpeedButton *button : form->findChildren<Te3_SpeedButton *>())
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->Caption()) + 8, button->width())
+            << button->objectName().toStdString();
+    form->Modified = false;
+    form.reset();
+    MLStop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FormMainShowcase, ::testing::Values("en", "de"));
+
+TEST_F(FormMainTest, TheZeroAmountWarningComesOnceAndOnlyForAFeeStillShown)
+{
+    auto form = openWindow(writeBatch({jq("00000001")}));
+    TSyncFeeList &view = form->FeeList().View();
+    const int row = 2;
+    ScriptedNotifier notifier;
+    form->PostZeroAmount(view.Items(row)->Id, 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notifier.texts, QStringList({QStringLiteral("The amount for fee %1 is zero. Please change the amount.")
+                                               .arg(view.Items(row)->FeeCodeText())}));
+    EXPECT_EQ(form->ddgDetailFees->Row(), row + 1);
+    EXPECT_EQ(form->ddgDetailFees->Col(), 3);
+
+    // Already reported by the commit: no second box, but the flag is spent.
+    form->ZeroAmountReported = true;
+    form->PostZeroAmount(view.Items(row)->Id, 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notifier.texts.size(), 1);
+    EXPECT_FALSE(form->ZeroAmountReported);
+
+    // A copy that the fee grid no longer holds drops its message.
+    const int goneId = view.Items(row)->Id;
+    form->PostZeroAmount(goneId, 3);
+    form->FeeList().Reload(0, SelectedFeesFilterId, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notifier.texts.size(), 1);
+}
+
+TEST_F(FormMainTest, HeaderChangesMarkAnOpenBatchOnly)
+{
+    TFormMain form;
+    form.edtBatchRefNumber->SetText(QStringLiteral("X"));
+    EXPECT_FALSE(form.Modified);
+    auto opened = openWindow(writeBatch({jq("00000001")}));
+    opened->edtBatchRefNumber->SetText(QStringLiteral("X"));
+    EXPECT_TRUE(opened->Modified);
+    EXPECT_EQ(opened->EditState, esBrowsing);
 }
