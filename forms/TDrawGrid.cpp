@@ -839,6 +839,12 @@ void TDrawGrid::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, b
                 m_moveFrom = cell.Y;
             }
         } else if (cell.X >= 0 && cell.Y >= 0) {
+            // The class library's press always selects: a press on the
+            // current cell is heard by OnSelectCell too, though nothing moves.
+            if (cell.X == m_current.X && cell.Y == m_current.Y && OnSelectCell) {
+                bool canSelect = true;
+                OnSelectCell(cell.X, cell.Y, canSelect);
+            }
             FocusCell(cell.X, cell.Y, false, Shift & Qt::ShiftModifier);
             m_gridState = gsSelecting;
         }

@@ -131,7 +131,22 @@ TEST_F(DrawGridTest, DoubleClickFiresFirstThenThePressWithTheDoubleFlag)
     // A double click arrives as press, release, then the double-click event.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CentreOf(1, 1));
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CentreOf(1, 1));
-    EXPECT_EQ(log, (QStringList{"down", "click 1,1", "up", "dblclick", "down double"})) << log.join('|').toStdString();
+    EXPECT_EQ(log, (QStringList{"select 1,1", "down", "click 1,1", "up", "dblclick", "down double"}))
+        << log.join('|').toStdString();
+}
+
+TEST_F(DrawGridTest, APressOnTheCurrentCellIsHeardBySelectCellBeforeTheMouseDown)
+{
+    grid->SetRow(4);
+    grid->SetCol(2);
+    log.clear();
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, CentreOf(2, 4));
+    EXPECT_EQ(log, (QStringList{"select 2,4", "down"}));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, CentreOf(2, 4));
+    // Moving to the current cell from code asks nothing.
+    log.clear();
+    grid->SetRow(4);
+    EXPECT_EQ(log, QStringList());
 }
 
 TEST_F(DrawGridTest, KeysAndWheelMoveThroughFocusCell)

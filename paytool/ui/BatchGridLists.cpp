@@ -1,6 +1,5 @@
 #include "BatchGridLists.h"
 
-#include "Exceptions.h"
 #include "FeeFilter.h"
 #include "FlagScope.h"
 #include "GridImageNames.h"
@@ -17,12 +16,7 @@
 
 namespace {
 
-TMainDocument *checkedDocument(TMainDocument *document)
-{
-    if (!document)
-        throw Exception(QStringLiteral("Main document is not assigned"));
-    return document;
-}
+constexpr const char *NoDocument = "Main document is not assigned";
 
 // "#,##0.00" with the regional separators, of the amount cut to cents.
 QString amountText(Currency amount)
@@ -38,14 +32,6 @@ QString reductionText(Currency reduction)
     if (reduction == Currency::FromUnits(-1))
         return QStringLiteral("----");
     return reduction.ToShortText(TRegionalSettings::Current().DecimalSeparator);
-}
-
-TDLCellText cellOf(int ACol, int &FirstCol, QString text)
-{
-    FirstCol = ACol;
-    TDLCellText cell;
-    cell.Text = std::move(text);
-    return cell;
 }
 
 // Sets up the typed editor of a fee grid column.
@@ -68,7 +54,7 @@ void setUpEditor(Te3_DLDrawGrid &grid, int col, TEditTypes type, int integerPlac
 // --- TMainFeesDataList ------------------------------------------------------
 
 TMainFeesDataList::TMainFeesDataList(QObject *owner, TMainDocument *document)
-    : TDGDataListClient(owner), m_document(checkedDocument(document))
+    : TDGDataListClient(owner), m_document(ListGrid::Required(document, NoDocument))
 {
     OnSort = [this](int col, QChar order, bool &sorted) { SortRows(col, order, sorted); };
 }
@@ -88,15 +74,15 @@ void TMainFeesDataList::InitGrid()
 TDLCellText TMainFeesDataList::GetCellText(int ACol, int ARow, int &FirstCol)
 {
     if (ARow < 0 || ARow >= m_document->PaymentCount())
-        return cellOf(ACol, FirstCol, {});
+        return ListGrid::Cell(ACol, FirstCol, {});
     const TPayment &payment = *m_document->GetPayment(ARow);
     switch (ACol) {
     case 0:
-        return cellOf(ACol, FirstCol, payment.ShownNumber());
+        return ListGrid::Cell(ACol, FirstCol, payment.ShownNumber());
     case 1:
-        return cellOf(ACol, FirstCol, payment.OwnerName);
+        return ListGrid::Cell(ACol, FirstCol, payment.OwnerName);
     default:
-        return cellOf(ACol, FirstCol, {});
+        return ListGrid::Cell(ACol, FirstCol, {});
     }
 }
 
@@ -142,7 +128,7 @@ void TMainFeesDataList::SortRows(int Column, QChar Order, bool &)
 // --- TDetailFeesDataList ----------------------------------------------------
 
 TDetailFeesDataList::TDetailFeesDataList(QObject *owner, TMainDocument *document)
-    : TDGDataListClient(owner), m_document(checkedDocument(document)), m_view(std::make_unique<TSyncFeeList>())
+    : TDGDataListClient(owner), m_document(ListGrid::Required(document, NoDocument)), m_view(std::make_unique<TSyncFeeList>())
 {
     Fill(0, AllFeesFilterId, false);
     OnSort = [this](int col, QChar order, bool &sorted) { SortRows(col, order, sorted); };
@@ -222,25 +208,25 @@ void TDetailFeesDataList::InitGrid()
 TDLCellText TDetailFeesDataList::GetCellText(int ACol, int ARow, int &FirstCol)
 {
     if (ARow < 0 || ARow >= m_view->Count())
-        return cellOf(ACol, FirstCol, {});
+        return ListGrid::Cell(ACol, FirstCol, {});
     const TFeeData &fee = *m_view->Items(ARow);
     switch (ACol) {
     case 0:
-        return cellOf(ACol, FirstCol, CheckImageName(fee.Selected()));
+        return ListGrid::Cell(ACol, FirstCol, CheckImageName(fee.Selected()));
     case 1:
-        return cellOf(ACol, FirstCol, fee.FeeCodeText());
+        return ListGrid::Cell(ACol, FirstCol, fee.FeeCodeText());
     case 2:
-        return cellOf(ACol, FirstCol, fee.Description());
+        return ListGrid::Cell(ACol, FirstCol, fee.Description());
     case 3:
-        return cellOf(ACol, FirstCol, amountText(fee.Amount()));
+        return ListGrid::Cell(ACol, FirstCol, amountText(fee.Amount()));
     case 4:
-        return cellOf(ACol, FirstCol, reductionText(fee.Reduction));
+        return ListGrid::Cell(ACol, FirstCol, reductionText(fee.Reduction));
     case 5:
-        return cellOf(ACol, FirstCol, QString::number(fee.Quantity));
+        return ListGrid::Cell(ACol, FirstCol, QString::number(fee.Quantity));
     case 6:
-        return cellOf(ACol, FirstCol, amountText(fee.Total));
+        return ListGrid::Cell(ACol, FirstCol, amountText(fee.Total));
     default:
-        return cellOf(ACol, FirstCol, {});
+        return ListGrid::Cell(ACol, FirstCol, {});
     }
 }
 

@@ -68,4 +68,12 @@ void SetCurrentDataRow(TDGDataListClient &list, int row)
         grid->SetRow(row + grid->FixedRows());
 }
 
+TDLCellText Cell(int ACol, int &FirstCol, QString text)
+{
+    FirstCol = ACol;
+    TDLCellText cell;
+    cell.Text = std::move(text);
+    return cell;
+}
+
 } // namespace ListGrid

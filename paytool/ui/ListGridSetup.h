@@ -5,9 +5,11 @@
 
 #include <QString>
 
+#include "Exceptions.h"
+#include "TDGDataListClient.h"
+
 #include <initializer_list>
 
-class TDGDataListClient;
 class Te3_DLDrawGrid;
 
 // How a list of the payment tool sets up one column of its data-list grid.
@@ -48,5 +50,18 @@ void SetUp(TDGDataListClient &list, int count, std::initializer_list<TListColumn
 int CurrentDataRow(const TDGDataListClient &list);
 // Moves the highlight to data row `row`.
 void SetCurrentDataRow(TDGDataListClient &list, int row);
+
+// A plain cell of column `ACol` with `text` (FirstCol := ACol).
+TDLCellText Cell(int ACol, int &FirstCol, QString text = QString());
+
+// `object`, or an Exception with `message` when it is none: the lists
+// raise it for the record they show.
+template<typename T>
+T *Required(T *object, const char *message)
+{
+    if (!object)
+        throw Exception(QString::fromUtf8(message));
+    return object;
+}
 
 } // namespace ListGrid

@@ -8,6 +8,7 @@
 #include "MessageNotifier.h"
 #include "MessageTexts.h"
 #include "ProgramGlobals.h"
+#include "SelectTemplateChooser.h"
 
 #include <QApplication>
 
@@ -32,6 +33,10 @@ int RunProgramBody(const QStringList &arguments)
     MLSetVariant(TMLVariant::PaymentTool);
     MLSetProgramArguments(arguments);
     PaytoolUnitStart();
+    // Several templates in force on one day are offered in the "Select
+    // Template" dialog for as long as the program runs.
+    TSelectTemplateChooser templateChooser;
+    SetTemplateChooser(&templateChooser);
 
     std::unique_ptr<TFormMain> mainWindow;
     int exitCode = 0;
@@ -53,6 +58,7 @@ int RunProgramBody(const QStringList &arguments)
         exitCode = 1;
     }
     MLStop();
+    SetTemplateChooser(nullptr);
 
     PaytoolUnitEnd();
     // The layout is written while the window still exists, where a failed

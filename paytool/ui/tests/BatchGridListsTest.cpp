@@ -1,6 +1,7 @@
 #include "BatchGridLists.h"
 
 #include "Exceptions.h"
+#include "ListCells.h"
 #include "FeeFilter.h"
 #include "GridImageHandler.h"
 #include "MainDocument.h"
@@ -45,21 +46,8 @@ protected:
         return payment;
     }
 
-    static QString cell(TDGDataListClient &list, int col, int row)
-    {
-        int firstCol = -1;
-        const QString text = list.GetCellText(col, row, firstCol).Text;
-        EXPECT_EQ(firstCol, col);
-        return text;
-    }
-
-    static QStringList column(TDGDataListClient &list, int col, int rows)
-    {
-        QStringList texts;
-        for (int row = 0; row < rows; ++row)
-            texts << cell(list, col, row);
-        return texts;
-    }
+    static QString cell(TDGDataListClient &list, int col, int row) { return cellText(list, col, row); }
+    static QStringList column(TDGDataListClient &list, int col, int rows) { return columnTexts(list, col, rows); }
 
     // The fee IDs in the fee grid, with their selection and filter mark.
     static QStringList viewFees(const TDetailFeesDataList &list)
@@ -85,15 +73,8 @@ protected:
 
 TEST_F(BatchGridListsTest, ListsRefuseAMissingDocument)
 {
-    for (const auto &create : {std::function<void()>([] { TMainFeesDataList(nullptr, nullptr); }),
-                               std::function<void()>([] { TDetailFeesDataList(nullptr, nullptr); })}) {
-        try {
-            create();
-            ADD_FAILURE() << "no exception";
-        } catch (const Exception &error) {
-            EXPECT_EQ(error.Message(), "Main document is not assigned");
-        }
-    }
+    expectEachRaises({[] { TMainFeesDataList(nullptr, nullptr); }, [] { TDetailFeesDataList(nullptr, nullptr); }},
+                     "Main document is not assigned");
 }
 
 TEST_F(BatchGridListsTest, PaymentListShowsTheUnitaryPatentNumberAndSortsByIt)

@@ -1,0 +1,121 @@
+#include "TemplateDataList.h"
+
+#include "GridImageNames.h"
+#include "ListGridSetup.h"
+#include "RecordComparisons.h"
+#include "RegionalSettings.h"
+#include "Template.h"
+
+#include <QStringList>
+
+namespace {
+
+// The English, German and French texts that a fee has, one per line.
+QString allTexts(const TFeeData &fee)
+{
+    QStringList texts;
+    for (const QString &text : {fee.Text, fee.TextDe, fee.TextFr}) {
+        if (!text.isEmpty())
+            texts << text;
+    }
+    return texts.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+TTemplateDataList::TTemplateDataList(QObject *owner, TTemplate *templ)
+    : TTemplateRecordsList(owner, templ, 3)
+{
+    m_template->LoadFees(true);
+    OnSort = [this](int col, QChar order, bool &sorted) { SortRows(col, order, sorted); };
+}
+
+void TTemplateDataList::InitGrid()
+{
+    TDGDataListClient::InitGrid();
+    const TListColumn fixed{.Alignment = taCenter, .VertAlign = vaCenter, .FixedWidth = true};
+    TListColumn code = fixed;
+    code.Title = "Fee code";
+    TListColumn feeId = fixed;
+    feeId.Title = "Fee ID";
+    const TListColumn description{.Title = "Description", .Width = 378, .VertAlign = vaTopJustify};
+    TListColumn amount = fixed;
+    amount.Title = "Amount EUR";
+    amount.Width = 81;
+    amount.Alignment = taRightJustify;
+    TListColumn quantity = fixed;
+    quantity.Title = "Default quantity";
+    quantity.Alignment = taRightJustify;
+    TListColumn check = fixed;
+    check.Width = 34;
+    check.Type = csImage;
+    TListColumn readOnly = check;
+    readOnly.Title = "Read only";
+    TListColumn reduction = check;
+    reduction.Title = "(+/-)";
+    TListColumn dual = check;
+    dual.Title = "Dual selected";
+    ListGrid::SetUp(*this, m_template->FeeCount(),
+                    {code, feeId, description, amount, quantity, readOnly, reduction, dual}, true);
+}
+
+TDLCellText TTemplateDataList::GetCellText(int ACol, int ARow, int &FirstCol)
+{
+    if (ARow < 0 || ARow >= m_template->FeeCount())
+        return ListGrid::Cell(ACol, FirstCol);
+    const TFeeData &fee = *m_template->Fee(ARow);
+    const TRegionalSettings &regional = TRegionalSettings::Current();
+    switch (ACol) {
+    case 0:
+        return ListGrid::Cell(ACol, FirstCol, fee.FeeCodeText());
+    case 1:
+        return ListGrid::Cell(ACol, FirstCol, fee.FeeId());
+    case 2:
+        return ListGrid::Cell(ACol, FirstCol, allTexts(fee));
+    case 3:
+        return ListGrid::Cell(ACol, FirstCol,
+                              fee.Amount().ToGroupedText(regional.DecimalSeparator, regional.ThousandSeparator));
+    case 4:
+        return ListGrid::Cell(ACol, FirstCol, QString::number(fee.DefaultQuantity));
+    case 5:
+        return ListGrid::Cell(ACol, FirstCol, CheckImageName(fee.ReadOnly));
+    case 6:
+        return ListGrid::Cell(ACol, FirstCol, CheckImageName(fee.ReductionType()));
+    case 7:
+        return ListGrid::Cell(ACol, FirstCol, CheckImageName(fee.DualSelected));
+    default:
+        return ListGrid::Cell(ACol, FirstCol);
+    }
+}
+
+void TTemplateDataList::Refresh()
+{
+    ListGrid::SetRows(*this, m_template->FeeCount());
+    if (m_template->FeeCount() == 0)
+        return;
+    if (SortIsRemembered())
+        Sort(SortColumn, SortOrder);
+    else
+        m_template->SortFees(CompareFeeCodeAmount, u'A');
+}
+
+void TTemplateDataList::SortRows(int Column, QChar Order, bool &)
+{
+    RememberSort(Column, Order);
+    if (m_template->FeeCount() == 0)
+        return;
+    switch (Column) {
+    case 0:
+    case 1:
+        m_template->SortFees(CompareFeeId, Order);
+        break;
+    case 2:
+        m_template->SortFees(CompareFeeText, Order);
+        break;
+    case 3:
+        m_template->SortFees(CompareFeeAmount, Order);
+        break;
+    default:
+        break;
+    }
+}
