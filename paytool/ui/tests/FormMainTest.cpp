@@ -3,6 +3,7 @@
 #include "BatchGridLists.h"
 #include "Clock.h"
 #include "DictionaryCompleteness.h"
+#include "FeeFilter.h"
 #include "FileUtils.h"
 #include "IniFile.h"
 #include "MLTranslate.h"
@@ -704,4 +705,44 @@ TEST_F(FormMainTest, HeaderChangesMarkAnOpenBatchOnly)
     opened->edtBatchRefNumber->SetText(QStringLiteral("X"));
     EXPECT_TRUE(opened->Modified);
     EXPECT_EQ(opened->EditState, esBrowsing);
+}
+
+TEST_F(FormMainTest, ADeletedNewPaymentLeavesNoPreselectionInTheStoredOneShownNext)
+{
+    auto form = openWindow(writeBatch({jq("00000001"), jq("00000002")}, [](TMainDocument &document) {
+        feeWithId(*document.GetPayment(1), "001")->SetSelected(false);
+    }));
+    FilterList().push_back(std::make_unique<TFilterInfo>(QStringLiteral("Search"), QStringList({"002=1"})));
+    form->FeeFilterId = FilterList().back()->Id;
+    form->actNewPayment->Execute();
+    ASSERT_TRUE(form->FeeList().View().FindByFeeId(QStringLiteral("002"))->Selected());
+    form->actCancelOne->Execute();
+    ASSERT_EQ(form->Document().PaymentCount(), 2);
+    EXPECT_EQ(currentRow(*form), 1);
+    EXPECT_FALSE(form->NewPayment);
+    EXPECT_FALSE(form->FeeList().View().FindByFeeId(QStringLiteral("002"))->Selected());
+    form->edApplicant->SetText(QStringLiteral("Changed"));
+    expectRaises([&] { form->CommitEntry(true); form->CheckBeforeSave(); },
+                 QStringLiteral("At least one fee must be chosen!"));
+}
+
+TEST_F(FormMainTest, TheFirstActivationRunsOnceAfterTheWindowIsShown)
+{
+    TMainIniStorage &settings = MainIniStorage();
+    settings.Update = true;
+    settings.Days = 0;
+    settings.MainDir = TestEnvironment::freshDir(QStringLiteral("client"));
+    ScriptedNotifier notifier;
+    notifier.answers = {QStringLiteral("&No"), QStringLiteral("&No")};
+    TFormMain form;
+    EXPECT_TRUE(form.FirstActivation);
+    form.show();
+    EXPECT_TRUE(notifier.texts.isEmpty()); // not from inside the show
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notifier.texts, QStringList({"Would you like to run Live Update?"}));
+    EXPECT_FALSE(form.FirstActivation);
+    form.hide();
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notifier.texts.size(), 1);
 }
