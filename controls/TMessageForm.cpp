@@ -147,6 +147,7 @@ std::unique_ptr<TMessageForm> CreateMessageForm(const QString &Text, TMessageKin
 {
     auto form = std::make_unique<TMessageForm>();
     form->setFont(QApplication::font("QMessageBox"));
+    form->SetBorderStyle(bsDialog);
     const QFont font = form->font();
     const KindInfo kind = InfoOf(Kind);
     const bool hasIcon = kind.title != nullptr;
@@ -170,9 +171,14 @@ std::unique_ptr<TMessageForm> CreateMessageForm(const QString &Text, TMessageKin
     }
     buttonWidth = std::max(buttonWidth, 75);
 
+    // The size limits hold for the window, its frame included; the client
+    // area gets what the frame leaves.
     const QSize screen = ScreenSize();
     const int maxWidth = screen.width() / 2;
     const int maxHeight = screen.height() / 2;
+    const QMargins frame = form->FrameMargins();
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
 
     const int iconWidth = hasIcon ? horzSpacing + 32 : 0;
     const int textWidthLimit = maxWidth - iconWidth - 2 * horzMargin;
@@ -211,18 +217,21 @@ std::unique_ptr<TMessageForm> CreateMessageForm(const QString &Text, TMessageKin
     // break where they did; it is broken narrower only where the dialog
     // cannot grow by the scroll bar's width.
     const bool textScrolls =
-        iconTextHeight + buttonHeight + vertSpacing + 2 * vertMargin + checkHeight > maxHeight;
+        iconTextHeight + buttonHeight + vertSpacing + 2 * vertMargin + checkHeight + frameHeight > maxHeight;
     const int scrollBarWidth = textScrolls ? form->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
     if (textSize.width() > textWidthLimit - scrollBarWidth)
         textSize = TextMeasure::WrappedExtent(font, Text, textWidthLimit - scrollBarWidth);
     const int iconTextWidth = iconWidth + textSize.width() + scrollBarWidth;
 
-    const int clientWidth = std::clamp(std::max({checkWidth, iconTextWidth, buttonGroupWidth}) + 2 * horzMargin,
-                                       200, std::max(maxWidth, 200));
-    const int clientHeight =
-        std::min(iconTextHeight + buttonHeight + vertSpacing + 2 * vertMargin + checkHeight, maxHeight);
+    const int windowWidth =
+        std::clamp(std::max({checkWidth, iconTextWidth, buttonGroupWidth}) + 2 * horzMargin + frameWidth, 200,
+                   std::max(maxWidth, 200));
+    const int windowHeight = std::min(
+        iconTextHeight + buttonHeight + vertSpacing + 2 * vertMargin + checkHeight + frameHeight, maxHeight);
+    const int clientWidth = windowWidth - frameWidth;
+    const int clientHeight = windowHeight - frameHeight;
     form->SetClientSize(clientWidth, clientHeight);
-    form->move(screen.width() / 2 - form->width() / 2, screen.height() / 2 - form->height() / 2);
+    form->move(screen.width() / 2 - windowWidth / 2, screen.height() / 2 - windowHeight / 2);
     form->SetCaption(hasIcon ? QLatin1String(kind.title) : QGuiApplication::applicationDisplayName());
 
     if (hasIcon) {

@@ -629,6 +629,22 @@ void TDrawGrid::DrawGridLines(QPainter &painter, const QVector<QPair<int, int>> 
 
 // --- keys -----------------------------------------------------------------
 
+namespace {
+
+// Raises a key event with the virtual-key code of `qtKey`; the handler's
+// Key = 0 consumes the key.
+void RaiseKeyEvent(const TDrawGrid::TKeyEvent &event, int &qtKey, Qt::KeyboardModifiers modifiers)
+{
+    int key = VirtualKeyFromQt(qtKey);
+    if (!event || key == 0)
+        return;
+    event(key, ShiftStateFromQt(modifiers));
+    if (key == 0)
+        qtKey = 0;
+}
+
+} // namespace
+
 void TDrawGrid::keyPressEvent(QKeyEvent *event)
 {
     int key = event->key();
@@ -644,8 +660,7 @@ void TDrawGrid::keyPressEvent(QKeyEvent *event)
 void TDrawGrid::keyReleaseEvent(QKeyEvent *event)
 {
     int key = event->key();
-    if (OnKeyUp)
-        OnKeyUp(key, event->modifiers());
+    RaiseKeyEvent(OnKeyUp, key, event->modifiers());
     event->accept();
 }
 
@@ -671,8 +686,7 @@ bool TDrawGrid::focusNextPrevChild(bool next)
 
 void TDrawGrid::KeyDown(int &Key, Qt::KeyboardModifiers Shift)
 {
-    if (OnKeyDown)
-        OnKeyDown(Key, Shift);
+    RaiseKeyEvent(OnKeyDown, Key, Shift);
     if (Key == 0)
         return;
     const bool ctrl = Shift & Qt::ControlModifier;

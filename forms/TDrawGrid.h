@@ -2,6 +2,7 @@
 
 #include "TControl.h"
 #include "TGraphics.h"
+#include "VirtualKeys.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>
@@ -76,7 +77,9 @@ public:
     using TMouseEvent = std::function<void(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, bool Double,
                                            int X, int Y)>;
     using TMouseMoveEvent = std::function<void(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X, int Y)>;
-    using TKeyEvent = std::function<void(int &Key, Qt::KeyboardModifiers Shift)>;
+    // Key is a virtual-key code (VirtualKeys.h); keys without one do not
+    // reach the handler, which consumes a key by setting Key to 0.
+    using TKeyEvent = std::function<void(int &Key, TShiftState Shift)>;
     using TKeyPressEvent = std::function<void(QChar &Key)>;
     using TMovedEvent = std::function<void(int FromIndex, int ToIndex)>;
     using TGetEditEvent = std::function<void(int ACol, int ARow, QString &Value)>;

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -31,6 +32,27 @@ void TForm::SetClientSize(int width, int height)
     else
         resize(width, height + MenuBarHeight());
     PlaceClient();
+}
+
+QMargins TForm::FrameMargins() const
+{
+    if (!isWindow() || m_borderStyle == bsNone)
+        return {};
+    // The window system tells the frame once the window exists; a window
+    // manager tells it only when it has framed the window, and until then
+    // the frame of another framed window of the program stands in: the
+    // manager frames them alike.
+    winId();
+    if (const QMargins own = windowHandle()->frameMargins(); !own.isNull())
+        return own;
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        if (other == this || !other->isVisible() || !other->windowHandle()
+            || other->windowType() == Qt::Popup || other->windowType() == Qt::ToolTip)
+            continue;
+        if (const QMargins margins = other->windowHandle()->frameMargins(); !margins.isNull())
+            return margins;
+    }
+    return {};
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle value)
@@ -102,6 +124,8 @@ void TForm::SetMenu(TMainMenu *menu)
     if (!m_menuBar) {
         m_menuBar = new QMenuBar(this);
         m_menuBar->setNativeMenuBar(false);
+        // Qt shows a child made after its window was shown only when asked.
+        m_menuBar->show();
     }
     m_menuBar->clear();
     if (menu)
@@ -299,8 +323,11 @@ void TForm::PlaceAtFirstShow()
         area = owner->frameGeometry();
     else if (m_position != poDesigned && screen())
         area = screen()->availableGeometry();
+    // The window, frame and all, is centred; move() places the frame.
+    const QMargins frame = FrameMargins();
+    const QSize window = size().grownBy(frame);
     if (area.isValid())
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+        move(area.x() + (area.width() - window.width()) / 2, area.y() + (area.height() - window.height()) / 2);
 }
 
 void TForm::resizeEvent(QResizeEvent *event)

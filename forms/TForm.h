@@ -58,6 +58,12 @@ public:
     int ClientWidth() const { return ClientWidget()->width(); }
     int ClientHeight() const { return ClientWidget()->height(); }
 
+    // The frame the window system draws round the form (title bar and
+    // borders); the form's size limits and its centring count it, as the
+    // class library's window size does. None for a borderless form or one
+    // placed into a container.
+    QMargins FrameMargins() const;
+
     // The main menu shown in a bar above the client area.
     TMainMenu *Menu() const { return m_menu; }
     void SetMenu(TMainMenu *menu);

@@ -182,7 +182,7 @@ TEST_F(EditableGrid, EscapeDropsTheTypedTextAndCtrlEscapeGoesOn)
 
     log.clear();
     int seen = 0;
-    grid->OnKeyDown = [&](int &key, Qt::KeyboardModifiers) { seen += key == Qt::Key_Escape; };
+    grid->OnKeyDown = [&](int &key, TShiftState) { seen += key == VK_ESCAPE; };
     QTest::keyClick(grid, Qt::Key_F2);
     QTest::keyClick(grid->Editor(), Qt::Key_Escape, Qt::ControlModifier);
     EXPECT_EQ(seen, 1);               // the class library had it

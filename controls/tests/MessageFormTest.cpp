@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 // Every character `perChar` pixels wide, every line 16 high: layout results
@@ -75,6 +77,13 @@ protected:
     }
 
     static QSize Screen() { return QGuiApplication::primaryScreen()->geometry().size(); }
+    // The window's size, its frame included: the offscreen platform frames
+    // every window with 2 pixels on each side.
+    static QSize WindowSize(const TMessageForm &form)
+    {
+        EXPECT_EQ(form.FrameMargins(), QMargins(2, 2, 2, 2));
+        return QSize(form.ClientWidth(), form.ClientHeight()).grownBy(form.FrameMargins());
+    }
 
 private:
     QTimer m_guard;
@@ -118,15 +127,17 @@ TEST_F(MessageForm, LongCaptionIsCutWithItsFullTextAsHint)
 {
     const QString longCaption = QStringLiteral("A very long caption indeed for a button that is wide");
     const auto form = CreateMessageForm(QStringLiteral("Choose"), mkCustom, {"&Yes", longCaption}, QString());
-    EXPECT_EQ(form->ClientWidth(), 400);
+    EXPECT_EQ(WindowSize(*form).width(), 400);
     ASSERT_EQ(form->Buttons().size(), 2);
+    // Two buttons share the client width less the margins: 180 each, room
+    // for 22 characters and the dots.
     const Te3_SpeedButton *cut = form->Buttons()[1];
-    EXPECT_EQ(cut->Caption(), longCaption.left(23) + "...");
+    EXPECT_EQ(cut->Caption(), longCaption.left(22) + "...");
     EXPECT_EQ(cut->Hint(), longCaption);
     EXPECT_EQ(form->Buttons()[0]->Caption(), "&Yes");
     EXPECT_EQ(form->Buttons()[0]->Hint(), "");
-    EXPECT_EQ(cut->width(), 182);
-    EXPECT_TRUE(form->DialogText().contains("Yes   " + longCaption.left(23) + "...   "));
+    EXPECT_EQ(cut->width(), 180);
+    EXPECT_TRUE(form->DialogText().contains("Yes   " + longCaption.left(22) + "...   "));
 }
 
 TEST_F(MessageForm, ButtonRowOfNarrowButtonsStillFits)
@@ -135,9 +146,9 @@ TEST_F(MessageForm, ButtonRowOfNarrowButtonsStillFits)
     const auto form = CreateMessageForm(QStringLiteral("Pick one"), mkCustom,
                                         {"&A", "&B", "&C", "&D", "&E", "&F"}, QString());
     ASSERT_EQ(form->Buttons().size(), 6);
-    EXPECT_EQ(form->ClientWidth(), 400);
+    EXPECT_EQ(WindowSize(*form).width(), 400);
     for (const Te3_SpeedButton *button : form->Buttons()) {
-        EXPECT_EQ(button->width(), 59);
+        EXPECT_EQ(button->width(), 58);
         EXPECT_LE(button->geometry().right(), form->ClientWidth() - 1);
         EXPECT_GE(button->x(), 0);
     }
@@ -150,10 +161,9 @@ TEST_F(MessageForm, TallTextScrollsAndButtonsStayVisible)
         lines.append(QStringLiteral("Line %1").arg(i));
     const auto form = CreateMessageForm(lines.join('\n'), mkCustom, {"&OK"}, QStringLiteral("Remember"));
     ASSERT_NE(form->ScrollBox(), nullptr);
-    const int height = Screen().height() / 2;
-    EXPECT_EQ(form->ClientHeight(), height);
-    EXPECT_EQ(form->ClientWidth(), 200);
-    EXPECT_EQ(form->ScrollBox()->geometry(), QRect(14, 16, 200 - 14 - 14, height - 16 - 20 - 37 - 28 - 16));
+    EXPECT_EQ(WindowSize(*form), QSize(200, Screen().height() / 2));
+    EXPECT_EQ(form->ScrollBox()->geometry(),
+              QRect(14, 16, form->ClientWidth() - 14 - 14, form->ClientHeight() - 16 - 20 - 37 - 28 - 16));
     EXPECT_EQ(form->ScrollBox()->BorderStyle(), bsNone);
     EXPECT_EQ(form->MessageLabel->ParentControl(), form->ScrollBox());
     EXPECT_EQ(form->MessageLabel->height(), 30 * 16);
@@ -177,6 +187,61 @@ TEST_F(MessageForm, TallTextKeepsItsLineBreaksBesideTheScrollBar)
     const int scrollBar = form->ScrollBox()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     EXPECT_LE(form->MessageLabel->width() + scrollBar, form->ScrollBox()->width());
 }
+
+// The limits hold for the window as shown, frame and all: at least 200 wide,
+// at most half the screen wide and high.
+constexpr int HalfTheScreen = -1;
+
+struct WindowLimitCase {
+    const char *name;
+    QString text;
+    QStringList buttons;
+    QSize window; // HalfTheScreen: half the screen's width or height
+};
+
+void PrintTo(const WindowLimitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class MessageFormWindowLimits : public MessageForm, public ::testing::WithParamInterface<WindowLimitCase>
+{
+};
+
+TEST_P(MessageFormWindowLimits, HoldForTheWindowFrameIncluded)
+{
+    const WindowLimitCase &c = GetParam();
+    const QSize window(c.window.width() == HalfTheScreen ? Screen().width() / 2 : c.window.width(),
+                       c.window.height() == HalfTheScreen ? Screen().height() / 2 : c.window.height());
+    const auto form = CreateMessageForm(c.text, mkCustom, c.buttons, QString());
+    EXPECT_EQ(WindowSize(*form), window);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_EQ(form->frameGeometry().size(), window);
+    EXPECT_EQ(form->minimumSize(), form->maximumSize()); // a dialog keeps its size
+    // Centred on the screen, frame and all.
+    EXPECT_LE(std::abs(form->frameGeometry().center().x() - Screen().width() / 2), 1);
+    EXPECT_LE(std::abs(form->frameGeometry().center().y() - Screen().height() / 2), 1);
+}
+
+QString Lines(int count)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines.append(QStringLiteral("Line %1").arg(i));
+    return lines.join('\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MessageFormWindowLimits,
+    ::testing::Values(WindowLimitCase{"NarrowTextGetsTheMinimumWidth", "Hi", {"&OK"}, QSize(200, 96 + 4)},
+                      WindowLimitCase{"WideButtonRowGetsHalfTheScreenWidth",
+                                      "Hi",
+                                      {"&One", "&Two", "T&hree", "&Four", "Fi&ve"},
+                                      QSize(HalfTheScreen, 96 + 4)},
+                      WindowLimitCase{"TallTextGetsHalfTheScreenHeight", Lines(60), {"&OK"},
+                                      QSize(200, HalfTheScreen)}),
+    [](const ::testing::TestParamInfo<WindowLimitCase> &info) { return std::string(info.param.name); });
 
 TEST_F(MessageForm, IconKindShowsItsImageAndTitle)
 {

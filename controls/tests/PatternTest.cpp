@@ -6,14 +6,19 @@
 #include "RecordingNotifier.h"
 #include "Te3_Edit.h"
 #include "Te3_Label.h"
+#include "Te3_MainMenu.h"
 #include "Te3_Panel.h"
 #include "Te3_RadioButton.h"
+#include "Te3_ScrollBox.h"
 #include "Te3_SpeedButton.h"
+#include "TMenuItem.h"
 #include "TMessageForm.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
 #include <QScreen>
@@ -364,6 +369,16 @@ TEST_F(FormEventsTest, ShowAndCloseRunTheEventsInTheClassLibrarysOrder)
     EXPECT_EQ(events.mid(0, 3), (QStringList{QStringLiteral("CloseQuery"), QStringLiteral("Close"), QStringLiteral("Hide")}));
 }
 
+TEST_F(FormEventsTest, ClosingTheActiveFormDeactivatesItAfterOnHide)
+{
+    ASSERT_TRUE(ShowActive(form));
+    events.clear();
+    form->Close();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return events.contains(QStringLiteral("Deactivate")); }, 2000));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("CloseQuery"), QStringLiteral("Close"), QStringLiteral("Hide"),
+                                   QStringLiteral("Deactivate")}));
+}
+
 TEST_F(FormEventsTest, CloseQueryAndCloseActionKeepOrFreeTheForm)
 {
     ASSERT_TRUE(ShowActive(form));
@@ -422,8 +437,35 @@ TEST_F(FormEventsTest, ADialogFormKeepsItsSizeAndHasNoMinimiseOrMaximise)
     EXPECT_EQ(form->maximumSize(), QSize(300, 120));
 
     ASSERT_TRUE(ShowActive(form));
+    // The window is centred with its frame.
     const QRect screen = form->screen()->availableGeometry();
-    EXPECT_EQ(form->pos(), QPoint(screen.x() + (screen.width() - 300) / 2, screen.y() + (screen.height() - 120) / 2));
+    const QSize window = QSize(300, 120).grownBy(form->FrameMargins());
+    ASSERT_NE(window, QSize(300, 120));
+    EXPECT_EQ(form->frameGeometry(),
+              QRect(QPoint(screen.x() + (screen.width() - window.width()) / 2,
+                           screen.y() + (screen.height() - window.height()) / 2),
+                    window));
+}
+
+TEST_F(FormEventsTest, BorderIconsGiveTheTitleBarsButtons)
+{
+    struct Case {
+        TFormBorderStyle style;
+        TBorderIcons icons;
+        bool close, minimise, maximise;
+    };
+    for (const Case &c : {Case{bsSizeable, biSystemMenu | biMinimize | biMaximize, true, true, true},
+                          Case{bsSizeable, biSystemMenu | biMinimize, true, true, false},
+                          Case{bsSizeable, biMinimize | biMaximize, false, false, false},
+                          Case{bsSingle, 0, false, false, false},
+                          Case{bsDialog, biSystemMenu | biMinimize | biMaximize, true, false, false}}) {
+        form->SetBorderStyle(c.style);
+        form->SetBorderIcons(c.icons);
+        const Qt::WindowFlags flags = form->windowFlags();
+        EXPECT_EQ(bool(flags & Qt::WindowCloseButtonHint), c.close) << c.style << " " << c.icons;
+        EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), c.minimise) << c.style << " " << c.icons;
+        EXPECT_EQ(bool(flags & Qt::WindowMaximizeButtonHint), c.maximise) << c.style << " " << c.icons;
+    }
 }
 
 TEST_F(FormEventsTest, OwnerFormCenterPlacesTheFormOverItsOwner)
@@ -436,7 +478,10 @@ TEST_F(FormEventsTest, OwnerFormCenterPlacesTheFormOverItsOwner)
     dialog->SetPosition(poOwnerFormCenter);
     dialog->show();
     const QRect frame = owner.frameGeometry();
-    EXPECT_EQ(dialog->pos(), QPoint(frame.x() + (frame.width() - 200) / 2, frame.y() + (frame.height() - 100) / 2));
+    const QSize window = dialog->frameGeometry().size();
+    ASSERT_EQ(window, QSize(200, 100).grownBy(dialog->FrameMargins()));
+    EXPECT_EQ(dialog->pos(), QPoint(frame.x() + (frame.width() - window.width()) / 2,
+                                    frame.y() + (frame.height() - window.height()) / 2));
 }
 
 TEST_F(FormEventsTest, TheMessageDialogIsAFixedDialogForm)
@@ -588,6 +633,87 @@ TEST_F(PatternTest, ControlsSharingAnAcceleratorAreReachedInTabOrderAfterTheFocu
     EXPECT_TRUE(form->edtAppNumber->hasFocus());
 }
 
+// The pattern form with a main menu whose title "&File" shares its letter
+// with the caption of a button, both made before the form is shown as the
+// windows make them; the focus in one of the form's controls.
+class MenuAccelerator : public ::testing::TestWithParam<const char *>
+{
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TFormPattern>();
+        auto *menu = new Te3_MainMenu(form.get());
+        file = new TMenuItem(menu);
+        file->SetCaption(QStringLiteral("&File"));
+        (new TMenuItem(file))->SetCaption(QStringLiteral("&Open"));
+        form->SetMenu(menu);
+        auto *find = CreateNamed<Te3_SpeedButton>(form.get(), QStringLiteral("btnFind"));
+        find->SetBounds(8, 180, 90, 25);
+        find->SetCaption(QStringLiteral("&Find"));
+        find->OnClick = [this] { ++found; };
+        ASSERT_TRUE(ShowActive(form.get()));
+        form->findChild<QWidget *>(QLatin1String(GetParam()))->setFocus(Qt::OtherFocusReason);
+    }
+
+    void TearDown() override
+    {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        form.reset();
+    }
+
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+
+    std::unique_ptr<TFormPattern> form;
+    TMenuItem *file = nullptr;
+    int found = 0;
+};
+
+TEST_P(MenuAccelerator, AltLetterOpensTheMenuTitleBeforeAControlSharingItsLetter)
+{
+    ASSERT_EQ(QApplication::focusWidget(), form->findChild<QWidget *>(QLatin1String(GetParam())));
+    press(Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return file->SubMenu()->isVisible(); }, 2000));
+    EXPECT_EQ(form->MenuBar()->activeAction(), file);
+    EXPECT_EQ(found, 0);
+
+    // Closed again, the menu leaves the letters it has no title for to the
+    // controls.
+    QTest::keyClick(file->SubMenu(), Qt::Key_Escape);
+    QTest::keyClick(form->MenuBar(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !file->SubMenu()->isVisible(); }, 2000));
+    int cancelled = 0;
+    form->btnCancel->OnClick = [&cancelled] { ++cancelled; };
+    form->btnOk->setFocus(Qt::OtherFocusReason);
+    press(Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(found, 0);
+}
+
+TEST_F(PatternTest, AMainMenuSetOnAShownFormShowsItsBarAndTakesItsTitlesLetters)
+{
+    auto *menu = new Te3_MainMenu(form.get());
+    auto *options = new TMenuItem(menu);
+    options->SetCaption(QStringLiteral("&Cancel all"));
+    (new TMenuItem(options))->SetCaption(QStringLiteral("&Now"));
+    form->SetMenu(menu);
+    int cancelled = 0;
+    form->btnCancel->OnClick = [&cancelled] { ++cancelled; };
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->MenuBar()->isVisible(); }, 2000));
+    EXPECT_EQ(form->ClientHeight(), 220);
+    press(Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([options] { return options->SubMenu()->isVisible(); }, 2000));
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_FALSE(form->rbMonthly->hasFocus());
+    options->SubMenu()->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(FocusIn, MenuAccelerator,
+                         ::testing::Values("edtName", "edtAppNumber", "edtCount", "rbWeekly", "btnOk"));
+
 } // namespace
 
 // --- client areas ----------------------------------------------------------
@@ -606,6 +732,24 @@ TEST(ClientAreaTest, BevelsAndBorderShrinkThePanelsAlignRectangle)
     EXPECT_EQ(child->geometry(), QRect(8, 8, 184, 64));
     panel.SetBevelInner(bvNone);
     EXPECT_EQ(child->geometry(), QRect(7, 7, 186, 66));
+}
+
+TEST(ClientAreaTest, AScrollBoxsBorderShrinksItsAlignRectangle)
+{
+    Te3_ScrollBox box;
+    box.SetBounds(0, 0, 200, 80);
+    box.SetBorderStyle(bsSingle);
+    auto *child = new Te3_Panel(&box);
+    child->SetAlign(alClient);
+    box.show();
+    QApplication::processEvents();
+    const auto placed = [&box, child] { return QRect(child->mapTo(&box, QPoint(0, 0)), child->size()); };
+    const int frame = box.frameWidth();
+    ASSERT_GT(frame, 0);
+    EXPECT_EQ(placed(), QRect(frame, frame, 200 - 2 * frame, 80 - 2 * frame));
+    box.SetBorderStyle(bsNone);
+    QApplication::processEvents();
+    EXPECT_EQ(placed(), QRect(0, 0, 200, 80));
 }
 
 } // namespace

@@ -43,7 +43,7 @@ protected:
         };
         grid->OnMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, bool, int, int) { log << "up"; };
         grid->OnTopLeftChanged = [this] { log << QStringLiteral("topleft %1").arg(grid->TopRow()); };
-        grid->OnKeyDown = [this](int &key, Qt::KeyboardModifiers) { log << QStringLiteral("key %1").arg(key); };
+        grid->OnKeyDown = [this](int &key, TShiftState) { log << QStringLiteral("key %1").arg(key); };
     }
 
     QPoint CentreOf(int col, int row) const { return grid->CellRect(col, row).center(); }
@@ -153,8 +153,8 @@ TEST_F(DrawGridTest, KeysAndWheelMoveThroughFocusCell)
 {
     QTest::keyClick(grid, Qt::Key_Down);
     QTest::keyClick(grid, Qt::Key_Right);
-    EXPECT_EQ(log, (QStringList{QStringLiteral("key %1").arg(Qt::Key_Down), "select 1,2", "click 1,2",
-                                QStringLiteral("key %1").arg(Qt::Key_Right), "select 2,2", "click 2,2"}));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("key %1").arg(VK_DOWN), "select 1,2", "click 1,2",
+                                QStringLiteral("key %1").arg(VK_RIGHT), "select 2,2", "click 2,2"}));
     log.clear();
     QWheelEvent down(QPointF(50, 50), grid->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, -120), Qt::NoButton, {},
                      Qt::NoScrollPhase, false);
@@ -179,6 +179,49 @@ TEST_F(DrawGridTest, KeysAndWheelMoveThroughFocusCell)
         EXPECT_EQ((TGridCoord{grid->Col(), grid->Row()}), c.expected) << c.key;
     }
     EXPECT_GT(grid->TopRow(), 1); // scrolled to show the row Page Down reached
+}
+
+TEST_F(DrawGridTest, KeyEventsGetVirtualKeysAndShiftStatesAndKeyZeroConsumes)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int vk;
+        TShiftState shift;
+    };
+    QList<std::pair<int, TShiftState>> down;
+    QList<std::pair<int, TShiftState>> up;
+    grid->OnKeyDown = [&down](int &key, TShiftState shift) { down.append({key, shift}); };
+    grid->OnKeyUp = [&up](int &key, TShiftState shift) { up.append({key, shift}); };
+    for (const Case &c : {Case{Qt::Key_Return, {}, VK_RETURN, 0}, Case{Qt::Key_Enter, Qt::KeypadModifier, VK_RETURN, 0},
+                          Case{Qt::Key_F2, Qt::ControlModifier, VK_F2, ssCtrl},
+                          Case{Qt::Key_Delete, Qt::ShiftModifier, VK_DELETE, ssShift},
+                          Case{Qt::Key_Insert, Qt::AltModifier, VK_INSERT, ssAlt},
+                          Case{Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, 'A', ssCtrl | ssShift}}) {
+        down.clear();
+        up.clear();
+        QTest::keyClick(grid, c.key, c.modifiers);
+        const QList<std::pair<int, TShiftState>> expected{{c.vk, c.shift}};
+        EXPECT_EQ(down, expected) << c.key;
+        EXPECT_EQ(up, expected) << c.key;
+    }
+
+    // A key without a virtual-key code does not reach the handler.
+    int seen = 0;
+    grid->OnKeyDown = [&seen](int &, TShiftState) { ++seen; };
+    QTest::keyClick(grid, Qt::Key_Adiaeresis);
+    EXPECT_EQ(seen, 0);
+
+    // Key = 0 consumes the key: the grid does not move.
+    grid->OnKeyDown = [](int &key, TShiftState) {
+        if (key == VK_DOWN)
+            key = 0;
+    };
+    log.clear();
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), 1);
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(grid->Col(), 2);
 }
 
 TEST_F(DrawGridTest, TabMovesBetweenCellsOnlyWithGoTabs)

@@ -1,9 +1,23 @@
 #include "FeeFilter.h"
 
+#include "ApplicationTitle.h"
+#include "AvailableLanguageList.h"
+#include "Exceptions.h"
+#include "MLTranslate.h"
+#include "MainIniStorage.h"
 #include "MessageTexts.h"
 #include "ObjectId.h"
+#include "Paths.h"
+#include "ProgramGlobals.h"
+#include "SortObjectList.h"
 #include "StrictInteger.h"
 #include "StringUtils.h"
+#include "XMLManager.h"
+#include "XmlNodes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -102,4 +116,134 @@ int FilterIndexById(int id)
     const TFilterInfoList &list = FilterList();
     const auto found = std::find_if(list.cbegin(), list.cend(), [id](const auto &filter) { return filter->Id == id; });
     return found == list.cend() ? -1 : int(found - list.cbegin());
+}
+
+namespace {
+
+const QString AdminFiltersFile = QStringLiteral("admin-filters.xml");
+const QString UserFiltersFile = QStringLiteral("user-filters.xml");
+const QString FiltersDtdFile = QStringLiteral("filters.dtd");
+const QString FiltersElement = QStringLiteral("filters");
+const QString FilterElement = QStringLiteral("filter");
+const QString CodeElement = QStringLiteral("code");
+const QString NameAttribute = QStringLiteral("name");
+const QString AlwaysSelectedAttribute = QStringLiteral("always_selected");
+
+// A stored name, or its translation when the dictionary has one for it as a
+// program text. A name it lacks stays as it is: marking it untranslated
+// would change it with every save.
+QString ShownFilterName(const QString &name)
+{
+    TStatusTranslate state = stNo;
+    const QString translated = MLTranslateByName(QStringLiteral("SRC.") + name, name, state,
+                                                 MLLanguageName(MLMainLanguage), MLLanguageName(MLCurrentLanguage));
+    return state == stOk || state == stOther ? translated : name;
+}
+
+QStringList ReadCodes(xmlNodePtr filter)
+{
+    QStringList codes;
+    for (xmlNodePtr code = XmlNodes::FirstChildElement(filter, CodeElement); code;
+         code = XmlNodes::NextSiblingElement(code, CodeElement)) {
+        const QString mark = XmlNodes::HasAttribute(code, AlwaysSelectedAttribute)
+                                 ? XmlNodes::Attribute(code, AlwaysSelectedAttribute)
+                                 : QStringLiteral("0");
+        codes.append(XmlNodes::TextContent(code) + NameValueSeparator + mark);
+    }
+    return codes;
+}
+
+void AppendFilter(xmlNodePtr root, const TFilterInfo &filter)
+{
+    xmlNodePtr element = XmlNodes::AppendElement(root, FilterElement);
+    XmlNodes::SetAttribute(element, NameAttribute, filter.Name);
+    for (int index = 0; index < filter.Codes().size(); ++index) {
+        xmlNodePtr code = XmlNodes::AppendTextElement(element, CodeElement, filter.CodeName(index));
+        XmlNodes::SetAttribute(code, AlwaysSelectedAttribute,
+                               filter.CodeValue(index) == QLatin1String("1") ? QStringLiteral("1")
+                                                                             : QStringLiteral("0"));
+    }
+}
+
+int CompareFilterNames(const TFilterInfo &a, const TFilterInfo &b)
+{
+    return AnsiCompareText(a.Name, b.Name);
+}
+
+// The mode's file of an empty list is deleted; one that stays would bring
+// the deleted filters back at the next start.
+void DeleteFiltersFile(const QString &fileName)
+{
+    if (!QFileInfo::exists(fileName) || QFile::remove(fileName))
+        return;
+    throw Exception(MessageTextWith(QStringLiteral("The filters file %s cannot be deleted."),
+                                    QDir::toNativeSeparators(fileName)));
+}
+
+} // namespace
+
+QString TFilter::FileName(bool admin)
+{
+    return Paths::join(MainIniStorage().FiltersDir, admin ? AdminFiltersFile : UserFiltersFile);
+}
+
+QString TFilter::DtdFileName()
+{
+    return Paths::join(MainIniStorage().DTDDir, FiltersDtdFile);
+}
+
+void TFilter::LoadFilters(TFilterInfoList *list, bool admin)
+{
+    if (!list)
+        return;
+    const QString fileName = FileName(admin);
+    const QString dtdFileName = DtdFileName();
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile() || dtdFileName.isEmpty()
+        || !QFileInfo(dtdFileName).isFile())
+        return;
+    try {
+        TXMLManager xml;
+        // A file that breaks the DTD is read as far as its elements match.
+        xml.ParseXmlFile(fileName, dtdFileName);
+        xmlNodePtr root = XmlNodes::RootElement(xml.Document());
+        if (!root || XmlNodes::Name(root) != FiltersElement)
+            return;
+        for (xmlNodePtr filter = XmlNodes::FirstChildElement(root, FilterElement); filter;
+             filter = XmlNodes::NextSiblingElement(filter, FilterElement)) {
+            list->push_back(std::make_unique<TFilterInfo>(
+                ShownFilterName(XmlNodes::Attribute(filter, NameAttribute)), ReadCodes(filter)));
+        }
+    } catch (const Exception &error) {
+        ShowPlainMessage(error.Message());
+    }
+}
+
+bool TFilter::SaveFilters(TFilterInfoList *list)
+{
+    const QString folder = MainIniStorage().FiltersDir;
+    if (folder.trimmed().isEmpty()) {
+        ShowPlainMessage(MessageText(QStringLiteral("The filters cannot be saved: the filters folder is not set.")));
+        return false;
+    }
+    try {
+        if (!QFileInfo::exists(folder))
+            QDir().mkpath(folder);
+        const QString fileName = FileName(MainIniStorage().AdminMode);
+        if (!list || list->empty()) {
+            DeleteFiltersFile(fileName);
+            return true;
+        }
+        SortObjectList(*list, 0, int(list->size()) - 1, CompareFilterNames, u'A');
+        const QString dtdFileName = DtdFileName();
+        TXMLManager xml;
+        xml.SetDocument(xml.NewDocument(FiltersElement, QFileInfo(dtdFileName).isFile() ? dtdFileName : QString()));
+        xmlNodePtr root = XmlNodes::RootElement(xml.Document());
+        for (const auto &filter : *list)
+            AppendFilter(root, *filter);
+        xml.SaveXmlFile(fileName);
+        return true;
+    } catch (const Exception &error) {
+        ShowPlainMessage(error.Message());
+        return false;
+    }
 }

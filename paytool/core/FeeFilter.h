@@ -52,3 +52,28 @@ void FreeFilterList();
 // The index in FilterList of the filter with `id`, -1 when none (or when
 // there is no list).
 int FilterIndexById(int id);
+
+// The fee filter files of the filters folder: "admin-filters.xml", kept in
+// administrator mode, and "user-filters.xml", each read against
+// "filters.dtd" of the DTD folder.
+class TFilter
+{
+public:
+    // Appends the filters of the administrator file (`admin`) or of the user
+    // file to `list`, in file order. Nothing without a list, a filters
+    // folder, the file or the DTD. A filter name that the dictionary
+    // translates is shown translated. Reading errors are shown; the filters
+    // read before one stay.
+    static void LoadFilters(TFilterInfoList *list, bool admin);
+
+    // Writes `list`, sorted by name without regard to case, as the file of
+    // the current mode ([Main] AdminMode); an empty list deletes the file.
+    // Failures, a filters folder that is not set among them, are shown and
+    // answer false.
+    static bool SaveFilters(TFilterInfoList *list);
+
+    // The mode's file in the filters folder, blank while the folder is not set.
+    static QString FileName(bool admin);
+    // "filters.dtd" in the DTD folder, blank while that folder is not set.
+    static QString DtdFileName();
+};

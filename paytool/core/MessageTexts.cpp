@@ -148,6 +148,9 @@ const std::array<TEntry, MessageTextCount> entries = {{
     {"A character that a batch file cannot hold was replaced by a blank."},
     {"All States - ie more than %d countries."},
     {"Selected States - ie not more than %d countries."},
+    // Fee filter files
+    {"The filters cannot be saved: the filters folder is not set."},
+    {"The filters file %s cannot be deleted."},
     // Main window
     {"Select file"},
 }};

@@ -1,0 +1,56 @@
+#include "FilterEditState.h"
+
+void TFilterEditState::Start(int filterCount)
+{
+    m_modified = false;
+    m_adding = false;
+    Rest(filterCount);
+}
+
+void TFilterEditState::Change()
+{
+    m_modified = true;
+    m_mode = TFilterEditMode::Edited;
+}
+
+void TFilterEditState::Commit()
+{
+    m_mode = TFilterEditMode::Browsing;
+    m_adding = false;
+    m_modified = true;
+}
+
+void TFilterEditState::New()
+{
+    m_adding = true;
+    m_mode = TFilterEditMode::Edited;
+}
+
+void TFilterEditState::Cancel(int filterCount)
+{
+    // Dropping a filter that was being added removes it from the list, which
+    // the file does not know yet either way; an edit of a stored filter is
+    // only undone, so what was committed before stays unsaved.
+    if (m_adding)
+        m_modified = true;
+    m_adding = false;
+    Rest(filterCount);
+}
+
+void TFilterEditState::Delete(int filterCount)
+{
+    m_modified = true;
+    m_adding = false;
+    Rest(filterCount);
+}
+
+void TFilterEditState::Saved(int filterCount)
+{
+    m_modified = false;
+    Rest(filterCount);
+}
+
+void TFilterEditState::Rest(int filterCount)
+{
+    m_mode = filterCount > 0 ? TFilterEditMode::Browsing : TFilterEditMode::Empty;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// Where the filters dialog stands with the filter it shows.
+enum class TFilterEditMode {
+    Browsing, // the shown filter is as stored in the list
+    Edited,   // its name or fee marks were changed and not yet committed
+    Empty,    // there are no filters
+};
+
+// The filters dialog's edit state and what it enables, free of widgets. The
+// dialog calls an action only once the step it stands for has succeeded, so
+// a refused check leaves the state as it was.
+class TFilterEditState
+{
+public:
+    TFilterEditMode Mode() const { return m_mode; }
+    // Changes not yet saved to the file, committed or not.
+    bool Modified() const { return m_modified; }
+    // A filter appended by "New" is not yet committed.
+    bool Adding() const { return m_adding; }
+
+    // The dialog is shown on `filterCount` filters: nothing changed yet.
+    void Start(int filterCount);
+    // The name or a fee mark was changed.
+    void Change();
+    // The shown filter took the edited name and marks.
+    void Commit();
+    // A new filter was appended and is being edited.
+    void New();
+    // The edit was dropped; a filter being added was removed with it.
+    void Cancel(int filterCount);
+    // The current filter was removed from the list.
+    void Delete(int filterCount);
+    // The list was written to the file.
+    void Saved(int filterCount);
+
+    bool SaveEnabled() const { return m_modified; }
+    bool CancelEnabled() const { return m_mode == TFilterEditMode::Edited; }
+    bool DeleteEnabled() const { return m_mode == TFilterEditMode::Browsing; }
+    // The name edit, the view combo, the count label and the fee grid.
+    bool EditorsEnabled() const { return m_mode != TFilterEditMode::Empty; }
+
+private:
+    void Rest(int filterCount);
+
+    TFilterEditMode m_mode = TFilterEditMode::Empty;
+    bool m_modified = false;
+    bool m_adding = false;
+};

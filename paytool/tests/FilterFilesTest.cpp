@@ -1,0 +1,258 @@
+#include "AvailableLanguageList.h"
+#include "FeeFilter.h"
+#include "MLTranslate.h"
+#include "MainIniStorage.h"
+#include "MessageTexts.h"
+#include "PaytoolFixtures.h"
+#include "ProgramGlobals.h"
+#include "RecordingNotifier.h"
+#include "TestEnvironment.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace PaytoolFixtures;
+
+// The installed program with a filters folder of its own for each test and
+// the installed DTD folder, in user mode.
+class FilterFiles : public InstalledProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        InstalledProgramTest::SetUp();
+        folder = TestEnvironment::freshDir(QStringLiteral("filters"));
+        MainIniStorage().FiltersDir = folder;
+        MainIniStorage().DTDDir = installedDir() + QStringLiteral("/dtd");
+        MainIniStorage().AdminMode = false;
+        userFile = folder + QStringLiteral("/user-filters.xml");
+        adminFile = folder + QStringLiteral("/admin-filters.xml");
+    }
+
+    static void add(TFilterInfoList &list, const QString &name, const QStringList &codes)
+    {
+        list.push_back(std::make_unique<TFilterInfo>(name, codes));
+    }
+
+    static TFilterInfoList load(bool admin = false)
+    {
+        TFilterInfoList list;
+        TFilter::LoadFilters(&list, admin);
+        return list;
+    }
+
+    static QStringList names(const TFilterInfoList &list)
+    {
+        QStringList result;
+        for (const auto &filter : list)
+            result.append(filter->Name);
+        return result;
+    }
+
+    void writeUserFile(const QByteArray &filters)
+    {
+        TestFiles::writeFile(userFile, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                       "<!DOCTYPE filters SYSTEM \"filters.dtd\">\n<filters>"
+                                           + filters + "</filters>\n");
+    }
+
+    QString folder, userFile, adminFile;
+};
+
+} // namespace
+
+TEST_F(FilterFiles, WrittenSortedByNameWithoutCaseAndValidForTheDtd)
+{
+    RecordingNotifier notifier;
+    TFilterInfoList list;
+    add(list, QStringLiteral("b"), {"002=0"});
+    add(list, QStringLiteral("A"), {"001=1", "015e=0"});
+    ASSERT_TRUE(TFilter::SaveFilters(&list));
+    EXPECT_TRUE(notifier.shown.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(adminFile));
+    EXPECT_EQ(names(list), QStringList({"A", "b"}));
+
+    const QByteArray text = TestFiles::readFile(userFile);
+    EXPECT_TRUE(text.contains("<!DOCTYPE filters SYSTEM \"filters.dtd\">")) << text.toStdString();
+    EXPECT_LT(text.indexOf("name=\"A\""), text.indexOf("name=\"b\""));
+    EXPECT_TRUE(text.contains("<code always_selected=\"1\">001</code>")) << text.toStdString();
+    EXPECT_TRUE(text.contains("<code always_selected=\"0\">015e</code>")) << text.toStdString();
+    xmllintValid(userFile, MainIniStorage().DTDDir);
+
+    const TFilterInfoList loaded = load();
+    ASSERT_EQ(names(loaded), QStringList({"A", "b"}));
+    EXPECT_EQ(loaded[0]->Codes(), QStringList({"001=1", "015e=0"}));
+    EXPECT_TRUE(loaded[0]->AlwaysSelected);
+    EXPECT_FALSE(loaded[1]->AlwaysSelected);
+}
+
+TEST_F(FilterFiles, AdministratorModeWritesTheAdministratorFile)
+{
+    MainIniStorage().AdminMode = true;
+    TFilterInfoList list;
+    add(list, QStringLiteral("Renewals"), {"033=0"});
+    ASSERT_TRUE(TFilter::SaveFilters(&list));
+    EXPECT_TRUE(QFileInfo::exists(adminFile));
+    EXPECT_FALSE(QFileInfo::exists(userFile));
+    EXPECT_EQ(names(load(true)), QStringList({"Renewals"}));
+    EXPECT_TRUE(load(false).empty());
+}
+
+TEST_F(FilterFiles, ACodeWithoutMarkLoadsAsZeroAndIsSavedWithIt)
+{
+    writeUserFile("<filter name=\"f\"><code>001</code><code always_selected=\"1\">002</code></filter>");
+    TFilterInfoList list = load();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->Codes(), QStringList({"001=0", "002=1"}));
+    EXPECT_TRUE(list[0]->AlwaysSelected);
+
+    ASSERT_TRUE(TFilter::SaveFilters(&list));
+    const QByteArray text = TestFiles::readFile(userFile);
+    EXPECT_TRUE(text.contains("<code always_selected=\"0\">001</code>")) << text.toStdString();
+    xmllintValid(userFile, MainIniStorage().DTDDir);
+}
+
+TEST_F(FilterFiles, AFileThatBreaksTheDtdIsReadAsFarAsItsElementsMatch)
+{
+    writeUserFile("<filter name=\"f\"><code always_selected=\"7\">001</code><other/><code>002</code></filter>"
+                  "<stray name=\"x\"><code>003</code></stray><filter name=\"g\"/>");
+    const TFilterInfoList list = load();
+    ASSERT_EQ(names(list), QStringList({"f", "g"}));
+    // The mark is taken as it stands; only "1" counts as always selected.
+    EXPECT_EQ(list[0]->Codes(), QStringList({"001=7", "002=0"}));
+    EXPECT_FALSE(list[0]->AlwaysSelected);
+    EXPECT_TRUE(list[1]->Codes().isEmpty());
+}
+
+TEST_F(FilterFiles, LoadingAppendsToTheListAdministratorFiltersFirst)
+{
+    MainIniStorage().AdminMode = true;
+    TFilterInfoList admin;
+    add(admin, QStringLiteral("Zebra"), {"001=0"});
+    ASSERT_TRUE(TFilter::SaveFilters(&admin));
+    MainIniStorage().AdminMode = false;
+    TFilterInfoList user;
+    add(user, QStringLiteral("Aardvark"), {"002=0"});
+    ASSERT_TRUE(TFilter::SaveFilters(&user));
+
+    // As the main window fills the program's list.
+    TFilter::LoadFilters(&FilterList(), true);
+    TFilter::LoadFilters(&FilterList(), false);
+    EXPECT_EQ(names(FilterList()), QStringList({"Zebra", "Aardvark"}));
+    EXPECT_EQ(FilterIndexById(FilterList()[1]->Id), 1);
+    TFilter::LoadFilters(nullptr, true);
+}
+
+TEST_F(FilterFiles, AnEmptyListDeletesTheFile)
+{
+    TFilterInfoList list;
+    add(list, QStringLiteral("f"), {"001=0"});
+    ASSERT_TRUE(TFilter::SaveFilters(&list));
+    ASSERT_TRUE(QFileInfo::exists(userFile));
+    list.clear();
+    EXPECT_TRUE(TFilter::SaveFilters(&list));
+    EXPECT_FALSE(QFileInfo::exists(userFile));
+    EXPECT_TRUE(load().empty());
+    EXPECT_TRUE(TFilter::SaveFilters(nullptr));
+}
+
+TEST_F(FilterFiles, AFileThatCannotBeDeletedIsNoSuccess)
+{
+    RecordingNotifier notifier;
+    // A folder (not empty) where the file should be cannot be removed as a file.
+    TestFiles::writeFile(userFile + QStringLiteral("/inside.txt"), "x");
+    TFilterInfoList list;
+    EXPECT_FALSE(TFilter::SaveFilters(&list));
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].text,
+              MessageTextWith(QStringLiteral("The filters file %s cannot be deleted."), userFile));
+}
+
+TEST_F(FilterFiles, AFailedWriteIsShownAndKeepsTheOldFile)
+{
+    TFilterInfoList list;
+    add(list, QStringLiteral("old"), {"001=0"});
+    ASSERT_TRUE(TFilter::SaveFilters(&list));
+    const QByteArray before = TestFiles::readFile(userFile);
+
+    RecordingNotifier notifier;
+    // The folder below a regular file cannot be made, whoever runs the test.
+    MainIniStorage().FiltersDir = userFile + QStringLiteral("/sub");
+    add(list, QStringLiteral("new"), {"002=0"});
+    EXPECT_FALSE(TFilter::SaveFilters(&list));
+    EXPECT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(TestFiles::readFile(userFile), before);
+}
+
+TEST_F(FilterFiles, NothingLoadsWithoutTheFileOrTheDtd)
+{
+    EXPECT_TRUE(load().empty());
+    writeUserFile("<filter name=\"f\"><code>001</code></filter>");
+    ASSERT_EQ(load().size(), 1u);
+    MainIniStorage().DTDDir = TestEnvironment::freshDir(QStringLiteral("no-dtd"));
+    EXPECT_TRUE(load().empty());
+    MainIniStorage().DTDDir.clear();
+    EXPECT_TRUE(load().empty());
+}
+
+TEST_F(FilterFiles, WithoutTheDtdTheFileIsWrittenWithoutDoctype)
+{
+    MainIniStorage().DTDDir = TestEnvironment::freshDir(QStringLiteral("no-dtd"));
+    TFilterInfoList list;
+    add(list, QStringLiteral("f"), {"001=0"});
+    ASSERT_TRUE(TFilter::SaveFilters(&list));
+    const QByteArray text = TestFiles::readFile(userFile);
+    EXPECT_FALSE(text.contains("DOCTYPE")) << text.toStdString();
+    EXPECT_TRUE(text.contains("<filter name=\"f\">")) << text.toStdString();
+}
+
+TEST_F(FilterFiles, ABlankFolderLoadsNothingAndRefusesToSave)
+{
+    writeUserFile("<filter name=\"f\"><code>001</code></filter>");
+    for (const QString &blank : {QString(), QStringLiteral("  ")}) {
+        MainIniStorage().FiltersDir = blank;
+        EXPECT_TRUE(load().empty());
+        RecordingNotifier notifier;
+        TFilterInfoList list;
+        add(list, QStringLiteral("f"), {"001=0"});
+        EXPECT_FALSE(TFilter::SaveFilters(&list));
+        ASSERT_EQ(notifier.shown.size(), 1);
+        EXPECT_EQ(notifier.shown[0].text, "The filters cannot be saved: the filters folder is not set.");
+        list.clear();
+        EXPECT_FALSE(TFilter::SaveFilters(&list));
+    }
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/user-filters.xml")));
+}
+
+TEST_F(FilterFiles, NamesWithMarkupCharactersRoundTrip)
+{
+    const QString name = QStringLiteral("Fees & more > 'one' \"two\" ? / ( ) @ $ % # \u2116 : ;");
+    TFilterInfoList list;
+    add(list, name, {"001=0"});
+    ASSERT_TRUE(TFilter::SaveFilters(&list));
+    xmllintValid(userFile, MainIniStorage().DTDDir);
+    EXPECT_EQ(names(load()), QStringList({name}));
+}
+
+TEST_F(FilterFiles, ANameTheDictionaryTranslatesIsShownTranslatedOthersStayAsStored)
+{
+    writeUserFile("<filter name=\"Template\"><code>001</code></filter>"
+                  "<filter name=\"My filter\"><code>002</code></filter>");
+    // Translation ends with the test, also when it fails.
+    const std::unique_ptr<void, void (*)(void *)> translation(this, [](void *) { MLStop(); });
+    MLCurrentLanguage = LangGerman;
+    MLStart();
+    ASSERT_NE(MLLoadDictionary(installedDir() + QStringLiteral("/Brenviktool.lgf")), nullptr);
+    TFilterInfoList list = load();
+    EXPECT_EQ(names(list), QStringList({"Vorlage", "My filter"}));
+
+    // Saved as shown: the translated name, the other one unmarked.
+    ASSERT_TRUE(TFilter::SaveFilters(&list));
+    MLStop();
+    EXPECT_EQ(names(load()), QStringList({"My filter", "Vorlage"}));
+}

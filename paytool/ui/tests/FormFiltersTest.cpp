@@ -1,0 +1,500 @@
+#include "AvailableLanguageList.h"
+#include "Clock.h"
+#include "DictionaryCompleteness.h"
+#include "Exceptions.h"
+#include "FeeData.h"
+#include "FeeFilter.h"
+#include "FilterTestProgram.h"
+#include "FiltersDataLists.h"
+#include "MLTranslate.h"
+#include "RecordingNotifier.h"
+#include "TFormFilters.h"
+#include "TestFiles.h"
+#include "Te3_ComboBox.h"
+#include "Te3_DLDrawGrid.h"
+#include "Te3_Edit.h"
+#include "Te3_Label.h"
+#include "Te3_SpeedButton.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FormFilters : public FilterTestProgram
+{
+protected:
+    void SetUp() override
+    {
+        FilterTestProgram::SetUp();
+        userFile = filtersDir + QStringLiteral("/user-filters.xml");
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        MLStop();
+        FilterTestProgram::TearDown();
+    }
+
+    void writeFilters(const QByteArray &filters)
+    {
+        TestFiles::writeFile(userFile, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                       "<!DOCTYPE filters SYSTEM \"filters.dtd\">\n<filters>"
+                                           + filters + "</filters>\n");
+    }
+
+    void open()
+    {
+        form = std::make_unique<TFormFilters>();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    // What the buttons and fields allow, in the order New, Cancel, Delete,
+    // Save, Close, then the name edit, the view combo and the fee grid.
+    QList<bool> enabled() const
+    {
+        return {form->spbAdd->Enabled(),  form->spbCancel->Enabled(), form->spbDel->Enabled(),
+                form->spbSave->Enabled(), form->spbClose->Enabled(),  form->edtName->Enabled(),
+                form->cmbFilter->Enabled(), form->ddgFees->Enabled()};
+    }
+
+    static void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+    static void clickCell(Te3_DLDrawGrid *grid, int col, int gridRow)
+    {
+        const QRect cell = grid->CellRect(col, gridRow);
+        ASSERT_FALSE(cell.isEmpty()) << col << "," << gridRow;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    // The grid row of the shown fee with that fee ID.
+    int feeRow(const char *feeId) const
+    {
+        const TSyncFeeList &fees = form->Fees().View();
+        for (int i = 0; i < fees.Count(); ++i) {
+            if (fees.Items(i)->FeeId() == QLatin1String(feeId))
+                return i + 1;
+        }
+        ADD_FAILURE() << feeId << " not shown";
+        return 1;
+    }
+
+    const TFeeData *shownFee(const char *feeId) const { return form->Fees().View().Items(feeRow(feeId) - 1); }
+
+    int filterRow(const QString &name) const
+    {
+        for (int i = 0; i < form->Filters().Count(); ++i) {
+            if (form->Filters().Filter(i)->Name == name)
+                return i + 1;
+        }
+        ADD_FAILURE() << name.toStdString() << " not listed";
+        return 1;
+    }
+
+    void typeName(const QString &name)
+    {
+        form->edtName->setFocus();
+        form->edtName->selectAll();
+        QTest::keyClick(form->edtName, Qt::Key_Backspace);
+        for (const QChar c : name) {
+            // QTest types ASCII only; other characters arrive as their text.
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(form->edtName, char(c.unicode()));
+                continue;
+            }
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(form->edtName, &press);
+        }
+    }
+
+    QString currentFilterName() const
+    {
+        const TFilterInfo *filter = form->Filters().Filter(form->ddgFilters->Row() - 1);
+        return filter ? filter->Name : QString();
+    }
+
+    QByteArray fileText() const { return TestFiles::readFileOrMissing(userFile); }
+
+    RecordingNotifier notifier{-1};
+    std::unique_ptr<TFormFilters> form;
+    QString userFile;
+};
+
+const QByteArray UnknownAndOther = "<filter name=\"Unknown\"><code always_selected=\"1\">001</code></filter>"
+                                   "<filter name=\"Other\"><code always_selected=\"0\">002</code></filter>";
+
+} // namespace
+
+TEST_F(FormFilters, WithoutATemplateInForceTheWindowIsNotMade)
+{
+    Clock::setFixed(QDateTime(QDate(2020, 1, 1), QTime(9, 0)));
+    try {
+        TFormFilters filters;
+        ADD_FAILURE() << "the window was made";
+    } catch (const Exception &error) {
+        EXPECT_EQ(error.Message(), "Template not found!");
+    }
+}
+
+TEST_F(FormFilters, AFirstStartWithoutAFilterFileOffersOnlyNewAndClose)
+{
+    ASSERT_TRUE(QFile::remove(userFile));
+    open();
+    EXPECT_EQ(form->windowTitle(), "Filters");
+    EXPECT_EQ(form->State().Mode(), TFilterEditMode::Empty);
+    EXPECT_EQ(enabled(), QList<bool>({true, false, false, false, true, false, false, false}));
+    EXPECT_EQ(form->edtName->Text(), "");
+    EXPECT_EQ(form->lblSelectedFees->GetCaption(), "0 fees selected");
+    EXPECT_EQ(form->Fees().View().Count(), 16);
+    EXPECT_TRUE(notifier.shown.isEmpty());
+}
+
+TEST_F(FormFilters, OpensOnTheFirstFilterBrowsing)
+{
+    writeFilters(UnknownAndOther);
+    open();
+    EXPECT_EQ(form->State().Mode(), TFilterEditMode::Browsing);
+    EXPECT_EQ(enabled(), QList<bool>({true, false, true, false, true, true, true, true}));
+    EXPECT_EQ(form->edtName->Text(), "Other");
+    EXPECT_EQ(form->cmbFilter->Text(), "Show all fees (default)");
+    EXPECT_TRUE(shownFee("002")->Selected());
+    EXPECT_FALSE(shownFee("001")->Selected());
+    EXPECT_EQ(form->lblSelectedFees->GetCaption(), "1 fees selected");
+    EXPECT_EQ(QApplication::focusWidget(), form->edtName);
+
+    clickCell(form->ddgFilters, 0, filterRow("Unknown"));
+    EXPECT_EQ(form->edtName->Text(), "Unknown");
+    EXPECT_TRUE(shownFee("001")->Selected());
+    EXPECT_EQ(shownFee("001")->FilterMark, 1);
+    EXPECT_EQ(form->State().Mode(), TFilterEditMode::Browsing);
+    EXPECT_FALSE(form->State().Modified());
+}
+
+TEST_F(FormFilters, NewThenSaveWithoutAFeeIsRefusedOnTheNewRow)
+{
+    writeFilters(UnknownAndOther);
+    open();
+    click(form->spbAdd);
+    EXPECT_TRUE(form->State().Adding());
+    EXPECT_EQ(form->edtName->Text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), form->edtName);
+    typeName(QStringLiteral("Fresh"));
+    click(form->spbSave);
+    ASSERT_EQ(notifier.texts(), QStringList({"At least one fee must be chosen!"}));
+    EXPECT_EQ(currentFilterName(), "Fresh");
+    EXPECT_TRUE(form->State().Modified());
+    EXPECT_NE(fileText().indexOf("Unknown"), -1);
+    EXPECT_EQ(fileText().indexOf("Fresh"), -1);
+}
+
+TEST_F(FormFilters, NewFilterWithAFeeIsSavedAndTheFileValidates)
+{
+    ASSERT_TRUE(QFile::remove(userFile));
+    open();
+    click(form->spbAdd);
+    typeName(QStringLiteral("Fees & more > 'one' \"two\" ? / ( ) @ $ % # \u2116 : ;"));
+    EXPECT_EQ(form->edtName->Text(), QStringLiteral("Fees & more > 'one' \"two\" ? / ( ) @ $ % # \u2116 : ;"));
+    form->ddgFees->setFocus();
+    clickCell(form->ddgFees, 0, feeRow("033"));
+    clickCell(form->ddgFees, 1, feeRow("002"));
+    EXPECT_EQ(form->lblSelectedFees->GetCaption(), "2 fees selected");
+    EXPECT_TRUE(form->spbSave->Enabled());
+    click(form->spbSave);
+    EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(form->State().Modified());
+    EXPECT_EQ(form->State().Mode(), TFilterEditMode::Browsing);
+
+    const QByteArray text = fileText();
+    EXPECT_TRUE(text.contains("<code always_selected=\"1\">002</code>")) << text.toStdString();
+    EXPECT_TRUE(text.contains("<code always_selected=\"0\">033</code>")) << text.toStdString();
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--dtdvalid"),
+                                              MainIniStorage().DTDDir + QStringLiteral("/filters.dtd"), userFile});
+    ASSERT_TRUE(xmllint.waitForFinished(30000));
+    EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
+}
+
+TEST_F(FormFilters, ARenameThatDiffersOnlyInCaseIsAccepted)
+{
+    writeFilters("<filter name=\"Alpha\"><code>001</code></filter><filter name=\"Beta\"><code>002</code></filter>");
+    open();
+    clickCell(form->ddgFilters, 0, filterRow("Beta"));
+    typeName(QStringLiteral("alpha"));
+    EXPECT_EQ(form->State().Mode(), TFilterEditMode::Edited);
+    click(form->spbSave);
+    EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(fileText().contains("name=\"Alpha\""));
+    EXPECT_TRUE(fileText().contains("name=\"alpha\""));
+
+    // The same name exactly is refused and nothing changes.
+    typeName(QStringLiteral("Alpha"));
+    click(form->spbSave);
+    EXPECT_EQ(notifier.texts(), QStringList({"Filter with this name already exists!"}));
+    EXPECT_EQ(form->State().Mode(), TFilterEditMode::Edited);
+    EXPECT_TRUE(fileText().contains("name=\"alpha\""));
+}
+
+TEST_F(FormFilters, CancelAfterNewRemovesItWithoutAQuestion)
+{
+    writeFilters(UnknownAndOther);
+    open();
+    click(form->spbAdd);
+    ASSERT_EQ(form->Filters().Count(), 3);
+    click(form->spbCancel);
+    EXPECT_TRUE(notifier.shown.isEmpty());
+    EXPECT_EQ(form->Filters().Count(), 2);
+    EXPECT_FALSE(form->State().Adding());
+    EXPECT_EQ(form->State().Mode(), TFilterEditMode::Browsing);
+    // The old "Unknown" is still there with its fee.
+    clickCell(form->ddgFilters, 0, filterRow("Unknown"));
+    EXPECT_TRUE(shownFee("001")->Selected());
+}
+
+TEST_F(FormFilters, ANewFilterBesideAnExistingUnknownLeavesThatOneAlone)
+{
+    writeFilters(UnknownAndOther);
+    open();
+    click(form->spbAdd);
+    typeName(QStringLiteral("Fresh"));
+    form->ddgFees->setFocus();
+    clickCell(form->ddgFees, 0, feeRow("005"));
+    click(form->spbSave);
+    EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.texts().join(u'\n').toStdString();
+    const QByteArray text = fileText();
+    EXPECT_TRUE(text.contains("<filter name=\"Unknown\">\n    <code always_selected=\"1\">001</code>"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("<filter name=\"Fresh\">\n    <code always_selected=\"0\">005</code>"))
+        << text.toStdString();
+    EXPECT_EQ(currentFilterName(), "Fresh");
+}
+
+TEST_F(FormFilters, ASecondAlwaysSelectedFeeOfACodeClearsTheFirst)
+{
+    writeFilters(UnknownAndOther);
+    open();
+    clickCell(form->ddgFilters, 0, filterRow("Unknown"));
+    form->ddgFees->setFocus();
+    clickCell(form->ddgFees, 1, feeRow("001e"));
+    EXPECT_EQ(shownFee("001")->FilterMark, 0);
+    EXPECT_TRUE(shownFee("001")->Selected());
+    EXPECT_EQ(shownFee("001e")->FilterMark, 1);
+    EXPECT_TRUE(shownFee("001e")->Selected());
+    EXPECT_EQ(form->lblSelectedFees->GetCaption(), "2 fees selected");
+    // A second click on the same cell takes the mark back; the fee stays selected.
+    clickCell(form->ddgFees, 1, feeRow("001e"));
+    EXPECT_EQ(shownFee("001e")->FilterMark, 0);
+    EXPECT_TRUE(shownFee("001e")->Selected());
+    EXPECT_TRUE(form->State().Modified());
+}
+
+TEST_F(FormFilters, SelectionTogglesByClickSpaceAndTheTitle)
+{
+    writeFilters(UnknownAndOther);
+    open();
+    form->ddgFees->setFocus();
+    clickCell(form->ddgFees, 0, feeRow("033"));
+    EXPECT_TRUE(shownFee("033")->Selected());
+    QTest::keyClick(form->ddgFees, Qt::Key_Space);
+    EXPECT_FALSE(shownFee("033")->Selected());
+    // Unselecting takes the mark too; Space with a modifier does nothing.
+    clickCell(form->ddgFees, 0, feeRow("002"));
+    QTest::keyClick(form->ddgFees, Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_FALSE(shownFee("002")->Selected());
+    EXPECT_EQ(form->edtName->Text(), "Other");
+    EXPECT_EQ(form->State().Mode(), TFilterEditMode::Edited);
+
+    clickCell(form->ddgFees, 0, 0);
+    for (int i = 0; i < form->Fees().View().Count(); ++i)
+        EXPECT_TRUE(form->Fees().View().Items(i)->Selected()) << i;
+    EXPECT_EQ(form->ddgFees->Columns().GetColumn(0)->Title().Caption(), "3_check_title");
+    EXPECT_EQ(form->lblSelectedFees->GetCaption(), "16 fees selected");
+    clickCell(form->ddgFees, 0, 0);
+    EXPECT_EQ(form->lblSelectedFees->GetCaption(), "0 fees selected");
+    EXPECT_EQ(form->ddgFees->Columns().GetColumn(0)->Title().Caption(), "3_uncheck_title");
+}
+
+TEST_F(FormFilters, AFailedCommitKeepsTheRow)
+{
+    writeFilters(UnknownAndOther);
+    open();
+    typeName(QString());
+    clickCell(form->ddgFilters, 0, filterRow("Unknown"));
+    EXPECT_EQ(notifier.texts(), QStringList({"Filter name must be not empty!"}));
+    EXPECT_EQ(form->ddgFilters->Row(), 1);
+    EXPECT_EQ(form->State().Mode(), TFilterEditMode::Edited);
+
+    // A rename that sorts elsewhere: the chosen filter is shown afterwards.
+    typeName(QStringLiteral("Zulu"));
+    clickCell(form->ddgFilters, 0, filterRow("Unknown"));
+    EXPECT_EQ(currentFilterName(), "Unknown");
+    EXPECT_EQ(form->edtName->Text(), "Unknown");
+    EXPECT_EQ(form->State().Mode(), TFilterEditMode::Browsing);
+    EXPECT_EQ(form->Filters().Filter(1)->Name, "Zulu");
+}
+
+TEST_F(FormFilters, TheSelectedViewShowsOnlyTheFilterFees)
+{
+    writeFilters(UnknownAndOther);
+    open();
+    form->cmbFilter->setFocus();
+    // The list is sorted: "Show selected fees" follows the default.
+    QTest::keyClick(form->cmbFilter, Qt::Key_Down);
+    ASSERT_EQ(form->cmbFilter->Text(), "Show selected fees");
+    ASSERT_EQ(form->Fees().View().Count(), 1);
+    EXPECT_EQ(form->Fees().View().Items(0)->FeeId(), "002");
+    clickCell(form->ddgFilters, 0, filterRow("Unknown"));
+    ASSERT_EQ(form->Fees().View().Count(), 1);
+    EXPECT_EQ(form->Fees().View().Items(0)->FeeId(), "001");
+
+    // An edit that cannot be committed keeps the view.
+    typeName(QString());
+    form->cmbFilter->setFocus();
+    QTest::keyClick(form->cmbFilter, Qt::Key_Up);
+    EXPECT_EQ(notifier.texts(), QStringList({"Filter name must be not empty!"}));
+    EXPECT_EQ(form->cmbFilter->Text(), "Show selected fees");
+    EXPECT_EQ(form->Fees().View().Count(), 1);
+}
+
+TEST_F(FormFilters, InFrenchTheDialogOpensOnAllFees)
+{
+    writeFilters(UnknownAndOther);
+    MLCurrentLanguage = LangFrench;
+    MLStart();
+    ASSERT_NE(MLLoadDictionary(QStringLiteral(BRENVIK_PROGRAM_DIR "/Brenviktool.lgf")), nullptr);
+    LoadMessageTexts();
+    open();
+    EXPECT_EQ(form->cmbFilter->Text(), QStringLiteral("Afficher toutes les taxes (par d\u00e9faut)"));
+    EXPECT_EQ(form->cmbFilter->ItemIndex(), 1);
+    EXPECT_EQ(form->Fees().View().Count(), 16);
+}
+
+TEST_F(FormFilters, DeleteAsksAndOnlyYesDeletes)
+{
+    writeFilters(UnknownAndOther);
+    open();
+    notifier.setAnswer(1);
+    click(form->spbDel);
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].text, "Are you sure you want to delete the selected item?");
+    EXPECT_EQ(notifier.shown[0].caption, "Ostrand Online Brenvik Tool");
+    EXPECT_EQ(notifier.shown[0].buttons, QStringList({"&Yes", "&No"}));
+    notifier.setAnswer(-1);
+    click(form->spbDel);
+    EXPECT_EQ(form->Filters().Count(), 2);
+    EXPECT_FALSE(form->State().Modified());
+
+    notifier.setAnswer(0);
+    click(form->spbDel);
+    EXPECT_EQ(form->Filters().Count(), 1);
+    EXPECT_EQ(form->edtName->Text(), "Unknown");
+    EXPECT_TRUE(form->State().Modified());
+    click(form->spbDel);
+    EXPECT_EQ(form->State().Mode(), TFilterEditMode::Empty);
+    EXPECT_EQ(enabled(), QList<bool>({true, false, false, true, true, false, false, false}));
+    click(form->spbSave);
+    EXPECT_FALSE(QFile::exists(userFile));
+}
+
+TEST_F(FormFilters, ClosingAfterAChangeAsksAndOnlyNoOrAWrittenFileClose)
+{
+    writeFilters(UnknownAndOther);
+    open();
+    typeName(QStringLiteral("Renamed"));
+    for (int answer : {2, -1}) {
+        notifier.setAnswer(answer);
+        notifier.shown.clear();
+        click(form->spbClose);
+        ASSERT_EQ(notifier.shown.size(), 1) << answer;
+        EXPECT_EQ(notifier.shown[0].text, "Save changes to current filter?");
+        EXPECT_EQ(notifier.shown[0].buttons, QStringList({"&Yes", "&No", "&Cancel"}));
+        EXPECT_TRUE(form->isVisible()) << answer;
+        EXPECT_EQ(form->edtName->Text(), "Renamed");
+    }
+    // "&Yes" with a check that fails keeps the window open too.
+    typeName(QString());
+    notifier.setAnswer(0);
+    notifier.shown.clear();
+    click(form->spbClose);
+    EXPECT_EQ(notifier.texts(), QStringList({"Save changes to current filter?", "Filter name must be not empty!"}));
+    EXPECT_TRUE(form->isVisible());
+
+    typeName(QStringLiteral("Renamed"));
+    click(form->spbClose);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(fileText().contains("name=\"Renamed\""));
+}
+
+TEST_F(FormFilters, NoClosesWithoutWriting)
+{
+    writeFilters(UnknownAndOther);
+    const QByteArray before = fileText();
+    open();
+    typeName(QStringLiteral("Renamed"));
+    notifier.setAnswer(1);
+    click(form->spbClose);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(fileText(), before);
+}
+
+TEST_F(FormFilters, EveryShownTextHasAWordInEveryLanguage)
+{
+    const QList<TWindowText> texts = ShownWindowTexts([] { return std::make_unique<TFormFilters>(); });
+    ASSERT_FALSE(texts.isEmpty());
+    const QStringList missing =
+        MissingDictionaryKeys(texts, QStringLiteral(BRENVIK_SOURCE_DIR "/data/lang/Brenviktool.txt"), 3);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(FormFilters, TabWalksTheListTheFieldsThenTheButtons)
+{
+    writeFilters(UnknownAndOther);
+    open();
+    typeName(QStringLiteral("Renamed"));
+    form->ddgFilters->setFocus();
+    QStringList walk;
+    for (int i = 0; i < 9; ++i) {
+        walk.append(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(walk.join(u' ').toStdString(), QStringList({"ddgFilters", "edtName", "cmbFilter", "ddgFees", "spbSave", "spbClose", "spbAdd",
+                                 "spbCancel", "ddgFilters"}).join(u' ').toStdString());
+}
+
+TEST_F(FormFilters, AcceleratorsSaveAndClose)
+{
+    writeFilters(UnknownAndOther);
+    open();
+    typeName(QStringLiteral("Renamed"));
+    QTest::keyClick(form->edtName, Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(fileText().contains("name=\"Renamed\""));
+    EXPECT_FALSE(form->State().Modified());
+    QTest::keyClick(form->edtName, Qt::Key_C, Qt::AltModifier);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(notifier.shown.isEmpty());
+}
+
+TEST_F(FormFilters, CancelShowsTheStoredFilterAgain)
+{
+    writeFilters(UnknownAndOther);
+    open();
+    typeName(QStringLiteral("Renamed"));
+    form->ddgFees->setFocus();
+    clickCell(form->ddgFees, 0, feeRow("033"));
+    ASSERT_TRUE(shownFee("033")->Selected());
+    click(form->spbCancel);
+    EXPECT_TRUE(notifier.shown.isEmpty());
+    EXPECT_EQ(form->edtName->Text(), "Other");
+    EXPECT_FALSE(shownFee("033")->Selected());
+    EXPECT_TRUE(shownFee("002")->Selected());
+    EXPECT_EQ(form->State().Mode(), TFilterEditMode::Browsing);
+    EXPECT_EQ(form->Filters().Filter(0)->Codes(), QStringList({"002=0"}));
+}
