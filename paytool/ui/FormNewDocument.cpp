@@ -107,7 +107,7 @@ TFormNewDocument::TFormNewDocument(QWidget *owner) : TMLForm(owner)
     ddgTemplatesInfo->OnMouseDown = [this](Qt::MouseButton, Qt::KeyboardModifiers, bool, int, int) {
         ddgTemplatesInfoMouseDown();
     };
-    ddgTemplatesInfo->OnKeyDown = [this](int &key, Qt::KeyboardModifiers shift) {
+    ddgTemplatesInfo->OnKeyDown = [this](int &key, TShiftState shift) {
         ddgTemplatesInfoKeyDown(key, shift);
     };
     endLoad();
@@ -164,9 +164,9 @@ void TFormNewDocument::ddgTemplatesInfoMouseDown()
     LastCol = -1;
 }
 
-void TFormNewDocument::ddgTemplatesInfoKeyDown(int &Key, Qt::KeyboardModifiers Shift)
+void TFormNewDocument::ddgTemplatesInfoKeyDown(int &Key, TShiftState Shift)
 {
-    if (Key == Qt::Key_Space && Shift == Qt::NoModifier)
+    if (Key == VK_SPACE && Shift == 0)
         SelectRow(CurrentIndex());
 }
 

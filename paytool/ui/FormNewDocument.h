@@ -56,7 +56,7 @@ private:
     void spbCancelClick();
     void ddgTemplatesInfoSelectCell(int ACol, int ARow, bool &CanSelect);
     void ddgTemplatesInfoMouseDown();
-    void ddgTemplatesInfoKeyDown(int &Key, Qt::KeyboardModifiers Shift);
+    void ddgTemplatesInfoKeyDown(int &Key, TShiftState Shift);
     int CurrentIndex() const;
 
     std::unique_ptr<TExistingTemplatesDataList> m_dataList;

@@ -203,7 +203,7 @@ void TFormFilters::CreateFilterPane()
     ddgFees->OnMouseDown = [this](Qt::MouseButton Button, Qt::KeyboardModifiers, bool, int X, int Y) {
         ddgFeesMouseDown(Button, X, Y);
     };
-    ddgFees->OnKeyDown = [this](int &Key, Qt::KeyboardModifiers Shift) { ddgFeesKeyDown(Key, Shift); };
+    ddgFees->OnKeyDown = [this](int &Key, TShiftState Shift) { ddgFeesKeyDown(Key, Shift); };
 }
 
 void TFormFilters::FormCreate()
@@ -527,9 +527,9 @@ void TFormFilters::ddgFeesEnter()
     m_lastColumn = -1;
 }
 
-void TFormFilters::ddgFeesKeyDown(int Key, Qt::KeyboardModifiers Shift)
+void TFormFilters::ddgFeesKeyDown(int Key, TShiftState Shift)
 {
-    if (Key == VK_SPACE && Shift == Qt::NoModifier)
+    if (Key == VK_SPACE && Shift == 0)
         ToggleSelected(ddgFees->Row() - ddgFees->FixedRows());
 }
 

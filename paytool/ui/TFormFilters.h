@@ -74,7 +74,7 @@ private:
     void ddgFiltersSelectCell(int ARow, bool &CanSelect);
     void ddgFiltersDLClick(int Row);
     void ddgFeesEnter();
-    void ddgFeesKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    void ddgFeesKeyDown(int Key, TShiftState Shift);
     void ddgFeesMouseDown(Qt::MouseButton Button, int X, int Y);
     void edtNameChange();
     void cmbFilterSelect();
