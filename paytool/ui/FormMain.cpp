@@ -639,7 +639,13 @@ void TFormMain::OpenDocument(const QString &fileName)
         ShowPlainMessage(MessageText(QStringLiteral("Template not found!")));
         return;
     }
-    Document().SetTemplateFile(templateFile);
+    try {
+        Document().SetTemplateFile(templateFile);
+    } catch (...) {
+        // A template that cannot be read leaves no batch open either.
+        CloseDocument();
+        throw;
+    }
     Document().LoadFromFile(fileName);
     if (Document().PaymentCount() == 0) {
         CloseDocument();

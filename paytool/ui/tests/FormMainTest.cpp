@@ -16,6 +16,7 @@
 #include "ScriptedFileChooser.h"
 #include "SyncFeeList.h"
 #include "TAction.h"
+#include "TFormLog.h"
 #include "TStatusBar.h"
 #include "TestEnvironment.h"
 #include "Te3_ComboBox.h"
@@ -23,6 +24,7 @@
 #include "Te3_DateEdit.h"
 #include "Te3_Edit.h"
 #include "Te3_Label.h"
+#include "Te3_Memo.h"
 #include "Te3_RadioButton.h"
 #include "Te3_SpeedButton.h"
 
@@ -31,6 +33,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -745,4 +748,46 @@ TEST_F(FormMainTest, TheFirstActivationRunsOnceAfterTheWindowIsShown)
     form.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(notifier.texts.size(), 1);
+}
+
+TEST_F(FormMainTest, TheDuplicateLogListsEachNumberOnceAndOnlySaveWrites)
+{
+    struct Case {
+        const char *how;
+        std::function<void(TFormLog &)> close;
+        bool writes;
+    };
+    const Case cases[] = {
+        {"Back to edit", [](TFormLog &log) { log.btnCancel->Click(); }, false},
+        {"Escape", [](TFormLog &log) { QTest::keyClick(&log, Qt::Key_Escape); }, false},
+        {"title bar", [](TFormLog &log) { log.close(); }, false},
+        {"Save", [](TFormLog &log) { log.btnSave->Click(); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        const QString file =
+            writeBatch({jq("00000001"), jq("00000002"), jq("00000001"), jq("00000002"), jq("00000001")});
+        auto form = openWindow(file);
+        form->edtBatchRefNumber->SetText(QStringLiteral("Changed"));
+        QStringList lines;
+        QTimer::singleShot(0, [&] {
+            auto *log = qobject_cast<TFormLog *>(QApplication::activeModalWidget());
+            if (!log) {
+                ADD_FAILURE() << "no log shown";
+                return;
+            }
+            lines = log->memoLog->Lines();
+            c.close(*log);
+        });
+        form->spbSave->Click();
+        EXPECT_EQ(lines, QStringList({QStringLiteral("Application number %1 is already available in the list.")
+                                          .arg(jq("00000001")),
+                                      QStringLiteral("Application number %1 is already available in the list.")
+                                          .arg(jq("00000002"))}));
+        EXPECT_EQ(form->Modified, !c.writes);
+        form.reset();
+        TMainDocument reread(QString(), templateFile());
+        reread.LoadFromFile(file);
+        EXPECT_EQ(reread.PaymentReference, c.writes ? QStringLiteral("Changed") : QStringLiteral("REF-1"));
+    }
 }
