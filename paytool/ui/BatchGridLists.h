@@ -74,7 +74,8 @@ public:
     // The sort handler: columns 1 to 6 sort View.
     void SortRows(int Column, QChar Order, bool &Sorted);
 
-    TSyncFeeList &View() const { return *m_view; }
+    TSyncFeeList &View() { return *m_view; }
+    const TSyncFeeList &View() const { return *m_view; }
 
 private:
     TMainDocument *m_document;

@@ -6,6 +6,8 @@
 #include "GridImageNames.h"
 #include "ListGridSetup.h"
 
+#include <utility>
+
 TExistingTemplatesDataList::TExistingTemplatesDataList(QObject *owner) : TDGDataListClient(owner)
 {
     try {
@@ -44,11 +46,16 @@ TDLCellText TExistingTemplatesDataList::GetCellText(int ACol, int ARow, int &Fir
     }
 }
 
-TTemplate &TExistingTemplatesDataList::Template(int index) const
+const TTemplate &TExistingTemplatesDataList::Template(int index) const
 {
     if (index < 0 || index >= Count())
         throw EListError(index);
     return *m_templates[size_t(index)];
+}
+
+TTemplate &TExistingTemplatesDataList::Template(int index)
+{
+    return const_cast<TTemplate &>(std::as_const(*this).Template(index));
 }
 
 void TExistingTemplatesDataList::SetList(const TTemplateList &list)

@@ -23,7 +23,8 @@ public:
 
     int Count() const { return int(m_templates.size()); }
     // The template at `index`; raises EListError outside 0..Count-1.
-    TTemplate &Template(int index) const;
+    TTemplate &Template(int index);
+    const TTemplate &Template(int index) const;
     // Replaces the list by copies of `list`'s headers, in order, and
     // highlights the marked one; an empty `list` changes nothing.
     void SetList(const TTemplateList &list);

@@ -107,6 +107,11 @@ TFormNewDocument::TFormNewDocument(QWidget *owner) : TMLForm(owner)
     ddgTemplatesInfo->OnMouseDown = [this](Qt::MouseButton, Qt::KeyboardModifiers, bool, int, int) {
         ddgTemplatesInfoMouseDown();
     };
+    // A drag selects rows until the button is released: the highlight goes
+    // back to the marked template after the release as well.
+    ddgTemplatesInfo->OnMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, bool, int, int) {
+        QueueHighlightMarked();
+    };
     ddgTemplatesInfo->OnKeyDown = [this](int &key, TShiftState shift) {
         ddgTemplatesInfoKeyDown(key, shift);
     };
@@ -159,9 +164,14 @@ void TFormNewDocument::ddgTemplatesInfoMouseDown()
     } else {
         // A press elsewhere only moves the highlight for a moment: it goes
         // back to the marked template once the press has been handled.
-        QTimer::singleShot(0, m_dataList.get(), [list = m_dataList.get()] { list->HighlightMarked(); });
+        QueueHighlightMarked();
     }
     LastCol = -1;
+}
+
+void TFormNewDocument::QueueHighlightMarked()
+{
+    QTimer::singleShot(0, m_dataList.get(), [list = m_dataList.get()] { list->HighlightMarked(); });
 }
 
 void TFormNewDocument::ddgTemplatesInfoKeyDown(int &Key, TShiftState Shift)

@@ -38,7 +38,8 @@ public:
     Te3_SpeedButton *spbCreate;
     Te3_SpeedButton *spbCancel;
 
-    TExistingTemplatesDataList &DataList() const { return *m_dataList; }
+    TExistingTemplatesDataList &DataList() { return *m_dataList; }
+    const TExistingTemplatesDataList &DataList() const { return *m_dataList; }
     // Marks the template at `Index` alone; nothing for an index outside the list.
     void SelectRow(int Index);
 
@@ -58,6 +59,9 @@ private:
     void ddgTemplatesInfoMouseDown();
     void ddgTemplatesInfoKeyDown(int &Key, TShiftState Shift);
     int CurrentIndex() const;
+    // Moves the highlight back to the marked template once the grid has
+    // handled the mouse event in hand.
+    void QueueHighlightMarked();
 
     std::unique_ptr<TExistingTemplatesDataList> m_dataList;
     std::unique_ptr<TGridImageHandler> m_images;

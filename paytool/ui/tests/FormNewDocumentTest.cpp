@@ -104,6 +104,20 @@ TEST_F(FormNewDocumentTest, AClickOnADescriptionMovesNothingForGood)
     EXPECT_EQ(form.ddgTemplatesInfo->Row(), 1);
 }
 
+TEST_F(FormNewDocumentTest, ADragOverTheDescriptionsEndsOnTheMarkedTemplate)
+{
+    TFormNewDocument form;
+    show(form);
+    Te3_DLDrawGrid &grid = *form.ddgTemplatesInfo;
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(2, 2).center());
+    QCoreApplication::processEvents();
+    QTest::mouseMove(grid.viewport(), grid.CellRect(2, 2).center());
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(2, 2).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(marks(form), QList<bool>({true, false}));
+    EXPECT_EQ(grid.Row(), 1);
+}
+
 TEST_F(FormNewDocumentTest, AClickOnTheCheckPictureMarksTheTemplate)
 {
     TFormNewDocument form;
@@ -168,6 +182,21 @@ TEST_F(FormNewDocumentTest, EscapeAndTheCloseButtonCloseAsCancel)
         whenOpen(close);
         EXPECT_EQ(form.ShowModal(), mrCancel);
         EXPECT_EQ(form.ChosenFile, "");
+    }
+}
+
+TEST_F(FormNewDocumentTest, TheButtonsAnswerTheirAccelerators)
+{
+    for (const auto &[letter, result] : {std::pair{Qt::Key_O, int(mrOk)}, std::pair{Qt::Key_C, int(mrCancel)}}) {
+        TFormNewDocument form;
+        whenOpen([letter](TFormNewDocument &dialog) {
+            dialog.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            QTest::keyClick(&dialog, letter, Qt::AltModifier);
+            // Should the key do nothing, the dialog still ends.
+            QTimer::singleShot(2000, &dialog, [&dialog] { dialog.SetModalResult(mrAbort); });
+        });
+        EXPECT_EQ(form.ShowModal(), result);
     }
 }
 
