@@ -743,6 +743,12 @@ void TAlignEdit::PasteText(const QString &text)
     insert(inserted);
 }
 
+void TAlignEdit::SetPasswordChar(QChar value)
+{
+    m_passwordChar = value;
+    setEchoMode(value.isNull() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
 void TAlignEdit::CutToClipboard()
 {
     if (isReadOnly())
@@ -750,7 +756,7 @@ void TAlignEdit::CutToClipboard()
     if (IsMasked()) {
         TMaskEditState state = MaskState();
         const QString removed = TMaskEditor(m_mask).Cut(state);
-        if (!removed.isEmpty())
+        if (!removed.isEmpty() && m_passwordChar.isNull())
             QGuiApplication::clipboard()->setText(removed);
         ApplyMaskState(state, true);
         return;

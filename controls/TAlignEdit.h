@@ -71,6 +71,10 @@ public:
     virtual void SetReadOnly(bool value) { setReadOnly(value); }
     bool Modified() const { return isModified(); }
     void SetModified(bool value) { setModified(value); }
+    // Any character but NUL hides the text behind the platform's password
+    // echo; neither copy nor cut then puts the text on the clipboard.
+    QChar PasswordChar() const { return m_passwordChar; }
+    void SetPasswordChar(QChar value);
 
     // The value: for a masked edit the mask's value text, else the window text.
     QString Text() const;
@@ -168,6 +172,7 @@ private:
     bool m_autoSelect = true;
     bool m_saveText = true;
     TEditCharCase m_charCase = ecNormal;
+    QChar m_passwordChar;
     TEditMask m_mask;
     bool m_maskChanging = false;
     bool m_reentering = false;

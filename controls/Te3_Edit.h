@@ -16,6 +16,7 @@ class Te3_Edit : public Te3CustomEdit
     Q_PROPERTY(bool SaveText READ SaveText WRITE SetSaveText)
     Q_PROPERTY(bool AutoSelect READ AutoSelect WRITE SetAutoSelect)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+    Q_PROPERTY(QChar PasswordChar READ PasswordChar WRITE SetPasswordChar)
     Q_PROPERTY(bool Modified READ Modified WRITE SetModified STORED false)
     Q_PROPERTY(bool Ctl3D READ Ctl3D WRITE SetCtl3D)
     Q_PROPERTY(QColor Color READ Color WRITE SetColor)

@@ -1,7 +1,9 @@
 #include "Te3_Label.h"
 
+#include "EventGuard.h"
 #include "TextMeasure.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -166,9 +168,30 @@ void Te3_Label::paintEvent(QPaintEvent *)
     QPainter painter(this);
     if (m_color && !m_transparent)
         painter.fillRect(rect(), *m_color);
-    painter.setPen(isEnabled() ? clWindowText() : clGray());
+    painter.setPen(isEnabled() ? m_fontColor : clGray());
     painter.drawText(rect(), TextFlags(m_alignment, m_layout, m_wordWrap, m_showAccelChar),
                      DisplayText());
+}
+
+void Te3_Label::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    QWidget::mousePressEvent(event);
+}
+
+void Te3_Label::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool clicked = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    QWidget::mouseReleaseEvent(event);
+    if (clicked)
+        CallEvent(OnClick);
+}
+
+void Te3_Label::SetFontColor(const TColor &value)
+{
+    m_fontColor = value;
+    update();
 }
 
 void Te3_Label::Changed()

@@ -54,6 +54,9 @@ public:
     // Unset: the parent's colour shows through.
     std::optional<TColor> Color() const { return m_color; }
     void SetColor(const TColor &value);
+    // The caption's colour (the font's colour); window text by default.
+    TColor FontColor() const { return m_fontColor; }
+    void SetFontColor(const TColor &value);
     bool ShowAccelChar() const { return m_showAccelChar; }
     void SetShowAccelChar(bool value);
     // The control the caption's accelerator focuses.
@@ -67,8 +70,13 @@ public:
     static QString Shorten(const QString &text, int width, TAlignment deleteAlign,
                            const std::function<int(const QString &)> &measure);
 
+    // A left-button press released over the label.
+    std::function<void()> OnClick;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void Changed();
@@ -84,6 +92,8 @@ private:
     bool m_transparent = false;
     bool m_showAccelChar = true;
     std::optional<TColor> m_color;
+    TColor m_fontColor = clWindowText();
+    bool m_pressed = false;
     QPointer<QWidget> m_focusControl;
     TCaptionAccelerator m_accelerator;
 };

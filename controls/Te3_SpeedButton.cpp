@@ -495,6 +495,7 @@ bool Te3_SpeedButton::CheckMenuDropDown(bool manual)
     if (!m_dropDownMenu || (!manual && !m_dropDownMenu->AutoPopup()))
         return false;
     const QPoint at = manual ? QPoint(0, 0) : DropDownPosition();
+    m_dropDownMenu->SetPopupComponent(this);
     m_dropDownMenu->Popup(mapToGlobal(at));
     return true;
 }

@@ -166,8 +166,10 @@ void TControl::SetPopupMenu(TPopupMenu *menu)
     QWidget *self = m_self;
     const QPointer<TPopupMenu> popup = menu;
     QObject::connect(self, &QWidget::customContextMenuRequested, self, [self, popup](const QPoint &pos) {
-        if (popup)
-            popup->Popup(self->mapToGlobal(pos));
+        if (!popup)
+            return;
+        popup->SetPopupComponent(self);
+        popup->Popup(self->mapToGlobal(pos));
     });
 }
 

@@ -73,6 +73,10 @@ public:
     // Whether controls open the menu by themselves (a right click, a press).
     bool AutoPopup() const { return m_autoPopup; }
     void SetAutoPopup(bool value) { m_autoPopup = value; }
+    // The component the menu was last opened on; the control that opens the
+    // menu sets it first, so an item's handler knows what it acts on.
+    QObject *PopupComponent() const { return m_popupComponent; }
+    void SetPopupComponent(QObject *component) { m_popupComponent = component; }
 
 protected:
     void ItemAdded(TMenuItem *item) override;
@@ -81,4 +85,5 @@ private:
     std::unique_ptr<QMenu> m_menu;
     TPopupAlignment m_alignment = paLeft;
     bool m_autoPopup = true;
+    QPointer<QObject> m_popupComponent;
 };

@@ -24,7 +24,9 @@ TEST(ShippedDictionary, EveryTextIsTranslatedInEachLanguage)
         MLLoadDictionary(dictionary);
         for (const QStringList &entry : entries) {
             ASSERT_EQ(entry.size(), 4) << entry.join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(MLTranslateKey(entry[0], entry[1]), entry[column]) << entry[0].toStdString();
+            // A text holding a line break writes it as the four characters \r\n.
+            const QString text = QString(entry[column]).replace(QLatin1String("\\r\\n"), QLatin1String("\r\n"));
+            EXPECT_EQ(MLTranslateKey(entry[0], entry[1]), text) << entry[0].toStdString();
         }
         MLStop();
     }

@@ -841,3 +841,30 @@ TEST_F(TypedEditTest, EscInAModifiedMaskedEditIsNotTheDialogsCancel)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
+
+TEST_F(TypedEditTest, APasswordCharHidesTheTextAndKeepsItOffTheClipboard)
+{
+    edit->SetPasswordChar(u'*');
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    edit->SetText(QStringLiteral("s3cret"));
+    enter(edit);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    edit->selectAll();
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    typeInto(QStringLiteral("new"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("new"));
+
+    // A masked password edit keeps its cut text off the clipboard too.
+    edit->SetEditType(TEditTypes::etMasked);
+    edit->SetEditMask(QStringLiteral("0000;1;_"));
+    edit->SetText(QStringLiteral("1234"));
+    edit->selectAll();
+    key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+
+    edit->SetPasswordChar(QChar());
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Normal);
+}

@@ -479,3 +479,24 @@ TEST(PrintDataTest, PrintImageIsWhatTheScriptDraws)
 }
 
 } // namespace
+
+TEST(InstalledDataTest, HeaderPicturesAreWhatTheScriptDrawsAndFitTheirWindows)
+{
+    const QString out = TestEnvironment::freshDir(QStringLiteral("header-images"));
+    const ToolResult result = runTool(
+        QStringLiteral("python3"),
+        {QStringLiteral(BRENVIK_SOURCE_DIR "/scripts/draw-header-images.py"), out});
+    ASSERT_TRUE(result.started);
+    ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+    // The About box's header is 89 pixels high; both span their window's client width.
+    const struct {
+        const char *name;
+        QSize size;
+    } pictures[] = {{"about-header.png", QSize(400, 89)}, {"support-header.png", QSize(400, 72)}};
+    for (const auto &picture : pictures) {
+        const QImage drawn(out + QLatin1Char('/') + QLatin1String(picture.name));
+        const QImage installed(programDir() + QStringLiteral("/img/") + QLatin1String(picture.name));
+        EXPECT_EQ(installed.size(), picture.size) << picture.name;
+        EXPECT_EQ(drawn, installed) << picture.name << " is stale: run the script";
+    }
+}

@@ -3,6 +3,7 @@
 #include "ClientDefaultSettings.h"
 #include "ClientGlobals.h"
 #include "DataProtection.h"
+#include "EIniFileError.h"
 #include "FileUtils.h"
 #include "IniFile.h"
 #include "KnownFolders.h"
@@ -69,7 +70,13 @@ TLiveUpdate::~TLiveUpdate()
 
 void TLiveUpdate::ReadSettings()
 {
-    if (!TClientDefaultSettings::CreateSettingsFile(ClientIniFileName)) {
+    bool haveSettings = false;
+    try {
+        haveSettings = TClientDefaultSettings::CreateSettingsFile(ClientIniFileName, KnownFolders::programFolder());
+    } catch (const EIniFileError &) {
+        // Reported below as a missing settings file.
+    }
+    if (!haveSettings) {
         if (Interactive)
             MessageNotifier().Show(TMsgDlgType::mtCustom, QCoreApplication::applicationName(),
                                    QString::fromLatin1(csIniFileNotFound), {QStringLiteral("OK")});

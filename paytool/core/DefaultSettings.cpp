@@ -1,5 +1,6 @@
 #include "DefaultSettings.h"
 
+#include "ClientDefaultSettings.h"
 #include "EIniFileError.h"
 #include "FileUtils.h"
 #include "KnownFolders.h"
@@ -23,6 +24,12 @@ void createSeeded(const QString &folder, const QString &samples)
         CopyFilesByMask(QStringLiteral("*"), samples, folder, nullptr);
 }
 
+void showError(const EIniFileError &error)
+{
+    MessageNotifier().Show(TMsgDlgType::mtError, QStringLiteral("Error"), error.Message(),
+                           {QStringLiteral("&OK")});
+}
+
 // The default of the same name in `programFolder`.
 void createFromDefault(const QString &iniFileName, const QString &programFolder,
                        const QList<SettingsDefaults::TRelativeSetting> &settings)
@@ -32,8 +39,7 @@ void createFromDefault(const QString &iniFileName, const QString &programFolder,
             iniFileName, Paths::join(programFolder, QFileInfo(iniFileName).fileName()), programFolder,
             TMainIniStorage::GetCommonAppDataFolder(), settings);
     } catch (const EIniFileError &error) {
-        MessageNotifier().Show(TMsgDlgType::mtError, QStringLiteral("Error"), error.Message(),
-                               {QStringLiteral("&OK")});
+        showError(error);
     }
 }
 
@@ -53,7 +59,11 @@ void TDefaultSettings::CreateSettingsFile(const QString &iniFileName)
 void TDefaultSettings::CreateUpdateClientSettingsFile(const QString &iniFileName,
                                                       const QString &clientFolder)
 {
-    createFromDefault(iniFileName, clientFolder, SettingsDefaults::UpdateClientSettings());
+    try {
+        TClientDefaultSettings::CreateSettingsFile(iniFileName, clientFolder);
+    } catch (const EIniFileError &error) {
+        showError(error);
+    }
 }
 
 void TDefaultSettings::PrepareUserFolders(const QString &templateDir, const QString &filtersDir,

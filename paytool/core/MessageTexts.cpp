@@ -151,6 +151,10 @@ const std::array<TEntry, MessageTextCount> entries = {{
     // Fee filter files
     {"The filters cannot be saved: the filters folder is not set."},
     {"The filters file %s cannot be deleted."},
+    // Global settings dialog
+    {"The working directory %s cannot be created."},
+    // Live-update settings dialog
+    {"The proxy password cannot be stored safely; nothing was saved."},
     // Main window
     {"Select file"},
 }};

@@ -1,0 +1,244 @@
+#include "TFormLiveUpdate.h"
+
+#include "ApplicationTitle.h"
+#include "ClientDefaultSettings.h"
+#include "DataProtection.h"
+#include "EIniFileError.h"
+#include "FlagScope.h"
+#include "IniFile.h"
+#include "LUUtils.h"
+#include "MainIniStorage.h"
+#include "MessageNotifier.h"
+#include "MessageTexts.h"
+#include "PlacedControls.h"
+#include "ProgramGlobals.h"
+#include "ShortDateText.h"
+#include "StrictInteger.h"
+#include "Te3_CheckBox.h"
+#include "Te3_ComboBox.h"
+#include "Te3_Edit.h"
+#include "Te3_Label.h"
+#include "Te3_Panel.h"
+#include "Te3_SpeedButton.h"
+
+namespace {
+
+const QString kLiveUpdate = QStringLiteral("Live Update");
+const QString kServers = QStringLiteral("Live Update URLs");
+const QString kCommon = QStringLiteral("Common");
+
+} // namespace
+
+TFormLiveUpdate::TFormLiveUpdate(QWidget *owner) : TMLForm(owner)
+{
+    setObjectName(QStringLiteral("FormLiveUpdate"));
+    SetCaption(QStringLiteral("Live Update"));
+    SetBorderStyle(bsDialog);
+    SetBorderIcons(biSystemMenu);
+    SetPosition(poScreenCenter);
+    SetClientSize(377, 317);
+    BuildControls();
+    SetActiveControl(spbCancel);
+    OnActivate = [this] { FormActivate(); };
+    endLoad();
+}
+
+void TFormLiveUpdate::BuildControls()
+{
+    chkEnabSoftUpdate = CreatePlaced<Te3_CheckBox>(this, QStringLiteral("chkEnabSoftUpdate"), QRect(8, 8, 300, 17));
+    chkEnabSoftUpdate->SetCaption(QStringLiteral("Enable software update system"));
+    chkEnabSoftUpdate->OnClick = [this] { OnChangeHandler(); };
+
+    lblCheckEvery = CreateCaptionLabel(this, QStringLiteral("lblCheckEvery"), QStringLiteral("Check for update every"),
+                                       QRect(26, 36, 170, 13));
+    // Its end meets the interval, however long the translation.
+    lblCheckEvery->SetAlignment(taRightJustify);
+    edUpdateRate = CreatePlaced<Te3_Edit>(this, QStringLiteral("edUpdateRate"), QRect(200, 32, 48, 21));
+    edUpdateRate->SetEditType(TEditTypes::etEnumeration);
+    edUpdateRate->SetEnumerationChar(QStringLiteral("0123456789"));
+    edUpdateRate->SetMaxLength(5);
+    edUpdateRate->OnChange = [this] { OnChangeHandler(); };
+    lblDays = CreateCaptionLabel(this, QStringLiteral("lblDays"), QStringLiteral("day(s)"), QRect(254, 36, 80, 13));
+
+    lblServLocation = CreateCaptionLabel(this, QStringLiteral("lblServLocation"),
+                                         QStringLiteral("Live Update server location:"), QRect(8, 64, 250, 13));
+    cmbServLocation = CreatePlaced<Te3_ComboBox>(this, QStringLiteral("cmbServLocation"), QRect(8, 80, 361, 21));
+    cmbServLocation->SetStyle(csDropDownList);
+    cmbServLocation->OnChange = [this] { OnChangeHandler(); };
+
+    lblLastUpdate = CreateCaptionLabel(this, QStringLiteral("lblLastUpdate"), QString(), QRect(8, 114, 270, 13));
+    spbCheckNow =
+        CreateTabButton(this, QStringLiteral("spbCheckNow"), QStringLiteral("Check Now"), QRect(284, 109, 85, 23));
+    spbCheckNow->OnClick = [this] { spbCheckNowClick(); };
+
+    BuildProxyPanel();
+
+    spbSave = CreateTabButton(this, QStringLiteral("spbSave"), QStringLiteral("&Save"), QRect(210, 284, 75, 25));
+    spbSave->OnClick = [this] { spbSaveClick(); };
+    spbCancel = CreateTabButton(this, QStringLiteral("spbCancel"), QStringLiteral("&Close"), QRect(294, 284, 75, 25));
+    spbCancel->SetModalResult(mrCancel);
+}
+
+void TFormLiveUpdate::BuildProxyPanel()
+{
+    pnlProxy = CreatePlaced<Te3_Panel>(this, QStringLiteral("pnlProxy"), QRect(8, 142, 361, 134));
+    pnlProxy->SetBevelOuter(bvLowered);
+    pnlProxy->SetBevelInner(bvRaised);
+    pnlProxy->SetCaption(QString());
+
+    lblProxySettings = CreateCaptionLabel(pnlProxy, QStringLiteral("lblProxySettings"),
+                                          QStringLiteral("Proxy settings"), QRect(8, 8, 200, 13));
+    MakeBold(lblProxySettings);
+
+    lblProxy =
+        CreateCaptionLabel(pnlProxy, QStringLiteral("lblProxy"), QStringLiteral("Proxy server:"), QRect(8, 34, 90, 13));
+    edProxy = CreatePlaced<Te3_Edit>(pnlProxy, QStringLiteral("edProxy"), QRect(100, 30, 170, 21));
+    edProxy->OnChange = [this] { OnChangeHandler(); };
+    lblPortColon =
+        CreateCaptionLabel(pnlProxy, QStringLiteral("lblPortColon"), QStringLiteral(":"), QRect(275, 34, 6, 13));
+    edPort = CreatePlaced<Te3_Edit>(pnlProxy, QStringLiteral("edPort"), QRect(285, 30, 66, 21));
+    edPort->SetEditType(TEditTypes::etEnumeration);
+    edPort->SetEnumerationChar(QStringLiteral("0123456789"));
+    edPort->OnChange = [this] { OnChangeHandler(); };
+    lblPortHint = CreateCaptionLabel(pnlProxy, QStringLiteral("lblPortHint"), QStringLiteral("(eg Proxy : 8080)"),
+                                     QRect(100, 54, 170, 13));
+
+    lblUserName =
+        CreateCaptionLabel(pnlProxy, QStringLiteral("lblUserName"), QStringLiteral("Username:"), QRect(8, 78, 90, 13));
+    edUserName = CreatePlaced<Te3_Edit>(pnlProxy, QStringLiteral("edUserName"), QRect(100, 74, 170, 21));
+    edUserName->OnChange = [this] { OnChangeHandler(); };
+    lblPassword =
+        CreateCaptionLabel(pnlProxy, QStringLiteral("lblPassword"), QStringLiteral("Password:"), QRect(8, 106, 90, 13));
+    edtPassword = CreatePlaced<Te3_Edit>(pnlProxy, QStringLiteral("edtPassword"), QRect(100, 102, 170, 21));
+    edtPassword->SetPasswordChar(u'*');
+    edtPassword->OnChange = [this] { OnChangeHandler(); };
+}
+
+QStringList TFormLiveUpdate::ServersToWrite(const QStringList &servers, const QString &chosen)
+{
+    QStringList written;
+    const QString trimmedChosen = chosen.trimmed();
+    if (servers.isEmpty())
+        return written;
+    if (!trimmedChosen.isEmpty())
+        written.append(chosen);
+    for (const QString &server : servers) {
+        const QString trimmed = server.trimmed();
+        if (!trimmed.isEmpty() && trimmed != trimmedChosen)
+            written.append(server);
+    }
+    return written;
+}
+
+int TFormLiveUpdate::DaysOfText(const QString &text)
+{
+    return ParseStrictInteger(text.trimmed()).value_or(0);
+}
+
+void TFormLiveUpdate::FormActivate()
+{
+    // Only the first activation loads: a message box or another program
+    // that took the focus must not throw away what the user typed.
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    LoadSettings();
+    spbSave->SetEnabled(false);
+}
+
+void TFormLiveUpdate::OnChangeHandler()
+{
+    if (!m_filling)
+        spbSave->SetEnabled(true);
+}
+
+void TFormLiveUpdate::LoadSettings()
+{
+    const TFlagScope filling(m_filling);
+    const TIniFile client(UpdateClientIniFileName());
+    QStringList servers;
+    for (const QString &key : client.ReadSection(kServers))
+        servers.append(client.ReadString(kServers, key, QString()));
+    cmbServLocation->SetItems(servers);
+    cmbServLocation->SetItemIndex(servers.isEmpty() ? -1 : 0);
+
+    const TMainIniStorage &store = MainIniStorage();
+    edUpdateRate->SetText(QString::number(store.Days));
+    chkEnabSoftUpdate->SetChecked(store.Update);
+
+    edProxy->SetText(client.ReadString(kLiveUpdate, QStringLiteral("ProxyServer"), QString()));
+    edPort->SetText(client.ReadString(kLiveUpdate, QStringLiteral("ProxyPort"), QString()));
+    edUserName->SetText(client.ReadString(kLiveUpdate, QStringLiteral("ProxyUser"), QString()));
+    edtPassword->SetText(
+        DataProtection::readStoredSecret(client.ReadString(kLiveUpdate, QStringLiteral("ProxyPassword"), QString())));
+    ShowLastUpdate();
+}
+
+void TFormLiveUpdate::ShowLastUpdate()
+{
+    lblLastUpdate->SetCaption(
+        MessageTextWith(QStringLiteral("Last update: %s"), ShortDateText(MainIniStorage().LastUpdate)));
+}
+
+bool TFormLiveUpdate::AddClientSettings(TIniChanges &changes) const
+{
+    const std::optional<QString> password = DataProtection::storeSecret(edtPassword->Text().trimmed());
+    if (!password) {
+        MessageNotifier().Show(
+            TMsgDlgType::mtError, ApplicationTitle(),
+            MessageText(QStringLiteral("The proxy password cannot be stored safely; nothing was saved.")),
+            {QStringLiteral("&OK")});
+        return false;
+    }
+    changes.EraseSection(kServers);
+    const QStringList servers = ServersToWrite(cmbServLocation->Items().Strings(), cmbServLocation->Text());
+    for (int index = 0; index < servers.size(); ++index)
+        changes.WriteString(kServers, QStringLiteral("URL") + QString::number(index + 1), servers[index]);
+    changes.WriteString(kLiveUpdate, QStringLiteral("ProxyServer"), edProxy->Text().trimmed())
+        .WriteString(kLiveUpdate, QStringLiteral("ProxyPort"), edPort->Text().trimmed())
+        .WriteString(kLiveUpdate, QStringLiteral("ProxyUser"), edUserName->Text().trimmed())
+        .WriteString(kLiveUpdate, QStringLiteral("ProxyPassword"), *password)
+        .WriteString(kCommon, QStringLiteral("Default language"), MainIniStorage().Language);
+    return true;
+}
+
+bool TFormLiveUpdate::SaveSettings()
+{
+    TMainIniStorage &store = MainIniStorage();
+    const int days = store.Days;
+    const bool update = store.Update;
+    try {
+        const QString clientIni = UpdateClientIniFileName();
+        // A client file made here without the client's default would lack
+        // the folders the client needs for every download.
+        TClientDefaultSettings::CreateSettingsFile(clientIni, store.MainDir);
+        TIniChanges changes;
+        if (!AddClientSettings(changes))
+            return false;
+        TIniFile(clientIni).Apply(changes);
+        store.Days = DaysOfText(edUpdateRate->Text());
+        store.Update = chkEnabSoftUpdate->Checked();
+        store.WriteLiveUpdateSettings();
+    } catch (const EIniFileError &error) {
+        store.Days = days;
+        store.Update = update;
+        MessageNotifier().Show(TMsgDlgType::mtError, ApplicationTitle(), error.Message(), {QStringLiteral("&OK")});
+        return false;
+    }
+    return true;
+}
+
+void TFormLiveUpdate::spbSaveClick()
+{
+    if (SaveSettings())
+        spbSave->SetEnabled(false);
+}
+
+void TFormLiveUpdate::spbCheckNowClick()
+{
+    if (!SaveSettings())
+        return;
+    RunLiveUpdate(MainIniStorage().MainDir);
+    LoadSettings();
+    spbSave->SetEnabled(false);
+}

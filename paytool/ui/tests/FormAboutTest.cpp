@@ -1,0 +1,72 @@
+#include "TFormAbout.h"
+#include "Te3_Label.h"
+#include "Te3_SpeedButton.h"
+#include "VersionInfo.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+
+TEST(FormAboutTest, TheVersionLineNamesTheBuildOnlyWhenThereIsOne)
+{
+    EXPECT_EQ(TFormAbout::VersionLine("3.50", "0042"), "Version 3.50 (Build 0042t)");
+    EXPECT_EQ(TFormAbout::VersionLine("3.50", ""), "Version 3.50");
+    EXPECT_EQ(TFormAbout::VersionLine("", ""), "Version ");
+}
+
+TEST(FormAboutTest, ShowsTheProgramsOwnVersionCaptionAndProduct)
+{
+    QString productVersion;
+    QString buildInfo;
+    QString legalText;
+    GetAppVersionInfo(productVersion, buildInfo, legalText);
+    TFormAbout box;
+    box.Prepare("About", "Ostrand Online Brenvik Tool", "The Product");
+    EXPECT_EQ(box.Caption(), "About Ostrand Online Brenvik Tool");
+    EXPECT_EQ(box.lblApplication->GetCaption(), "The Product");
+    EXPECT_EQ(box.lblVersion->GetCaption(), TFormAbout::VersionLine(productVersion, buildInfo));
+    EXPECT_FALSE(productVersion.isEmpty()) << "the program carries its version";
+    EXPECT_FALSE(box.lblCopyright->GetCaption().isEmpty());
+}
+
+TEST(FormAboutTest, HidingTheContactBlockShrinksTheBoxByItsDesignedSpan)
+{
+    TFormAbout box;
+    const int designedHeight = box.ClientHeight();
+    const QList<Te3_Label *> block = box.ContactLabels();
+    ASSERT_EQ(block.size(), 15);
+    int top = INT_MAX;
+    int bottom = INT_MIN;
+    for (const Te3_Label *label : block) {
+        top = std::min(top, label->geometry().top());
+        bottom = std::max(bottom, label->geometry().bottom() + 1);
+    }
+    const int noticeTop = box.lblCopyright->geometry().top();
+    box.Prepare("About", "Title", "Product");
+    EXPECT_EQ(box.ClientHeight(), designedHeight - (bottom - top));
+    EXPECT_EQ(box.lblCopyright->geometry().top(), noticeTop - (bottom - top));
+    for (const Te3_Label *label : block)
+        EXPECT_FALSE(label->Visible()) << label->objectName().toStdString();
+    // What stays shows whole inside the shrunk box.
+    const QRect client(QPoint(0, 0), QSize(box.ClientWidth(), box.ClientHeight()));
+    EXPECT_TRUE(client.contains(box.btnClose->geometry())) << "Close stays inside";
+}
+
+TEST(FormAboutTest, ShowAboutBoxShowsTheFilledBoxUntilClose)
+{
+    QString caption;
+    QTimer::singleShot(0, [&caption] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == "FormAbout" && window->isVisible()) {
+                caption = window->windowTitle();
+                window->findChild<Te3_SpeedButton *>("btnClose")->Click();
+            }
+        }
+    });
+    ShowAboutBox("About", "Title", "Product");
+    EXPECT_EQ(caption, "About Title");
+}

@@ -1,0 +1,319 @@
+#include "StartedProgram.h"
+
+#include "DictionaryCompleteness.h"
+#include "IniFile.h"
+#include "RecordingNotifier.h"
+#include "ScriptedFileChooser.h"
+#include "TFormDepositAccounts.h"
+#include "Te3_ComboBox.h"
+#include "Te3_Edit.h"
+#include "Te3_ListBox.h"
+#include "Te3_SpeedButton.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString kDuplicate = QStringLiteral("Deposit account with this number already exists!");
+const QString kRestart =
+    QStringLiteral("Language changes will take place after you restart the Ostrand Online Brenvik Tool");
+const QString kDeleteQuestion = QStringLiteral("Are you sure you want to delete the selected item?");
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class FormDepositAccountsTest : public StartedProgram
+{
+protected:
+    void SetUp() override
+    {
+        StartedProgram::SetUp();
+        TMainIniStorage &store = MainIniStorage();
+        store.DepAccounts = {QStringLiteral("12345678=Smith"), QStringLiteral("23456789=Jones")};
+        store.SenderName = QStringLiteral("Sender Ltd");
+        store.WriteAccountSettings();
+        iniFile = store.IniFileName;
+    }
+
+    void TearDown() override
+    {
+        MainIniStorage().IniFileName = iniFile;
+        StartedProgram::TearDown();
+    }
+
+    static QStringList entries(const TFormDepositAccounts &form) { return form.lbxDepAccounts->Items(); }
+
+    QString iniFile;
+};
+
+} // namespace
+
+TEST(DepositAccountEntryTest, EntriesAndIniLinesMapBothWays)
+{
+    const struct {
+        const char *entry;
+        const char *line;
+    } cases[] = {
+        {"12345678 Smith", "12345678=Smith"},
+        {"12345678 Smith & Sons", "12345678=Smith & Sons"},
+        {"42 A=B", "42=A=B"},
+        {"7 ", "7="},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(TFormDepositAccounts::EntryToIniLine(c.entry), c.line) << c.entry;
+        EXPECT_EQ(TFormDepositAccounts::IniLineToEntry(c.line), c.entry) << c.line;
+    }
+}
+
+TEST(DepositAccountEntryTest, LanguageCodesMatchIgnoringCaseAndNoneIsEnglish)
+{
+    EXPECT_EQ(TFormDepositAccounts::LanguageIndexOfCode("en"), 0);
+    EXPECT_EQ(TFormDepositAccounts::LanguageIndexOfCode("DE"), 1);
+    EXPECT_EQ(TFormDepositAccounts::LanguageIndexOfCode("Fr"), 2);
+    EXPECT_EQ(TFormDepositAccounts::LanguageIndexOfCode("it"), -1);
+    EXPECT_EQ(TFormDepositAccounts::LanguageIndexOfCode(""), -1);
+    EXPECT_EQ(TFormDepositAccounts::LanguageCodeOfIndex(1), "de");
+    EXPECT_EQ(TFormDepositAccounts::LanguageCodeOfIndex(-1), "en");
+}
+
+TEST_F(FormDepositAccountsTest, FillsFromTheStoreSortedAndSelectsTheLanguage)
+{
+    MainIniStorage().Language = QStringLiteral("DE");
+    MainIniStorage().DepAccounts = {QStringLiteral("9=Zed"), QStringLiteral("12345678=Smith"), QStringLiteral("5=")};
+    TFormDepositAccounts form;
+    EXPECT_EQ(entries(form), QStringList({"12345678 Smith", "5 ", "9 Zed"}));
+    EXPECT_EQ(form.cmbLanguage->ItemIndex(), 1);
+    EXPECT_EQ(form.edSenderName->Text(), "Sender Ltd");
+    EXPECT_EQ(form.edDefWorkDir->Text(), MainIniStorage().DefDir);
+}
+
+TEST_F(FormDepositAccountsTest, AnUnknownLanguageSelectsNoneAndSavesEnglish)
+{
+    MainIniStorage().Language = QStringLiteral("it");
+    RecordingNotifier notifier;
+    TFormDepositAccounts form;
+    EXPECT_EQ(form.cmbLanguage->ItemIndex(), -1);
+    form.btnOK->Click();
+    EXPECT_EQ(form.ModalResult(), mrOk);
+    EXPECT_EQ(TIniFile(iniFile).ReadString("Main", "Language", ""), "en");
+    // "en" differs from the filled "it": the user is told of the restart.
+    EXPECT_EQ(notifier.texts(), QStringList({kRestart}));
+}
+
+TEST_F(FormDepositAccountsTest, ADuplicateNumberIsRefusedAndTheEditStays)
+{
+    RecordingNotifier notifier;
+    TFormDepositAccounts form;
+    form.spbAddDepAccount->Click();
+    form.edtDepAccNum->SetText("12345678");
+    form.edtDefAccHolder->SetText("Other");
+    ASSERT_TRUE(form.spbSave->Enabled());
+    form.spbSave->Click();
+    EXPECT_EQ(notifier.texts(), QStringList({kDuplicate}));
+    EXPECT_EQ(entries(form), QStringList({"12345678 Smith", "23456789 Jones"}));
+    EXPECT_TRUE(form.spbSave->Enabled());
+    EXPECT_FALSE(form.btnOK->Enabled());
+    EXPECT_EQ(form.edtDepAccNum->Text(), "12345678");
+
+    // Moving an account onto another's number is refused too.
+    form.spbCancel->Click();
+    form.lbxDepAccounts->SetItemIndex(1);
+    form.edtDepAccNum->SetText("12345678");
+    form.spbSave->Click();
+    EXPECT_EQ(notifier.texts().size(), 2);
+    EXPECT_EQ(entries(form), QStringList({"12345678 Smith", "23456789 Jones"}));
+}
+
+TEST_F(FormDepositAccountsTest, AnAccountKeepsItsOwnNumberAndANewOneIsAddedSorted)
+{
+    RecordingNotifier notifier;
+    TFormDepositAccounts form;
+    form.lbxDepAccounts->SetItemIndex(0);
+    EXPECT_EQ(form.edtDepAccNum->Text(), "12345678");
+    EXPECT_EQ(form.edtDefAccHolder->Text(), "Smith");
+    EXPECT_TRUE(form.btnOK->Enabled()) << "showing an entry is no edit";
+    form.edtDefAccHolder->SetText("  Smith & Sons ");
+    form.spbSave->Click();
+    form.spbAddDepAccount->Click();
+    form.edtDepAccNum->SetText("1");
+    form.spbSave->Click();
+    EXPECT_TRUE(notifier.shown.isEmpty());
+    EXPECT_EQ(entries(form), QStringList({"1 ", "12345678 Smith & Sons", "23456789 Jones"}));
+    EXPECT_EQ(form.lbxDepAccounts->ItemIndex(), 0);
+
+    form.btnOK->Click();
+    EXPECT_EQ(TIniFile(iniFile).ReadSectionValues("DepAccounts"),
+              QStringList({"1=", "12345678=Smith & Sons", "23456789=Jones"}));
+}
+
+TEST_F(FormDepositAccountsTest, OkAndTheListWaitWhileAnAccountIsTyped)
+{
+    TFormDepositAccounts form;
+    form.spbAddDepAccount->Click();
+    EXPECT_FALSE(form.btnOK->Enabled());
+    EXPECT_FALSE(form.lbxDepAccounts->Enabled());
+    EXPECT_FALSE(form.spbDelDepAccount->Enabled());
+    EXPECT_FALSE(form.spbSave->Enabled()) << "no number yet";
+    form.edtDepAccNum->SetText(" ");
+    EXPECT_FALSE(form.spbSave->Enabled()) << "a blank number cannot be saved";
+    form.edtDepAccNum->SetText("3");
+    EXPECT_TRUE(form.spbSave->Enabled());
+    form.spbCancel->Click();
+    EXPECT_TRUE(form.btnOK->Enabled());
+    EXPECT_EQ(entries(form).size(), 2);
+}
+
+TEST_F(FormDepositAccountsTest, OnlyYesDeletes)
+{
+    const struct {
+        int answer;
+        bool deleted;
+    } cases[] = {{0, true}, {1, false}, {-1, false}};
+    for (const auto &c : cases) {
+        RecordingNotifier notifier(c.answer);
+        TFormDepositAccounts form;
+        form.lbxDepAccounts->SetItemIndex(0);
+        form.spbDelDepAccount->Click();
+        ASSERT_EQ(notifier.shown.size(), 1);
+        EXPECT_EQ(notifier.shown[0].text, kDeleteQuestion);
+        EXPECT_EQ(notifier.shown[0].buttons, QStringList({"&Yes", "&No"}));
+        EXPECT_EQ(entries(form).size(), c.deleted ? 1 : 2) << "answer " << c.answer;
+        if (c.deleted) {
+            EXPECT_EQ(form.lbxDepAccounts->ItemIndex(), 0);
+            EXPECT_EQ(form.edtDepAccNum->Text(), "23456789");
+        }
+    }
+}
+
+TEST_F(FormDepositAccountsTest, GermanGivesTheRestartMessageOnceAfterTheWrite)
+{
+    RecordingNotifier notifier;
+    {
+        TFormDepositAccounts form;
+        form.cmbLanguage->SetItemIndex(1);
+        form.btnOK->Click();
+        EXPECT_EQ(form.ModalResult(), mrOk);
+        ASSERT_EQ(notifier.shown.size(), 1);
+        EXPECT_EQ(notifier.shown[0].text, kRestart);
+        EXPECT_EQ(notifier.shown[0].type, TMsgDlgType::mtInformation);
+        EXPECT_EQ(TIniFile(iniFile).ReadString("Main", "Language", ""), "de");
+    }
+    TFormDepositAccounts again;
+    EXPECT_EQ(again.cmbLanguage->ItemIndex(), 1);
+    again.btnOK->Click();
+    EXPECT_EQ(notifier.shown.size(), 1);
+}
+
+TEST_F(FormDepositAccountsTest, AClearedFolderStoresAndShowsTheDefaultDocumentsFolder)
+{
+    TFormDepositAccounts form;
+    form.edDefWorkDir->SetText(QString());
+    form.edSenderName->SetText("  New Sender ");
+    form.btnOK->Click();
+    const QString expected = documents + "/Brenvik Tool/";
+    EXPECT_EQ(form.edDefWorkDir->Text(), expected);
+    EXPECT_EQ(MainIniStorage().DefDir, expected);
+    EXPECT_TRUE(QFileInfo(expected).isDir());
+    const TIniFile ini(iniFile);
+    EXPECT_EQ(ini.ReadString("DepAccSettings", "DefDir", ""), expected);
+    EXPECT_EQ(MainIniStorage().SenderName, "  New Sender ") << "the sender is stored as typed";
+}
+
+TEST_F(FormDepositAccountsTest, TheFolderButtonAsksAtTheEditsFolderAndCancelKeepsTheText)
+{
+    ScriptedFileChooser chooser;
+    chooser.answers << "" << appData + "/work";
+    TFormDepositAccounts form;
+    const QString before = form.edDefWorkDir->Text();
+    form.spbAddDir->Click();
+    EXPECT_EQ(form.edDefWorkDir->Text(), before);
+    form.spbAddDir->Click();
+    EXPECT_EQ(form.edDefWorkDir->Text(), appData + "/work");
+    ASSERT_EQ(chooser.requests.size(), 2);
+    EXPECT_EQ(chooser.requests[0].kind, ScriptedFileChooser::Kind::Folder);
+    EXPECT_EQ(chooser.requests[0].options.Title, "Select Default Working Directory");
+    EXPECT_EQ(chooser.requests[0].options.InitialDir, before);
+}
+
+TEST_F(FormDepositAccountsTest, CancelLeavesTheFileAsItWas)
+{
+    const QByteArray before = bytesOf(iniFile);
+    TFormDepositAccounts form;
+    form.cmbLanguage->SetItemIndex(2);
+    form.edSenderName->SetText("Other");
+    form.lbxDepAccounts->SetItemIndex(0);
+    RecordingNotifier notifier(0);
+    form.spbDelDepAccount->Click();
+    form.btnCancel->Click();
+    EXPECT_EQ(form.ModalResult(), mrCancel);
+    EXPECT_EQ(bytesOf(iniFile), before);
+    EXPECT_EQ(MainIniStorage().SenderName, "Sender Ltd");
+    EXPECT_EQ(MainIniStorage().DepAccounts.size(), 2);
+}
+
+TEST_F(FormDepositAccountsTest, AFailedWriteIsShownKeepsTheDialogOpenAndTheStoreUnchanged)
+{
+    const QString blocker = regularFile("not-a-folder");
+    TMainIniStorage &store = MainIniStorage();
+    store.IniFileName = blocker + "/Brenviktool.ini";
+    const QStringList accounts = store.DepAccounts;
+    const QString folder = store.DefDir;
+
+    RecordingNotifier notifier;
+    TFormDepositAccounts form;
+    form.cmbLanguage->SetItemIndex(1);
+    form.edSenderName->SetText("Changed");
+    form.spbAddDepAccount->Click();
+    form.edtDepAccNum->SetText("3");
+    form.spbSave->Click();
+    form.btnOK->Click();
+    EXPECT_EQ(form.ModalResult(), mrNone);
+    ASSERT_EQ(notifier.shown.size(), 1) << "the error only, no restart message";
+    EXPECT_EQ(notifier.shown[0].type, TMsgDlgType::mtError);
+    EXPECT_EQ(store.Language, "en");
+    EXPECT_EQ(store.SenderName, "Sender Ltd");
+    EXPECT_EQ(store.DepAccounts, accounts);
+    EXPECT_EQ(store.DefDir, folder);
+}
+
+TEST_F(FormDepositAccountsTest, AWorkingFolderThatCannotBeMadeIsRefused)
+{
+    const QString blocker = regularFile("file");
+    const QByteArray before = bytesOf(iniFile);
+    RecordingNotifier notifier;
+    TFormDepositAccounts form;
+    form.edDefWorkDir->SetText(blocker + "/work");
+    form.btnOK->Click();
+    EXPECT_EQ(form.ModalResult(), mrNone);
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_TRUE(notifier.shown[0].text.contains(blocker + "/work/")) << notifier.shown[0].text.toStdString();
+    EXPECT_EQ(bytesOf(iniFile), before);
+    EXPECT_NE(MainIniStorage().DefDir, blocker + "/work/");
+}
+
+TEST_F(FormDepositAccountsTest, EveryShownTextHasAWordInEveryLanguage)
+{
+    const QList<TWindowText> texts = ShownWindowTexts([] { return std::make_unique<TFormDepositAccounts>(); });
+    EXPECT_FALSE(texts.isEmpty());
+    EXPECT_EQ(MissingDictionaryKeys(texts, QStringLiteral(BRENVIK_SOURCE_DIR "/data/lang/Brenviktool.txt"), 3),
+              QStringList());
+}
+
+TEST_F(FormDepositAccountsTest, ShownTheWorkingFolderHasTheFocusAndOkEndsTheModalDialog)
+{
+    TFormDepositAccounts form;
+    QWidget *focused = nullptr;
+    QTimer::singleShot(0, &form, [&] {
+        QTest::qWait(50); // the queued focus comes after the first one
+        focused = QApplication::focusWidget();
+        form.btnOK->Click();
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(focused, form.edDefWorkDir);
+}

@@ -1,0 +1,299 @@
+#include "StartedProgram.h"
+
+#include "Clock.h"
+#include "DataProtection.h"
+#include "DictionaryCompleteness.h"
+#include "IniFile.h"
+#include "RecordingNotifier.h"
+#include "ShortDateText.h"
+#include "TFormLiveUpdate.h"
+#include "Te3_CheckBox.h"
+#include "Te3_ComboBox.h"
+#include "Te3_Edit.h"
+#include "Te3_Label.h"
+#include "Te3_SpeedButton.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kServers = QStringLiteral("Live Update URLs");
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The update client stand-in: its check puts a new server list into the
+// client's settings file, as an update of the definitions would.
+const char *const kFakeClient = R"(#!/bin/sh
+dir=$(dirname "$0")
+printf 'run %s\n' "$*" >> "$dir/runs.log"
+ini="$BRENVIK_COMMON_APPDATA/Brenvik Tool/config/LUBrenviktool.ini"
+printf '[Live Update URLs]\r\nURL1=https://b.example.org\r\nURL2=https://new.example.org\r\n' > "$ini"
+exit 0
+)";
+
+class FormLiveUpdateTest : public StartedProgram
+{
+protected:
+    void SetUp() override
+    {
+        StartedProgram::SetUp();
+        clientIni = UpdateClientIniFileName();
+        ASSERT_TRUE(QFileInfo(clientIni).isFile()) << "made at start from the client's default";
+    }
+
+    void writeServers(const QStringList &servers) const
+    {
+        TIniFile ini(clientIni);
+        for (int index = 0; index < servers.size(); ++index)
+            ini.WriteString(kServers, QStringLiteral("URL%1").arg(index + 1), servers[index]);
+    }
+
+    QStringList storedServers() const
+    {
+        const TIniFile ini(clientIni);
+        QStringList values;
+        for (const QString &key : ini.ReadSection(kServers))
+            values << key + u'=' + ini.ReadString(kServers, key, QString());
+        return values;
+    }
+
+    // A dialog as the user sees it after its first activation.
+    static std::unique_ptr<TFormLiveUpdate> activated()
+    {
+        auto form = std::make_unique<TFormLiveUpdate>();
+        form->OnActivate();
+        return form;
+    }
+
+    QString clientIni;
+};
+
+} // namespace
+
+TEST(LiveUpdateServersTest, TheChosenServerComesFirstWithoutBlanksOrRepeats)
+{
+    const struct {
+        QStringList servers;
+        QString chosen;
+        QStringList written;
+    } cases[] = {
+        {{"A", "B", "C"}, "B", {"B", "A", "C"}},
+        {{"A", "", " ", "C"}, "C", {"C", "A"}},
+        {{"A", "B", "A"}, "A", {"A", "B"}},
+        {{"A", "B"}, "", {"A", "B"}},
+        {{"B", " B "}, "B", {"B"}},
+        {{}, "", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TFormLiveUpdate::ServersToWrite(c.servers, c.chosen), c.written) << c.servers.join(',').toStdString();
+}
+
+TEST(LiveUpdateServersTest, AnIntervalThatIsNoNumberIsZeroDays)
+{
+    EXPECT_EQ(TFormLiveUpdate::DaysOfText(""), 0);
+    EXPECT_EQ(TFormLiveUpdate::DaysOfText(" 7 "), 7);
+    EXPECT_EQ(TFormLiveUpdate::DaysOfText("00030"), 30);
+    EXPECT_EQ(TFormLiveUpdate::DaysOfText("99999"), 99999);
+}
+
+TEST_F(FormLiveUpdateTest, LoadsBothFilesAndStartsOnCloseWithSaveDisabled)
+{
+    writeServers({"https://a.example.org", "https://b.example.org"});
+    TIniFile(clientIni).WriteString("Live Update", "ProxyServer", "proxy.example.org");
+    TMainIniStorage &store = MainIniStorage();
+    store.Days = 14;
+    store.Update = true;
+    store.LastUpdate = QDate(2026, 3, 5);
+    auto form = activated();
+    EXPECT_EQ(form->cmbServLocation->Items().Strings(),
+              QStringList({"https://a.example.org", "https://b.example.org"}));
+    EXPECT_EQ(form->cmbServLocation->ItemIndex(), 0);
+    EXPECT_EQ(form->edUpdateRate->Text(), "14");
+    EXPECT_TRUE(form->chkEnabSoftUpdate->Checked());
+    EXPECT_EQ(form->edProxy->Text(), "proxy.example.org");
+    EXPECT_EQ(form->lblLastUpdate->GetCaption(), "Last update: " + ShortDateText(QDate(2026, 3, 5)));
+    EXPECT_EQ(form->ActiveControl(), form->spbCancel);
+    EXPECT_FALSE(form->spbSave->Enabled());
+    EXPECT_EQ(form->edtPassword->echoMode(), QLineEdit::Password);
+    form->edProxy->SetText("other.example.org");
+    EXPECT_TRUE(form->spbSave->Enabled());
+}
+
+TEST_F(FormLiveUpdateTest, SavingPutsTheChosenServerFirstAndTheCheckSettingsInTheStore)
+{
+    writeServers({"A", "B", "C"});
+    auto form = activated();
+    form->cmbServLocation->SetItemIndex(1);
+    form->edUpdateRate->SetText("");
+    form->chkEnabSoftUpdate->SetChecked(true);
+    form->edProxy->SetText("  proxy.example.org ");
+    form->edPort->SetText("8080");
+    form->edUserName->SetText(" user ");
+    form->spbSave->Click();
+    EXPECT_FALSE(form->spbSave->Enabled());
+    EXPECT_EQ(storedServers(), QStringList({"URL1=B", "URL2=A", "URL3=C"}));
+    const TIniFile client(clientIni);
+    EXPECT_EQ(client.ReadString("Live Update", "ProxyServer", ""), "proxy.example.org");
+    EXPECT_EQ(client.ReadString("Live Update", "ProxyPort", ""), "8080");
+    EXPECT_EQ(client.ReadString("Live Update", "ProxyUser", ""), "user");
+    const TIniFile own(MainIniStorage().IniFileName);
+    EXPECT_EQ(own.ReadString("Live Update", "Days", ""), "0");
+    EXPECT_EQ(own.ReadString("Live Update", "Update", ""), "1");
+    EXPECT_EQ(MainIniStorage().Days, 0);
+}
+
+TEST_F(FormLiveUpdateTest, AnEmptyServerListErasesTheSection)
+{
+    auto form = activated();
+    ASSERT_EQ(form->cmbServLocation->Items().Count(), 0);
+    // Written behind the dialog's back: the empty list replaces it.
+    TIniFile(clientIni).WriteString(kServers, "URL1", "https://old.example.org");
+    form->spbSave->Click();
+    EXPECT_TRUE(storedServers().isEmpty());
+    EXPECT_FALSE(TIniFile(clientIni).SectionExists(kServers));
+}
+
+TEST_F(FormLiveUpdateTest, APasswordIsStoredProtectedAndReadsBack)
+{
+    {
+        auto form = activated();
+        form->edtPassword->SetText(" s3cret ");
+        form->spbSave->Click();
+    }
+    const QString stored = TIniFile(clientIni).ReadString("Live Update", "ProxyPassword", "");
+    EXPECT_FALSE(stored.contains("s3cret"));
+    EXPECT_NE(stored, QString::fromLatin1(QByteArray("s3cret").toBase64()));
+    EXPECT_TRUE(DataProtection::isProtectedBlock(QByteArray::fromBase64(stored.toLatin1())));
+    EXPECT_EQ(activated()->edtPassword->Text(), "s3cret");
+
+    // A tampered block gives no password, never garbage.
+    QByteArray block = QByteArray::fromBase64(stored.toLatin1());
+    block[block.size() - 1] = char(block[block.size() - 1] ^ 0x01);
+    TIniFile(clientIni).WriteString("Live Update", "ProxyPassword", QString::fromLatin1(block.toBase64()));
+    EXPECT_EQ(activated()->edtPassword->Text(), "");
+}
+
+TEST_F(FormLiveUpdateTest, AnOlderPlainBase64PasswordIsShown)
+{
+    TIniFile(clientIni).WriteString("Live Update", "ProxyPassword",
+                                    QString::fromLatin1(QByteArray("legacy").toBase64()));
+    EXPECT_EQ(activated()->edtPassword->Text(), "legacy");
+}
+
+TEST_F(FormLiveUpdateTest, APasswordThatCannotBeProtectedWritesNothing)
+{
+    ASSERT_TRUE(QDir().mkpath(DataProtection::defaultKeyFile()));
+    const QByteArray before = bytesOf(clientIni);
+    RecordingNotifier notifier;
+    auto form = activated();
+    form->edtPassword->SetText("secret");
+    form->edProxy->SetText("proxy.example.org");
+    form->spbSave->Click();
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].text, "The proxy password cannot be stored safely; nothing was saved.");
+    EXPECT_EQ(bytesOf(clientIni), before);
+    EXPECT_TRUE(form->spbSave->Enabled());
+}
+
+TEST_F(FormLiveUpdateTest, AFailedWriteKeepsTheEditsAndSaveEnabled)
+{
+    ASSERT_TRUE(QFile::remove(clientIni));
+    ASSERT_TRUE(QDir().mkpath(clientIni)); // the file's place is taken by a folder
+    TMainIniStorage &store = MainIniStorage();
+    store.Days = 5;
+    RecordingNotifier notifier;
+    auto form = activated();
+    form->edProxy->SetText("proxy.example.org");
+    form->edUpdateRate->SetText("9");
+    form->spbSave->Click();
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].type, TMsgDlgType::mtError);
+    // The error box gives the focus back: activation must not reload.
+    form->OnActivate();
+    EXPECT_EQ(form->edProxy->Text(), "proxy.example.org");
+    EXPECT_EQ(form->edUpdateRate->Text(), "9");
+    EXPECT_TRUE(form->spbSave->Enabled());
+    EXPECT_EQ(store.Days, 5);
+}
+
+TEST_F(FormLiveUpdateTest, AFailedStoreWritePutsDaysAndUpdateBack)
+{
+    const QString blocker = regularFile("not-a-folder");
+    TMainIniStorage &store = MainIniStorage();
+    const QString own = store.IniFileName;
+    store.IniFileName = blocker + "/Brenviktool.ini";
+    store.Days = 5;
+    store.Update = false;
+    RecordingNotifier notifier;
+    auto form = activated();
+    form->edUpdateRate->SetText("9");
+    form->chkEnabSoftUpdate->SetChecked(true);
+    form->spbSave->Click();
+    store.IniFileName = own;
+    EXPECT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(store.Days, 5);
+    EXPECT_FALSE(store.Update);
+    EXPECT_TRUE(form->spbSave->Enabled());
+}
+
+TEST_F(FormLiveUpdateTest, TheLanguageOfTheToolBecomesTheClientsLanguage)
+{
+    MainIniStorage().Language = QStringLiteral("de");
+    auto form = activated();
+    form->spbSave->Click();
+    EXPECT_EQ(TIniFile(clientIni).ReadString("Common", "Default language", ""), "de");
+}
+
+TEST_F(FormLiveUpdateTest, AMissingClientFileIsMadeFromTheDefaultFirst)
+{
+    ASSERT_TRUE(QFile::remove(clientIni));
+    auto form = activated();
+    form->edProxy->SetText("proxy.example.org");
+    form->spbSave->Click();
+    const TIniFile client(clientIni);
+    EXPECT_EQ(client.ReadString("Live Update", "ProxyServer", ""), "proxy.example.org");
+    for (const char *key : {"PKCSDir", "InstDir", "MaintDir", "UpdateDir"}) {
+        const QString folder = client.ReadString("Live Update", key, "");
+        EXPECT_TRUE(folder.startsWith(appData + "/Brenvik Tool/")) << key << ": " << folder.toStdString();
+    }
+    EXPECT_EQ(client.ReadString("Common", "LUServicePort", ""), "8081");
+}
+
+TEST_F(FormLiveUpdateTest, CheckNowSavesRunsTheClientAndReloads)
+{
+    const QString clientDir = MainIniStorage().MainDir;
+    const QString program = clientDir + "/" + UpdateClientExeName();
+    {
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(kFakeClient);
+    }
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner));
+    writeServers({"https://a.example.org", "https://b.example.org"});
+    Clock::setFixed(QDateTime(QDate(2026, 4, 9), QTime(10, 0)));
+    MainIniStorage().LastUpdate = QDate(2026, 1, 2);
+
+    auto form = activated();
+    form->cmbServLocation->SetItemIndex(1);
+    form->spbCheckNow->Click();
+    Clock::reset();
+
+    EXPECT_EQ(bytesOf(clientDir + "/runs.log"), "run check\n");
+    EXPECT_EQ(form->cmbServLocation->Items().Strings(),
+              QStringList({"https://b.example.org", "https://new.example.org"}));
+    EXPECT_EQ(form->lblLastUpdate->GetCaption(), "Last update: " + ShortDateText(QDate(2026, 4, 9)));
+    EXPECT_FALSE(form->spbSave->Enabled());
+}
+
+TEST_F(FormLiveUpdateTest, EveryShownTextHasAWordInEveryLanguage)
+{
+    const QList<TWindowText> texts = ShownWindowTexts([] { return std::make_unique<TFormLiveUpdate>(); });
+    EXPECT_FALSE(texts.isEmpty());
+    EXPECT_EQ(MissingDictionaryKeys(texts, QStringLiteral(BRENVIK_SOURCE_DIR "/data/lang/Brenviktool.txt"), 3),
+              QStringList());
+}
