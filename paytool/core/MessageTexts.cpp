@@ -155,6 +155,8 @@ const std::array<TEntry, MessageTextCount> entries = {{
     {"The working directory %s cannot be created."},
     // Live-update settings dialog
     {"The proxy password cannot be stored safely; nothing was saved."},
+    // Main window
+    {"Select file"},
 }};
 
 struct TLoaded {

@@ -1,6 +1,7 @@
 #include "ProgramBody.h"
 
 #include "ApplicationLogger.h"
+#include "FormMain.h"
 #include "LUUtils.h"
 #include "MLProgram.h"
 #include "MLTranslate.h"
@@ -10,23 +11,11 @@
 #include "SelectTemplateChooser.h"
 
 #include <QApplication>
-#include <QWidget>
 
 #include <exception>
 #include <memory>
 
 namespace {
-
-// Stands in for the main window until it exists: the program's one window at
-// start; closing it ends the message loop.
-std::unique_ptr<QWidget> createMainWindow()
-{
-    auto window = std::make_unique<QWidget>();
-    window->setObjectName(QStringLiteral("FormMain"));
-    window->setWindowTitle(ApplicationTitle());
-    window->resize(800, 600);
-    return window;
-}
 
 bool isCheckLiveUpdateRun(const QStringList &arguments)
 {
@@ -49,12 +38,12 @@ int RunProgramBody(const QStringList &arguments)
     TSelectTemplateChooser templateChooser;
     SetTemplateChooser(&templateChooser);
 
-    std::unique_ptr<QWidget> mainWindow;
+    std::unique_ptr<TFormMain> mainWindow;
     int exitCode = 0;
     try {
         LoadTranslations();
         LoadMessageTexts();
-        mainWindow = createMainWindow();
+        mainWindow = std::make_unique<TFormMain>();
         // A "check_LU" run only offers live update, whatever the settings
         // say, and ends without showing the main window.
         if (isCheckLiveUpdateRun(arguments)) {
@@ -72,6 +61,10 @@ int RunProgramBody(const QStringList &arguments)
     SetTemplateChooser(nullptr);
 
     PaytoolUnitEnd();
+    // The layout is written while the window still exists, where a failed
+    // write can be shown; the window's destruction writes nothing.
+    if (mainWindow)
+        mainWindow->SaveLayout();
     mainWindow.reset();
     FreeMainIniStorage();
     // Last, so that whatever the shutdown reports still reaches the log.

@@ -1,0 +1,182 @@
+// The main window's two speed targets, measured by hand (never a test):
+//
+// - Start-up: from process start to the first paint of the main window with
+//   no batch open (settings with a sender and an account), against a bare
+//   QApplication with a QMainWindow to its first paint; the median of 10
+//   runs of each, on the platform in force (offscreen or an X server).
+//   Target: at most 1.5 x bare + 30 ms.
+// - Open: OpenDocument of a generated 10,000-payment batch until both grids
+//   have painted, against TMainDocument::LoadFromFile of the same file in the
+//   same run, the median of 3 rounds of each. Target: at most 2 x.
+
+#include "BenchSettings.h"
+#include "FormMain.h"
+#include "MainDocument.h"
+#include "MainIniStorage.h"
+#include "MeasuredRun.h"
+#include "ProgramGlobals.h"
+#include "TApplication.h"
+#include "Te3_DLDrawGrid.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <vector>
+
+namespace {
+
+constexpr int StartRuns = 10;
+constexpr int OpenPayments = 10000;
+constexpr int OpenRounds = 3;
+
+// Quits the application at the first paint of anything inside `window`.
+class TFirstPaint : public QObject
+{
+public:
+    explicit TFirstPaint(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->window() == m_window) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+int runBare(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.resize(1000, 640);
+    const TFirstPaint painted(&window);
+    window.show();
+    return QApplication::exec();
+}
+
+void startWithSenderAndAccount()
+{
+    BenchSettings::startSettings();
+    MainIniStorage().SenderName = QStringLiteral("Benchmark sender");
+    MainIniStorage().DepAccounts = {QStringLiteral("28000001=Benchmark holder")};
+}
+
+int runMain(int argc, char **argv)
+{
+    TApplication app(argc, argv);
+    startWithSenderAndAccount();
+    int result = 0;
+    {
+        TFormMain window;
+        window.FirstActivation = false;
+        const TFirstPaint painted(&window);
+        window.show();
+        result = QApplication::exec();
+    }
+    PaytoolUnitEnd();
+    FreeMainIniStorage();
+    return result;
+}
+
+double medianStart(const QString &self, const QString &kind)
+{
+    std::vector<double> times;
+    for (int i = 0; i < StartRuns; ++i) {
+        const MeasuredRun::TRun run = MeasuredRun::Run(self, {kind});
+        if (!run.ok)
+            return -1;
+        times.push_back(run.ms);
+    }
+    return MeasuredRun::Median(times);
+}
+
+// Opens the batch in the window and paints both grids; milliseconds.
+double openInWindow(const QString &file)
+{
+    TFormMain window;
+    window.FirstActivation = false;
+    window.show();
+    QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    window.OpenDocument(file);
+    window.ddgMainFees->repaint();
+    window.ddgDetailFees->repaint();
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    window.Modified = false;
+    return ms;
+}
+
+double loadDocument(const QString &file)
+{
+    TMainDocument document(QString(), BenchSettings::templateFile());
+    QElapsedTimer clock;
+    clock.start();
+    document.LoadFromFile(file);
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+int runAll(int argc, char **argv)
+{
+    TApplication app(argc, argv);
+    QTemporaryDir work;
+    qputenv("BRENVIK_COMMON_APPDATA", (work.path() + QStringLiteral("/appdata")).toLocal8Bit());
+    qputenv("BRENVIK_COMMON_DOCUMENTS", (work.path() + QStringLiteral("/documents")).toLocal8Bit());
+    QTextStream out(stdout);
+    out << "platform: " << QGuiApplication::platformName() << "\n";
+
+    const QString self = QCoreApplication::applicationFilePath();
+    const double bare = medianStart(self, QStringLiteral("bare"));
+    const double main = medianStart(self, QStringLiteral("main"));
+    out << "start-up   bare " << QString::number(bare, 'f', 1) << " ms   main window "
+        << QString::number(main, 'f', 1) << " ms   target " << QString::number(1.5 * bare + 30, 'f', 1)
+        << " ms   " << (main >= 0 && main <= 1.5 * bare + 30 ? "met" : "NOT met") << "\n";
+    out.flush();
+
+    startWithSenderAndAccount();
+    const QString file = work.path() + QStringLiteral("/batch-%1.xml").arg(OpenPayments);
+    {
+        TMainDocument document(QString(), BenchSettings::templateFile());
+        BenchSettings::fillBatch(document, OpenPayments);
+        if (!document.SaveToFile(file, false)) {
+            out << "the batch could not be written\n";
+            return 1;
+        }
+    }
+    // Alternated, so that neither side alone pays for cold caches.
+    std::vector<double> loads, opens;
+    for (int round = 0; round < OpenRounds; ++round) {
+        loads.push_back(loadDocument(file));
+        opens.push_back(openInWindow(file));
+    }
+    const double load = MeasuredRun::Median(loads);
+    const double open = MeasuredRun::Median(opens);
+    out << "open " << OpenPayments << " payments   LoadFromFile " << QString::number(load, 'f', 1)
+        << " ms   OpenDocument and paint " << QString::number(open, 'f', 1) << " ms   ratio "
+        << QString::number(open / load, 'f', 2) << "   " << (open <= 2 * load ? "met" : "NOT met") << "\n";
+    PaytoolUnitEnd();
+    FreeMainIniStorage();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QString kind = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (kind == QLatin1String("bare"))
+        return runBare(argc, argv);
+    if (kind == QLatin1String("main"))
+        return runMain(argc, argv);
+    return runAll(argc, argv);
+}

@@ -1,0 +1,294 @@
+#include "MainWindowRules.h"
+
+#include "AppNumberRules.h"
+#include "MainDocument.h"
+#include "MessageTexts.h"
+#include "Payment.h"
+#include "StrictInteger.h"
+#include "SyncFeeList.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+// Position 7 (1-based) of a PCT number: the blank between office and year.
+constexpr int PctBlankIndex = 6;
+
+// The empty mask texts of the two PCT masks.
+const QLatin1String EmptyPctFive("PCT/       /     ");
+const QLatin1String EmptyPctSix("PCT/       /      ");
+
+// The four characters at `index` as a number typed into a field; 0 when
+// they are none (a half-typed year "20  " is none).
+int yearAt(const QString &text, int index)
+{
+    return ParseStrictInteger(QStringView(text).mid(index, 4), IntegerBlanks::LeadingSpaces).value_or(0);
+}
+
+int selectedStatesWithoutDualCode(const TPayment &payment)
+{
+    int count = 0;
+    for (const auto &state : payment.States)
+        if (state->Selected && state->DualCode.isEmpty())
+            ++count;
+    return count;
+}
+
+bool hasWrongStateCount(const TPayment &payment)
+{
+    if (payment.StateCount() == 0)
+        return false;
+    for (int i = 0; i < payment.FeeCount(); ++i) {
+        const TFeeData *fee = payment.Fee(i);
+        if (fee->FeeCode() == payment.DesignationCode && fee->Selected()
+            && fee->Quantity < fee->DefaultQuantity && selectedStatesWithoutDualCode(payment) != fee->Quantity)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TMainControlStates ControlStatesFor(TMainEditState state, bool hasPayments, bool unitaryChecked)
+{
+    TMainControlStates states;
+    states.DeletePayment = state == esBrowsing && hasPayments;
+    states.NewPayment = state < esNoDocument;
+    states.CancelOne = state == esEdited;
+    states.Document = state < esNoDocument;
+    states.UnitaryProcedure = false;
+    states.PatentNumber = state < esNoDocument && unitaryChecked;
+    return states;
+}
+
+QString AccountLine(const QString &number, const QString &holder)
+{
+    return number + QLatin1Char(' ') + holder;
+}
+
+QString AccountNumberOfLine(const QString &line)
+{
+    const qsizetype blank = line.indexOf(QLatin1Char(' '));
+    return (blank < 0 ? line : line.left(blank)).trimmed();
+}
+
+bool IsStorableAccount(const QString &account)
+{
+    const QString trimmed = account.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    for (const QChar c : trimmed) {
+        if (c.isSpace() || c == QLatin1Char('=') || c == QLatin1Char('[') || c == QLatin1Char(']'))
+            return false;
+    }
+    return true;
+}
+
+int AccountLineIndex(const QStringList &lines, const QString &account)
+{
+    const QString wanted = account.trimmed();
+    if (wanted.isEmpty())
+        return -1;
+    for (int i = 0; i < lines.size(); ++i)
+        if (AccountNumberOfLine(lines[i]) == wanted)
+            return i;
+    return -1;
+}
+
+int AccountLineToChoose(const QStringList &lines, const QString &account)
+{
+    if (lines.isEmpty())
+        return -1;
+    return std::max(0, AccountLineIndex(lines, account));
+}
+
+TBatchHeader HeaderValues(const QString &sender, const QString &accountLine, const QString &batchReference,
+                          const QDate &today)
+{
+    TBatchHeader header;
+    header.SenderName = sender.trimmed();
+    header.DepositAccount = AccountNumberOfLine(accountLine);
+    header.PaymentReference = batchReference.trimmed();
+    header.DateProduced = today.toString(QStringLiteral("yyyyMMdd"));
+    return header;
+}
+
+void StoreHeaderValues(TMainDocument &document, const TBatchHeader &header)
+{
+    document.SenderName = header.SenderName;
+    document.DepositAccount = header.DepositAccount;
+    document.PaymentReference = header.PaymentReference;
+    document.DateProduced = header.DateProduced;
+}
+
+QString DefaultBatchFileName(const QString &documentFileName, const QString &defaultDir, const QDate &today)
+{
+    if (!documentFileName.isEmpty())
+        return documentFileName;
+    return defaultDir + today.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".xml");
+}
+
+int FirstPaymentWithoutFee(const TMainDocument &document)
+{
+    for (int i = 0; i < document.PaymentCount(); ++i)
+        if (!document.HasSelectedFee(i))
+            return i;
+    return -1;
+}
+
+int FirstPaymentWithWrongStateCount(const TMainDocument &document)
+{
+    for (int i = 0; i < document.PaymentCount(); ++i)
+        if (hasWrongStateCount(*document.GetPayment(i)))
+            return i;
+    return -1;
+}
+
+QStringList DuplicateApplicationNumbers(const TMainDocument &document)
+{
+    QStringList firstSeen;
+    QHash<QString, bool> repeated; // keyed by the upper-case number
+    for (int i = 0; i < document.PaymentCount(); ++i) {
+        const QString number = document.GetPayment(i)->AppNumber;
+        const QString key = number.toUpper();
+        const auto found = repeated.find(key);
+        if (found == repeated.end()) {
+            repeated.insert(key, false);
+            firstSeen.append(number);
+        } else {
+            *found = true;
+        }
+    }
+    QStringList duplicates;
+    for (const QString &number : firstSeen)
+        if (repeated.value(number.toUpper()))
+            duplicates.append(number);
+    return duplicates;
+}
+
+QString JQNumberMask()
+{
+    return QStringLiteral("JQ99999999.9");
+}
+
+QString PctMaskForYear(int year)
+{
+    return year < 2004 ? QStringLiteral("P\\CT/ll 9999/99999") : QStringLiteral("P\\CT/ll 9999/999999");
+}
+
+QString PctDisplayText(const QString &storedNumber)
+{
+    QString text = storedNumber;
+    if (text.size() >= PctBlankIndex)
+        text.insert(PctBlankIndex, QLatin1Char(' '));
+    return text;
+}
+
+QString PctStoredNumber(const QString &displayText)
+{
+    QString number = displayText;
+    if (number.size() > PctBlankIndex)
+        number.remove(PctBlankIndex, 1);
+    return number;
+}
+
+int PctYearOfStored(const QString &storedNumber)
+{
+    return yearAt(storedNumber, 6);
+}
+
+static bool isEmptyPctText(const QString &typedText)
+{
+    return typedText == EmptyPctFive || typedText == EmptyPctSix;
+}
+
+int PctYearOfTyped(const QString &typedText)
+{
+    return isEmptyPctText(typedText) ? 0 : yearAt(typedText, 7);
+}
+
+QString PctMaskWhileTyping(const QString &typedText, const QString &current)
+{
+    return isEmptyPctText(typedText) ? current : PctMaskForYear(PctYearOfTyped(typedText));
+}
+
+int FirstZeroAmountFee(const TSyncFeeList &view)
+{
+    for (int i = 0; i < view.Count(); ++i) {
+        const TFeeData *fee = view.Items(i);
+        if (fee->Selected() && fee->Amount().IsZero())
+            return i;
+    }
+    return -1;
+}
+
+int DuplicateNumberIndex(const TMainDocument &document, const QString &number, int index)
+{
+    const TPayment *current = index >= 0 && index < document.PaymentCount() ? document.GetPayment(index) : nullptr;
+    for (int i = 0; i < document.PaymentCount(); ++i) {
+        const TPayment *payment = document.GetPayment(i);
+        if (payment->AppNumber == number && (!current || payment->Id != current->Id))
+            return i;
+    }
+    return -1;
+}
+
+TCheckedEntry CheckEntry(const TEntryFields &fields, const TSyncFeeList &view, const TMainDocument &document,
+                         int index)
+{
+    TCheckedEntry entry;
+    QString number = fields.AppNumberText;
+    if (fields.Unitary) {
+        entry.Procedure = QStringLiteral("UP");
+        entry.PatentNumber = fields.PatentNumber;
+        if (!IsUnitaryPatentNumber(entry.PatentNumber)) {
+            throw EAppNumberError(MessageTextArgs(
+                QStringLiteral("Incorrect application No.: %s. Please correct. / Incorrect unitary patent No.: %s. "
+                               "Please correct"),
+                {number, entry.PatentNumber}));
+        }
+    } else {
+        entry.Procedure = fields.Pct ? QStringLiteral("PCT") : QStringLiteral("JQ");
+    }
+    const bool pct = !fields.Unitary && fields.Pct;
+    if (pct)
+        number = PctStoredNumber(number);
+    CheckAppNumber(number, fields.AppNumberShown, !pct);
+
+    const int zeroRow = FirstZeroAmountFee(view);
+    if (zeroRow >= 0) {
+        throw EZeroAmountError(
+            MessageTextWith(QStringLiteral("The amount for fee %s is zero. Please change the amount."),
+                            view.Items(zeroRow)->FeeCodeText()),
+            zeroRow);
+    }
+
+    entry.AppNumber = number;
+    entry.FileReference = fields.FileReference;
+    entry.Owner = fields.Owner;
+    entry.DueDate = fields.DueDate;
+    entry.DuplicateOf = DuplicateNumberIndex(document, number, index);
+    return entry;
+}
+
+void WriteEntry(TPayment &payment, const TCheckedEntry &entry)
+{
+    payment.AppNumber = entry.AppNumber;
+    payment.Procedure = entry.Procedure;
+    payment.PatentNumber = entry.PatentNumber;
+    payment.FileReference = entry.FileReference;
+    payment.OwnerName = entry.Owner;
+    payment.DueDate = entry.DueDate;
+}
+
+void CommitFees(TPayment &payment, const TSyncFeeList &view)
+{
+    for (int i = 0; i < payment.FeeCount(); ++i) {
+        TFeeData *fee = payment.Fee(i);
+        const int copy = FeeIndexOfId(view, fee->Id);
+        if (copy >= 0)
+            fee->Assign(*view.Items(copy));
+    }
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "Exceptions.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class TMainDocument;
+class TPayment;
+class TSyncFeeList;
+
+// The decisions of the main window that need no widget: what its edit state
+// enables, the batch header it writes, the checks before a save, the
+// duplicate-number log, the PCT display form and masks, and the checks and
+// the write of one payment entry.
+
+// The main window's edit state: the entry holds uncommitted changes, a batch
+// is open and shown as stored, or no batch is open.
+enum TMainEditState { esEdited = 0, esBrowsing = 1, esNoDocument = 2 };
+
+// What the main window enables in an edit state.
+struct TMainControlStates {
+    bool DeletePayment = false;
+    bool NewPayment = false;
+    bool CancelOne = false;
+    // The payment list, the procedure buttons JQ and PCT, the entry fields,
+    // the fee grid and filter, Save, the menu commands that need a batch and
+    // the header fields, each with its label.
+    bool Document = false;
+    // "UP" can only be shown, never begun in the window.
+    bool UnitaryProcedure = false;
+    bool PatentNumber = false;
+};
+
+TMainControlStates ControlStatesFor(TMainEditState state, bool hasPayments, bool unitaryChecked);
+
+// One line of the account combo: the number, a blank, the holder.
+QString AccountLine(const QString &number, const QString &holder);
+// The trimmed number part of an account combo line (the text before its
+// first blank).
+QString AccountNumberOfLine(const QString &line);
+// Whether `account` (trimmed) can be listed and stored: not empty, and
+// nothing an account combo line or a settings key cannot hold (a blank,
+// "=", a line break, "[", "]").
+bool IsStorableAccount(const QString &account);
+// The line of `lines` whose number is `account` (trimmed), -1 when none.
+int AccountLineIndex(const QStringList &lines, const QString &account);
+// The line of `lines` to choose: the one of `account` when it is listed,
+// else the first; -1 for no lines.
+int AccountLineToChoose(const QStringList &lines, const QString &account);
+
+// The header the window writes into the batch before a save or export.
+struct TBatchHeader {
+    QString SenderName;
+    QString DepositAccount;
+    QString PaymentReference;
+    QString DateProduced;
+};
+
+// `accountLine` is the chosen combo line, empty when none is chosen.
+TBatchHeader HeaderValues(const QString &sender, const QString &accountLine, const QString &batchReference,
+                          const QDate &today);
+void StoreHeaderValues(TMainDocument &document, const TBatchHeader &header);
+
+// The batch's own file name when it has one, else `defaultDir` (ending in a
+// separator) + today's "yyyymmdd" + ".xml".
+QString DefaultBatchFileName(const QString &documentFileName, const QString &defaultDir, const QDate &today);
+
+// The first payment, in document order, without a selected fee; -1 when
+// every payment has one.
+int FirstPaymentWithoutFee(const TMainDocument &document);
+// The first payment whose selected designation fee, paid for fewer than all
+// states, names a number of countries other than its selected states
+// without a dual country code; -1 when none.
+int FirstPaymentWithWrongStateCount(const TMainDocument &document);
+// The application numbers that more than one payment has (without regard
+// to case), each once, in the order of their first payment.
+QStringList DuplicateApplicationNumbers(const TMainDocument &document);
+
+// The masks of the application number edit.
+QString JQNumberMask();
+// The PCT mask for a year: five serial digits before 2004, six from then.
+QString PctMaskForYear(int year);
+// A stored PCT number ("PCT/JP2003/12345") as the mask shows it
+// ("PCT/JP 2003/12345"): a blank at position 7.
+QString PctDisplayText(const QString &storedNumber);
+// The shown PCT text without the blank at position 7.
+QString PctStoredNumber(const QString &displayText);
+// The year of a stored PCT number (characters 7 to 10); 0 when none.
+int PctYearOfStored(const QString &storedNumber);
+// The year of a PCT text as typed (characters 8 to 11); 0 when none, and
+// also for the empty mask texts.
+int PctYearOfTyped(const QString &typedText);
+// The mask a PCT number takes while it is typed: by its year, and
+// `current` while nothing is typed yet.
+QString PctMaskWhileTyping(const QString &typedText, const QString &current);
+
+// A selected fee with amount 0: its row in the working copies is kept for
+// the window, which moves the fee grid to it.
+class EZeroAmountError : public Exception
+{
+public:
+    EZeroAmountError(QString message, int row) : Exception(std::move(message)), m_row(row) {}
+    int Row() const { return m_row; }
+
+private:
+    int m_row;
+};
+
+// The first selected working copy with amount 0, -1 when none.
+int FirstZeroAmountFee(const TSyncFeeList &view);
+
+// The entry fields of one payment as the window shows them.
+struct TEntryFields {
+    bool Unitary = false;   // "UP" checked
+    bool Pct = false;       // "PCT" checked
+    QString AppNumberText;  // the edit's text (its value)
+    QString AppNumberShown; // the edit's text as shown, for the messages
+    QString PatentNumber;
+    QString FileReference;
+    QString Owner;
+    QDate DueDate;
+};
+
+// What a checked entry writes into its payment.
+struct TCheckedEntry {
+    QString Procedure;
+    QString AppNumber;
+    QString PatentNumber;
+    QString FileReference;
+    QString Owner;
+    QDate DueDate;
+    // The first other payment with the same stored number; -1 when none.
+    int DuplicateOf = -1;
+};
+
+// Every check of committing `fields` into payment `index` with the working
+// copies `view`, in the order the user sees their messages: the numbers
+// (EAppNumberError), a selected fee with amount 0 (EZeroAmountError). Writes
+// nothing; the duplicate number is only found, the window asks about it.
+TCheckedEntry CheckEntry(const TEntryFields &fields, const TSyncFeeList &view, const TMainDocument &document,
+                         int index);
+// The first other payment (by object id) whose stored number is `number`
+// exactly; -1 when none.
+int DuplicateNumberIndex(const TMainDocument &document, const QString &number, int index);
+
+// Writes a checked entry into `payment`, the working copies back into its
+// fees (matched by object id).
+void WriteEntry(TPayment &payment, const TCheckedEntry &entry);
+void CommitFees(TPayment &payment, const TSyncFeeList &view);

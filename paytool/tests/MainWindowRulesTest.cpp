@@ -1,0 +1,320 @@
+#include "MainWindowRules.h"
+
+#include "AppNumberRules.h"
+#include "MainDocument.h"
+#include "PaytoolFixtures.h"
+#include "Payment.h"
+#include "SyncFeeList.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using PaytoolFixtures::money;
+using PaytoolFixtures::validJQ;
+
+// A fee as a payment holds it; `code` is also the designation code below.
+std::unique_ptr<TFeeData> fee(int code, bool selected, int defaultQuantity = 1, const char *amount = "10")
+{
+    auto result = std::make_unique<TFeeData>();
+    result->SetFeeCode(code);
+    result->DefaultQuantity = defaultQuantity;
+    result->SetAmount(money(amount));
+    result->SetSelected(selected);
+    return result;
+}
+
+// A batch of payments built by hand: no template file is needed.
+class RulesBatch
+{
+public:
+    TPayment &add(const QString &number, bool withSelectedFee = true)
+    {
+        auto payment = std::make_unique<TPayment>();
+        payment->AppNumber = number;
+        payment->AddFee(fee(1, withSelectedFee));
+        document.Payments.push_back(std::move(payment));
+        return *document.Payments.back();
+    }
+
+    TMainDocument document;
+};
+
+} // namespace
+
+TEST(MainWindowRules, EditStatesEnableTheirCommands)
+{
+    struct Case {
+        TMainEditState state;
+        bool hasPayments, unitary;
+        bool deletePayment, newPayment, cancelOne, document, patent;
+    };
+    const Case cases[] = {
+        {esEdited, true, false, false, true, true, true, false},
+        {esEdited, true, true, false, true, true, true, true},
+        {esBrowsing, true, false, true, true, false, true, false},
+        {esBrowsing, false, false, false, true, false, true, false},
+        {esBrowsing, true, true, true, true, false, true, true},
+        {esNoDocument, false, false, false, false, false, false, false},
+        {esNoDocument, true, true, false, false, false, false, false},
+    };
+    for (const Case &c : cases) {
+        const TMainControlStates states = ControlStatesFor(c.state, c.hasPayments, c.unitary);
+        SCOPED_TRACE(int(c.state));
+        EXPECT_EQ(states.DeletePayment, c.deletePayment);
+        EXPECT_EQ(states.NewPayment, c.newPayment);
+        EXPECT_EQ(states.CancelOne, c.cancelOne);
+        EXPECT_EQ(states.Document, c.document);
+        EXPECT_EQ(states.PatentNumber, c.patent);
+        EXPECT_FALSE(states.UnitaryProcedure);
+    }
+}
+
+TEST(MainWindowRules, AccountLinesHoldOnlyAccountsASettingsKeyCanHold)
+{
+    EXPECT_EQ(AccountLine(QStringLiteral("28000001"), QStringLiteral("Holder Name")),
+              QStringLiteral("28000001 Holder Name"));
+    EXPECT_EQ(AccountNumberOfLine(QStringLiteral("28000001 Holder Name")), QStringLiteral("28000001"));
+    EXPECT_EQ(AccountNumberOfLine(QStringLiteral("28000001 ")), QStringLiteral("28000001"));
+    EXPECT_EQ(AccountNumberOfLine(QString()), QString());
+
+    struct Case {
+        const char *account;
+        bool storable;
+    };
+    const Case cases[] = {
+        {"28000001", true}, {"  28000001 ", true}, {"", false},       {"   ", false},     {"28 01", false},
+        {"28=01", false},   {"28\n01", false},     {"[28]", false},   {"28]", false},     {"28\t01", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(IsStorableAccount(QString::fromLatin1(c.account)), c.storable) << c.account;
+}
+
+TEST(MainWindowRules, TheChosenAccountStaysChosenWhileItIsListed)
+{
+    const QStringList lines = {QStringLiteral("111 A"), QStringLiteral("222 B"), QStringLiteral("333 C")};
+    EXPECT_EQ(AccountLineToChoose(lines, QStringLiteral("222")), 1);
+    EXPECT_EQ(AccountLineToChoose(lines, QStringLiteral("999")), 0);
+    EXPECT_EQ(AccountLineToChoose(lines, QString()), 0);
+    EXPECT_EQ(AccountLineToChoose({}, QStringLiteral("222")), -1);
+    EXPECT_EQ(AccountLineIndex(lines, QStringLiteral(" 333 ")), 2);
+    EXPECT_EQ(AccountLineIndex(lines, QStringLiteral("33")), -1);
+    EXPECT_EQ(AccountLineIndex(lines, QString()), -1);
+}
+
+TEST(MainWindowRules, TheHeaderIsTrimmedAndDated)
+{
+    const TBatchHeader header = HeaderValues(QStringLiteral("  Sender  "), QStringLiteral("28000001 Holder"),
+                                             QStringLiteral(" REF "), QDate(2026, 3, 4));
+    EXPECT_EQ(header.SenderName, QStringLiteral("Sender"));
+    EXPECT_EQ(header.DepositAccount, QStringLiteral("28000001"));
+    EXPECT_EQ(header.PaymentReference, QStringLiteral("REF"));
+    EXPECT_EQ(header.DateProduced, QStringLiteral("20260304"));
+    EXPECT_EQ(HeaderValues({}, {}, {}, QDate(2026, 3, 4)).DepositAccount, QString());
+
+    TMainDocument document;
+    StoreHeaderValues(document, header);
+    EXPECT_EQ(document.SenderName, QStringLiteral("Sender"));
+    EXPECT_EQ(document.DepositAccount, QStringLiteral("28000001"));
+    EXPECT_EQ(document.PaymentReference, QStringLiteral("REF"));
+    EXPECT_EQ(document.DateProduced, QStringLiteral("20260304"));
+}
+
+TEST(MainWindowRules, ANewBatchIsNamedForToday)
+{
+    EXPECT_EQ(DefaultBatchFileName(QString(), QStringLiteral("/docs/"), QDate(2026, 12, 16)),
+              QStringLiteral("/docs/20261216.xml"));
+    EXPECT_EQ(DefaultBatchFileName(QStringLiteral("/b/old.xml"), QStringLiteral("/docs/"), QDate(2026, 12, 16)),
+              QStringLiteral("/b/old.xml"));
+}
+
+TEST(MainWindowRules, TheFirstPaymentWithoutAFeeFailsTheSave)
+{
+    RulesBatch batch;
+    batch.add(QStringLiteral("A"));
+    EXPECT_EQ(FirstPaymentWithoutFee(batch.document), -1);
+    batch.add(QStringLiteral("B"), false);
+    batch.add(QStringLiteral("C"), false);
+    EXPECT_EQ(FirstPaymentWithoutFee(batch.document), 1);
+}
+
+TEST(MainWindowRules, AStateCountOtherThanTheDesignationQuantityFailsTheSave)
+{
+    struct Case {
+        int quantity, defaultQuantity;
+        QStringList selected; // codes of selected states; "LI" is the dual member
+        bool selectedFee;
+        bool wrong;
+    };
+    const Case cases[] = {
+        {2, 5, {"AT", "BE"}, true, false},
+        {2, 5, {"AT"}, true, true},
+        {2, 5, {"AT", "BE", "LI"}, true, false}, // a dual member does not count
+        {5, 5, {"AT"}, true, false},             // all states: not checked
+        {2, 5, {"AT"}, false, false},            // fee not selected
+    };
+    for (const Case &c : cases) {
+        RulesBatch batch;
+        batch.add(QStringLiteral("A"));
+        TPayment &payment = batch.add(QStringLiteral("B"));
+        payment.DesignationCode = 5;
+        auto designation = fee(5, c.selectedFee, c.defaultQuantity);
+        designation->Quantity = c.quantity;
+        payment.AddFee(std::move(designation));
+        for (const char *code : {"AT", "BE", "LI"}) {
+            const QString name = QString::fromLatin1(code);
+            payment.AddState(std::make_unique<TStateData>(c.selected.contains(name), name, name, name, name,
+                                                          name == QLatin1String("LI") ? QStringLiteral("CH") : QString()));
+        }
+        EXPECT_EQ(FirstPaymentWithWrongStateCount(batch.document), c.wrong ? 1 : -1) << c.selected.join(',').toStdString();
+    }
+    RulesBatch withoutStates;
+    TPayment &payment = withoutStates.add(QStringLiteral("A"));
+    payment.DesignationCode = 1;
+    payment.Fee(0)->DefaultQuantity = 5;
+    EXPECT_EQ(FirstPaymentWithWrongStateCount(withoutStates.document), -1);
+}
+
+TEST(MainWindowRules, DuplicateNumbersAreListedOnceInTheOrderOfTheirFirstPayment)
+{
+    RulesBatch batch;
+    for (const char *number : {"JQ2", "JQ1", "jq2", "JQ3", "JQ1", "JQ2"})
+        batch.add(QString::fromLatin1(number));
+    EXPECT_EQ(DuplicateApplicationNumbers(batch.document), QStringList({"JQ2", "JQ1"}));
+    RulesBatch unique;
+    unique.add(QStringLiteral("JQ1"));
+    unique.add(QStringLiteral("JQ2"));
+    EXPECT_TRUE(DuplicateApplicationNumbers(unique.document).isEmpty());
+}
+
+TEST(MainWindowRules, PctNumbersGainTheirBlankOnScreenAndLoseItWhenStored)
+{
+    EXPECT_EQ(PctDisplayText(QStringLiteral("PCT/JP2003/12345")), QStringLiteral("PCT/JP 2003/12345"));
+    EXPECT_EQ(PctStoredNumber(QStringLiteral("PCT/JP 2003/12345")), QStringLiteral("PCT/JP2003/12345"));
+    EXPECT_EQ(PctStoredNumber(PctDisplayText(QStringLiteral("PCT/JP2004/123456"))),
+              QStringLiteral("PCT/JP2004/123456"));
+    EXPECT_EQ(PctYearOfStored(QStringLiteral("PCT/JP2003/12345")), 2003);
+    EXPECT_EQ(PctYearOfStored(QStringLiteral("PCT/JP")), 0);
+
+    struct Case {
+        const char *typed;
+        int year;
+    };
+    const Case cases[] = {
+        {"PCT/JP 2003/12345", 2003}, {"PCT/JP 2004/1    ", 2004}, {"PCT/JP 20  /     ", 0},
+        {"PCT/       /     ", 0},    {"PCT/       /      ", 0},   {"", 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PctYearOfTyped(QString::fromLatin1(c.typed)), c.year) << c.typed;
+
+    EXPECT_EQ(PctMaskForYear(0), QStringLiteral("P\\CT/ll 9999/99999"));
+    EXPECT_EQ(PctMaskForYear(2003), QStringLiteral("P\\CT/ll 9999/99999"));
+    EXPECT_EQ(PctMaskForYear(2004), QStringLiteral("P\\CT/ll 9999/999999"));
+    EXPECT_EQ(JQNumberMask(), QStringLiteral("JQ99999999.9"));
+
+    const QString six = PctMaskForYear(2004);
+    EXPECT_EQ(PctMaskWhileTyping(QStringLiteral("PCT/       /      "), six), six);
+    EXPECT_EQ(PctMaskWhileTyping(QStringLiteral("PCT/JP 2004/      "), PctMaskForYear(0)), six);
+    EXPECT_EQ(PctMaskWhileTyping(QStringLiteral("PCT/JP 2003/      "), six), PctMaskForYear(2003));
+    EXPECT_EQ(PctMaskWhileTyping(QStringLiteral("PCT/JP 20  /      "), six), PctMaskForYear(0));
+}
+
+class EntryCheck : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        first = &batch.add(validJQ(QStringLiteral("00000001")));
+        second = &batch.add(validJQ(QStringLiteral("00000002")));
+        view.Add(fee(1, true));
+        view.Items(0)->Id = second->Fee(0)->Id;
+    }
+
+    TEntryFields jq(const QString &number) const
+    {
+        TEntryFields fields;
+        fields.AppNumberText = number;
+        fields.AppNumberShown = number;
+        fields.Owner = QStringLiteral("Owner");
+        fields.FileReference = QStringLiteral("REF");
+        fields.DueDate = QDate(2027, 1, 2);
+        return fields;
+    }
+
+    RulesBatch batch;
+    TPayment *first = nullptr;
+    TPayment *second = nullptr;
+    TSyncFeeList view;
+};
+
+TEST_F(EntryCheck, AGoodEntryIsWrittenWithItsProcedure)
+{
+    TCheckedEntry entry = CheckEntry(jq(validJQ(QStringLiteral("00000003"))), view, batch.document, 1);
+    EXPECT_EQ(entry.Procedure, QStringLiteral("JQ"));
+    EXPECT_EQ(entry.DuplicateOf, -1);
+    WriteEntry(*second, entry);
+    EXPECT_EQ(second->AppNumber, validJQ(QStringLiteral("00000003")));
+    EXPECT_EQ(second->Procedure, QStringLiteral("JQ"));
+    EXPECT_EQ(second->OwnerName, QStringLiteral("Owner"));
+    EXPECT_EQ(second->FileReference, QStringLiteral("REF"));
+    EXPECT_EQ(second->DueDate, QDate(2027, 1, 2));
+    EXPECT_TRUE(second->PatentNumber.isEmpty());
+
+    TEntryFields pct = jq(QStringLiteral("PCT/JP 2003/12345"));
+    pct.Pct = true;
+    entry = CheckEntry(pct, view, batch.document, 1);
+    EXPECT_EQ(entry.Procedure, QStringLiteral("PCT"));
+    EXPECT_EQ(entry.AppNumber, QStringLiteral("PCT/JP2003/12345"));
+
+    TEntryFields unitary = jq(validJQ(QStringLiteral("00000004")));
+    unitary.Unitary = true;
+    unitary.PatentNumber = QStringLiteral("JQ1234567");
+    entry = CheckEntry(unitary, view, batch.document, 1);
+    EXPECT_EQ(entry.Procedure, QStringLiteral("UP"));
+    EXPECT_EQ(entry.PatentNumber, QStringLiteral("JQ1234567"));
+}
+
+TEST_F(EntryCheck, FailingChecksRaiseInTheirOrder)
+{
+    // A bad number is reported before a zero amount.
+    view.Items(0)->SetAmount(Currency());
+    EXPECT_THROW(CheckEntry(jq(QStringLiteral("JQ12345678.0")), view, batch.document, 1), EAppNumberError);
+    TEntryFields unitary = jq(validJQ(QStringLiteral("00000004")));
+    unitary.Unitary = true;
+    unitary.PatentNumber = QStringLiteral("JQ123456");
+    try {
+        CheckEntry(unitary, view, batch.document, 1);
+        FAIL() << "a short patent number passed";
+    } catch (const EAppNumberError &error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Incorrect application No.: %1. Please correct. / Incorrect "
+                                                  "unitary patent No.: JQ123456. Please correct")
+                                       .arg(validJQ(QStringLiteral("00000004"))));
+    }
+    try {
+        CheckEntry(jq(validJQ(QStringLiteral("00000004"))), view, batch.document, 1);
+        FAIL() << "a zero amount passed";
+    } catch (const EZeroAmountError &error) {
+        EXPECT_EQ(error.Row(), 0);
+        EXPECT_EQ(error.Message(), QStringLiteral("The amount for fee 001 is zero. Please change the amount."));
+    }
+}
+
+TEST_F(EntryCheck, TheNumberOfAnotherPaymentIsFoundButTheCurrentOneIsNot)
+{
+    EXPECT_EQ(CheckEntry(jq(first->AppNumber), view, batch.document, 1).DuplicateOf, 0);
+    EXPECT_EQ(CheckEntry(jq(second->AppNumber), view, batch.document, 1).DuplicateOf, -1);
+    EXPECT_EQ(DuplicateNumberIndex(batch.document, first->AppNumber, 0), -1);
+}
+
+TEST_F(EntryCheck, WorkingCopiesGoBackToTheirFeesByObjectId)
+{
+    view.Items(0)->SetAmount(money("99"));
+    view.Items(0)->Quantity = 3;
+    CommitFees(*first, view);
+    EXPECT_EQ(first->Fee(0)->Amount(), money("10"));
+    CommitFees(*second, view);
+    EXPECT_EQ(second->Fee(0)->Amount(), money("99"));
+    EXPECT_EQ(second->Fee(0)->Quantity, 3);
+}

@@ -1,0 +1,1217 @@
+#include "FormMain.h"
+
+#include "AppNumberRules.h"
+#include "ApplicationTitle.h"
+#include "BatchGridLists.h"
+#include "Clock.h"
+#include "FeeFilter.h"
+#include "FeeSelection.h"
+#include "GridImageHandler.h"
+#include "LUUtils.h"
+#include "MLTranslate.h"
+#include "MainDocument.h"
+#include "MainIniStorage.h"
+#include "MessageNotifier.h"
+#include "MessageTexts.h"
+#include "ProgramGlobals.h"
+#include "TAction.h"
+#include "TActionList.h"
+#include "TFileChooser.h"
+#include "TFormLog.h"
+#include "TSplitter.h"
+#include "TStatusBar.h"
+#include "Te3_CheckScrollBox.h"
+#include "Te3_ComboBox.h"
+#include "Te3_DLDrawGrid.h"
+#include "Te3_DateEdit.h"
+#include "Te3_Edit.h"
+#include "Te3_Label.h"
+#include "Te3_PageControl.h"
+#include "Te3_Panel.h"
+#include "Te3_RadioButton.h"
+#include "Te3_SpeedButton.h"
+#include "Te3_TabSheet.h"
+
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QShowEvent>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The window may not be made smaller than this, nor the payment list panel
+// narrower or wider than these.
+constexpr int MinimumWidth = 1000;
+constexpr int MinimumHeight = 430;
+constexpr int MainFeesMinWidth = 230;
+constexpr int MainFeesMaxWidth = 400;
+
+// The entry's two columns of labels and fields.
+constexpr int LabelLeft = 8;
+constexpr int LabelWidth = 170;
+constexpr int FieldLeft = LabelLeft + LabelWidth + 4;
+constexpr int SecondLabelLeft = FieldLeft + 150;
+constexpr int SecondLabelWidth = 110;
+constexpr int SecondFieldLeft = SecondLabelLeft + SecondLabelWidth + 4;
+constexpr int RowHeight = 21;
+
+Te3_Label *FieldLabel(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width)
+{
+    auto *label = CreateNamed<Te3_Label>(parent, name);
+    label->SetBounds(left, top, width, RowHeight);
+    label->SetLabelLayout(tlCenter);
+    label->SetCaption(caption);
+    return label;
+}
+
+Te3_Edit *StringEdit(QWidget *parent, const QString &name, int left, int top, int width, int maxLength = 0)
+{
+    auto *edit = CreateNamed<Te3_Edit>(parent, name);
+    edit->SetBounds(left, top, width, RowHeight);
+    if (maxLength > 0)
+        edit->SetMaxLength(maxLength);
+    return edit;
+}
+
+// A button bound to `action`; its own caption and hint are set after the
+// binding, which writes the action's into it.
+Te3_SpeedButton *Button(QWidget *parent, const QString &name, TAction *action, int left, int top, int width)
+{
+    auto *button = CreateNamed<Te3_SpeedButton>(parent, name);
+    button->SetBounds(left, top, width, 25);
+    // The stored default of the form description, not the constructor's.
+    button->SetSpacing(1);
+    action->AddControl(button, button->OnClick);
+    return button;
+}
+
+TAction *Action(TActionList *list, const QString &name, const QString &caption, const QKeySequence &shortCut)
+{
+    auto *action = CreateNamed<TAction>(list, name);
+    action->SetCaption(caption);
+    action->SetShortCut(shortCut);
+    return action;
+}
+
+Te3_Panel *PlainPanel(QWidget *parent, const QString &name, TAlign align, int height)
+{
+    auto *panel = CreateNamed<Te3_Panel>(parent, name);
+    panel->SetBevelOuter(bvNone);
+    panel->SetBounds(0, 0, parent->width(), height);
+    panel->SetAlign(align);
+    return panel;
+}
+
+Te3_DLDrawGrid *ListGrid(QWidget *parent, const QString &name)
+{
+    auto *grid = CreateNamed<Te3_DLDrawGrid>(parent, name);
+    grid->SetAlign(alClient);
+    grid->SetOptions(GridOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goDrawFocusSelected,
+                                  goColSizing, goRowSelect}));
+    grid->SetTitleVisible(true);
+    grid->SetDefaultDrawing(false);
+    grid->SetShowHint(true);
+    grid->SetScrollBars(ssVertical);
+    return grid;
+}
+
+const QStringList YesNo = {QStringLiteral("&Yes"), QStringLiteral("&No")};
+
+// Takes a handler off for the length of a scope and gives it back at its
+// end, also when the scope ends by an exception.
+template <class Handler>
+class THandlerPause
+{
+public:
+    explicit THandlerPause(Handler &handler) : m_handler(handler), m_saved(std::exchange(handler, Handler())) {}
+    ~THandlerPause() { m_handler = std::move(m_saved); }
+    THandlerPause(const THandlerPause &) = delete;
+    THandlerPause &operator=(const THandlerPause &) = delete;
+
+private:
+    Handler &m_handler;
+    Handler m_saved;
+};
+
+// Runs `work` when the scope ends, also by an exception.
+class TScopeExit
+{
+public:
+    explicit TScopeExit(std::function<void()> work) : m_work(std::move(work)) {}
+    ~TScopeExit() { m_work(); }
+    TScopeExit(const TScopeExit &) = delete;
+    TScopeExit &operator=(const TScopeExit &) = delete;
+
+private:
+    std::function<void()> m_work;
+};
+
+void FocusIfPossible(QWidget *widget)
+{
+    if (widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus)
+        widget->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
+TFormMain::TFormMain(QWidget *owner) : TMLForm(owner), m_document(std::make_unique<TMainDocument>())
+{
+    setObjectName(QStringLiteral("FormMain"));
+    SetCaption(QStringLiteral("Ostrand Online Brenvik Tool"));
+    SetClientSize(MinimumWidth, 640);
+    setMinimumSize(MinimumWidth, MinimumHeight);
+
+    CreateActions();
+    CreateTop();
+    CreateHeader();
+    stbMain = CreateNamed<TStatusBar>(this, QStringLiteral("stbMain"));
+    stbMain->SetBounds(0, ClientHeight() - 19, ClientWidth(), 19);
+    pnlMain = PlainPanel(this, QStringLiteral("pnlMain"), alClient, ClientHeight() - 19 - pnlTop->height()
+                                                                          - pnlHeader->height());
+    CreatePaymentList();
+    splMain = CreateNamed<TSplitter>(pnlMain, QStringLiteral("splMain"));
+    splMain->SetBounds(pnlMainFees->width(), 0, 3, pnlMain->height());
+    splMain->SetMinSize(MainFeesMinWidth);
+    pnlDetailFees = PlainPanel(pnlMain, QStringLiteral("pnlDetailFees"), alClient, pnlMain->height());
+    CreateEntry();
+    CreatePages();
+    ConnectHandlers();
+    endLoad();
+}
+
+void TFormMain::LoadLayout()
+{
+    // The stored layout is restored by the layout commands.
+}
+
+void TFormMain::SaveLayout()
+{
+    // The layout is written by the layout commands.
+}
+
+void TFormMain::CreateActions()
+{
+    aclMain = new TActionList(this);
+    aclMain->setObjectName(QStringLiteral("aclMain"));
+    actNewDocument = Action(aclMain, QStringLiteral("actNewDocument"), QStringLiteral("New batch"),
+                            QKeySequence(Qt::CTRL | Qt::Key_N));
+    actOpenDocument = Action(aclMain, QStringLiteral("actOpenDocument"), QStringLiteral("Open"),
+                             QKeySequence(Qt::CTRL | Qt::Key_O));
+    actSaveDocument = Action(aclMain, QStringLiteral("actSaveDocument"), QStringLiteral("Save"),
+                             QKeySequence(Qt::CTRL | Qt::Key_S));
+    actNewPayment = Action(aclMain, QStringLiteral("actNewPayment"), QStringLiteral("Add application / patent"),
+                           QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
+    actCancelOne = Action(aclMain, QStringLiteral("actCancelOne"), QStringLiteral("Cancel"),
+                          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
+    actDeletePayment = Action(aclMain, QStringLiteral("actDeletePayment"), QStringLiteral("Delete"),
+                              QKeySequence(Qt::CTRL | Qt::Key_D));
+}
+
+void TFormMain::CreateTop()
+{
+    pnlTop = CreateNamed<Te3_Panel>(this, QStringLiteral("pnlTop"));
+    pnlTop->SetBounds(0, 0, ClientWidth(), 33);
+    pnlTop->SetAlign(alTop);
+    spbNew = Button(pnlTop, QStringLiteral("spbNew"), actNewDocument, 4, 4, 90);
+    spbNew->SetCaption(QStringLiteral("New batch"));
+    spbOpen = Button(pnlTop, QStringLiteral("spbOpen"), actOpenDocument, 98, 4, 90);
+    spbOpen->SetCaption(QStringLiteral("Open"));
+    spbSave = Button(pnlTop, QStringLiteral("spbSave"), actSaveDocument, 192, 4, 90);
+    spbSave->SetCaption(QStringLiteral("Save"));
+}
+
+void TFormMain::CreateHeader()
+{
+    // Each header field below its label, so that longer translations keep
+    // their room.
+    pnlHeader = CreateNamed<Te3_Panel>(this, QStringLiteral("pnlHeader"));
+    pnlHeader->SetBounds(0, 33, ClientWidth(), 50);
+    pnlHeader->SetAlign(alTop);
+    lblBatchRefNumber = FieldLabel(pnlHeader, QStringLiteral("lblBatchRefNumber"),
+                                   QStringLiteral("Batch payment reference:"), 8, 3, 240);
+    edtBatchRefNumber = StringEdit(pnlHeader, QStringLiteral("edtBatchRefNumber"), 8, 24, 240);
+    lblBatchRefNumber->SetFocusControl(edtBatchRefNumber);
+    lblSender = FieldLabel(pnlHeader, QStringLiteral("lblSender"), QStringLiteral("Name of sender: "), 260, 3, 330);
+    edSender = StringEdit(pnlHeader, QStringLiteral("edSender"), 260, 24, 330);
+    lblSender->SetFocusControl(edSender);
+    lblAccounts = FieldLabel(pnlHeader, QStringLiteral("lblAccounts"), QStringLiteral("Deposit account: "), 602, 3,
+                             390);
+    cmbAccounts = CreateNamed<Te3_ComboBox>(pnlHeader, QStringLiteral("cmbAccounts"));
+    cmbAccounts->SetBounds(602, 24, 390, RowHeight);
+    cmbAccounts->SetStyle(csDropDownList);
+    cmbAccounts->SetSorted(true);
+    lblAccounts->SetFocusControl(cmbAccounts);
+}
+
+void TFormMain::CreatePaymentList()
+{
+    pnlMainFees = CreateNamed<Te3_Panel>(pnlMain, QStringLiteral("pnlMainFees"));
+    pnlMainFees->SetBevelOuter(bvNone);
+    pnlMainFees->SetBounds(0, 0, 260, pnlMain->height());
+    pnlMainFees->SetAlign(alLeft);
+    pnlMainFees->setMinimumWidth(MainFeesMinWidth);
+    pnlMainFees->setMaximumWidth(MainFeesMaxWidth);
+    // "Add" across the panel, "Cancel" and "Delete" side by side below it.
+    pnlPaymentButtons = PlainPanel(pnlMainFees, QStringLiteral("pnlPaymentButtons"), alTop, 58);
+    spbAdd = Button(pnlPaymentButtons, QStringLiteral("spbAdd"), actNewPayment, 4, 3, 252);
+    spbAdd->SetAnchors(akLeft | akTop | akRight);
+    spbAdd->SetCaption(QStringLiteral("Add application / patent"));
+    spbAdd->SetHint(QStringLiteral("Add application"));
+    spbCancel = Button(pnlPaymentButtons, QStringLiteral("spbCancel"), actCancelOne, 4, 30, 124);
+    spbCancel->SetCaption(QStringLiteral("Cancel"));
+    spbCancel->SetHint(QStringLiteral("Cancel"));
+    spbDel = Button(pnlPaymentButtons, QStringLiteral("spbDel"), actDeletePayment, 132, 30, 124);
+    spbDel->SetAnchors(akLeft | akTop | akRight);
+    spbDel->SetCaption(QStringLiteral("Delete"));
+    spbDel->SetHint(QStringLiteral("Delete selected payment"));
+    ddgMainFees = ListGrid(pnlMainFees, QStringLiteral("ddgMainFees"));
+}
+
+void TFormMain::CreateEntry()
+{
+    Panel5 = CreateNamed<Te3_Panel>(pnlDetailFees, QStringLiteral("Panel5"));
+    Panel5->SetBounds(0, 0, pnlDetailFees->width(), 118);
+    Panel5->SetAlign(alTop);
+
+    pnlProcedure = CreateNamed<Te3_Panel>(Panel5, QStringLiteral("pnlProcedure"));
+    pnlProcedure->SetBevelOuter(bvNone);
+    pnlProcedure->SetBounds(FieldLeft, 6, 180, RowHeight);
+    rbnJQ = CreateNamed<Te3_RadioButton>(pnlProcedure, QStringLiteral("rbnJQ"));
+    rbnJQ->SetBounds(0, 2, 50, 17);
+    rbnJQ->SetCaption(QStringLiteral("JQ"));
+    rbnJQ->SetChecked(true);
+    rbnPCT = CreateNamed<Te3_RadioButton>(pnlProcedure, QStringLiteral("rbnPCT"));
+    rbnPCT->SetBounds(60, 2, 55, 17);
+    rbnPCT->SetCaption(QStringLiteral("PCT"));
+    rbnUPP = CreateNamed<Te3_RadioButton>(pnlProcedure, QStringLiteral("rbnUPP"));
+    rbnUPP->SetBounds(125, 2, 50, 17);
+    rbnUPP->SetCaption(QStringLiteral("UP"));
+
+    lblAppNumber = FieldLabel(Panel5, QStringLiteral("lblAppNumber"), QStringLiteral("Application number:"), LabelLeft,
+                              34, LabelWidth);
+    edAppNumber = StringEdit(Panel5, QStringLiteral("edAppNumber"), FieldLeft, 34, 140);
+    edAppNumber->SetEditType(TEditTypes::etMasked);
+    edAppNumber->SetCharCase(ecUpperCase);
+    edAppNumber->SetEditMask(JQNumberMask());
+    edAppNumber->SetMaxLength(12);
+    lblAppNumber->SetFocusControl(edAppNumber);
+    lblPatentNumber = FieldLabel(Panel5, QStringLiteral("lblPatentNumber"), QStringLiteral("Patent number:"),
+                                 SecondLabelLeft, 34, SecondLabelWidth);
+    edPatentNumber = StringEdit(Panel5, QStringLiteral("edPatentNumber"), SecondFieldLeft, 34, 100);
+    edPatentNumber->SetEditType(TEditTypes::etMasked);
+    edPatentNumber->SetCharCase(ecUpperCase);
+    edPatentNumber->SetEditMask(QStringLiteral("JQ9999999"));
+    edPatentNumber->SetMaxLength(9);
+    lblPatentNumber->SetFocusControl(edPatentNumber);
+
+    lblApplicant = FieldLabel(Panel5, QStringLiteral("lblApplicant"), QStringLiteral("Applicant/proprietor name:"),
+                              LabelLeft, 61, LabelWidth);
+    edApplicant = StringEdit(Panel5, QStringLiteral("edApplicant"), FieldLeft, 61, SecondFieldLeft + 230 - FieldLeft,
+                             40);
+    lblApplicant->SetFocusControl(edApplicant);
+
+    lblDueDate = FieldLabel(Panel5, QStringLiteral("lblDueDate"), QStringLiteral("Payable by:"), LabelLeft, 88,
+                            LabelWidth);
+    edDueDate = CreateNamed<Te3_DateEdit>(Panel5, QStringLiteral("edDueDate"));
+    edDueDate->SetBounds(FieldLeft, 88, 140, RowHeight);
+    edDueDate->SetDefaultFormat(QStringLiteral("dd.mm.yyyy"));
+    lblDueDate->SetFocusControl(edDueDate);
+    lblFileRef = FieldLabel(Panel5, QStringLiteral("lblFileRef"), QStringLiteral("File reference:"), SecondLabelLeft,
+                            88, SecondLabelWidth);
+    edFileRef = StringEdit(Panel5, QStringLiteral("edFileRef"), SecondFieldLeft, 88, 230, 30);
+    lblFileRef->SetFocusControl(edFileRef);
+
+    pnlTotal = PlainPanel(pnlDetailFees, QStringLiteral("pnlTotal"), alBottom, 24);
+    lblTotalValue = CreateNamed<Te3_Label>(pnlTotal, QStringLiteral("lblTotalValue"));
+    lblTotalValue->SetBounds(8, 3, pnlTotal->width() - 16, 18);
+    lblTotalValue->SetAnchors(akLeft | akTop | akRight);
+    lblTotalValue->SetAlignment(taRightJustify);
+    lblTotalValue->SetLabelLayout(tlCenter);
+    QFont bold = lblTotalValue->font();
+    bold.setBold(true);
+    lblTotalValue->setFont(bold);
+}
+
+void TFormMain::CreatePages()
+{
+    pgcMain = CreateNamed<Te3_PageControl>(pnlDetailFees, QStringLiteral("pgcMain"));
+    pgcMain->SetBounds(0, Panel5->height(), pnlDetailFees->width(),
+                       pnlDetailFees->height() - Panel5->height() - pnlTotal->height());
+    pgcMain->SetAlign(alClient);
+    tsFees = CreateNamed<Te3_TabSheet>(pgcMain, QStringLiteral("tsFees"));
+    tsFees->SetCaption(QStringLiteral("Fees/Filters"));
+    pnlFeeFilter = PlainPanel(tsFees, QStringLiteral("pnlFeeFilter"), alTop, 29);
+    cmbFeeFilter = CreateNamed<Te3_ComboBox>(pnlFeeFilter, QStringLiteral("cmbFeeFilter"));
+    cmbFeeFilter->SetBounds(4, 4, 330, RowHeight);
+    cmbFeeFilter->SetStyle(csDropDownList);
+    ddgDetailFees = ListGrid(tsFees, QStringLiteral("ddgDetailFees"));
+
+    tsStates = CreateNamed<Te3_TabSheet>(pgcMain, QStringLiteral("tsStates"));
+    tsStates->SetCaption(QStringLiteral("States"));
+    pnlStatesChoice = PlainPanel(tsStates, QStringLiteral("pnlStatesChoice"), alTop, 50);
+    rbnAllStates = CreateNamed<Te3_RadioButton>(pnlStatesChoice, QStringLiteral("rbnAllStates"));
+    rbnAllStates->SetBounds(4, 4, 400, 17);
+    rbnAllStates->SetCaption(QStringLiteral("All States"));
+    rbnSelectedStates = CreateNamed<Te3_RadioButton>(pnlStatesChoice, QStringLiteral("rbnSelectedStates"));
+    rbnSelectedStates->SetBounds(4, 26, 400, 17);
+    rbnSelectedStates->SetCaption(QStringLiteral("Selected States"));
+    lblStatesCount = CreateNamed<Te3_Label>(pnlStatesChoice, QStringLiteral("lblStatesCount"));
+    lblStatesCount->SetBounds(420, 26, 200, 17);
+    csbStates = CreateNamed<Te3_CheckScrollBox>(tsStates, QStringLiteral("csbStates"));
+    csbStates->SetAlign(alClient);
+    csbStates->SetColumns(3);
+    csbStates->SetSorted(true);
+    pgcMain->SetActivePage(tsFees);
+}
+
+void TFormMain::ConnectHandlers()
+{
+    actNewDocument->OnExecute = [this] { actNewDocumentExecute(); };
+    actOpenDocument->OnExecute = [this] { actOpenDocumentExecute(); };
+    actSaveDocument->OnExecute = [this] { actSaveDocumentExecute(); };
+    actNewPayment->OnExecute = [this] { actNewPaymentExecute(); };
+    actCancelOne->OnExecute = [this] { actCancelOneExecute(); };
+    actDeletePayment->OnExecute = [this] { actDeletePaymentExecute(); };
+    for (Te3_Edit *edit : {edtBatchRefNumber, edSender})
+        edit->OnChange = [this] { edtBatchRefNumberChange(); };
+    cmbAccounts->OnChange = [this] { edtBatchRefNumberChange(); };
+    rbnJQ->OnClick = [this] { rbnJQClick(); };
+    rbnPCT->OnClick = [this] { rbnPCTClick(); };
+    rbnUPP->OnClick = [this] { rbnUPPClick(); };
+    edDueDate->OnExit = [this] { edDueDateExit(); };
+    ddgMainFees->OnSelectCell = [this](int, int, bool &CanSelect) { ddgMainFeesSelectCell(CanSelect); };
+    ddgMainFees->OnDLClick = [this](int, int row) { ddgMainFeesDLClick(row); };
+    cmbFeeFilter->OnSelect = [this] { cmbFeeFilterSelect(); };
+    OnCloseQuery = [this](bool &CanClose) { FormCloseQuery(CanClose); };
+    SetEntryChangeHandler(true);
+}
+
+void TFormMain::FormCreate()
+{
+    NewPayment = false;
+    EditState = esNoDocument;
+    FillHeader(false);
+    const TMainIniStorage &settings = MainIniStorage();
+    stbMain->SetPanelText(
+        MessageText(settings.AdminMode ? QStringLiteral("Administrator mode") : QStringLiteral("User mode")));
+    FillFilterCombo();
+    m_paymentList = std::make_unique<TMainFeesDataList>(this, m_document.get());
+    ddgMainFees->SetDataList(m_paymentList.get());
+    m_feeList = std::make_unique<TDetailFeesDataList>(this, m_document.get());
+    ddgDetailFees->SetDataList(m_feeList.get());
+    m_imageHandler = std::make_unique<TGridImageHandler>();
+    ddgDetailFees->OnGetImage = [this](QObject *Sender, const QString &Name, const QPixmap *&Bitmap) {
+        m_imageHandler->GetImage(Sender, Name, Bitmap);
+    };
+    LastFeeColumn = -1;
+    LoadLayout();
+    UpdateControls(true);
+    pgcMain->SetActivePage(tsFees);
+    Modified = false;
+    UpdateCaption();
+    edDueDate->SetLanguage(DateLanguageOfCode(settings.Language));
+}
+
+TFormMain::~TFormMain()
+{
+    // The grids outlive the sources, which are freed in this order.
+    ddgMainFees->SetDataList(nullptr);
+    ddgDetailFees->SetDataList(nullptr);
+    m_paymentList.reset();
+    m_feeList.reset();
+    m_imageHandler.reset();
+    m_document.reset();
+}
+
+void TFormMain::showEvent(QShowEvent *event)
+{
+    TMLForm::showEvent(event);
+    // The first activation's work (the live-update offer, the settings
+    // dialog) runs once the window is on the screen: one queued call, never
+    // again when the window is activated after a modal dialog.
+    if (FirstActivation && !m_activationQueued) {
+        m_activationQueued = true;
+        QMetaObject::invokeMethod(this, [this] { FormActivate(); }, Qt::QueuedConnection);
+    }
+}
+
+void TFormMain::FormActivate()
+{
+    if (!FirstActivation)
+        return;
+    FirstActivation = false;
+    CheckLiveUpdate(true);
+    const TMainIniStorage &settings = MainIniStorage();
+    if (settings.SenderName.isEmpty() || settings.DepAccounts.isEmpty())
+        mniDepositAccountsClick();
+}
+
+void TFormMain::mniDepositAccountsClick()
+{
+    // The settings dialog comes with the Tools menu; confirming it calls
+    // FillHeader(true).
+}
+
+void TFormMain::FormCloseQuery(bool &CanClose)
+{
+    // A failing save check ends the query by its exception: the window stays.
+    CanClose = false;
+    CanClose = ConfirmSave();
+}
+
+// --- Header --------------------------------------------------------------
+
+void TFormMain::FillHeader(bool fromSettings)
+{
+    const TMainIniStorage &settings = MainIniStorage();
+    const QString chosenAccount = AccountNumberOfLine(cmbAccounts->Text());
+    if (fromSettings) {
+        if (edSender->Text().trimmed().isEmpty())
+            edSender->SetText(settings.SenderName);
+        if (EditState != esNoDocument)
+            Modified = true;
+    } else {
+        edtBatchRefNumber->SetText(QString());
+        edSender->SetText(settings.SenderName);
+    }
+    QStringList lines;
+    for (const QString &entry : settings.DepAccounts) {
+        const qsizetype equals = entry.indexOf(QLatin1Char('='));
+        lines.append(AccountLine(entry.left(equals), equals < 0 ? QString() : entry.mid(equals + 1)));
+    }
+    cmbAccounts->SetItems(lines);
+    // A confirmed settings dialog keeps the batch's account while it is
+    // listed; a new or closed batch starts on the first line.
+    cmbAccounts->SetItemIndex(
+        AccountLineToChoose(cmbAccounts->Items().Strings(), fromSettings ? chosenAccount : QString()));
+}
+
+void TFormMain::edtBatchRefNumberChange()
+{
+    if (EditState != esNoDocument)
+        Modified = true;
+}
+
+void TFormMain::StoreHeader()
+{
+    StoreHeaderValues(Document(), HeaderValues(edSender->Text(), cmbAccounts->ItemIndex() < 0 ? QString()
+                                                                                                : cmbAccounts->Text(),
+                                               edtBatchRefNumber->Text(), Clock::today()));
+}
+
+// --- State ---------------------------------------------------------------
+
+void TFormMain::UpdateControls(bool withStatesTab)
+{
+    const TMainControlStates states = ControlStatesFor(EditState, Document().PaymentCount() > 0, rbnUPP->Checked());
+    actDeletePayment->SetEnabled(states.DeletePayment);
+    actNewPayment->SetEnabled(states.NewPayment);
+    actCancelOne->SetEnabled(states.CancelOne);
+    actSaveDocument->SetEnabled(states.Document);
+    for (TControl *control : std::initializer_list<TControl *>{
+             ddgMainFees, rbnJQ, rbnPCT, edAppNumber, lblAppNumber, edApplicant, lblApplicant, edDueDate, lblDueDate,
+             edFileRef, lblFileRef, ddgDetailFees, cmbFeeFilter, edSender, lblSender, cmbAccounts, lblAccounts,
+             edtBatchRefNumber, lblBatchRefNumber})
+        control->SetEnabled(states.Document);
+    rbnUPP->SetEnabled(states.UnitaryProcedure);
+    EnablePatentNumber(states.PatentNumber);
+    if (withStatesTab)
+        tsStates->SetTabVisible(DesignationFeeSelected());
+}
+
+void TFormMain::UpdateCaption()
+{
+    if (EditState == esNoDocument) {
+        SetCaption(ApplicationTitle());
+        return;
+    }
+    const QString name = Document().FileName.isEmpty() ? MessageText(QStringLiteral("New document"))
+                                                       : Document().FileName;
+    SetCaption(name + QStringLiteral(" - ") + ApplicationTitle());
+}
+
+// --- Batch commands ------------------------------------------------------
+
+bool TFormMain::ConfirmSave()
+{
+    if (!Modified && EditState != esEdited)
+        return true;
+    const int answer = MLMessageDlg(
+        QStringLiteral("FrmMain.csSAVE_DOCUMENT_CONFIRM_MESSAGE"), ApplicationTitle(),
+        MessageTextWith(QStringLiteral("Save changes to %s document?"), Document().FileName),
+        {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Cancel")}, mlButtons);
+    switch (answer) {
+    case 0:
+        if (EditState == esEdited)
+            CommitEntry(false);
+        SaveDocument(false, QString());
+        return !Modified;
+    case 1:
+        return true;
+    default:
+        // "&Cancel", and a box closed without a button, keep the batch.
+        return false;
+    }
+}
+
+void TFormMain::CloseDocument()
+{
+    FocusIfPossible(ddgDetailFees);
+    FillHeader(false);
+    Document().Clear();
+    PaymentList().Refresh();
+    FeeList().Reload(0, FeeFilterId, false);
+    {
+        const bool attached = m_entryHandlerAttached;
+        SetEntryChangeHandler(false);
+        const TScopeExit restore([this, attached] { SetEntryChangeHandler(attached); });
+        edAppNumber->SetText(QString());
+        edApplicant->SetText(QString());
+        edDueDate->SetDate(QDate());
+        edFileRef->SetText(QString());
+    }
+    edSender->SetText(QString());
+    lblTotalValue->SetCaption(QString());
+    EditState = esNoDocument;
+    UpdateControls(true);
+    Modified = false;
+    UpdateCaption();
+}
+
+void TFormMain::actNewDocumentExecute()
+{
+    if (!ConfirmSave())
+        return;
+    try {
+        EditState = esNoDocument;
+        UpdateControls(true);
+        Document().UnlockFile();
+        QString templateFile;
+        TTemplate::ChooseForDate(templateFile, Clock::now().date());
+        templateFile = templateFile.trimmed();
+        if (templateFile.isEmpty() || !QFileInfo(templateFile).isFile())
+            throw Exception(MessageText(QStringLiteral("Template not found!")));
+        FillHeader(false);
+        Document().Clear();
+        Document().SetTemplateFile(templateFile);
+        actNewPaymentExecute();
+        cmbFeeFilter->SetItemIndex(0);
+        cmbFeeFilterSelect();
+        FocusIfPossible(edtBatchRefNumber);
+        Modified = true;
+        UpdateCaption();
+    } catch (const EAbort &) {
+        CloseDocument();
+    } catch (const Exception &error) {
+        // No half-made batch stays on the screen, nor the old one unlocked.
+        CloseDocument();
+        ShowPlainMessage(error.Message());
+    }
+}
+
+void TFormMain::actOpenDocumentExecute()
+{
+    if (!ConfirmSave())
+        return;
+    TFileDialogOptions options;
+    options.Title = MessageText(QStringLiteral("Select file"));
+    options.Filter = QStringLiteral("xml file (*.xml)|*.XML|Any file (*.*)|*.*");
+    options.InitialDir = QFileInfo(DefaultFileName()).absolutePath();
+    const QString fileName = FileChooser().OpenFile(options);
+    if (!fileName.isEmpty())
+        OpenDocument(fileName);
+    cmbFeeFilter->SetItemIndex(0);
+    cmbFeeFilterSelect();
+}
+
+void TFormMain::OpenDocument(const QString &fileName)
+{
+    Document().Clear();
+    QString templateFile;
+    TTemplate::ChooseForDate(templateFile, Clock::now().date());
+    templateFile = templateFile.trimmed();
+    // A batch read on an empty template would lose its designated states
+    // and fee texts at the next save.
+    if (templateFile.isEmpty() || !QFileInfo(templateFile).isFile()) {
+        CloseDocument();
+        ShowPlainMessage(MessageText(QStringLiteral("Template not found!")));
+        return;
+    }
+    try {
+        Document().SetTemplateFile(templateFile);
+    } catch (...) {
+        // A template that cannot be read leaves no batch open either.
+        CloseDocument();
+        throw;
+    }
+    Document().LoadFromFile(fileName);
+    if (Document().PaymentCount() == 0) {
+        CloseDocument();
+        return;
+    }
+    NewPayment = false;
+    edSender->SetText(Document().SenderName);
+    edtBatchRefNumber->SetText(Document().PaymentReference);
+
+    // An account the settings do not list joins them with an empty holder;
+    // one that no settings key could hold is neither listed nor chosen, so
+    // the save check asks for an account.
+    const QString account = Document().DepositAccount.trimmed();
+    if (IsStorableAccount(account)) {
+        if (AccountLineIndex(cmbAccounts->Items().Strings(), account) < 0) {
+            cmbAccounts->Items().Add(AccountLine(account, QString()));
+            MainIniStorage().DepAccounts.append(account + QStringLiteral("= "));
+            MainIniStorage().WriteAccountSettings();
+        }
+        cmbAccounts->SetItemIndex(AccountLineIndex(cmbAccounts->Items().Strings(), account));
+    } else {
+        cmbAccounts->SetItemIndex(-1);
+    }
+
+    Modified = false;
+    const int filterIndex = FilterIndexById(FeeFilterId);
+    if (filterIndex >= 0 && FilterList()[filterIndex]->AlwaysSelected)
+        ApplyFilter(filterIndex, -1);
+    RefreshStates();
+    {
+        const THandlerPause pause(ddgMainFees->OnSelectCell);
+        SelectPayment(ddgMainFees->FixedRows());
+    }
+    EditState = esBrowsing;
+    UpdateControls(true);
+    FocusIfPossible(edtBatchRefNumber);
+    UpdateCaption();
+}
+
+QString TFormMain::DefaultFileName()
+{
+    if (!Document().FileName.isEmpty())
+        return Document().FileName;
+    return DefaultBatchFileName(QString(), MainIniStorage().GetDefaultDir(), Clock::today());
+}
+
+void TFormMain::actSaveDocumentExecute()
+{
+    SaveDocument(false, QString());
+}
+
+void TFormMain::mniSaveASClick()
+{
+    SaveDocument(true, QString());
+}
+
+void TFormMain::SaveDocument(bool saveAs, const QString &fileName)
+{
+    CheckBeforeSave();
+    ShowDuplicateLog();
+    const bool keepOwnName = !fileName.isEmpty();
+    QString target = keepOwnName ? fileName : Document().FileName;
+    if (target.trimmed().isEmpty() || saveAs) {
+        const QFileInfo proposal(DefaultFileName());
+        TFileDialogOptions options;
+        options.Title = MessageText(QStringLiteral("Save file as"));
+        options.Filter = QStringLiteral("xml file (*.xml)|*.xml|Any file (*.*)|*.*");
+        options.DefaultExt = QStringLiteral("xml");
+        options.InitialDir = proposal.absolutePath();
+        options.FileName = proposal.fileName();
+        options.OverwriteQuestion = MessageText(QStringLiteral("%s already exists. Do you want to replace it?"));
+        target = FileChooser().SaveFile(options);
+        if (target.isEmpty())
+            return;
+    }
+    StoreHeader();
+    if (Document().SaveToFile(target, keepOwnName)) {
+        UpdateCaption();
+        Modified = false;
+    }
+}
+
+void TFormMain::CheckBeforeSave()
+{
+    if (EditState == esEdited)
+        CommitEntry(true);
+    if (edSender->Text().trimmed().isEmpty())
+        throw Exception(MessageText(QStringLiteral("Sender name must be not empty!")));
+    if (cmbAccounts->ItemIndex() < 0)
+        throw Exception(MessageText(QStringLiteral("Deposit account must be not empty!")));
+    int failing = FirstPaymentWithoutFee(Document());
+    if (failing >= 0) {
+        MovePaymentList(failing);
+        throw Exception(MessageText(QStringLiteral("At least one fee must be chosen!")));
+    }
+    failing = FirstPaymentWithWrongStateCount(Document());
+    if (failing >= 0) {
+        MovePaymentList(failing);
+        throw Exception(MessageText(QStringLiteral("Number of items in country list not equal to fee factor.")));
+    }
+}
+
+void TFormMain::ShowDuplicateLog()
+{
+    const QStringList numbers = DuplicateApplicationNumbers(Document());
+    if (numbers.isEmpty())
+        return;
+    TFormLog log(this);
+    for (const QString &number : numbers)
+        log.AddNumber(number);
+    // Only "Save" goes on; "Back to edit", Escape and any other close end
+    // the save without a word.
+    if (log.ShowModal() != mrOk)
+        throw EAbort();
+}
+
+void TFormMain::MovePaymentList(int index)
+{
+    ddgMainFees->SetRow(ddgMainFees->FixedRows() + index);
+}
+
+// --- Payment entry -------------------------------------------------------
+
+TPayment *TFormMain::CurrentPayment() const
+{
+    const int index = ddgMainFees->Row() - ddgMainFees->FixedRows();
+    return index >= 0 && index < Document().PaymentCount() ? Document().GetPayment(index) : nullptr;
+}
+
+TEntryFields TFormMain::EntryFields() const
+{
+    TEntryFields fields;
+    fields.Unitary = rbnUPP->Checked();
+    fields.Pct = rbnPCT->Checked();
+    fields.AppNumberText = edAppNumber->Text();
+    fields.AppNumberShown = edAppNumber->EditText();
+    fields.PatentNumber = edPatentNumber->Text();
+    fields.FileReference = edFileRef->Text();
+    fields.Owner = edApplicant->Text();
+    fields.DueDate = edDueDate->Date();
+    return fields;
+}
+
+void TFormMain::FocusCheckedProcedure()
+{
+    FocusIfPossible(rbnPCT->Checked() ? rbnPCT : rbnJQ);
+}
+
+void TFormMain::CommitEntry(bool askNow)
+{
+    if (PaymentList().Sorting)
+        return;
+    const int index = ddgMainFees->Row() - ddgMainFees->FixedRows();
+    FocusCheckedProcedure();
+    if (index >= 0 && index < Document().PaymentCount()) {
+        TCheckedEntry entry;
+        try {
+            entry = CheckEntry(EntryFields(), FeeList().View(), Document(), index);
+        } catch (const EZeroAmountError &error) {
+            ddgDetailFees->SetRow(ddgDetailFees->FixedRows() + error.Row());
+            ZeroAmountReported = true;
+            throw;
+        }
+        TPayment *payment = Document().GetPayment(index);
+        if (entry.DuplicateOf >= 0) {
+            if (askNow) {
+                if (MLMessageDlg(QStringLiteral("FrmMain.csDUPLICATE_NUMBER"), ApplicationTitle(),
+                                 MessageText(QStringLiteral(
+                                     "This application number is already available in the list. Do you want to "
+                                     "proceed?")),
+                                 YesNo, mlButtons)
+                    != 0)
+                    throw EAbort();
+            } else {
+                SavedEditState = EditState;
+                SavedNewPayment = NewPayment;
+                SavedAppNumber = payment->AppNumber;
+                SavedPatentNumber = payment->PatentNumber;
+                PostDuplicateNumber(payment->Id);
+            }
+        }
+        WriteEntry(*payment, entry);
+        CommitFees();
+        CommitStates();
+        SelectPayment(ddgMainFees->FixedRows() + index);
+    }
+    EditState = esBrowsing;
+    UpdateControls(true);
+    NewPayment = false;
+    Modified = true;
+}
+
+void TFormMain::CheckZeroAmounts()
+{
+    const int row = FirstZeroAmountFee(FeeList().View());
+    if (row < 0)
+        return;
+    ddgDetailFees->SetRow(ddgDetailFees->FixedRows() + row);
+    ZeroAmountReported = true;
+    throw Exception(MessageTextWith(QStringLiteral("The amount for fee %s is zero. Please change the amount."),
+                                    FeeList().View().Items(row)->FeeCodeText()));
+}
+
+void TFormMain::ShowPayment(int index)
+{
+    PaymentList().CurrentIndex = index;
+    if (PaymentList().Sorting)
+        return;
+    if (index < 0 || index >= Document().PaymentCount()) {
+        PaymentList().CurrentIndex = index - 1;
+        return;
+    }
+    const TPayment &payment = *Document().GetPayment(index);
+    {
+        const bool attached = m_entryHandlerAttached;
+        SetEntryChangeHandler(false);
+        const TScopeExit restore([this, attached] { SetEntryChangeHandler(attached); });
+        const QString number = payment.AppNumber.trimmed();
+        if (number == MessageText(QStringLiteral("Unknown"))) {
+            edAppNumber->SetText(QString());
+        } else if (number.left(2).toUpper() != QLatin1String("JQ")) {
+            rbnPCT->SetChecked(true);
+            // The mask before the text, which it shapes.
+            edAppNumber->SetEditMask(PctMaskForYear(PctYearOfStored(number)));
+            edAppNumber->SetText(PctDisplayText(number));
+        } else {
+            (payment.PatentNumber.isEmpty() ? rbnJQ : rbnUPP)->SetChecked(true);
+            edAppNumber->SetEditMask(JQNumberMask());
+            edAppNumber->SetText(number);
+            edPatentNumber->SetText(payment.PatentNumber);
+        }
+        edApplicant->SetText(payment.OwnerName);
+        edDueDate->SetDate(payment.DueDate);
+        edFileRef->SetText(payment.FileReference);
+    }
+    {
+        const THandlerPause pause(ddgDetailFees->OnSelectCell);
+        FeeList().Reload(index, FeeFilterId, NewPayment);
+    }
+    ShowStates(index);
+    UpdateTotal();
+    pgcMain->SetActivePage(tsFees);
+}
+
+void TFormMain::SelectPayment(int row)
+{
+    PaymentList().Refresh();
+    ddgMainFees->SetRow(row);
+    ShowPayment(ddgMainFees->Row() - ddgMainFees->FixedRows());
+}
+
+void TFormMain::SetEntryChangeHandler(bool attached)
+{
+    m_entryHandlerAttached = attached;
+    for (Te3_Edit *edit : {edAppNumber, edPatentNumber, edApplicant, edFileRef}) {
+        if (attached)
+            edit->OnChange = [this, edit] { edAppNumberChange(edit); };
+        else
+            edit->OnChange = nullptr;
+    }
+    if (attached)
+        edDueDate->OnChange = [this] { edAppNumberChange(edDueDate); };
+    else
+        edDueDate->OnChange = nullptr;
+}
+
+void TFormMain::edAppNumberChange(QWidget *sender)
+{
+    EditState = esEdited;
+    UpdateControls(false);
+    // The mask follows the typed year once the edit has finished its own
+    // change: a new mask rewrites the text, which may not happen inside
+    // the change it reports.
+    if (sender == edAppNumber && rbnPCT->Checked())
+        QMetaObject::invokeMethod(this, [this] { UpdatePctMask(); }, Qt::QueuedConnection);
+}
+
+void TFormMain::UpdatePctMask()
+{
+    if (!rbnPCT->Checked())
+        return;
+    const QString mask = PctMaskWhileTyping(edAppNumber->EditText(), edAppNumber->EditMask());
+    if (mask != edAppNumber->EditMask())
+        edAppNumber->SetEditMask(mask);
+}
+
+void TFormMain::actNewPaymentExecute()
+{
+    if (EditState == esEdited)
+        CommitEntry(true);
+    NewPayment = true;
+    {
+        const bool attached = m_entryHandlerAttached;
+        SetEntryChangeHandler(false);
+        const TScopeExit restore([this, attached] { SetEntryChangeHandler(attached); });
+        rbnJQ->SetChecked(true);
+    }
+    TPayment *payment = Document().AddPayment();
+    FillStates(*payment);
+    SelectPayment(Document().PaymentCount() + ddgMainFees->FixedRows() - 1);
+    EditState = esEdited;
+    UpdateControls(true);
+    FocusCheckedProcedure();
+}
+
+void TFormMain::actDeletePaymentExecute()
+{
+    if (!NewPayment) {
+        if (EditState != esBrowsing)
+            return;
+        if (MLMessageDlg(QStringLiteral("FrmMain.csDELETE_CONFIRM_MESSAGE"), ApplicationTitle(),
+                         MessageText(QStringLiteral("Are you sure you want to delete the selected item?")), YesNo,
+                         mlButtons)
+            != 0)
+            return;
+    }
+    DeleteCurrentPayment();
+}
+
+void TFormMain::DeleteCurrentPayment()
+{
+    Modified = true;
+    int index = ddgMainFees->Row() - ddgMainFees->FixedRows();
+    if (index < 0 || index >= Document().PaymentCount())
+        return;
+    // The next payment shown is a stored one: it gets no preselected fees.
+    NewPayment = false;
+    Document().DeletePayment(index);
+    if (Document().PaymentCount() > 0) {
+        index = std::min(index, Document().PaymentCount() - 1);
+        EditState = esBrowsing;
+        SelectPayment(ddgMainFees->FixedRows() + index);
+        UpdateControls(true);
+    } else {
+        // A batch always keeps one payment.
+        EditState = esBrowsing;
+        actNewPaymentExecute();
+    }
+}
+
+void TFormMain::actCancelOneExecute()
+{
+    if (Document().PaymentCount() == 1
+        && Document().GetPayment(0)->AppNumber.trimmed() == MessageText(QStringLiteral("Unknown"))) {
+        ddgMainFees->SetRow(ddgMainFees->FixedRows());
+        DeleteCurrentPayment();
+        return;
+    }
+    const int row = ddgMainFees->Row();
+    if (NewPayment)
+        DeleteCurrentPayment();
+    FocusCheckedProcedure();
+    ShowPayment(row - ddgMainFees->FixedRows());
+    EditState = esBrowsing;
+    UpdateControls(true);
+    NewPayment = false;
+}
+
+void TFormMain::ddgMainFeesSelectCell(bool &CanSelect)
+{
+    // The grid keeps the old row when the commit raises, and shows why.
+    if (EditState == esEdited)
+        CommitEntry(false);
+    ZeroAmountReported = false;
+    CanSelect = true;
+}
+
+void TFormMain::ddgMainFeesDLClick(int row)
+{
+    ShowPayment(row);
+}
+
+void TFormMain::PostZeroAmount(int feeCopyId, int column)
+{
+    QMetaObject::invokeMethod(this, [this, feeCopyId, column] { WMZeroAmount(feeCopyId, column); },
+                              Qt::QueuedConnection);
+}
+
+void TFormMain::PostDuplicateNumber(int paymentId)
+{
+    QMetaObject::invokeMethod(this, [this, paymentId] { WMDuplicateNumber(paymentId); }, Qt::QueuedConnection);
+}
+
+void TFormMain::WMZeroAmount(int feeCopyId, int column)
+{
+    const int row = FeeIndexOfId(FeeList().View(), feeCopyId);
+    if (row < 0)
+        return;
+    if (!ZeroAmountReported) {
+        MessageNotifier().Show(TMsgDlgType::mtWarning, ApplicationTitle(),
+                               MessageTextWith(QStringLiteral("The amount for fee %s is zero. Please change the amount."),
+                                               FeeList().View().Items(row)->FeeCodeText()),
+                               {QStringLiteral("OK")});
+    }
+    ZeroAmountReported = false;
+    ddgDetailFees->SetCol(column);
+    ddgDetailFees->SetRow(ddgDetailFees->FixedRows() + row);
+}
+
+void TFormMain::WMDuplicateNumber(int paymentId)
+{
+    const int index = PaymentList().IndexOfPaymentId(paymentId);
+    if (index < 0)
+        return;
+    const int answer =
+        MLMessageDlg(QStringLiteral("FrmMain.csDUPLICATE_NUMBER"), QStringLiteral("Warning"),
+                     MessageText(QStringLiteral(
+                         "This application number is already available in the list. Do you want to proceed?")),
+                     YesNo, mlTitle | mlButtons);
+    if (answer == 0) {
+        ddgMainFeesDLClick(ddgMainFees->Row() - ddgMainFees->FixedRows());
+        return;
+    }
+    // The old numbers go back before the payment is shown again.
+    TPayment *payment = Document().GetPayment(index);
+    payment->AppNumber = SavedAppNumber;
+    payment->PatentNumber = SavedPatentNumber;
+    PaymentList().Refresh();
+    MovePaymentList(index);
+    ShowPayment(index);
+    EditState = SavedEditState;
+    UpdateControls(true);
+    NewPayment = SavedNewPayment;
+}
+
+// --- Procedure and due date ----------------------------------------------
+
+void TFormMain::ResetJQNumber()
+{
+    if (!edAppNumber->Text().startsWith(QLatin1String("JQ"))) {
+        edAppNumber->SetText(QString());
+        edAppNumber->SetEditMask(JQNumberMask());
+    }
+    edPatentNumber->SetText(QString());
+}
+
+void TFormMain::EnablePatentNumber(bool enabled)
+{
+    edPatentNumber->SetEnabled(enabled);
+    lblPatentNumber->SetEnabled(enabled);
+}
+
+void TFormMain::rbnJQClick()
+{
+    if (!rbnJQ->Checked())
+        return;
+    ResetJQNumber();
+    EnablePatentNumber(false);
+    edAppNumber->SetEnabled(true);
+}
+
+void TFormMain::rbnPCTClick()
+{
+    if (!rbnPCT->Checked())
+        return;
+    edAppNumber->SetText(QString());
+    edAppNumber->SetEditMask(PctMaskForYear(0));
+    edPatentNumber->SetText(QString());
+    EnablePatentNumber(false);
+    edAppNumber->SetEnabled(true);
+}
+
+void TFormMain::rbnUPPClick()
+{
+    if (!rbnUPP->Checked())
+        return;
+    ResetJQNumber();
+    EnablePatentNumber(false);
+    edAppNumber->SetEnabled(false);
+}
+
+void TFormMain::edDueDateExit()
+{
+    const QDate date = edDueDate->Date();
+    if (!date.isValid()) {
+        edDueDate->SetDate(QDate());
+        return;
+    }
+    if (date < Clock::today())
+        MessageNotifier().Show(TMsgDlgType::mtWarning, ApplicationTitle(),
+                               MessageText(QStringLiteral("You have selected a due date in the past")),
+                               {QStringLiteral("OK")});
+}
+
+// --- Fees, states and filter ---------------------------------------------
+
+void TFormMain::CommitFees()
+{
+    if (TPayment *payment = CurrentPayment())
+        ::CommitFees(*payment, FeeList().View());
+}
+
+void TFormMain::CommitStates()
+{
+    TPayment *payment = CurrentPayment();
+    if (!payment || !DesignationFeeSelected())
+        return;
+    const QStringList &lines = csbStates->GetItems();
+    for (const auto &state : payment->States) {
+        const QString name = StateLineName(*Document().Template, *state);
+        for (int i = 0; i < lines.size(); ++i) {
+            if (AccountNumberOfLine(lines[i]) == name) {
+                state->Selected = csbStates->GetChecked(i);
+                break;
+            }
+        }
+    }
+}
+
+bool TFormMain::DesignationFeeSelected() const
+{
+    return m_feeList && DesignationCopySelected(FeeList().View(), Document().Template->DesignationCode);
+}
+
+void TFormMain::ShowStates(int)
+{
+    tsStates->SetTabVisible(DesignationFeeSelected());
+}
+
+void TFormMain::UpdateTotal()
+{
+    const TPayment *payment = CurrentPayment();
+    if (!payment)
+        return;
+    lblTotalValue->SetCaption(TotalLineText(SelectedFeesTotal(FeeList().View(), payment->Fees)));
+}
+
+void TFormMain::FillStates(const TTemplate &)
+{
+    // The states box is filled by the states page.
+}
+
+void TFormMain::RefreshStates()
+{
+    FillStates(*Document().Template);
+}
+
+void TFormMain::FillFilterCombo()
+{
+    // The fixed lines; the filters of the filter files follow them once the
+    // filters can be read.
+    FeeFilterId = AllFeesFilterId;
+    cmbFeeFilter->SetItems({MessageText(QStringLiteral("Show all fees (default)")),
+                            MessageText(QStringLiteral("Show selected fees"))});
+    cmbFeeFilter->SetItemIndex(0);
+    cmbFeeFilter->SetHint(cmbFeeFilter->Text());
+}
+
+void TFormMain::cmbFeeFilterSelect()
+{
+    const int chosen = cmbFeeFilter->ItemIndex() == 1 ? SelectedFeesFilterId : AllFeesFilterId;
+    if (EditState == esEdited) {
+        CommitFees();
+        CommitStates();
+    }
+    FeeFilterId = chosen;
+    cmbFeeFilter->SetHint(cmbFeeFilter->Text());
+    if (CurrentPayment()) {
+        FeeList().Reload(PaymentList().CurrentIndex, FeeFilterId, true);
+        ShowStates(PaymentList().CurrentIndex);
+        UpdateTotal();
+    }
+    UpdateControls(true);
+}
+
+void TFormMain::ApplyFilter(int, int)
+{
+    // Preselection by a named filter comes with the filter files.
+}

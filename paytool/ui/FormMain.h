@@ -1,0 +1,223 @@
+#pragma once
+
+#include "MainWindowRules.h"
+#include "TMLForm.h"
+
+#include <QString>
+
+#include <memory>
+
+class QCloseEvent;
+class QShowEvent;
+class TAction;
+class TActionList;
+class TDetailFeesDataList;
+class TGridImageHandler;
+class TMainDocument;
+class TMainFeesDataList;
+class TPayment;
+class TTemplate;
+class TSplitter;
+class TStatusBar;
+class Te3_CheckScrollBox;
+class Te3_ComboBox;
+class Te3_DLDrawGrid;
+class Te3_DateEdit;
+class Te3_Edit;
+class Te3_Label;
+class Te3_PageControl;
+class Te3_Panel;
+class Te3_RadioButton;
+class Te3_SpeedButton;
+class Te3_TabSheet;
+
+// The payment tool's main window: the open batch with its header (sender,
+// deposit account, batch payment reference), the list of payments on the
+// left and the entry of the current payment with its fees and designated
+// states on the right; the batch commands New, Open, Save and Save As with
+// their checks, and the adding, deleting and cancelling of payments.
+class TFormMain final : public TMLForm
+{
+    Q_OBJECT
+
+public:
+    explicit TFormMain(QWidget *owner = nullptr);
+    ~TFormMain() override;
+
+    // The components, named as on the form.
+    TActionList *aclMain;
+    TAction *actNewDocument;
+    TAction *actOpenDocument;
+    TAction *actSaveDocument;
+    TAction *actNewPayment;
+    TAction *actCancelOne;
+    TAction *actDeletePayment;
+    Te3_Panel *pnlTop;
+    Te3_SpeedButton *spbNew;
+    Te3_SpeedButton *spbOpen;
+    Te3_SpeedButton *spbSave;
+    Te3_Panel *pnlHeader;
+    Te3_Label *lblBatchRefNumber;
+    Te3_Edit *edtBatchRefNumber;
+    Te3_Label *lblSender;
+    Te3_Edit *edSender;
+    Te3_Label *lblAccounts;
+    Te3_ComboBox *cmbAccounts;
+    TStatusBar *stbMain;
+    Te3_Panel *pnlMain;
+    Te3_Panel *pnlMainFees;
+    Te3_Panel *pnlPaymentButtons;
+    Te3_SpeedButton *spbAdd;
+    Te3_SpeedButton *spbCancel;
+    Te3_SpeedButton *spbDel;
+    Te3_DLDrawGrid *ddgMainFees;
+    TSplitter *splMain;
+    Te3_Panel *pnlDetailFees;
+    Te3_Panel *Panel5;
+    Te3_Panel *pnlProcedure;
+    Te3_RadioButton *rbnJQ;
+    Te3_RadioButton *rbnPCT;
+    Te3_RadioButton *rbnUPP;
+    Te3_Label *lblAppNumber;
+    Te3_Edit *edAppNumber;
+    Te3_Label *lblPatentNumber;
+    Te3_Edit *edPatentNumber;
+    Te3_Label *lblApplicant;
+    Te3_Edit *edApplicant;
+    Te3_Label *lblDueDate;
+    Te3_DateEdit *edDueDate;
+    Te3_Label *lblFileRef;
+    Te3_Edit *edFileRef;
+    Te3_Panel *pnlTotal;
+    Te3_Label *lblTotalValue;
+    Te3_PageControl *pgcMain;
+    Te3_TabSheet *tsFees;
+    Te3_Panel *pnlFeeFilter;
+    Te3_ComboBox *cmbFeeFilter;
+    Te3_DLDrawGrid *ddgDetailFees;
+    Te3_TabSheet *tsStates;
+    Te3_Panel *pnlStatesChoice;
+    Te3_RadioButton *rbnAllStates;
+    Te3_RadioButton *rbnSelectedStates;
+    Te3_Label *lblStatesCount;
+    Te3_CheckScrollBox *csbStates;
+
+    TMainDocument &Document() const { return *m_document; }
+    TMainFeesDataList &PaymentList() const { return *m_paymentList; }
+    TDetailFeesDataList &FeeList() const { return *m_feeList; }
+
+    // Restoring and saving the window layout in the settings file. The
+    // program body saves it explicitly before the window is destroyed, where
+    // a failed write can still be shown.
+    void LoadLayout();
+    void SaveLayout();
+
+    // The batch commands.
+    void actNewDocumentExecute();
+    void actOpenDocumentExecute();
+    void actSaveDocumentExecute();
+    void mniSaveASClick();
+    // The Global Settings command of the Tools menu.
+    void mniDepositAccountsClick();
+
+    // The header: with `fromSettings` after the settings dialog was
+    // confirmed (the sender is kept unless empty, the chosen account stays
+    // chosen while it is listed), else for a new or closed batch.
+    void FillHeader(bool fromSettings);
+    void UpdateControls(bool withStatesTab);
+    void UpdateCaption();
+    // Asks to save a changed batch: true when the command may go on (saved
+    // or "&No"), false for "&Cancel", a closed box or a save that did not
+    // write the file.
+    bool ConfirmSave();
+    void CloseDocument();
+    void OpenDocument(const QString &fileName);
+    QString DefaultFileName();
+    void SaveDocument(bool saveAs, const QString &fileName);
+    void CheckBeforeSave();
+    void StoreHeader();
+    void ShowDuplicateLog();
+
+    // The payment entry.
+    void CommitEntry(bool askNow);
+    void CheckZeroAmounts();
+    void ShowPayment(int index);
+    void SelectPayment(int row);
+    void SetEntryChangeHandler(bool attached);
+    void actNewPaymentExecute();
+    void actDeletePaymentExecute();
+    void actCancelOneExecute();
+    void ResetJQNumber();
+    void EnablePatentNumber(bool enabled);
+    // The two deferred messages: the zero-amount warning for a working fee
+    // copy, the duplicate-number question for a payment; each names its
+    // object by id and is dropped when the object is gone.
+    void PostZeroAmount(int feeCopyId, int column);
+    void PostDuplicateNumber(int paymentId);
+    void WMZeroAmount(int feeCopyId, int column);
+    void WMDuplicateNumber(int paymentId);
+
+    // The fees, states and filter of the current payment.
+    void CommitFees();
+    void CommitStates();
+    bool DesignationFeeSelected() const;
+    void ShowStates(int paymentIndex);
+    void UpdateTotal();
+    void FillStates(const TTemplate &source);
+    void RefreshStates();
+    void FillFilterCombo();
+    void cmbFeeFilterSelect();
+    void ApplyFilter(int filterIndex, int exceptIndex);
+
+    // The window's fields.
+    TMainEditState EditState = esNoDocument;
+    bool NewPayment = false;
+    bool Modified = false;
+    int FeeFilterId = -100000;
+    int LastFeeColumn = -1;
+    bool ZeroAmountReported = false;
+    TMainEditState SavedEditState = esNoDocument;
+    bool SavedNewPayment = false;
+    QString SavedAppNumber;
+    QString SavedPatentNumber;
+    // Set until the first activation's work has begun.
+    bool FirstActivation = true;
+
+protected:
+    void FormCreate() override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void CreateActions();
+    void CreateTop();
+    void CreateHeader();
+    void CreatePaymentList();
+    void CreateEntry();
+    void CreatePages();
+    void ConnectHandlers();
+
+    void FormActivate();
+    void FormCloseQuery(bool &CanClose);
+    void edtBatchRefNumberChange();
+    void edAppNumberChange(QWidget *sender);
+    void UpdatePctMask();
+    void edDueDateExit();
+    void rbnJQClick();
+    void rbnPCTClick();
+    void rbnUPPClick();
+    void ddgMainFeesSelectCell(bool &CanSelect);
+    void ddgMainFeesDLClick(int row);
+    // Deletes the current payment without a question (Delete, Cancel).
+    void DeleteCurrentPayment();
+    void MovePaymentList(int index);
+    void FocusCheckedProcedure();
+    TEntryFields EntryFields() const;
+    TPayment *CurrentPayment() const;
+
+    std::unique_ptr<TMainDocument> m_document;
+    std::unique_ptr<TMainFeesDataList> m_paymentList;
+    std::unique_ptr<TDetailFeesDataList> m_feeList;
+    std::unique_ptr<TGridImageHandler> m_imageHandler;
+    bool m_entryHandlerAttached = false;
+    bool m_activationQueued = false;
+};

@@ -1,0 +1,793 @@
+#include "FormMain.h"
+
+#include "BatchGridLists.h"
+#include "Clock.h"
+#include "DictionaryCompleteness.h"
+#include "FeeFilter.h"
+#include "FileUtils.h"
+#include "IniFile.h"
+#include "MLTranslate.h"
+#include "MainDocument.h"
+#include "MainIniStorage.h"
+#include "MessageNotifier.h"
+#include "MessageTexts.h"
+#include "ProgramGlobals.h"
+#include "RegNoCheck.h"
+#include "ScriptedFileChooser.h"
+#include "SyncFeeList.h"
+#include "TAction.h"
+#include "TFormLog.h"
+#include "TStatusBar.h"
+#include "TestEnvironment.h"
+#include "Te3_ComboBox.h"
+#include "Te3_DLDrawGrid.h"
+#include "Te3_DateEdit.h"
+#include "Te3_Edit.h"
+#include "Te3_Label.h"
+#include "Te3_Memo.h"
+#include "Te3_RadioButton.h"
+#include "Te3_SpeedButton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+// Answers the message boxes from a script ("&Yes", "&No", ... by caption;
+// an empty caption closes the box) and records every box. Without an answer
+// left a box is closed.
+class ScriptedNotifier final : public TMessageNotifier
+{
+public:
+    ScriptedNotifier() { SetMessageNotifier(this); }
+    ~ScriptedNotifier() override { SetMessageNotifier(nullptr); }
+
+    int Show(TMsgDlgType, const QString &caption, const QString &text, const QStringList &buttons) override
+    {
+        captions.append(caption);
+        texts.append(text);
+        if (answers.empty())
+            return -1;
+        const QString answer = answers.front();
+        answers.pop_front();
+        return int(buttons.indexOf(answer));
+    }
+
+    std::deque<QString> answers;
+    QStringList captions;
+    QStringList texts;
+};
+
+// The JQ number of `eightDigits` with its check digit.
+QString jq(const char *eightDigits)
+{
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const QString number = QString::fromLatin1(eightDigits) + QLatin1Char('.') + QLatin1Char(digit);
+        if (CheckRegNoNone(number))
+            return QStringLiteral("JQ") + number;
+    }
+    return {};
+}
+
+TFeeData *feeWithId(TPayment &payment, const char *id)
+{
+    return payment.Fees.FindByFeeId(QString::fromLatin1(id));
+}
+
+// A started payment tool on the program folder of the build, with a sender
+// and one deposit account in its settings.
+class FormMainTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Settings and data folders of a user who never ran the program.
+        qputenv("BRENVIK_COMMON_APPDATA", TestEnvironment::freshDir(QStringLiteral("appdata")).toLocal8Bit());
+        qputenv("BRENVIK_COMMON_DOCUMENTS", TestEnvironment::freshDir(QStringLiteral("documents")).toLocal8Bit());
+        SetProgramFileNameForTesting(QStringLiteral(BRENVIK_PROGRAM_DIR "/Brenviktool"));
+        PaytoolUnitStart();
+        LoadMessageTexts();
+        MainIniStorage().SenderName = QStringLiteral("Sender Ltd");
+        MainIniStorage().DepAccounts = {QStringLiteral("28000001=First Holder"),
+                                        QStringLiteral("28000002=Second Holder")};
+        // The template of 1 January 2026 is in force.
+        Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+        batchDir = TestEnvironment::freshDir(QStringLiteral("batches"));
+    }
+    void TearDown() override
+    {
+        Clock::reset();
+        PaytoolUnitEnd();
+        FreeMainIniStorage();
+        SetProgramFileNameForTesting(QString());
+        TestEnvironment::install();
+    }
+
+    QString templateFile() const { return ExcludeSlash(MainIniStorage().TemplateDir) + QStringLiteral("/20260101_t.xml"); }
+
+    // A saved batch of `numbers.size()` payments, each with the filing fee
+    // selected; `prepare` may change the document before it is written.
+    QString writeBatch(const QStringList &numbers, const std::function<void(TMainDocument &)> &prepare = {})
+    {
+        const QString file = batchDir + QStringLiteral("/batch.xml");
+        TMainDocument document(QString(), templateFile());
+        document.SenderName = QStringLiteral("File Sender");
+        document.DepositAccount = QStringLiteral("28000002");
+        document.PaymentReference = QStringLiteral("REF-1");
+        for (const QString &number : numbers) {
+            TPayment *payment = document.AddPayment();
+            payment->AppNumber = number;
+            payment->Procedure = number.startsWith(QLatin1String("PCT")) ? QStringLiteral("PCT") : QStringLiteral("JQ");
+            payment->OwnerName = QStringLiteral("Owner of ") + number;
+            feeWithId(*payment, "001")->SetSelected(true);
+        }
+        if (prepare)
+            prepare(document);
+        EXPECT_TRUE(document.SaveToFile(file, false));
+        return file;
+    }
+
+    // A window that skips its first activation, shown with `file` open.
+    std::unique_ptr<TFormMain> openWindow(const QString &file)
+    {
+        auto form = std::make_unique<TFormMain>();
+        form->FirstActivation = false;
+        form->show();
+        form->OpenDocument(file);
+        return form;
+    }
+
+    static void removeTemplates()
+    {
+        const QDir folder(MainIniStorage().TemplateDir);
+        for (const QString &name : folder.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::remove(folder.filePath(name)));
+    }
+
+    static int currentRow(const TFormMain &form) { return form.ddgMainFees->Row() - 1; }
+
+    QString batchDir;
+};
+
+} // namespace
+
+TEST_F(FormMainTest, EveryShownTextHasAWordInEveryLanguage)
+{
+    const QList<TWindowText> texts = ShownWindowTexts([] { return std::make_unique<TFormMain>(); });
+    ASSERT_FALSE(texts.isEmpty());
+    const QStringList missing =
+        MissingDictionaryKeys(texts, QStringLiteral(BRENVIK_SOURCE_DIR "/data/lang/Brenviktool.txt"), 3);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(FormMainTest, ANewBatchStartsWithOneNewPayment)
+{
+    TFormMain form;
+    form.FirstActivation = false;
+    EXPECT_EQ(form.Caption(), QStringLiteral("Ostrand Online Brenvik Tool"));
+    EXPECT_EQ(form.stbMain->PanelText(), QStringLiteral("User mode"));
+    EXPECT_FALSE(form.actSaveDocument->Enabled());
+    form.actNewDocumentExecute();
+    EXPECT_EQ(form.Caption(), QStringLiteral("New document - Ostrand Online Brenvik Tool"));
+    EXPECT_EQ(form.Document().PaymentCount(), 1);
+    EXPECT_EQ(form.EditState, esEdited);
+    EXPECT_TRUE(form.NewPayment);
+    EXPECT_TRUE(form.Modified);
+    EXPECT_TRUE(form.rbnJQ->Checked());
+    EXPECT_EQ(form.edSender->Text(), QStringLiteral("Sender Ltd"));
+    EXPECT_EQ(form.cmbAccounts->Text(), QStringLiteral("28000001 First Holder"));
+    EXPECT_TRUE(form.actCancelOne->Enabled());
+    EXPECT_FALSE(form.actDeletePayment->Enabled());
+    EXPECT_FALSE(form.rbnUPP->isEnabled());
+}
+
+TEST_F(FormMainTest, AFailedNewBatchLeavesNoBatchOpen)
+{
+    const QString file = writeBatch({jq("00000001")});
+    auto form = openWindow(file);
+    ASSERT_EQ(form->EditState, esBrowsing);
+    removeTemplates();
+    ScriptedNotifier notifier;
+    form->actNewDocumentExecute();
+    EXPECT_EQ(notifier.texts, QStringList({"Template not found!"}));
+    EXPECT_EQ(form->EditState, esNoDocument);
+    EXPECT_EQ(form->Document().PaymentCount(), 0);
+    EXPECT_FALSE(form->Modified);
+    EXPECT_EQ(form->Caption(), QStringLiteral("Ostrand Online Brenvik Tool"));
+}
+
+TEST_F(FormMainTest, OpeningWithoutATemplateOpensNothing)
+{
+    const QString file = writeBatch({jq("00000001")});
+    removeTemplates();
+    ScriptedNotifier notifier;
+    auto form = openWindow(file);
+    EXPECT_EQ(notifier.texts, QStringList({"Template not found!"}));
+    EXPECT_EQ(form->EditState, esNoDocument);
+    EXPECT_EQ(form->Document().PaymentCount(), 0);
+}
+
+TEST_F(FormMainTest, OpeningShowsTheHeaderAndTheFirstPayment)
+{
+    const QString file = writeBatch({jq("00000001"), jq("00000002")});
+    auto form = openWindow(file);
+    EXPECT_EQ(form->Caption(), file + QStringLiteral(" - Ostrand Online Brenvik Tool"));
+    EXPECT_EQ(form->edSender->Text(), QStringLiteral("File Sender"));
+    EXPECT_EQ(form->edtBatchRefNumber->Text(), QStringLiteral("REF-1"));
+    EXPECT_EQ(form->cmbAccounts->Text(), QStringLiteral("28000002 Second Holder"));
+    EXPECT_EQ(form->edAppNumber->Text(), jq("00000001"));
+    EXPECT_EQ(form->edApplicant->Text(), QStringLiteral("Owner of ") + jq("00000001"));
+    EXPECT_EQ(currentRow(*form), 0);
+    EXPECT_FALSE(form->Modified);
+    EXPECT_EQ(form->EditState, esBrowsing);
+    EXPECT_TRUE(form->actDeletePayment->Enabled());
+    EXPECT_FALSE(form->actCancelOne->Enabled());
+    EXPECT_FALSE(form->lblTotalValue->GetCaption().isEmpty());
+}
+
+// Expects `work` to raise an Exception whose message is `message`.
+void expectRaises(const std::function<void()> &work, const QString &message)
+{
+    try {
+        work();
+        ADD_FAILURE() << "nothing raised, expected " << message.toStdString();
+    } catch (const Exception &error) {
+        EXPECT_EQ(error.Message(), message);
+    }
+}
+
+TEST_F(FormMainTest, AnUnknownAccountIsStoredAndAnUnstorableOneIsNeitherStoredNorChosen)
+{
+    {
+        const QString file = writeBatch({jq("00000001")}, [](TMainDocument &document) {
+            document.DepositAccount = QStringLiteral(" 28000099 ");
+        });
+        auto form = openWindow(file);
+        EXPECT_EQ(form->cmbAccounts->Text(), QStringLiteral("28000099 "));
+        EXPECT_TRUE(MainIniStorage().DepAccounts.contains(QStringLiteral("28000099= ")));
+        MainIniStorage().ReadAccountSettings();
+        EXPECT_EQ(MainIniStorage().DepAccounts.size(), 3);
+    }
+    for (const char *account : {"", "28=99", "28 99"}) {
+        SCOPED_TRACE(account);
+        const QString file = writeBatch({jq("00000001")}, [&](TMainDocument &document) {
+            document.DepositAccount = QString::fromLatin1(account);
+        });
+        const QStringList before = MainIniStorage().DepAccounts;
+        auto form = openWindow(file);
+        EXPECT_EQ(form->cmbAccounts->ItemIndex(), -1);
+        EXPECT_EQ(MainIniStorage().DepAccounts, before);
+        expectRaises([&] { form->CheckBeforeSave(); }, QStringLiteral("Deposit account must be not empty!"));
+    }
+}
+
+TEST_F(FormMainTest, SavingIsRefusedForEachMissingPartAndTheListMovesToTheFailingPayment)
+{
+    struct Case {
+        const char *what;
+        std::function<void(TMainDocument &)> prepare;
+        std::function<void(TFormMain &)> change;
+        const char *message;
+        int row; // the payment the list shows afterwards
+    };
+    const Case cases[] = {
+        {"sender", {}, [](TFormMain &form) { form.edSender->SetText(QStringLiteral("  ")); },
+         "Sender name must be not empty!", 0},
+        {"account", {}, [](TFormMain &form) { form.cmbAccounts->SetItemIndex(-1); },
+         "Deposit account must be not empty!", 0},
+        {"fee",
+         [](TMainDocument &document) { feeWithId(*document.GetPayment(2), "001")->SetSelected(false); },
+         {}, "At least one fee must be chosen!", 2},
+        {"countries",
+         [](TMainDocument &document) {
+             TPayment &payment = *document.GetPayment(1);
+             TFeeData *designation = payment.DesignationFee();
+             designation->SetSelected(true);
+             designation->Quantity = 2;
+             designation->Recalculate();
+             for (const auto &state : payment.States)
+                 state->Selected = false;
+             payment.States.front()->Selected = true;
+         },
+         {}, "Number of items in country list not equal to fee factor.", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = writeBatch({jq("00000001"), jq("00000002"), jq("00000003")}, c.prepare);
+        const QByteArray before = [&] {
+            QFile in(file);
+            in.open(QIODevice::ReadOnly);
+            return in.readAll();
+        }();
+        auto form = openWindow(file);
+        if (c.change)
+            c.change(*form);
+        expectRaises([&] { form->SaveDocument(false, QString()); }, QString::fromLatin1(c.message));
+        EXPECT_EQ(currentRow(*form), c.row);
+        EXPECT_EQ(form->edAppNumber->Text(), form->Document().GetPayment(c.row)->AppNumber);
+        QFile in(file);
+        in.open(QIODevice::ReadOnly);
+        EXPECT_EQ(in.readAll(), before);
+    }
+}
+
+TEST_F(FormMainTest, SaveAsProposesTheBatchsOwnNameOrTodaysNameInTheDefaultFolder)
+{
+    ScriptedFileChooser chooser;
+    const QString file = writeBatch({jq("00000001")});
+    {
+        auto form = openWindow(file);
+        form->mniSaveASClick(); // cancelled
+        ASSERT_EQ(chooser.requests.size(), 1);
+        EXPECT_EQ(chooser.requests[0].kind, ScriptedFileChooser::Kind::Save);
+        EXPECT_EQ(chooser.requests[0].options.Title, QStringLiteral("Save file as"));
+        EXPECT_EQ(chooser.requests[0].options.InitialDir, QFileInfo(file).absolutePath());
+        EXPECT_EQ(chooser.requests[0].options.FileName, QStringLiteral("batch.xml"));
+        EXPECT_EQ(chooser.requests[0].options.DefaultExt, QStringLiteral("xml"));
+        EXPECT_FALSE(chooser.requests[0].options.OverwriteQuestion.isEmpty());
+    }
+    TFormMain form;
+    form.FirstActivation = false;
+    form.actNewDocumentExecute();
+    form.edAppNumber->SetText(jq("00000005"));
+    form.FeeList().View().FindByFeeId(QStringLiteral("001"))->SetSelected(true);
+    const QString saved = batchDir + QStringLiteral("/new.xml");
+    chooser.answers << saved;
+    form.actSaveDocumentExecute();
+    ASSERT_EQ(chooser.requests.size(), 2);
+    EXPECT_EQ(chooser.requests[1].options.FileName, QStringLiteral("20260305.xml"));
+    EXPECT_EQ(chooser.requests[1].options.InitialDir + QLatin1Char('/'), MainIniStorage().GetDefaultDir());
+    EXPECT_TRUE(QFileInfo(saved).isFile());
+    EXPECT_FALSE(form.Modified);
+    EXPECT_EQ(form.Caption(), saved + QStringLiteral(" - Ostrand Online Brenvik Tool"));
+    // A saved batch saves without asking.
+    form.edApplicant->SetText(QStringLiteral("Changed"));
+    form.actSaveDocumentExecute();
+    EXPECT_EQ(chooser.requests.size(), 2);
+    EXPECT_FALSE(form.Modified);
+}
+
+TEST_F(FormMainTest, ConfirmedGlobalSettingsKeepTheChosenAccountWhileItIsListed)
+{
+    auto form = openWindow(writeBatch({jq("00000001")}));
+    ASSERT_EQ(form->cmbAccounts->Text(), QStringLiteral("28000002 Second Holder"));
+    MainIniStorage().DepAccounts.prepend(QStringLiteral("11111111=Earlier Holder"));
+    form->FillHeader(true);
+    EXPECT_EQ(form->cmbAccounts->Text(), QStringLiteral("28000002 Second Holder"));
+    EXPECT_EQ(form->edSender->Text(), QStringLiteral("File Sender"));
+    EXPECT_TRUE(form->Modified);
+    MainIniStorage().DepAccounts.removeAt(2);
+    form->FillHeader(true);
+    EXPECT_EQ(form->cmbAccounts->Text(), QStringLiteral("11111111 Earlier Holder"));
+}
+
+TEST_F(FormMainTest, ASecondWindowGetsTheLockedMessageAlsoAfterASave)
+{
+    const QString file = writeBatch({jq("00000001")});
+    auto first = openWindow(file);
+    ScriptedNotifier notifier;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        notifier.texts.clear();
+        auto second = openWindow(file);
+        EXPECT_EQ(notifier.texts,
+                  QStringList({QStringLiteral("File \"%1\" is locked for editing by another user.").arg(file)}));
+        EXPECT_EQ(second->EditState, esNoDocument);
+        first->edApplicant->SetText(QStringLiteral("Changed"));
+        first->actSaveDocumentExecute();
+        ASSERT_FALSE(first->Modified);
+    }
+}
+
+TEST_F(FormMainTest, ClosingAsksExactlyWhenSomethingIsUnsaved)
+{
+    const QString file = writeBatch({jq("00000001")});
+    {
+        auto form = openWindow(file);
+        ScriptedNotifier notifier;
+        EXPECT_TRUE(form->close());
+        EXPECT_TRUE(notifier.texts.isEmpty());
+    }
+    struct Case {
+        const char *answer;
+        bool closes;
+    };
+    for (const Case c : {Case{"&Cancel", false}, Case{"", false}, Case{"&No", true}}) {
+        SCOPED_TRACE(c.answer);
+        auto form = openWindow(file);
+        form->edApplicant->SetText(QStringLiteral("Changed"));
+        ScriptedNotifier notifier;
+        notifier.answers = {QString::fromLatin1(c.answer)};
+        EXPECT_EQ(form->close(), c.closes);
+        EXPECT_EQ(form->isVisible(), !c.closes);
+        EXPECT_EQ(notifier.texts, QStringList({QStringLiteral("Save changes to %1 document?").arg(file)}));
+        EXPECT_EQ(notifier.captions.value(0), QStringLiteral("Ostrand Online Brenvik Tool"));
+    }
+    // "&Yes" with a failing check keeps the window and shows why.
+    auto form = openWindow(file);
+    form->edSender->SetText(QString());
+    ScriptedNotifier notifier;
+    notifier.answers = {QStringLiteral("&Yes")};
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(notifier.texts.value(1), QStringLiteral("Sender name must be not empty!"));
+    // "&Yes" that saves closes.
+    form->edSender->SetText(QStringLiteral("Sender"));
+    notifier.answers = {QStringLiteral("&Yes")};
+    EXPECT_TRUE(form->close());
+    form.reset(); // releases the batch's lock
+    TMainDocument reread(QString(), templateFile());
+    reread.LoadFromFile(file);
+    EXPECT_EQ(reread.SenderName, QStringLiteral("Sender"));
+}
+
+TEST_F(FormMainTest, AddingCommitsTheEditedPaymentFirstAndAddsNothingWhenItFails)
+{
+    auto form = openWindow(writeBatch({jq("00000001")}));
+    form->edApplicant->SetText(QStringLiteral("New owner"));
+    ASSERT_EQ(form->EditState, esEdited);
+    form->actNewPayment->Execute();
+    EXPECT_EQ(form->Document().GetPayment(0)->OwnerName, QStringLiteral("New owner"));
+    ASSERT_EQ(form->Document().PaymentCount(), 2);
+    EXPECT_EQ(currentRow(*form), 1);
+    EXPECT_TRUE(form->NewPayment);
+    EXPECT_TRUE(form->edAppNumber->Text().startsWith(QLatin1String("JQ")));
+    EXPECT_EQ(form->edAppNumber->Text().remove(QRegularExpression(QStringLiteral("[JQ. ]"))), QString());
+
+    // The new payment has a bad number: Add refuses and adds nothing.
+    form->edAppNumber->SetText(QStringLiteral("JQ12345678.0"));
+    ScriptedNotifier notifier;
+    EXPECT_FALSE(form->spbAdd->Click());
+    EXPECT_EQ(form->Document().PaymentCount(), 2);
+    EXPECT_EQ(currentRow(*form), 1);
+    EXPECT_EQ(form->EditState, esEdited);
+    EXPECT_EQ(notifier.texts.size(), 1);
+    EXPECT_EQ(form->Document().GetPayment(1)->AppNumber, MessageText(QStringLiteral("Unknown")));
+}
+
+TEST_F(FormMainTest, DeleteAsksAndOnlyYesDeletes)
+{
+    auto form = openWindow(writeBatch({jq("00000001"), jq("00000002")}));
+    ScriptedNotifier notifier;
+    for (const char *answer : {"&No", ""}) {
+        notifier.answers = {QString::fromLatin1(answer)};
+        form->actDeletePayment->Execute();
+        EXPECT_EQ(form->Document().PaymentCount(), 2) << answer;
+    }
+    EXPECT_EQ(notifier.texts.value(0), QStringLiteral("Are you sure you want to delete the selected item?"));
+    notifier.answers = {QStringLiteral("&Yes")};
+    form->actDeletePayment->Execute();
+    ASSERT_EQ(form->Document().PaymentCount(), 1);
+    EXPECT_EQ(form->edAppNumber->Text(), jq("00000002"));
+    EXPECT_TRUE(form->Modified);
+    // The last payment deleted leaves one new payment.
+    notifier.answers = {QStringLiteral("&Yes")};
+    form->actDeletePayment->Execute();
+    ASSERT_EQ(form->Document().PaymentCount(), 1);
+    EXPECT_TRUE(form->NewPayment);
+    EXPECT_EQ(form->EditState, esEdited);
+}
+
+TEST_F(FormMainTest, CancelShowsTheStoredPaymentAgain)
+{
+    auto form = openWindow(writeBatch({jq("00000001"), jq("00000002")}));
+    TSyncFeeList &view = form->FeeList().View();
+    view.FindByFeeId(QStringLiteral("001"))->SetSelected(false);
+    view.FindByFeeId(QStringLiteral("002"))->SetSelected(true);
+    form->edApplicant->SetText(QStringLiteral("Typed"));
+    form->actCancelOne->Execute();
+    EXPECT_EQ(form->EditState, esBrowsing);
+    EXPECT_EQ(form->edApplicant->Text(), QStringLiteral("Owner of ") + jq("00000001"));
+    EXPECT_TRUE(form->FeeList().View().FindByFeeId(QStringLiteral("001"))->Selected());
+    EXPECT_FALSE(form->FeeList().View().FindByFeeId(QStringLiteral("002"))->Selected());
+    EXPECT_FALSE(feeWithId(*form->Document().GetPayment(0), "002")->Selected());
+
+    // A new payment cancelled is gone; the one shown then is stored.
+    form->actNewPayment->Execute();
+    ASSERT_EQ(form->Document().PaymentCount(), 3);
+    form->actCancelOne->Execute();
+    EXPECT_EQ(form->Document().PaymentCount(), 2);
+    EXPECT_FALSE(form->NewPayment);
+    EXPECT_EQ(form->edAppNumber->Text(), jq("00000002"));
+}
+
+TEST_F(FormMainTest, CancelOnABatchWhoseOnlyPaymentIsNewGivesAFreshOne)
+{
+    TFormMain form;
+    form.FirstActivation = false;
+    form.actNewDocumentExecute();
+    const int firstId = form.Document().GetPayment(0)->Id;
+    form.actCancelOne->Execute();
+    ASSERT_EQ(form.Document().PaymentCount(), 1);
+    EXPECT_NE(form.Document().GetPayment(0)->Id, firstId);
+    EXPECT_TRUE(form.NewPayment);
+}
+
+TEST_F(FormMainTest, APctNumberIsStoredWithoutItsBlankAndShownWithIt)
+{
+    auto form = openWindow(writeBatch({jq("00000001"), jq("00000002")}));
+    form->rbnPCT->SetChecked(true);
+    EXPECT_EQ(form->edAppNumber->EditMask(), QStringLiteral("P\\CT/ll 9999/99999"));
+    form->edAppNumber->setFocus();
+    form->edAppNumber->setCursorPosition(4);
+    QTest::keyClicks(form->edAppNumber, QStringLiteral("JP2003"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->edAppNumber->EditMask(), QStringLiteral("P\\CT/ll 9999/99999"));
+    QTest::keyClicks(form->edAppNumber, QStringLiteral("12345"));
+    EXPECT_EQ(form->edAppNumber->EditText(), QStringLiteral("PCT/JP 2003/12345"));
+    form->CommitEntry(true);
+    EXPECT_EQ(form->Document().GetPayment(0)->AppNumber, QStringLiteral("PCT/JP2003/12345"));
+    EXPECT_EQ(form->Document().GetPayment(0)->Procedure, QStringLiteral("PCT"));
+
+    form->ShowPayment(1);
+    EXPECT_TRUE(form->rbnJQ->Checked());
+    form->ShowPayment(0);
+    EXPECT_TRUE(form->rbnPCT->Checked());
+    EXPECT_EQ(form->edAppNumber->EditText(), QStringLiteral("PCT/JP 2003/12345"));
+    EXPECT_EQ(form->EditState, esBrowsing);
+
+    // From 2004 on the serial has six digits, already while typing.
+    form->ShowPayment(1);
+    form->rbnPCT->SetChecked(true);
+    form->edAppNumber->setFocus();
+    form->edAppNumber->setCursorPosition(4);
+    QTest::keyClicks(form->edAppNumber, QStringLiteral("JP2004"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->edAppNumber->EditMask(), QStringLiteral("P\\CT/ll 9999/999999"));
+    QTest::keyClicks(form->edAppNumber, QStringLiteral("123456"));
+    EXPECT_EQ(form->edAppNumber->EditText(), QStringLiteral("PCT/JP 2004/123456"));
+}
+
+TEST_F(FormMainTest, AJQNumberWithAPatentNumberIsShownAsUnitary)
+{
+    auto form = openWindow(writeBatch({jq("00000001"), jq("00000002")}, [](TMainDocument &document) {
+        document.GetPayment(0)->PatentNumber = QStringLiteral("JQ1234567");
+        document.GetPayment(0)->Procedure = QStringLiteral("UP");
+    }));
+    EXPECT_TRUE(form->rbnUPP->Checked());
+    EXPECT_FALSE(form->rbnUPP->isEnabled());
+    EXPECT_EQ(form->edPatentNumber->Text(), QStringLiteral("JQ1234567"));
+    EXPECT_TRUE(form->edPatentNumber->isEnabled());
+    form->edPatentNumber->SetText(QStringLiteral("JQ7654321"));
+    form->CommitEntry(true);
+    EXPECT_EQ(form->Document().GetPayment(0)->Procedure, QStringLiteral("UP"));
+    EXPECT_EQ(form->Document().GetPayment(0)->PatentNumber, QStringLiteral("JQ7654321"));
+
+    // The numbers decide, not the stored procedure.
+    TPayment &second = *form->Document().GetPayment(1);
+    second.PatentNumber = QStringLiteral("JQ1111111");
+    form->ShowPayment(1);
+    EXPECT_TRUE(form->rbnUPP->Checked());
+    second.PatentNumber.clear();
+    form->ShowPayment(1);
+    EXPECT_TRUE(form->rbnJQ->Checked());
+    EXPECT_FALSE(form->edPatentNumber->isEnabled());
+}
+
+TEST_F(FormMainTest, MovingOnWithADuplicateNumberAsksAfterwardsAndNoPutsTheOldNumberBack)
+{
+    for (const bool sortFirst : {false, true}) {
+        SCOPED_TRACE(sortFirst);
+        auto form = openWindow(writeBatch({jq("00000003"), jq("00000002"), jq("00000001")}));
+        form->edAppNumber->SetText(jq("00000002"));
+        ScriptedNotifier notifier;
+        notifier.answers = {QStringLiteral("&No")};
+        form->ddgMainFees->SetRow(3); // commits without asking
+        EXPECT_EQ(form->Document().GetPayment(0)->AppNumber, jq("00000002"));
+        EXPECT_TRUE(notifier.texts.isEmpty());
+        if (sortFirst)
+            form->PaymentList().Sort(0, QLatin1Char('A'));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(notifier.texts.size(), 1);
+        EXPECT_EQ(notifier.captions[0], QStringLiteral("Warning"));
+        const int index = form->PaymentList().IndexOfPaymentId(form->Document().Payments[sortFirst ? 2 : 0]->Id);
+        EXPECT_EQ(form->Document().GetPayment(index)->AppNumber, jq("00000003"));
+        EXPECT_EQ(currentRow(*form), index);
+        EXPECT_EQ(form->edAppNumber->Text(), jq("00000003"));
+    }
+    // "&Yes" keeps the new number.
+    auto form = openWindow(writeBatch({jq("00000003"), jq("00000002")}));
+    form->edAppNumber->SetText(jq("00000002"));
+    ScriptedNotifier notifier;
+    notifier.answers = {QStringLiteral("&Yes")};
+    form->ddgMainFees->SetRow(2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->Document().GetPayment(0)->AppNumber, jq("00000002"));
+    EXPECT_EQ(currentRow(*form), 1);
+}
+
+TEST_F(FormMainTest, ADeletedPaymentDropsItsDeferredQuestion)
+{
+    auto form = openWindow(writeBatch({jq("00000003"), jq("00000002")}));
+    form->edAppNumber->SetText(jq("00000002"));
+    form->ddgMainFees->SetRow(2);
+    form->Document().DeletePayment(0);
+    ScriptedNotifier notifier;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(notifier.texts.isEmpty());
+}
+
+TEST_F(FormMainTest, ADueDateInThePastWarnsWhenTheFieldIsLeft)
+{
+    auto form = openWindow(writeBatch({jq("00000001")}));
+    ScriptedNotifier notifier;
+    for (const QDate &date : {Clock::today(), Clock::today().addDays(1), Clock::today().addDays(-1)}) {
+        form->edDueDate->setFocus();
+        form->edDueDate->SetDate(date);
+        form->edApplicant->setFocus();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(notifier.texts, QStringList({"You have selected a due date in the past"}));
+    EXPECT_EQ(form->edDueDate->Date(), Clock::today().addDays(-1));
+}
+
+// A three-payment batch with its entry filled, in English and German: every
+// label keeps its whole caption. With BRENVIK_SHOWCASE_SECONDS set the window
+// stays on the screen that long, for a screenshot under a real X server.
+class FormMainShowcase : public FormMainTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(FormMainShowcase, AThreePaymentBatchShowsEveryCaptionWhole)
+{
+    TIniFile ini(MainIniStorage().IniFileName);
+    ini.WriteString(QStringLiteral("Main"), QStringLiteral("Language"), QString::fromLatin1(GetParam()));
+    MainIniStorage().Language = QString::fromLatin1(GetParam());
+    LoadTranslations();
+    LoadMessageTexts();
+    const QString file = writeBatch({jq("00000001"), QStringLiteral("PCT/JP2003/12345"), jq("00000003")},
+                                    [](TMainDocument &document) {
+                                        TPayment &payment = *document.GetPayment(0);
+                                        payment.FileReference = QStringLiteral("FR-2026-001");
+                                        payment.DueDate = QDate(2026, 4, 30);
+                                        feeWithId(payment, "002")->SetSelected(true);
+                                    });
+    auto form = openWindow(file);
+    form->move(0, 0);
+    const int seconds = qEnvironmentVariableIntValue("BRENVIK_SHOWCASE_SECONDS");
+    QTest::qWait(seconds > 0 ? seconds * 1000 : 50);
+    for (Te3_Label *label : form->findChildren<Te3_Label *>()) {
+        if (label->isVisible() && label != form->lblTotalValue) {
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->GetCaption().remove(QLatin1Char('&'))),
+                      label->width())
+                << label->objectName().toStdString() << ": " << label->GetCaption().toStdString();
+        }
+    }
+    for (Te3_SpeedButton *button : form->findChildren<Te3_SpeedButton *>())
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->Caption()) + 8, button->width())
+            << button->objectName().toStdString();
+    form->Modified = false;
+    form.reset();
+    MLStop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FormMainShowcase, ::testing::Values("en", "de"));
+
+TEST_F(FormMainTest, TheZeroAmountWarningComesOnceAndOnlyForAFeeStillShown)
+{
+    auto form = openWindow(writeBatch({jq("00000001")}));
+    TSyncFeeList &view = form->FeeList().View();
+    const int row = 2;
+    ScriptedNotifier notifier;
+    form->PostZeroAmount(view.Items(row)->Id, 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notifier.texts, QStringList({QStringLiteral("The amount for fee %1 is zero. Please change the amount.")
+                                               .arg(view.Items(row)->FeeCodeText())}));
+    EXPECT_EQ(form->ddgDetailFees->Row(), row + 1);
+    EXPECT_EQ(form->ddgDetailFees->Col(), 3);
+
+    // Already reported by the commit: no second box, but the flag is spent.
+    form->ZeroAmountReported = true;
+    form->PostZeroAmount(view.Items(row)->Id, 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notifier.texts.size(), 1);
+    EXPECT_FALSE(form->ZeroAmountReported);
+
+    // A copy that the fee grid no longer holds drops its message.
+    const int goneId = view.Items(row)->Id;
+    form->PostZeroAmount(goneId, 3);
+    form->FeeList().Reload(0, SelectedFeesFilterId, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notifier.texts.size(), 1);
+}
+
+TEST_F(FormMainTest, HeaderChangesMarkAnOpenBatchOnly)
+{
+    TFormMain form;
+    form.edtBatchRefNumber->SetText(QStringLiteral("X"));
+    EXPECT_FALSE(form.Modified);
+    auto opened = openWindow(writeBatch({jq("00000001")}));
+    opened->edtBatchRefNumber->SetText(QStringLiteral("X"));
+    EXPECT_TRUE(opened->Modified);
+    EXPECT_EQ(opened->EditState, esBrowsing);
+}
+
+TEST_F(FormMainTest, ADeletedNewPaymentLeavesNoPreselectionInTheStoredOneShownNext)
+{
+    auto form = openWindow(writeBatch({jq("00000001"), jq("00000002")}, [](TMainDocument &document) {
+        feeWithId(*document.GetPayment(1), "001")->SetSelected(false);
+    }));
+    FilterList().push_back(std::make_unique<TFilterInfo>(QStringLiteral("Search"), QStringList({"002=1"})));
+    form->FeeFilterId = FilterList().back()->Id;
+    form->actNewPayment->Execute();
+    ASSERT_TRUE(form->FeeList().View().FindByFeeId(QStringLiteral("002"))->Selected());
+    form->actCancelOne->Execute();
+    ASSERT_EQ(form->Document().PaymentCount(), 2);
+    EXPECT_EQ(currentRow(*form), 1);
+    EXPECT_FALSE(form->NewPayment);
+    EXPECT_FALSE(form->FeeList().View().FindByFeeId(QStringLiteral("002"))->Selected());
+    form->edApplicant->SetText(QStringLiteral("Changed"));
+    expectRaises([&] { form->CommitEntry(true); form->CheckBeforeSave(); },
+                 QStringLiteral("At least one fee must be chosen!"));
+}
+
+TEST_F(FormMainTest, TheFirstActivationRunsOnceAfterTheWindowIsShown)
+{
+    TMainIniStorage &settings = MainIniStorage();
+    settings.Update = true;
+    settings.Days = 0;
+    settings.MainDir = TestEnvironment::freshDir(QStringLiteral("client"));
+    ScriptedNotifier notifier;
+    notifier.answers = {QStringLiteral("&No"), QStringLiteral("&No")};
+    TFormMain form;
+    EXPECT_TRUE(form.FirstActivation);
+    form.show();
+    EXPECT_TRUE(notifier.texts.isEmpty()); // not from inside the show
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notifier.texts, QStringList({"Would you like to run Live Update?"}));
+    EXPECT_FALSE(form.FirstActivation);
+    form.hide();
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notifier.texts.size(), 1);
+}
+
+TEST_F(FormMainTest, TheDuplicateLogListsEachNumberOnceAndOnlySaveWrites)
+{
+    struct Case {
+        const char *how;
+        std::function<void(TFormLog &)> close;
+        bool writes;
+    };
+    const Case cases[] = {
+        {"Back to edit", [](TFormLog &log) { log.btnCancel->Click(); }, false},
+        {"Escape", [](TFormLog &log) { QTest::keyClick(&log, Qt::Key_Escape); }, false},
+        {"title bar", [](TFormLog &log) { log.close(); }, false},
+        {"Save", [](TFormLog &log) { log.btnSave->Click(); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        const QString file =
+            writeBatch({jq("00000001"), jq("00000002"), jq("00000001"), jq("00000002"), jq("00000001")});
+        auto form = openWindow(file);
+        form->edtBatchRefNumber->SetText(QStringLiteral("Changed"));
+        QStringList lines;
+        QTimer::singleShot(0, [&] {
+            auto *log = qobject_cast<TFormLog *>(QApplication::activeModalWidget());
+            if (!log) {
+                ADD_FAILURE() << "no log shown";
+                return;
+            }
+            lines = log->memoLog->Lines();
+            c.close(*log);
+        });
+        form->spbSave->Click();
+        EXPECT_EQ(lines, QStringList({QStringLiteral("Application number %1 is already available in the list.")
+                                          .arg(jq("00000001")),
+                                      QStringLiteral("Application number %1 is already available in the list.")
+                                          .arg(jq("00000002"))}));
+        EXPECT_EQ(form->Modified, !c.writes);
+        form.reset();
+        TMainDocument reread(QString(), templateFile());
+        reread.LoadFromFile(file);
+        EXPECT_EQ(reread.PaymentReference, c.writes ? QStringLiteral("Changed") : QStringLiteral("REF-1"));
+    }
+}
