@@ -20,15 +20,17 @@ namespace {
 class ContainerTabChainTest : public ::testing::Test
 {
 protected:
-    // Panel B (edits B1, B2) is made before panel A (A1, A2) but comes
-    // after it; the form's edit "Last" is made after both and comes last.
+    // The form's edit "First" comes first; panel B (edits B1, B2) is made
+    // before panel A (A1, A2) but comes after it; the form's edit "Last" is
+    // made after both and comes last.
     void SetUp() override
     {
         form = std::make_unique<TForm>();
         form->SetClientSize(400, 300);
+        MakeEdit(form.get(), QStringLiteral("First"), 270);
         panelB = MakePanel(form.get(), QStringLiteral("B"), 150);
         panelA = MakePanel(form.get(), QStringLiteral("A"), 0);
-        panelA->SetTabOrder(0);
+        panelA->SetTabOrder(1);
         last = MakeEdit(form.get(), QStringLiteral("Last"), 250);
     }
 
@@ -86,11 +88,11 @@ protected:
 TEST_F(ContainerTabChainTest, ContainersAreWalkedInTheirTabOrderNotInCreationOrder)
 {
     Show();
-    EXPECT_EQ(form->FirstTabControl(), Named(QStringLiteral("A1")));
+    EXPECT_EQ(form->FirstTabControl(), Named(QStringLiteral("First")));
     EXPECT_EQ(Walk(Named(QStringLiteral("A1")), Qt::Key_Tab),
-              QStringList({"A1", "A2", "B1", "B2", "Last", "A1"}));
+              QStringList({"A1", "A2", "B1", "B2", "Last", "First", "A1"}));
     EXPECT_EQ(Walk(Named(QStringLiteral("A1")), Qt::Key_Backtab),
-              QStringList({"A1", "Last", "B2", "B1", "A2", "A1"}));
+              QStringList({"A1", "First", "Last", "B2", "B1", "A2", "A1"}));
 }
 
 TEST_F(ContainerTabChainTest, NestedContainersAreEnteredAtTheirPlace)
@@ -106,9 +108,9 @@ TEST_F(ContainerTabChainTest, NestedContainersAreEnteredAtTheirPlace)
     MakeEdit(panelA, QStringLiteral("A0"), 60)->SetTabOrder(0);
     Show();
     EXPECT_EQ(Walk(Named(QStringLiteral("A0")), Qt::Key_Tab, 12),
-              QStringList({"A0", "A1", "A2", "D", "C1", "C2", "B1", "B2", "Last", "A0"}));
+              QStringList({"A0", "A1", "A2", "D", "C1", "C2", "B1", "B2", "Last", "First", "A0"}));
     EXPECT_EQ(Walk(Named(QStringLiteral("A0")), Qt::Key_Backtab, 12),
-              QStringList({"A0", "Last", "B2", "B1", "C2", "C1", "D", "A2", "A1", "A0"}));
+              QStringList({"A0", "First", "Last", "B2", "B1", "C2", "C1", "D", "A2", "A1", "A0"}));
 }
 
 TEST_F(ContainerTabChainTest, WritingTabOrderAtRunTimeReordersTheWalk)
@@ -117,10 +119,10 @@ TEST_F(ContainerTabChainTest, WritingTabOrderAtRunTimeReordersTheWalk)
     panelB->SetTabOrder(0);
     last->SetTabOrder(1);
     EXPECT_EQ(Walk(Named(QStringLiteral("B1")), Qt::Key_Tab),
-              QStringList({"B1", "B2", "Last", "A1", "A2", "B1"}));
+              QStringList({"B1", "B2", "Last", "First", "A1", "A2", "B1"}));
     qobject_cast<Te3_Edit *>(Named(QStringLiteral("A2")))->SetTabOrder(0);
     EXPECT_EQ(Walk(Named(QStringLiteral("B1")), Qt::Key_Tab),
-              QStringList({"B1", "B2", "Last", "A2", "A1", "B1"}));
+              QStringList({"B1", "B2", "Last", "First", "A2", "A1", "B1"}));
 }
 
 TEST_F(ContainerTabChainTest, ControlsAddedOrMovedAtRunTimeTakeTheirContainersPlace)
@@ -135,12 +137,12 @@ TEST_F(ContainerTabChainTest, ControlsAddedOrMovedAtRunTimeTakeTheirContainersPl
     qobject_cast<Te3_Edit *>(Named(QStringLiteral("B1")))->SetParentControl(panelA);
     QApplication::processEvents();
     EXPECT_EQ(Walk(Named(QStringLiteral("L1")), Qt::Key_Tab, 12),
-              QStringList({"L1", "L2", "A1", "A2", "A3", "B1", "B2", "Last", "L1"}));
+              QStringList({"L1", "L2", "First", "A1", "A2", "A3", "B1", "B2", "Last", "L1"}));
 
     // A whole container re-parented into another one is entered there.
     late->SetParentControl(panelB);
     EXPECT_EQ(Walk(Named(QStringLiteral("A1")), Qt::Key_Tab, 12),
-              QStringList({"A1", "A2", "A3", "B1", "B2", "L1", "L2", "Last", "A1"}));
+              QStringList({"A1", "A2", "A3", "B1", "B2", "L1", "L2", "Last", "First", "A1"}));
 }
 
 TEST_F(ContainerTabChainTest, HiddenAndDisabledControlsArePassedBy)
@@ -149,12 +151,12 @@ TEST_F(ContainerTabChainTest, HiddenAndDisabledControlsArePassedBy)
     qobject_cast<Te3_Edit *>(Named(QStringLiteral("A2")))->SetVisible(false);
     qobject_cast<Te3_Edit *>(Named(QStringLiteral("B1")))->SetEnabled(false);
     EXPECT_EQ(Walk(Named(QStringLiteral("A1")), Qt::Key_Tab),
-              QStringList({"A1", "B2", "Last", "A1"}));
+              QStringList({"A1", "B2", "Last", "First", "A1"}));
     EXPECT_EQ(Walk(Named(QStringLiteral("A1")), Qt::Key_Backtab),
-              QStringList({"A1", "Last", "B2", "A1"}));
+              QStringList({"A1", "First", "Last", "B2", "A1"}));
 
     panelB->SetVisible(false);
-    EXPECT_EQ(Walk(Named(QStringLiteral("A1")), Qt::Key_Tab), QStringList({"A1", "Last", "A1"}));
+    EXPECT_EQ(Walk(Named(QStringLiteral("A1")), Qt::Key_Tab), QStringList({"A1", "Last", "First", "A1"}));
 }
 
 } // namespace
