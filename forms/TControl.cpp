@@ -70,14 +70,8 @@ void TControl::SetParentControl(TWinControl *parent)
     if (m_parent)
         m_parent->RemoveControl(m_self);
     if (parent) {
-        if (m_self->parentWidget() != parent->ClientWidget()) {
-            // Qt hides a widget it moves to another parent; a control keeps
-            // its Visible flag, so one moved into a shown container shows.
-            const bool visible = Visible();
+        if (m_self->parentWidget() != parent->ClientWidget())
             m_self->setParent(parent->ClientWidget());
-            if (visible && parent->ClientWidget()->isVisible())
-                m_self->show();
-        }
         parent->InsertControl(m_self, m_windowed);
     }
     m_parent = parent;

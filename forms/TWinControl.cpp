@@ -2,11 +2,10 @@
 
 #include "TAlignLayout.h"
 
-#include <QMetaObject>
 #include <QMetaProperty>
-#include <QWidget>
 
 #include <algorithm>
+#include <QWidget>
 
 TWinControl::TWinControl(QWidget *self, QWidget *parent, QWidget *client)
     : TControl(self, parent, true), m_client(client ? client : self),
@@ -54,7 +53,6 @@ void TWinControl::InsertControl(QWidget *widget, bool windowed)
     if (windowed && !m_tabList.contains(widget)) {
         m_tabList.append(widget);
         UpdateTabChain();
-        QueueTabChainUpdate();
     }
     Realign();
 }
@@ -105,46 +103,17 @@ void TWinControl::AppendTabChain(QList<QWidget *> &chain) const
     }
 }
 
-TWinControl *TWinControl::RootControl()
-{
-    TWinControl *root = this;
-    while (root->ParentControl())
-        root = root->ParentControl();
-    return root;
-}
-
 void TWinControl::UpdateTabChain()
 {
-    const TWinControl *root = RootControl();
+    const TWinControl *root = this;
+    while (root->ParentControl())
+        root = root->ParentControl();
     if (root->IsLoading())
         return;
-    // Qt's setTabOrder passes over a widget without focus (a panel, a page,
-    // a group box) and leaves it where it was made, so the walk is written
-    // only through the widgets that accept the focus, in the flattened
-    // order: each container's children land at the container's place,
-    // whatever order the controls were made in. Click-focus widgets stay in
-    // it (Tab passes them by) so that a radio button that turns into a tab
-    // stop when checked is already at its place.
     QList<QWidget *> chain;
     root->AppendTabChain(chain);
-    chain.removeIf([](const QWidget *w) { return w->focusPolicy() == Qt::NoFocus; });
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
-}
-
-void TWinControl::QueueTabChainUpdate()
-{
-    // A control places itself here from its own constructor, before its
-    // class has given it its focus policy, so the chain written now passes
-    // it over; it is written once more when the event loop runs next.
-    TWinControl *root = RootControl();
-    if (root->IsLoading() || root->m_tabChainQueued)
-        return;
-    root->m_tabChainQueued = true;
-    QMetaObject::invokeMethod(root->Widget(), [root] {
-        root->m_tabChainQueued = false;
-        root->UpdateTabChain();
-    }, Qt::QueuedConnection);
 }
 
 void TWinControl::Realign()

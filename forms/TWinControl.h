@@ -61,16 +61,12 @@ private:
     // `windowed` is told by a control still being built (no cast finds it yet).
     void InsertControl(QWidget *widget, bool windowed);
     void MoveInTabList(QWidget *child, int position);
-    TWinControl *RootControl();
     // Writes the tab order of every container below the outermost one into
     // Qt's focus chain (held back while loading).
     void UpdateTabChain();
-    // Writes it again after the control being inserted now is fully built.
-    void QueueTabChainUpdate();
     void AppendTabChain(QList<QWidget *> &chain) const;
 
     QWidget *m_client;
     std::unique_ptr<TAlignLayout> m_layout;
     QList<QPointer<QWidget>> m_tabList;
-    bool m_tabChainQueued = false;
 };
