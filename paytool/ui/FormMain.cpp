@@ -799,6 +799,8 @@ void TFormMain::CommitEntry(bool askNow)
     if (PaymentList().Sorting)
         return;
     const int index = ddgMainFees->Row() - ddgMainFees->FixedRows();
+    // A typed amount is taken also where no focus-out comes (an inactive window).
+    ddgDetailFees->EndColumnEditors();
     FocusCheckedProcedure();
     if (index >= 0 && index < Document().PaymentCount()) {
         TCheckedEntry entry;

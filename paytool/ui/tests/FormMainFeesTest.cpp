@@ -10,7 +10,9 @@
 #include "MessageTexts.h"
 #include "PaytoolFixtures.h"
 #include "ProgramGlobals.h"
+#include "RegionalSettings.h"
 #include "SyncFeeList.h"
+#include "TAlignEdit.h"
 #include "TDLColumn.h"
 #include "Te3_CheckBox.h"
 #include "Te3_CheckScrollBox.h"
@@ -332,4 +334,23 @@ TEST_F(FormMainFeesTest, SelectedStatesStopAtTheLimitAndSetTheQuantity)
     form->ShowPayment(0);
     EXPECT_TRUE(form->rbnSelectedStates->Checked());
     EXPECT_EQ(form->CountSelectedStates(), 6);
+}
+
+TEST_F(FormMainFeesTest, AnAmountTypedAndThenCommittedIsTakenWithoutAFocusMove)
+{
+    grid().SetRow(OnlineFiling + 1);
+    form->ddgDetailFeesSelectCell(3, OnlineFiling + 1);
+    form->ddgDetailFeesDLClick();
+    auto *editor = qobject_cast<TAlignEdit *>(grid().Columns().GetColumn(3)->Editor());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(form->EditState, esEdited);
+    // The commit comes from a command while the editor is still open: the
+    // inactive window of a test sees no focus-out, as under a menu.
+    if (!editor->hasFocus())
+        QApplication::sendEvent(editor, new QFocusEvent(QEvent::FocusIn, Qt::OtherFocusReason));
+    editor->SetText(QStringLiteral("150") + TRegionalSettings::Current().DecimalSeparator + QStringLiteral("25"));
+    form->CommitEntry(false);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(form->Document().GetPayment(0)->Fees.FindByFeeId(QStringLiteral("001"))->Amount(), money("150.25"));
 }
