@@ -3,6 +3,7 @@
 #include "BatchGridLists.h"
 #include "Clock.h"
 #include "FeeData.h"
+#include "FeeFilter.h"
 #include "FileUtils.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
@@ -16,6 +17,7 @@
 #include "TDLColumn.h"
 #include "Te3_CheckBox.h"
 #include "Te3_CheckScrollBox.h"
+#include "Te3_ComboBox.h"
 #include "Te3_DLDrawGrid.h"
 #include "Te3_Label.h"
 #include "Te3_PageControl.h"
@@ -353,4 +355,76 @@ TEST_F(FormMainFeesTest, AnAmountTypedAndThenCommittedIsTakenWithoutAFocusMove)
     form->CommitEntry(false);
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(form->Document().GetPayment(0)->Fees.FindByFeeId(QStringLiteral("001"))->Amount(), money("150.25"));
+}
+
+// The filter combo with the given filters after its fixed lines.
+class FormMainFilterTest : public FormMainFeesTest
+{
+protected:
+    void SetUp() override
+    {
+        FormMainFeesTest::SetUp();
+        // Only the filters of the test, none from the installed files.
+        FilterList().clear();
+        while (form->cmbFeeFilter->count() > 2)
+            form->cmbFeeFilter->removeItem(2);
+    }
+    int addFilter(const char *name, const QStringList &codes)
+    {
+        FilterList().push_back(std::make_unique<TFilterInfo>(QString::fromLatin1(name), codes));
+        return FilterList().back()->Id;
+    }
+    void fillCombo()
+    {
+        form->AddFilterLines(0);
+        ASSERT_EQ(form->cmbFeeFilter->itemData(2).toInt(), 0);
+        ASSERT_EQ(form->cmbFeeFilter->itemText(2), QString(39, QLatin1Char('-')));
+    }
+    void choose(int line)
+    {
+        form->cmbFeeFilter->SetItemIndex(line);
+        form->cmbFeeFilterSelect();
+    }
+};
+
+TEST_F(FormMainFilterTest, AFilterHidingTheDesignationFeeDropsTheStatesTabButNotItsAmount)
+{
+    const int id = addFilter("Search only", {QStringLiteral("002=0")});
+    fillCombo();
+    form->ToggleFee(DesignationFee);
+    ASSERT_TRUE(form->tsStates->TabVisible());
+    choose(3);
+    EXPECT_EQ(form->FeeFilterId, id);
+    EXPECT_EQ(view().Count(), 1);
+    EXPECT_FALSE(form->tsStates->TabVisible());
+    // 137.50 + 7 × 132.25, both hidden by the filter.
+    EXPECT_TRUE(form->lblTotalValue->GetCaption().contains(QStringLiteral("(2 fees) 1")));
+    EXPECT_TRUE(form->lblTotalValue->GetCaption().contains(QStringLiteral("063.25")));
+
+    // The separator line changes nothing.
+    choose(2);
+    EXPECT_EQ(form->FeeFilterId, id);
+    EXPECT_EQ(form->cmbFeeFilter->ItemIndex(), 3);
+    EXPECT_EQ(view().Count(), 1);
+
+    choose(0);
+    EXPECT_EQ(form->FeeFilterId, AllFeesFilterId);
+    EXPECT_TRUE(form->tsStates->TabVisible());
+}
+
+TEST_F(FormMainFilterTest, AnAlwaysSelectedFilterPreselectsThePaymentsWithoutSelectedFees)
+{
+    TPayment *other = form->Document().AddPayment();
+    other->AppNumber = validJQ(QStringLiteral("00000002"));
+    addFilter("Unused", {});
+    addFilter("Search always", {QStringLiteral("002=1"), QStringLiteral("001=0")});
+    fillCombo();
+    form->Modified = false;
+    // The filter is found by its id, not by its line.
+    choose(4);
+    EXPECT_TRUE(other->Fees.FindByFeeId(QStringLiteral("002"))->Selected());
+    EXPECT_FALSE(other->Fees.FindByFeeId(QStringLiteral("001"))->Selected());
+    EXPECT_TRUE(form->Modified);
+    // The payment being edited already has a selected fee: it keeps its choice.
+    EXPECT_FALSE(form->Document().GetPayment(0)->Fees.FindByFeeId(QStringLiteral("002"))->Selected());
 }
