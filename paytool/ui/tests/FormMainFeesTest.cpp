@@ -5,6 +5,8 @@
 #include "FeeData.h"
 #include "FeeFilter.h"
 #include "FileUtils.h"
+#include "IniFile.h"
+#include "MLTranslate.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
 #include "MessageNotifier.h"
@@ -90,10 +92,16 @@ protected:
             payment->Fees.FindByFeeId(QStringLiteral("001"))->SetSelected(true);
             ASSERT_TRUE(document.SaveToFile(file, false));
         }
+        batchFile = file;
+        openWindow();
+    }
+    // A window that skips its first activation, with the batch open.
+    void openWindow()
+    {
         form = std::make_unique<TFormMain>();
         form->FirstActivation = false;
         form->show();
-        form->OpenDocument(file);
+        form->OpenDocument(batchFile);
     }
     void TearDown() override
     {
@@ -116,6 +124,7 @@ protected:
     }
 
     std::unique_ptr<TFormMain> form;
+    QString batchFile;
 };
 
 } // namespace
@@ -428,3 +437,42 @@ TEST_F(FormMainFilterTest, AnAlwaysSelectedFilterPreselectsThePaymentsWithoutSel
     // The payment being edited already has a selected fee: it keeps its choice.
     EXPECT_FALSE(form->Document().GetPayment(0)->Fees.FindByFeeId(QStringLiteral("002"))->Selected());
 }
+
+class FormMainFeesShowcase : public FormMainFeesTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+// Selected fees and the States tab with the CH/LI group chosen; with
+// BRENVIK_SHOWCASE_SECONDS the window stays on the screen for a look.
+TEST_P(FormMainFeesShowcase, TheStatesTabShowsItsCaptionsWhole)
+{
+    TIniFile ini(MainIniStorage().IniFileName);
+    ini.WriteString(QStringLiteral("Main"), QStringLiteral("Language"), QString::fromLatin1(GetParam()));
+    MainIniStorage().Language = QString::fromLatin1(GetParam());
+    LoadTranslations();
+    LoadMessageTexts();
+    // The window again, in the chosen language.
+    form.reset();
+    openWindow();
+    form->move(0, 0);
+    form->ToggleFee(SearchFee);
+    form->ToggleFee(DesignationFee);
+    form->pgcMain->SetActivePage(form->tsStates);
+    form->rbnSelectedStates->SetChecked(true);
+    const int group = form->StateLineIndex(QStringLiteral("CH/LI"));
+    ASSERT_GE(group, 0);
+    form->csbStates->SetChecked(group, true);
+    form->csbStatesClickCheck();
+    const int seconds = qEnvironmentVariableIntValue("BRENVIK_SHOWCASE_SECONDS");
+    QTest::qWait(seconds > 0 ? seconds * 1000 : 50);
+    for (Te3_RadioButton *button : {form->rbnAllStates, form->rbnSelectedStates})
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->Caption()) + 20, button->width())
+            << button->Caption().toStdString();
+    EXPECT_EQ(fee(DesignationFee).Quantity, 1);
+    form->Modified = false;
+    form->EditState = esBrowsing;
+    form.reset();
+    MLStop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FormMainFeesShowcase, ::testing::Values("en", "de"));
