@@ -438,6 +438,30 @@ TEST_F(FormMainFilterTest, AnAlwaysSelectedFilterPreselectsThePaymentsWithoutSel
     EXPECT_FALSE(form->Document().GetPayment(0)->Fees.FindByFeeId(QStringLiteral("002"))->Selected());
 }
 
+TEST_F(FormMainFilterTest, OpeningABatchUnderAnAlwaysSelectedFilterPreselectsItsFees)
+{
+    addFilter("Search always", {QStringLiteral("002=1")});
+    fillCombo();
+    choose(3);
+    const QString file = batchFile + QStringLiteral("-2.xml");
+    {
+        TMainDocument document(QString(), form->Document().GetTemplateFile());
+        document.SenderName = QStringLiteral("File Sender");
+        document.DepositAccount = QStringLiteral("28000001");
+        TPayment *payment = document.AddPayment();
+        payment->AppNumber = validJQ(QStringLiteral("00000003"));
+        payment->Procedure = QStringLiteral("JQ");
+        ASSERT_TRUE(document.SaveToFile(file, false));
+    }
+    form->Modified = false;
+    form->EditState = esBrowsing;
+    form->OpenDocument(file);
+    ASSERT_EQ(form->Document().PaymentCount(), 1);
+    EXPECT_TRUE(form->Document().GetPayment(0)->Fees.FindByFeeId(QStringLiteral("002"))->Selected());
+    EXPECT_TRUE(form->Modified);
+    EXPECT_TRUE(form->lblTotalValue->GetCaption().contains(QStringLiteral("(1 fees) 1")));
+}
+
 class FormMainFeesShowcase : public FormMainFeesTest, public ::testing::WithParamInterface<const char *>
 {
 };
