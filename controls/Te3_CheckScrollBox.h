@@ -66,6 +66,10 @@ public:
     void SetEnabled(bool value) override;
     void SetLockedEdit(bool Value) override;
 
+    // Blocks the unchecked items once MaxChecked items are checked and frees
+    // every item below that; for owners that set check states themselves.
+    void ApplyLimit();
+
     std::function<void()> OnClickCheck;
 
 protected:
@@ -75,7 +79,6 @@ private:
     Te3_ScrollCheckBox *Box(int index) const;
     Te3_ScrollCheckBox *CreateBox(int index);
     void ItemClicked(Te3_ScrollCheckBox *box);
-    void ApplyLimit();
     int ItemTextHeight(const QString &text, int columnWidth) const;
 
     QStringList m_items;

@@ -954,6 +954,15 @@ void Te3_DLDrawGrid::ShowColumnEditor(int ACol, int ARow, bool Force)
         editor->setFocus(Qt::OtherFocusReason);
 }
 
+void Te3_DLDrawGrid::EndColumnEditors()
+{
+    for (int c = 0; c < m_columns.Count(); ++c) {
+        QWidget *editor = m_columns.Find(c) ? m_columns.Find(c)->Editor() : nullptr;
+        if (editor && m_openEditors.contains(editor))
+            EditorLeft(*editor);
+    }
+}
+
 void Te3_DLDrawGrid::EditorEntered(QWidget &Editor)
 {
     const auto cell = m_openEditors.constFind(&Editor);

@@ -113,6 +113,11 @@ public:
     // call for a row only marks it; a second one (or Force) opens.
     void ShowColumnEditor(int ACol, int ARow, bool Force);
 
+    // Ends every open column editor as a focus move would: OnEndEditorClick
+    // with its value. For commits that must not depend on a focus-out, which
+    // an inactive window never gets.
+    void EndColumnEditors();
+
     // IDLCellHint; ARow is a grid row.
     bool GetCellHint(int ACol, int ARow, QString &Text, QString &Extra) override;
     QRect CellRect(int ACol, int ARow) const override { return TDrawGrid::CellRect(ACol, ARow); }

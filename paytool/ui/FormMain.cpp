@@ -383,7 +383,7 @@ void TFormMain::ConnectHandlers()
     edDueDate->OnExit = [this] { edDueDateExit(); };
     ddgMainFees->OnSelectCell = [this](int, int, bool &CanSelect) { ddgMainFeesSelectCell(CanSelect); };
     ddgMainFees->OnDLClick = [this](int, int row) { ddgMainFeesDLClick(row); };
-    cmbFeeFilter->OnSelect = [this] { cmbFeeFilterSelect(); };
+    ConnectFeeHandlers();
     OnCloseQuery = [this](bool &CanClose) { FormCloseQuery(CanClose); };
     SetEntryChangeHandler(true);
 }
@@ -799,6 +799,8 @@ void TFormMain::CommitEntry(bool askNow)
     if (PaymentList().Sorting)
         return;
     const int index = ddgMainFees->Row() - ddgMainFees->FixedRows();
+    // A typed amount is taken also where no focus-out comes (an inactive window).
+    ddgDetailFees->EndColumnEditors();
     FocusCheckedProcedure();
     if (index >= 0 && index < Document().PaymentCount()) {
         TCheckedEntry entry;
@@ -1032,8 +1034,11 @@ void TFormMain::PostDuplicateNumber(int paymentId)
 void TFormMain::WMZeroAmount(int feeCopyId, int column)
 {
     const int row = FeeIndexOfId(FeeList().View(), feeCopyId);
-    if (row < 0)
+    if (row < 0) {
+        // The copy was sorted, filtered or reloaded away: nothing to show.
+        ZeroAmountReported = false;
         return;
+    }
     if (!ZeroAmountReported) {
         MessageNotifier().Show(TMsgDlgType::mtWarning, ApplicationTitle(),
                                MessageTextWith(QStringLiteral("The amount for fee %s is zero. Please change the amount."),
@@ -1153,65 +1158,4 @@ void TFormMain::CommitStates()
             }
         }
     }
-}
-
-bool TFormMain::DesignationFeeSelected() const
-{
-    return m_feeList && DesignationCopySelected(FeeList().View(), Document().Template->DesignationCode);
-}
-
-void TFormMain::ShowStates(int)
-{
-    tsStates->SetTabVisible(DesignationFeeSelected());
-}
-
-void TFormMain::UpdateTotal()
-{
-    const TPayment *payment = CurrentPayment();
-    if (!payment)
-        return;
-    lblTotalValue->SetCaption(TotalLineText(SelectedFeesTotal(FeeList().View(), payment->Fees)));
-}
-
-void TFormMain::FillStates(const TTemplate &)
-{
-    // The states box is filled by the states page.
-}
-
-void TFormMain::RefreshStates()
-{
-    FillStates(*Document().Template);
-}
-
-void TFormMain::FillFilterCombo()
-{
-    // The fixed lines; the filters of the filter files follow them once the
-    // filters can be read.
-    FeeFilterId = AllFeesFilterId;
-    cmbFeeFilter->SetItems({MessageText(QStringLiteral("Show all fees (default)")),
-                            MessageText(QStringLiteral("Show selected fees"))});
-    cmbFeeFilter->SetItemIndex(0);
-    cmbFeeFilter->SetHint(cmbFeeFilter->Text());
-}
-
-void TFormMain::cmbFeeFilterSelect()
-{
-    const int chosen = cmbFeeFilter->ItemIndex() == 1 ? SelectedFeesFilterId : AllFeesFilterId;
-    if (EditState == esEdited) {
-        CommitFees();
-        CommitStates();
-    }
-    FeeFilterId = chosen;
-    cmbFeeFilter->SetHint(cmbFeeFilter->Text());
-    if (CurrentPayment()) {
-        FeeList().Reload(PaymentList().CurrentIndex, FeeFilterId, true);
-        ShowStates(PaymentList().CurrentIndex);
-        UpdateTotal();
-    }
-    UpdateControls(true);
-}
-
-void TFormMain::ApplyFilter(int, int)
-{
-    // Preselection by a named filter comes with the filter files.
 }

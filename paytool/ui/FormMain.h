@@ -168,6 +168,29 @@ public:
     void FillFilterCombo();
     void cmbFeeFilterSelect();
     void ApplyFilter(int filterIndex, int exceptIndex);
+    // The fee grid: selecting, toggling and editing the working copies.
+    void SelectFee(int row, bool select, bool exclusive);
+    void ToggleFee(int row);
+    void ddgDetailFeesSelectCell(int column, int row);
+    void ddgDetailFeesMouseDown(Qt::MouseButton button, int x, int y);
+    void ddgDetailFeesKeyDown(int &key, int shift);
+    void ddgDetailFeesDLClick();
+    void ddgDetailFeesEnter();
+    void ddgDetailFeesBeginEditorClick(int column, int row);
+    void ddgDetailFeesEndEditorClick(int column, int row, const QString &text);
+    void ConnectFeeHandlers();
+    void SetDesignationQuantity(int count);
+    void rbnAllStatesClick();
+    void rbnSelectedStatesClick();
+    void csbStatesClickCheck();
+    int CountSelectedStates();
+    // The states box line named `name` ("CH", "CH/LI"), -1 when none.
+    int StateLineIndex(const QString &name) const;
+    void cmbFeeFilterEnter();
+    // The filter combo's lines carry the filter ids: a separator line per
+    // group of filters, chosen from code without running OnSelect.
+    void AddFilterLines(int first);
+    void ChooseFilterLine(int filterId);
 
     // The window's fields.
     TMainEditState EditState = esNoDocument;

@@ -1,0 +1,473 @@
+#include "FormMain.h"
+
+#include "BatchGridLists.h"
+#include "FeeData.h"
+#include "FeeFilter.h"
+#include "FeeSelection.h"
+#include "MainDocument.h"
+#include "MessageTexts.h"
+#include "Payment.h"
+#include "SyncFeeList.h"
+#include "TAlignEdit.h"
+#include "TDLColumn.h"
+#include "Te3_CheckScrollBox.h"
+#include "Te3_ComboBox.h"
+#include "Te3_DLDrawGrid.h"
+#include "Te3_Label.h"
+#include "Te3_RadioButton.h"
+#include "Te3_TabSheet.h"
+#include "VirtualKeys.h"
+
+#include <QEvent>
+#include <QScopeGuard>
+#include <QSignalBlocker>
+
+#include <utility>
+
+namespace {
+
+// The fee grid's editable columns: amount, reduction and quantity.
+constexpr int AmountColumn = 3;
+constexpr int ReductionColumn = 4;
+constexpr int QuantityColumn = 5;
+
+const QString UncheckedTitle = QStringLiteral("3_uncheck_title");
+const QString CheckedTitle = QStringLiteral("3_check_title");
+
+// Runs `work` whenever `watched` receives the focus; the grid has no
+// OnEnter of its own.
+class TFocusInWatch final : public QObject
+{
+public:
+    TFocusInWatch(QObject *watched, std::function<void()> work) : QObject(watched), m_work(std::move(work))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            m_work();
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+};
+
+bool IsEditableColumn(int column)
+{
+    return column == AmountColumn || column == ReductionColumn || column == QuantityColumn;
+}
+
+// The value of the filter combo's separator lines.
+constexpr int SeparatorFilterId = 0;
+
+// The template's designation-fee code; 0 (none) without a template.
+int DesignationCode(const TMainDocument &document)
+{
+    return document.Template ? document.Template->DesignationCode : 0;
+}
+
+} // namespace
+
+void TFormMain::ConnectFeeHandlers()
+{
+    ddgDetailFees->OnSelectCell = [this](int ACol, int ARow, bool &) { ddgDetailFeesSelectCell(ACol, ARow); };
+    ddgDetailFees->OnMouseDown = [this](Qt::MouseButton Button, Qt::KeyboardModifiers, bool, int X, int Y) {
+        ddgDetailFeesMouseDown(Button, X, Y);
+    };
+    ddgDetailFees->OnKeyDown = [this](int &Key, TShiftState Shift) { ddgDetailFeesKeyDown(Key, Shift); };
+    ddgDetailFees->OnDLClick = [this](int, int) { ddgDetailFeesDLClick(); };
+    ddgDetailFees->OnBeginEditorClick = [this](int Col, int Row, const QString &) {
+        ddgDetailFeesBeginEditorClick(Col, Row);
+    };
+    ddgDetailFees->OnEndEditorClick = [this](int Col, int Row, const QString &Text) {
+        ddgDetailFeesEndEditorClick(Col, Row, Text);
+    };
+    new TFocusInWatch(ddgDetailFees, [this] { ddgDetailFeesEnter(); });
+    cmbFeeFilter->OnEnter = [this] { cmbFeeFilterEnter(); };
+    cmbFeeFilter->OnSelect = [this] { cmbFeeFilterSelect(); };
+    rbnAllStates->OnClick = [this] { rbnAllStatesClick(); };
+    rbnSelectedStates->OnClick = [this] { rbnSelectedStatesClick(); };
+    csbStates->OnClickCheck = [this] { csbStatesClickCheck(); };
+}
+
+void TFormMain::SelectFee(int row, bool select, bool exclusive)
+{
+    if (!SelectFeeCopy(FeeList().View(), row, select, exclusive, DesignationCode(Document())))
+        return;
+    // Choosing the designation fee starts from all states.
+    if (rbnAllStates->Checked())
+        rbnAllStatesClick();
+    else
+        rbnAllStates->SetChecked(true);
+}
+
+void TFormMain::ToggleFee(int row)
+{
+    // An empty list still shows one grid row, which holds no fee.
+    if (row < 0 || row >= FeeList().View().Count())
+        return;
+    TFeeData *fee = FeeList().View().Items(row);
+    SelectFee(row, !fee->Selected(), true);
+    fee->Recalculate();
+    EditState = esEdited;
+    UpdateControls(true);
+    UpdateTotal();
+    FeeList().RefreshRows(row, 1);
+}
+
+void TFormMain::ddgDetailFeesSelectCell(int column, int row)
+{
+    const int dataRow = row - ddgDetailFees->FixedRows();
+    const TSyncFeeList &copies = FeeList().View();
+    if (dataRow >= 0 && dataRow < copies.Count()) {
+        const TFeeData &fee = *copies.Items(dataRow);
+        const bool locked = !fee.Selected() || fee.ReadOnly;
+        for (int c : {AmountColumn, ReductionColumn, QuantityColumn})
+            ddgDetailFees->Columns().GetColumn(c)->SetReadOnly(locked);
+        // The designation fee's quantity follows the states page.
+        const int designationCode = DesignationCode(Document());
+        if (!locked && designationCode > 0 && fee.FeeCode() == designationCode)
+            ddgDetailFees->Columns().GetColumn(QuantityColumn)->SetReadOnly(true);
+    }
+    LastFeeColumn = column;
+}
+
+void TFormMain::ddgDetailFeesMouseDown(Qt::MouseButton button, int x, int y)
+{
+    if (button != Qt::LeftButton)
+        return;
+    const QRect title = ddgDetailFees->CellRect(0, 0);
+    if (x > title.left() && x < title.right() && y > title.top() && y < title.bottom()) {
+        EditState = esEdited;
+        TDLColumnTitle &caption = ddgDetailFees->Columns().GetColumn(0)->Title();
+        const bool selectAll = caption.Caption() == UncheckedTitle;
+        caption.SetCaption(selectAll ? CheckedTitle : UncheckedTitle);
+        // The working copies, not the grid rows: an empty list still has one row.
+        for (int row = 0; row < FeeList().View().Count(); ++row)
+            SelectFee(row, selectAll, false);
+        UpdateControls(true);
+        ddgDetailFees->viewport()->update();
+        UpdateTotal();
+    } else if (LastFeeColumn == 0) {
+        ToggleFee(ddgDetailFees->Row() - ddgDetailFees->FixedRows());
+    }
+    LastFeeColumn = -1;
+}
+
+void TFormMain::ddgDetailFeesKeyDown(int &key, int shift)
+{
+    if (key != VK_SPACE || shift != 0)
+        return;
+    ToggleFee(ddgDetailFees->Row() - ddgDetailFees->FixedRows());
+    key = 0;
+}
+
+void TFormMain::ddgDetailFeesDLClick()
+{
+    const int column = LastFeeColumn;
+    LastFeeColumn = -1;
+    if (!IsEditableColumn(column))
+        return;
+    // The current row may hold another fee since the cell was selected (a
+    // reload): its own rule decides, so that no unselected or read-only fee
+    // is ever edited.
+    ddgDetailFeesSelectCell(column, ddgDetailFees->Row());
+    LastFeeColumn = -1;
+    if (ddgDetailFees->Columns().GetColumn(column)->ReadOnly())
+        return;
+    ddgDetailFees->ShowColumnEditor(column, ddgDetailFees->Row() - ddgDetailFees->FixedRows(), true);
+    EditState = esEdited;
+    UpdateControls(true);
+}
+
+void TFormMain::ddgDetailFeesEnter()
+{
+    LastFeeColumn = -1;
+}
+
+void TFormMain::ddgDetailFeesBeginEditorClick(int column, int row)
+{
+    if (row < 0 || row >= FeeList().View().Count() || !IsEditableColumn(column))
+        return;
+    auto *editor = qobject_cast<TAlignEdit *>(ddgDetailFees->Columns().GetColumn(column)->Editor());
+    if (!editor)
+        return;
+    const TFeeData &fee = *FeeList().View().Items(row);
+    switch (column) {
+    case AmountColumn:
+        editor->SetText(FeeEditorText(fee.Amount()));
+        break;
+    case ReductionColumn:
+        editor->SetText(FeeEditorText(fee.Reduction));
+        break;
+    default:
+        editor->SetText(QString::number(fee.Quantity));
+        break;
+    }
+}
+
+void TFormMain::ddgDetailFeesEndEditorClick(int column, int row, const QString &text)
+{
+    if (row < 0 || row >= FeeList().View().Count() || !IsEditableColumn(column))
+        return;
+    TFeeData *fee = FeeList().View().Items(row);
+    switch (column) {
+    case AmountColumn: {
+        // The setter keeps a reduction fee's amount negative.
+        const Currency amount = ReadFeeEditorAmount(text);
+        fee->SetAmount(amount);
+        if (amount.IsZero())
+            PostZeroAmount(fee->Id, ddgDetailFees->FixedCols() + AmountColumn);
+        break;
+    }
+    case ReductionColumn:
+        fee->Reduction = ReadFeeEditorAmount(text);
+        break;
+    default:
+        fee->Quantity = ReadFeeEditorQuantity(text);
+        break;
+    }
+    fee->Recalculate();
+    UpdateTotal();
+    FeeList().RefreshRows(row, 1);
+    if (auto *editor = qobject_cast<TAlignEdit *>(ddgDetailFees->Columns().GetColumn(column)->Editor()))
+        editor->SetText(QString());
+}
+
+void TFormMain::SetDesignationQuantity(int count)
+{
+    TFeeData *fee = DesignationCopy(FeeList().View(), DesignationCode(Document()));
+    if (!fee)
+        return;
+    const int quantity = count <= 0 ? fee->DefaultQuantity : count;
+    if (quantity == fee->Quantity)
+        return;
+    fee->Quantity = quantity;
+    fee->Recalculate();
+    UpdateTotal();
+}
+
+void TFormMain::rbnAllStatesClick()
+{
+    if (!rbnAllStates->Checked())
+        return;
+    EditState = esEdited;
+    UpdateControls(false);
+    csbStates->SetEnabled(false);
+    lblStatesCount->SetVisible(false);
+    for (int i = 0; i < csbStates->GetCount(); ++i)
+        csbStates->SetChecked(i, true);
+    csbStates->ApplyLimit();
+    SetDesignationQuantity(0);
+}
+
+void TFormMain::rbnSelectedStatesClick()
+{
+    if (!rbnSelectedStates->Checked())
+        return;
+    EditState = esEdited;
+    UpdateControls(false);
+    csbStates->SetEnabled(true);
+    lblStatesCount->SetVisible(true);
+    for (int i = 0; i < csbStates->GetCount(); ++i)
+        csbStates->SetChecked(i, false);
+    csbStates->ApplyLimit();
+    // No line checked yet: the default quantity until lines are checked.
+    SetDesignationQuantity(CountSelectedStates());
+}
+
+void TFormMain::csbStatesClickCheck()
+{
+    EditState = esEdited;
+    UpdateControls(false);
+    SetDesignationQuantity(CountSelectedStates());
+}
+
+int TFormMain::CountSelectedStates()
+{
+    int count = 0;
+    for (int i = 0; i < csbStates->GetCount(); ++i)
+        count += csbStates->GetChecked(i) ? 1 : 0;
+    lblStatesCount->SetCaption(MessageTextWith(QStringLiteral("%s selected."), QString::number(count)));
+    return count;
+}
+
+bool TFormMain::DesignationFeeSelected() const
+{
+    return m_feeList && DesignationCopySelected(FeeList().View(), DesignationCode(Document()));
+}
+
+void TFormMain::FillStates(const TTemplate &source)
+{
+    csbStates->ClearItems();
+    const TFeeData *designation = source.DesignationFee();
+    if (!designation)
+        return;
+    const int defaultQuantity = designation->DefaultQuantity;
+    rbnSelectedStates->SetEnabled(defaultQuantity > 1);
+    rbnAllStates->SetCaption(AllStatesCaption(defaultQuantity));
+    rbnSelectedStates->SetCaption(SelectedStatesCaption(defaultQuantity));
+    csbStates->SetMaxChecked(defaultQuantity - 1);
+    csbStates->GetItems() = StateLines(source);
+    csbStates->RearrangeItems();
+}
+
+int TFormMain::StateLineIndex(const QString &name) const
+{
+    const QStringList &lines = csbStates->GetItems();
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].section(QLatin1Char(' '), 0, 0) == name)
+            return i;
+    }
+    return -1;
+}
+
+void TFormMain::ShowStates(int paymentIndex)
+{
+    const bool visible = DesignationFeeSelected();
+    tsStates->SetTabVisible(visible);
+    if (paymentIndex < 0 || paymentIndex >= Document().PaymentCount())
+        return;
+    const TPayment &payment = *Document().GetPayment(paymentIndex);
+    if (payment.StateCount() > 0)
+        FillStates(payment);
+    if (!visible)
+        return;
+    csbStates->setUpdatesEnabled(false);
+    const auto shown = qScopeGuard([this] { csbStates->setUpdatesEnabled(true); });
+    if (payment.StateCount() == 0) {
+        for (int i = 0; i < csbStates->GetCount(); ++i)
+            csbStates->SetChecked(i, false);
+    }
+    for (const auto &state : payment.States) {
+        const int line = StateLineIndex(StateLineName(*Document().Template, *state));
+        // A group is checked when any of its members is selected.
+        if (line >= 0)
+            csbStates->SetChecked(line, state->Selected || csbStates->GetChecked(line));
+    }
+    csbStates->ApplyLimit();
+
+    auto allClick = std::exchange(rbnAllStates->OnClick, nullptr);
+    auto selectedClick = std::exchange(rbnSelectedStates->OnClick, nullptr);
+    const auto attach = qScopeGuard([&] {
+        rbnAllStates->OnClick = std::move(allClick);
+        rbnSelectedStates->OnClick = std::move(selectedClick);
+    });
+    const int checked = CountSelectedStates();
+    const TFeeData *designation = DesignationCopy(FeeList().View(), DesignationCode(Document()));
+    if (checked > 0 && designation && checked < designation->DefaultQuantity && rbnSelectedStates->Enabled()) {
+        rbnSelectedStates->SetChecked(true);
+        csbStates->SetEnabled(true);
+        lblStatesCount->SetVisible(true);
+    } else {
+        rbnAllStates->SetChecked(true);
+        for (int i = 0; i < csbStates->GetCount(); ++i)
+            csbStates->SetChecked(i, true);
+        csbStates->ApplyLimit();
+        csbStates->SetEnabled(false);
+        lblStatesCount->SetVisible(false);
+    }
+}
+
+void TFormMain::RefreshStates()
+{
+    FillStates(*Document().Template);
+    CountSelectedStates();
+}
+
+void TFormMain::UpdateTotal()
+{
+    const TPayment *payment = CurrentPayment();
+    if (!payment)
+        return;
+    lblTotalValue->SetCaption(TotalLineText(SelectedFeesTotal(FeeList().View(), payment->Fees)));
+}
+
+void TFormMain::AddFilterLines(int first)
+{
+    const TFilterInfoList &filters = FilterList();
+    if (first >= int(filters.size()))
+        return;
+    cmbFeeFilter->addItem(QString(39, QLatin1Char('-')), SeparatorFilterId);
+    for (auto it = filters.begin() + first; it != filters.end(); ++it)
+        cmbFeeFilter->addItem((*it)->Name, (*it)->Id);
+}
+
+void TFormMain::ChooseFilterLine(int filterId)
+{
+    const QSignalBlocker blocker(cmbFeeFilter);
+    cmbFeeFilter->SetItemIndex(cmbFeeFilter->findData(filterId));
+}
+
+void TFormMain::FillFilterCombo()
+{
+    if (!HasFilterList())
+        CreateFilterList();
+    FilterList().clear();
+    cmbFeeFilter->Clear();
+    cmbFeeFilter->addItem(MessageText(QStringLiteral("Show all fees (default)")), AllFeesFilterId);
+    cmbFeeFilter->addItem(MessageText(QStringLiteral("Show selected fees")), SelectedFeesFilterId);
+    // The administrator's filters first, in every mode, then the user's.
+    TFilter::LoadFilters(&FilterList(), true);
+    AddFilterLines(0);
+    const int userFirst = int(FilterList().size());
+    TFilter::LoadFilters(&FilterList(), false);
+    AddFilterLines(userFirst);
+    ChooseFilterLine(AllFeesFilterId);
+    FeeFilterId = AllFeesFilterId;
+    cmbFeeFilter->SetHint(cmbFeeFilter->Text());
+}
+
+void TFormMain::cmbFeeFilterEnter()
+{
+    const int chosen = cmbFeeFilter->currentData().toInt();
+    if (chosen == SeparatorFilterId)
+        return;
+    FeeFilterId = chosen;
+    cmbFeeFilter->SetHint(cmbFeeFilter->Text());
+}
+
+void TFormMain::cmbFeeFilterSelect()
+{
+    int chosen = cmbFeeFilter->currentData().toInt();
+    if (chosen == SeparatorFilterId) {
+        chosen = FeeFilterId;
+        ChooseFilterLine(FeeFilterId);
+    }
+    if (EditState == esEdited) {
+        try {
+            CommitFees();
+            CommitStates();
+        } catch (...) {
+            ChooseFilterLine(FeeFilterId);
+            throw;
+        }
+    }
+    // Leaving a named filter may have preselected fees in the other payments.
+    if (FeeFilterId != AllFeesFilterId && FeeFilterId != SelectedFeesFilterId)
+        EditState = esEdited;
+    FeeFilterId = chosen;
+    cmbFeeFilter->SetHint(cmbFeeFilter->Text());
+    if (CurrentPayment()) {
+        FeeList().Reload(PaymentList().CurrentIndex, FeeFilterId, true);
+        ShowStates(PaymentList().CurrentIndex);
+        UpdateTotal();
+    }
+    // By id at this moment: the combo's rows do not follow the list.
+    const int index = FilterIndexById(FeeFilterId);
+    if (index >= 0 && FilterList()[index]->AlwaysSelected)
+        ApplyFilter(index, PaymentList().CurrentIndex);
+    UpdateControls(true);
+}
+
+void TFormMain::ApplyFilter(int filterIndex, int exceptIndex)
+{
+    if (filterIndex < 0 || filterIndex >= int(FilterList().size()))
+        return;
+    if (ApplyFilterToPayments(Document(), *FilterList()[filterIndex], exceptIndex))
+        Modified = true;
+}
