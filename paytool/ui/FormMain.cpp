@@ -430,7 +430,8 @@ void TFormMain::showEvent(QShowEvent *event)
 
 void TFormMain::FormActivate()
 {
-    if (!FirstActivation)
+    // A window closed before its queued activation came offers nothing.
+    if (!FirstActivation || !isVisible())
         return;
     FirstActivation = false;
     CheckLiveUpdate(true);

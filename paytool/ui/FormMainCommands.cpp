@@ -194,13 +194,13 @@ void TFormMain::CreateMenu()
     // Set once: the administrator flag is read at start-up only.
     const bool admin = MainIniStorage().AdminMode;
     for (TMenuItem *item : {mniTemplates, mniCreateUpdate, mniExportCPA})
-        item->setVisible(admin);
+        item->SetVisible(admin);
 }
 
 void TFormMain::EnableDocumentItems(bool enabled)
 {
     for (TMenuItem *item : {mniPrintPreview, mniSaveAS, mniExportCsv, mniExportCPA})
-        item->setEnabled(enabled);
+        item->SetEnabled(enabled);
 }
 
 // --- File ----------------------------------------------------------------

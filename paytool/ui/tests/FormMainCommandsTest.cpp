@@ -222,7 +222,7 @@ TEST_F(FormMainCommandsTest, CreateUpdateWithoutATemplateSaysSoAndWritesNothing)
 
 TEST_F(FormMainCommandsTest, ExportWithAnEmptySenderSaysSoBeforeAnyFileDialog)
 {
-    for (TMenuItem *(TFormMain::*item) : {&TFormMain::mniExportCsv, &TFormMain::mniExportCPA}) {
+    for (TMenuItem *TFormMain::*item : {&TFormMain::mniExportCsv, &TFormMain::mniExportCPA}) {
         auto form = windowWithNewBatch();
         form->edSender->SetText(QString());
         ScriptedFileChooser files;
