@@ -18,8 +18,10 @@ TMenuItem::~TMenuItem() = default;
 void TMenuItem::SetCaption(const QString &value)
 {
     m_caption = value;
-    setText(value);
-    setSeparator(value == QLatin1String("-"));
+    const bool separator = value == QLatin1String("-");
+    // A separator's text would be drawn beside its line by some styles.
+    setText(separator ? QString() : value);
+    setSeparator(separator);
 }
 
 void TMenuItem::SetHint(const QString &value)

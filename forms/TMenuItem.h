@@ -27,6 +27,12 @@ public:
     void SetCaption(const QString &value);
     QString Hint() const { return m_hint; }
     void SetHint(const QString &value);
+    // The class library's names for the item's state, so that windows set
+    // menu items as they set controls.
+    bool Enabled() const { return isEnabled(); }
+    void SetEnabled(bool value) { setEnabled(value); }
+    bool Visible() const { return isVisible(); }
+    void SetVisible(bool value) { setVisible(value); }
 
     QList<TMenuItem *> Items() const;
     // The drop-down holding the sub-items; created with the first sub-item.

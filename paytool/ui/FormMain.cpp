@@ -164,6 +164,7 @@ TFormMain::TFormMain(QWidget *owner) : TMLForm(owner), m_document(std::make_uniq
     setMinimumSize(MinimumWidth, MinimumHeight);
 
     CreateActions();
+    CreateMenu();
     CreateTop();
     CreateHeader();
     stbMain = CreateNamed<TStatusBar>(this, QStringLiteral("stbMain"));
@@ -179,16 +180,6 @@ TFormMain::TFormMain(QWidget *owner) : TMLForm(owner), m_document(std::make_uniq
     CreatePages();
     ConnectHandlers();
     endLoad();
-}
-
-void TFormMain::LoadLayout()
-{
-    // The stored layout is restored by the layout commands.
-}
-
-void TFormMain::SaveLayout()
-{
-    // The layout is written by the layout commands.
 }
 
 void TFormMain::CreateActions()
@@ -439,7 +430,8 @@ void TFormMain::showEvent(QShowEvent *event)
 
 void TFormMain::FormActivate()
 {
-    if (!FirstActivation)
+    // A window closed before its queued activation came offers nothing.
+    if (!FirstActivation || !isVisible())
         return;
     FirstActivation = false;
     CheckLiveUpdate(true);
@@ -448,17 +440,11 @@ void TFormMain::FormActivate()
         mniDepositAccountsClick();
 }
 
-void TFormMain::mniDepositAccountsClick()
-{
-    // The settings dialog comes with the Tools menu; confirming it calls
-    // FillHeader(true).
-}
-
 void TFormMain::FormCloseQuery(bool &CanClose)
 {
     // A failing save check ends the query by its exception: the window stays.
     CanClose = false;
-    CanClose = ConfirmSave();
+    CanClose = ClosingWithoutQuestions || ConfirmSave();
 }
 
 // --- Header --------------------------------------------------------------
@@ -510,6 +496,7 @@ void TFormMain::UpdateControls(bool withStatesTab)
     actNewPayment->SetEnabled(states.NewPayment);
     actCancelOne->SetEnabled(states.CancelOne);
     actSaveDocument->SetEnabled(states.Document);
+    EnableDocumentItems(states.Document);
     for (TControl *control : std::initializer_list<TControl *>{
              ddgMainFees, rbnJQ, rbnPCT, edAppNumber, lblAppNumber, edApplicant, lblApplicant, edDueDate, lblDueDate,
              edFileRef, lblFileRef, ddgDetailFees, cmbFeeFilter, edSender, lblSender, cmbAccounts, lblAccounts,

@@ -15,6 +15,7 @@ class TDetailFeesDataList;
 class TGridImageHandler;
 class TMainDocument;
 class TMainFeesDataList;
+class TMenuItem;
 class TPayment;
 class TTemplate;
 class TSplitter;
@@ -25,6 +26,7 @@ class Te3_DLDrawGrid;
 class Te3_DateEdit;
 class Te3_Edit;
 class Te3_Label;
+class Te3_MainMenu;
 class Te3_PageControl;
 class Te3_Panel;
 class Te3_RadioButton;
@@ -117,8 +119,35 @@ public:
     void actOpenDocumentExecute();
     void actSaveDocumentExecute();
     void mniSaveASClick();
-    // The Global Settings command of the Tools menu.
+    // The menu and its commands (File, Tools, Help). The batch commands are
+    // bound to their actions; the shortcuts of the others belong to their
+    // menu items, which the window holds as well, so that each key fires one
+    // command once wherever the focus is.
+    Te3_MainMenu *mmnMenu;
+    TMenuItem *mniFile, *mniNew, *mniOpen, *mniSave, *mniSaveAS, *N1, *mniImportCsv, *mniExportCsv, *mniExportCPA,
+        *N2, *mniPrintPreview, *N3, *mniExit;
+    TMenuItem *mniTools, *mniDepositAccounts, *mniLiveUpdate, *mniTemplates, *mniFilters, *N4, *mniCreateUpdate;
+    TMenuItem *mniHelp, *mniAbout, *mniSupport, *mniManual;
+    void CreateMenu();
+    // The items that need an open batch follow its edit state.
+    void EnableDocumentItems(bool enabled);
+    void mniImportCsvClick();
+    void mniExportCsvClick();
+    void mniExportCPAClick();
+    void mniPrintPreviewClick();
+    void mniExitClick();
     void mniDepositAccountsClick();
+    void mniLiveUpdateClick();
+    void mniTemplatesClick();
+    void mniFiltersClick();
+    void mniCreateUpdateClick();
+    void mniAboutClick();
+    void mniSupportClick();
+    void mniManualClick();
+    // Closes the window without asking anything, as a termination signal
+    // does: the batch stays as last saved, the layout is written as usual.
+    void CloseWithoutQuestions();
+    bool ClosingWithoutQuestions = false;
 
     // The header: with `fromSettings` after the settings dialog was
     // confirmed (the sender is kept unless empty, the chosen account stays

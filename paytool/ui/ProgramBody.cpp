@@ -9,6 +9,7 @@
 #include "MessageTexts.h"
 #include "ProgramGlobals.h"
 #include "SelectTemplateChooser.h"
+#include "TerminationSignals.h"
 
 #include <QApplication>
 
@@ -49,6 +50,15 @@ int RunProgramBody(const QStringList &arguments)
         if (isCheckLiveUpdateRun(arguments)) {
             CheckLiveUpdate(false);
         } else {
+            // A logout or Ctrl+C ends the program as closing the window
+            // does, but asks nothing: the batch stays as last saved.
+            TTerminationSignals termination;
+            QObject::connect(&termination, &TTerminationSignals::Terminated, mainWindow.get(), [&mainWindow] {
+                mainWindow->CloseWithoutQuestions();
+                // Closes the dialogs still open too; an exit() would leave
+                // their modal loops running.
+                QApplication::quit();
+            });
             mainWindow->show();
             exitCode = QApplication::exec();
         }

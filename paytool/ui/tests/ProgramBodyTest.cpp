@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,4 +82,27 @@ TEST_F(ProgramBodyTest, CheckLiveUpdateRunAsksEndsWithoutTheWindowAfterTheShutdo
     EXPECT_EQ(notifier.shown[0].buttons, QStringList({"&Yes", "&No"}));
     EXPECT_EQ(TIniFile(iniFile).ReadInteger("Live Update", "Last Update", 0),
               DayNumber::fromDate(QDate(2026, 3, 5)));
+}
+
+TEST_F(ProgramBodyTest, ATerminationSignalRunsTheShutdownWithoutQuestions)
+{
+    bool shown = false;
+    RecordingNotifier notifier;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == "FormMain" && window->isVisible()) {
+                shown = true;
+                MainIniStorage().Language = "de";
+                ::raise(SIGTERM);
+            }
+        }
+    });
+    QTimer::singleShot(10000, [] { QApplication::exit(2); });
+    EXPECT_EQ(RunProgramBody({}), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join('\n').toStdString();
+    // The settings and the layout were written as at a close.
+    EXPECT_EQ(TIniFile(iniFile).ReadString("Main", "Language", ""), "de");
+    EXPECT_NE(TIniFile(iniFile).ReadInteger("Main", "WinWidth", -1), -1);
+    EXPECT_FALSE(HasMainIniStorage());
 }

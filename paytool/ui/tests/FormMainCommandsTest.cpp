@@ -1,0 +1,425 @@
+#include "FormMain.h"
+
+#include "Clock.h"
+#include "FileUtils.h"
+#include "IniFile.h"
+#include "MainDocument.h"
+#include "MainIniStorage.h"
+#include "MessageTexts.h"
+#include "ProgramGlobals.h"
+#include "BatchGridLists.h"
+#include "FeeData.h"
+#include "SyncFeeList.h"
+#include "RecordingNotifier.h"
+#include "RegNoCheck.h"
+#include "ScriptedFileChooser.h"
+#include "ShellOpen.h"
+#include "TAction.h"
+#include "TDLColumn.h"
+#include "TMenuItem.h"
+#include "TemplateChooser.h"
+#include "TestEnvironment.h"
+#include "Te3_DLDrawGrid.h"
+#include "Te3_Edit.h"
+#include "Te3_Panel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The answers of the save question.
+constexpr int AnswerNo = 1;
+constexpr int AnswerCancel = 2;
+
+// A started payment tool on the program folder of the build, with a sender
+// and one deposit account in its settings.
+class FormMainCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("BRENVIK_COMMON_APPDATA", TestEnvironment::freshDir(QStringLiteral("appdata")).toLocal8Bit());
+        qputenv("BRENVIK_COMMON_DOCUMENTS", TestEnvironment::freshDir(QStringLiteral("documents")).toLocal8Bit());
+        SetProgramFileNameForTesting(QStringLiteral(BRENVIK_PROGRAM_DIR "/Brenviktool"));
+        PaytoolUnitStart();
+        LoadMessageTexts();
+        MainIniStorage().SenderName = QStringLiteral("Sender Ltd");
+        MainIniStorage().DepAccounts = {QStringLiteral("28000001=First Holder")};
+        Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+    }
+    void TearDown() override
+    {
+        ShellOpen::setHandler({});
+        Clock::reset();
+        PaytoolUnitEnd();
+        FreeMainIniStorage();
+        SetProgramFileNameForTesting(QString());
+        TestEnvironment::install();
+    }
+
+    // Every target handed to the shell is kept in `opened`; the shell
+    // reports success.
+    void recordShellOpens()
+    {
+        ShellOpen::setHandler([this](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+    }
+    QList<QUrl> opened;
+
+    // A shown window that skips its first activation.
+    static std::unique_ptr<TFormMain> window(bool admin = false)
+    {
+        MainIniStorage().AdminMode = admin;
+        auto form = std::make_unique<TFormMain>();
+        form->FirstActivation = false;
+        form->show();
+        return form;
+    }
+
+    // A window with a new batch, never saved, of one JQ payment that
+    // passes the save checks.
+    static std::unique_ptr<TFormMain> windowWithNewBatch()
+    {
+        auto form = window();
+        form->actNewDocumentExecute();
+        EXPECT_EQ(form->EditState, esEdited);
+        form->edAppNumber->SetText(jq("00000001"));
+        form->FeeList().View().FindByFeeId(QStringLiteral("001"))->SetSelected(true);
+        form->CommitEntry(false);
+        EXPECT_TRUE(form->Modified);
+        return form;
+    }
+
+    // The JQ number of `eightDigits` with its check digit.
+    static QString jq(const char *eightDigits)
+    {
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            const QString number = QString::fromLatin1(eightDigits) + QLatin1Char('.') + QLatin1Char(digit);
+            if (CheckRegNoNone(number))
+                return QStringLiteral("JQ") + number;
+        }
+        return {};
+    }
+
+    // Triggers `item` and answers the objectName of the modal window it
+    // shows ("" when none), closing that window.
+    static QString modalShownBy(TMenuItem *item)
+    {
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                shown = modal->objectName();
+                modal->close();
+            }
+        });
+        item->trigger();
+        QApplication::processEvents();
+        return shown;
+    }
+};
+
+TEST_F(FormMainCommandsTest, EveryMenuItemReachesItsDialogInBothModes)
+{
+    struct Case {
+        const char *item;
+        const char *dialog;
+    };
+    const Case cases[] = {
+        {"mniImportCsv", "FormImportCSV"},     {"mniDepositAccounts", "FormDepositAccounts"},
+        {"mniLiveUpdate", "FormLiveUpdate"},   {"mniFilters", "FormFilters"},
+        {"mniTemplates", "FormNewDocument"},   {"mniAbout", "FormAbout"},
+        {"mniSupport", "FormSupport"},
+    };
+    for (const bool admin : {false, true}) {
+        auto form = window(admin);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.item) + (admin ? " admin" : " user"));
+            auto *item = form->findChild<TMenuItem *>(QString::fromLatin1(c.item));
+            ASSERT_NE(item, nullptr);
+            // Hidden items still run when triggered; what the user can reach
+            // is tested by their visibility below.
+            EXPECT_EQ(modalShownBy(item), QString::fromLatin1(c.dialog));
+        }
+    }
+}
+
+TEST_F(FormMainCommandsTest, TheThreeAdministratorItemsAreShownInAdministratorModeOnly)
+{
+    for (const bool admin : {false, true}) {
+        SCOPED_TRACE(admin);
+        auto form = window(admin);
+        for (TMenuItem *item : {form->mniTemplates, form->mniCreateUpdate, form->mniExportCPA})
+            EXPECT_EQ(item->isVisible(), admin) << item->objectName().toStdString();
+        EXPECT_TRUE(form->mniExportCsv->isVisible());
+        EXPECT_TRUE(form->mniFilters->isVisible());
+    }
+}
+
+TEST_F(FormMainCommandsTest, TheMenuHasItsItemsAndSeparatorsInOrder)
+{
+    auto form = window(true);
+    QStringList names;
+    for (const TMenuItem *item : form->mniFile->Items())
+        names.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+    EXPECT_EQ(names, QStringList({"&New batch", "&Open...", "&Save", "Save &As...", "-", "&Import CSV...",
+                                  "&Export CSV...", "Export diskette...", "-", "Print Pre&view", "-", "E&xit"}));
+    names.clear();
+    for (const TMenuItem *item : form->mniTools->Items())
+        names.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+    EXPECT_EQ(names, QStringList({"&Global Settings...", "Live &Update...", "&Templates...", "Filte&rs...", "-",
+                                  "&Create Update..."}));
+    EXPECT_EQ(form->mniNew->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(form->mniPrintPreview->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+}
+
+TEST_F(FormMainCommandsTest, FiltersWithUnsavedChangesAsksAndCancelKeepsTheBatchAndShowsNoDialog)
+{
+    auto form = windowWithNewBatch();
+    RecordingNotifier notifier(AnswerCancel);
+    EXPECT_EQ(modalShownBy(form->mniFilters), QString());
+    EXPECT_EQ(notifier.texts().size(), 1);
+    EXPECT_NE(form->EditState, esNoDocument);
+    EXPECT_TRUE(form->Modified);
+    // "&No" closes the batch and shows the dialog.
+    notifier.setAnswer(AnswerNo);
+    EXPECT_EQ(modalShownBy(form->mniFilters), QStringLiteral("FormFilters"));
+    EXPECT_EQ(form->EditState, esNoDocument);
+}
+
+class EmptyUpdateChoice final : public TTemplateChooser
+{
+public:
+    EmptyUpdateChoice() { SetTemplateChooser(this); }
+    ~EmptyUpdateChoice() override { SetTemplateChooser(nullptr); }
+    int Choose(const std::vector<std::unique_ptr<TTemplate>> &) override { return -1; }
+    bool ChooseUpdatePackage(TUpdatePackageChoice &choice) override
+    {
+        choice.TemplateFile = QStringLiteral("  ");
+        return true;
+    }
+};
+
+TEST_F(FormMainCommandsTest, CreateUpdateWithoutATemplateSaysSoAndWritesNothing)
+{
+    const QString sendDir = TestEnvironment::freshDir(QStringLiteral("send"));
+    MainIniStorage().SendDir = sendDir;
+    auto form = window(true);
+    EmptyUpdateChoice chooser;
+    RecordingNotifier notifier;
+    form->mniCreateUpdate->trigger();
+    EXPECT_EQ(notifier.texts(), QStringList({QStringLiteral("Template not found!")}));
+    EXPECT_TRUE(QDir(sendDir).isEmpty());
+}
+
+TEST_F(FormMainCommandsTest, ExportWithAnEmptySenderSaysSoBeforeAnyFileDialog)
+{
+    for (TMenuItem *TFormMain::*item : {&TFormMain::mniExportCsv, &TFormMain::mniExportCPA}) {
+        auto form = windowWithNewBatch();
+        form->edSender->SetText(QString());
+        ScriptedFileChooser files;
+        RecordingNotifier notifier;
+        ((*form).*item)->trigger();
+        EXPECT_EQ(notifier.texts(), QStringList({QStringLiteral("Sender name must be not empty!")}));
+        EXPECT_TRUE(files.requests.isEmpty());
+        notifier.setAnswer(AnswerNo);
+    }
+}
+
+TEST_F(FormMainCommandsTest, ExportAsksForTheFileInTheDefaultFolderAndLeavesTheBatchAsItWas)
+{
+    const QString target = TestEnvironment::freshDir(QStringLiteral("export")) + QStringLiteral("/out");
+    auto form = windowWithNewBatch();
+    form->CommitEntry(false);
+    ScriptedFileChooser files;
+    files.answers = {target};
+    RecordingNotifier notifier;
+    form->mniExportCsv->trigger();
+    ASSERT_EQ(files.requests.size(), 1);
+    EXPECT_EQ(files.requests[0].options.Filter, QStringLiteral("CSV file (*.csv)|*.CSV|Any file (*.*)|*.*"));
+    EXPECT_EQ(files.requests[0].options.DefaultExt, QStringLiteral("csv"));
+    EXPECT_EQ(files.requests[0].options.InitialDir, MainIniStorage().GetDefaultDir());
+    EXPECT_FALSE(files.requests[0].options.OverwriteQuestion.isEmpty());
+    EXPECT_TRUE(form->Document().FileName.isEmpty());
+    EXPECT_TRUE(form->Modified);
+    // "Export complete." only with the file written.
+    EXPECT_EQ(notifier.texts().value(notifier.texts().size() - 1) == QStringLiteral("Export complete."),
+              QFileInfo::exists(target + QStringLiteral(".csv")));
+}
+
+TEST_F(FormMainCommandsTest, EachShortcutRunsItsCommandOnceAlsoFromAnEdit)
+{
+    auto form = windowWithNewBatch();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    struct Case {
+        TAction *action;
+        QKeySequence key;
+    };
+    int runs = 0;
+    const Case actions[] = {{form->actNewDocument, QKeySequence(Qt::CTRL | Qt::Key_N)},
+                            {form->actOpenDocument, QKeySequence(Qt::CTRL | Qt::Key_O)},
+                            {form->actSaveDocument, QKeySequence(Qt::CTRL | Qt::Key_S)},
+                            {form->actNewPayment, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N)},
+                            {form->actDeletePayment, QKeySequence(Qt::CTRL | Qt::Key_D)},
+                            {form->actCancelOne, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)}};
+    for (QWidget *focus : std::initializer_list<QWidget *>{form->edApplicant, form->ddgMainFees}) {
+        for (const Case &c : actions) {
+            SCOPED_TRACE(c.key.toString().toStdString());
+            c.action->SetEnabled(true);
+            c.action->OnUpdate = [] {};
+            c.action->OnExecute = [&runs] { ++runs; };
+            focus->setFocus();
+            runs = 0;
+            QTest::keySequence(focus, c.key);
+            EXPECT_EQ(runs, 1);
+        }
+        for (TMenuItem *item : {form->mniImportCsv, form->mniExportCsv, form->mniPrintPreview}) {
+            SCOPED_TRACE(item->objectName().toStdString());
+            item->disconnect(form.get());
+            QSignalSpy spy(item, &QAction::triggered);
+            focus->setFocus();
+            QTest::keySequence(focus, item->shortcut());
+            EXPECT_EQ(spy.count(), 1);
+        }
+    }
+}
+
+TEST_F(FormMainCommandsTest, ExitWithChangesAsksOnce)
+{
+    auto form = windowWithNewBatch();
+    RecordingNotifier notifier(AnswerNo);
+    form->mniExit->trigger();
+    EXPECT_EQ(notifier.texts().size(), 1);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(FormMainCommandsTest, ClosingWithoutQuestionsAsksNothingAndSavesNothing)
+{
+    auto form = windowWithNewBatch();
+    RecordingNotifier notifier;
+    form->CloseWithoutQuestions();
+    EXPECT_TRUE(notifier.texts().isEmpty());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->Document().FileName.isEmpty());
+}
+
+TEST_F(FormMainCommandsTest, TheManualGoesToTheShellOrSaysItIsMissing)
+{
+    recordShellOpens();
+    auto form = window();
+    RecordingNotifier notifier;
+    MainIniStorage().HelpFile.clear();
+    form->mniManual->trigger();
+    EXPECT_EQ(notifier.texts(), QStringList({QStringLiteral("The specified file was not found.")}));
+    EXPECT_TRUE(opened.isEmpty());
+
+    const QString manual = TestEnvironment::freshDir(QStringLiteral("help")) + QStringLiteral("/manual.pdf");
+    QFile file(manual);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    MainIniStorage().HelpFile = manual;
+    form->mniManual->trigger();
+    EXPECT_EQ(opened, QList<QUrl>({QUrl::fromLocalFile(manual)}));
+    EXPECT_EQ(notifier.texts().size(), 1);
+}
+
+TEST_F(FormMainCommandsTest, PrintPreviewHandsOverTodaysPageAndLeavesTheBatchUnsaved)
+{
+    recordShellOpens();
+    auto form = windowWithNewBatch();
+    form->edApplicant->SetText(QStringLiteral("Owner"));
+    RecordingNotifier notifier;
+    form->mniPrintPreview->trigger();
+    ASSERT_EQ(opened.size(), 1) << notifier.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(opened[0].toLocalFile(), GetRunTempDir() + QStringLiteral("20260305.html"));
+    EXPECT_TRUE(form->Document().FileName.isEmpty());
+    EXPECT_TRUE(form->Modified);
+    EXPECT_EQ(form->Caption(), QStringLiteral("New document - Ostrand Online Brenvik Tool"));
+
+    // An empty sender: its message, nothing handed over.
+    opened.clear();
+    notifier.shown.clear();
+    form->edSender->SetText(QString());
+    form->mniPrintPreview->trigger();
+    EXPECT_EQ(notifier.texts(), QStringList({QStringLiteral("Sender name must be not empty!")}));
+    EXPECT_TRUE(opened.isEmpty());
+
+    // A shell without a handler for the page.
+    form->edSender->SetText(QStringLiteral("Sender"));
+    ShellOpen::setHandler([](const QUrl &) { return false; });
+    notifier.shown.clear();
+    form->mniPrintPreview->trigger();
+    EXPECT_EQ(notifier.texts().value(notifier.texts().size() - 1),
+              QStringLiteral("There is no application associated with the given filename extension."));
+}
+
+TEST_F(FormMainCommandsTest, AMaximisedWindowStoresItsNormalRectangleAndComesBackMaximisedOverIt)
+{
+    const QRect normal(40, 50, 1010, 600);
+    {
+        auto form = window();
+        form->setGeometry(normal);
+        form->pnlMainFees->SetBounds(0, 0, 300, form->pnlMainFees->height());
+        form->showMaximized();
+        QApplication::processEvents();
+        form->SaveLayout();
+    }
+    const TIniFile ini(MainIniStorage().IniFileName);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("WinState"), -1), 2);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("WinWidth"), -1), normal.width());
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("WinLeft"), -1), normal.left());
+
+    MainIniStorage().AdminMode = false;
+    TFormMain again;
+    EXPECT_TRUE(again.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(again.normalGeometry().size(), normal.size());
+    EXPECT_EQ(again.pnlMainFees->width(), 300);
+}
+
+TEST_F(FormMainCommandsTest, StoredColumnWidthsComeBackAndSurviveTheFirstScaling)
+{
+    {
+        TFormMain form;
+        form.ddgMainFees->Columns().GetColumn(0)->SetWidth(77);
+        form.ddgDetailFees->Columns().GetColumn(2)->SetWidth(55);
+        form.SaveLayout();
+    }
+    TFormMain form;
+    EXPECT_EQ(form.ddgMainFees->ColWidths(0), 77);
+    EXPECT_EQ(form.ddgDetailFees->ColWidths(2), 55);
+    // Scaling keeps their proportion instead of going back to the widths
+    // the list was created with.
+    const double ratio = 77.0 / form.ddgMainFees->ColWidths(1);
+    form.ddgMainFees->ScaleColumns();
+    EXPECT_NEAR(double(form.ddgMainFees->ColWidths(0)) / form.ddgMainFees->ColWidths(1), ratio, 0.1);
+}
+
+TEST_F(FormMainCommandsTest, BadStoredValuesKeepTheCreatedLayout)
+{
+    QRect created;
+    int panelWidth = 0;
+    {
+        TFormMain form;
+        created = form.normalGeometry();
+        panelWidth = form.pnlMainFees->width();
+    }
+    TIniFile ini(MainIniStorage().IniFileName);
+    ini.WriteString(QStringLiteral("Main"), QStringLiteral("WinWidth"), QStringLiteral("wide"));
+    ini.WriteString(QStringLiteral("Main"), QStringLiteral("pnlMainFees.Width"), QStringLiteral("-5"));
+    ini.WriteString(QStringLiteral("Main"), QStringLiteral("WinState"), QStringLiteral("7"));
+    TFormMain form;
+    EXPECT_EQ(form.normalGeometry().width(), created.width());
+    EXPECT_EQ(form.pnlMainFees->width(), panelWidth);
+    EXPECT_FALSE(form.windowState() & Qt::WindowMaximized);
+}
+
+} // namespace
