@@ -5,6 +5,7 @@
 
 #include "ApplicationTitle.h"
 #include "BatchExport.h"
+#include "EIniFileError.h"
 #include "Exceptions.h"
 #include "IniFile.h"
 #include "LUUtils.h"
@@ -366,6 +367,11 @@ void TFormMain::LoadLayout()
 
 void TFormMain::SaveLayout()
 {
-    TIniFile ini(MainIniStorage().IniFileName);
-    WriteWindowLayout(ini, CurrentLayout(*this));
+    // Runs during shutdown: a failed write is shown, never thrown out of it.
+    try {
+        TIniFile ini(MainIniStorage().IniFileName);
+        WriteWindowLayout(ini, CurrentLayout(*this));
+    } catch (const EIniFileError &error) {
+        ShowPlainMessage(QString::fromUtf8(error.what()));
+    }
 }

@@ -422,4 +422,17 @@ TEST_F(FormMainCommandsTest, BadStoredValuesKeepTheCreatedLayout)
     EXPECT_FALSE(form.windowState() & Qt::WindowMaximized);
 }
 
+TEST_F(FormMainCommandsTest, AFailedLayoutWriteIsShownAndNotThrown)
+{
+    TFormMain form;
+    const QString blocker = TestEnvironment::freshDir(QStringLiteral("blocked")) + QStringLiteral("/file");
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    MainIniStorage().IniFileName = blocker + QStringLiteral("/Brenviktool.ini");
+    RecordingNotifier notifier;
+    EXPECT_NO_THROW(form.SaveLayout());
+    EXPECT_EQ(notifier.shown.size(), 1);
+}
+
 } // namespace
