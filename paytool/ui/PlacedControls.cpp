@@ -1,5 +1,6 @@
 #include "PlacedControls.h"
 
+#include "Te3_DLDrawGrid.h"
 #include "Te3_Label.h"
 #include "Te3_Panel.h"
 #include "Te3_SpeedButton.h"
@@ -36,4 +37,18 @@ void MakeBold(QWidget *widget)
     QFont font = widget->font();
     font.setBold(true);
     widget->setFont(font);
+}
+
+Te3_DLDrawGrid *CreateListGrid(QWidget *parent, const QString &name)
+{
+    auto *grid = CreateNamed<Te3_DLDrawGrid>(parent, name);
+    grid->SetAlign(alClient);
+    grid->SetOptions(GridOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goDrawFocusSelected,
+                                  goColSizing, goRowSelect}));
+    grid->SetTitleVisible(true);
+    grid->SetTitleHeight(18);
+    grid->SetDefaultDrawing(false);
+    grid->SetShowHint(true);
+    grid->SetScrollBars(ssVertical);
+    return grid;
 }

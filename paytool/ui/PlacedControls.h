@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 
+class Te3_DLDrawGrid;
 class Te3_Label;
 class Te3_Panel;
 class Te3_SpeedButton;
@@ -28,6 +29,10 @@ Te3_SpeedButton *CreateTabButton(QWidget *parent, const QString &name, const QSt
 
 // A panel without bevels or caption in `color`, `borderWidth` wide inside.
 Te3_Panel *CreatePlainPanel(QWidget *parent, const QString &name, const QColor &color, int borderWidth);
+
+// A list grid filling `parent`: row select, resizable columns, titles, the
+// list's own drawing and cell hints, a vertical scroll bar.
+Te3_DLDrawGrid *CreateListGrid(QWidget *parent, const QString &name);
 
 // Shows the widget's text in bold.
 void MakeBold(QWidget *widget);

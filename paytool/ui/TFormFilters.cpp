@@ -8,16 +8,17 @@
 #include "FlagScope.h"
 #include "GridImageHandler.h"
 #include "GridImageNames.h"
-#include "MLTranslate.h"
 #include "MessageTexts.h"
-#include "TSplitter.h"
-#include "Template.h"
+#include "MLTranslate.h"
+#include "PlacedControls.h"
 #include "Te3_ComboBox.h"
 #include "Te3_DLDrawGrid.h"
 #include "Te3_Edit.h"
 #include "Te3_Label.h"
 #include "Te3_Panel.h"
 #include "Te3_SpeedButton.h"
+#include "Template.h"
+#include "TSplitter.h"
 #include "VirtualKeys.h"
 
 #include <QApplication>
@@ -53,20 +54,6 @@ Te3_SpeedButton *CreateButton(Te3_Panel *parent, const QString &name, const QStr
     button->SetBounds(left, top, ButtonWidth, ButtonHeight);
     button->SetCaption(caption);
     return button;
-}
-
-Te3_DLDrawGrid *CreateListGrid(QWidget *parent, const QString &name)
-{
-    auto *grid = CreateNamed<Te3_DLDrawGrid>(parent, name);
-    grid->SetAlign(alClient);
-    grid->SetOptions(GridOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goDrawFocusSelected,
-                                  goColSizing, goRowSelect}));
-    grid->SetTitleVisible(true);
-    grid->SetTitleHeight(18);
-    grid->SetDefaultDrawing(false);
-    grid->SetShowHint(true);
-    grid->SetScrollBars(ssVertical);
-    return grid;
 }
 
 Te3_Panel *CreateInnerPanel(QWidget *parent, const QString &name, TAlign align)

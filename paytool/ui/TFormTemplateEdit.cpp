@@ -6,26 +6,27 @@
 #include "FeeData.h"
 #include "FlagScope.h"
 #include "GridImageHandler.h"
-#include "MLTranslate.h"
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
+#include "MLTranslate.h"
+#include "PlacedControls.h"
 #include "ProgramGlobals.h"
 #include "RegionalSettings.h"
 #include "StrictInteger.h"
-#include "TFileChooser.h"
-#include "Template.h"
-#include "TemplateDataList.h"
-#include "TemplateStatesList.h"
-#include "TemplateEditRules.h"
 #include "Te3_CheckBox.h"
-#include "Te3_DLDrawGrid.h"
 #include "Te3_DateEdit.h"
+#include "Te3_DLDrawGrid.h"
 #include "Te3_Edit.h"
 #include "Te3_Label.h"
 #include "Te3_PageControl.h"
 #include "Te3_Panel.h"
 #include "Te3_SpeedButton.h"
 #include "Te3_TabSheet.h"
+#include "Template.h"
+#include "TemplateDataList.h"
+#include "TemplateEditRules.h"
+#include "TemplateStatesList.h"
+#include "TFileChooser.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -123,20 +124,6 @@ Te3_Panel *CreateFieldPanel(Te3_TabSheet *page, const QString &name, int rows)
     panel->SetAlign(alTop);
     panel->SetBevelOuter(bvNone);
     return panel;
-}
-
-Te3_DLDrawGrid *CreateListGrid(QWidget *parent, const QString &name)
-{
-    auto *grid = CreateNamed<Te3_DLDrawGrid>(parent, name);
-    grid->SetAlign(alClient);
-    grid->SetOptions(GridOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goDrawFocusSelected,
-                                  goColSizing, goRowSelect}));
-    grid->SetTitleVisible(true);
-    grid->SetTitleHeight(18);
-    grid->SetDefaultDrawing(false);
-    grid->SetShowHint(true);
-    grid->SetScrollBars(ssVertical);
-    return grid;
 }
 
 QString Trimmed(const Te3_Edit *edit)
