@@ -9,9 +9,9 @@
 #include "MLTranslate.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
-#include "MessageNotifier.h"
 #include "MessageTexts.h"
 #include "PaytoolFixtures.h"
+#include "RecordingNotifier.h"
 #include "ProgramGlobals.h"
 #include "RegionalSettings.h"
 #include "SyncFeeList.h"
@@ -37,24 +37,6 @@
 using namespace PaytoolFixtures;
 
 namespace {
-
-// Records every message box and closes it.
-class RecordingNotifier final : public TMessageNotifier
-{
-public:
-    RecordingNotifier() { SetMessageNotifier(this); }
-    ~RecordingNotifier() override { SetMessageNotifier(nullptr); }
-
-    int Show(TMsgDlgType, const QString &caption, const QString &text, const QStringList &) override
-    {
-        captions.append(caption);
-        texts.append(text);
-        return -1;
-    }
-
-    QStringList captions;
-    QStringList texts;
-};
 
 // The fee rows of the template in force: 0 and 1 share fee code 001, 3 is
 // the designation fee (default quantity 7).
@@ -271,10 +253,10 @@ TEST_F(FormMainFeesTest, AnAmountEditedToZeroWarnsOnceAndTheCommitRefusesIt)
 {
     RecordingNotifier notifier;
     form->ddgDetailFeesEndEditorClick(3, OnlineFiling, QStringLiteral("0,00"));
-    EXPECT_TRUE(notifier.texts.isEmpty());
+    EXPECT_TRUE(notifier.texts().isEmpty());
     QCoreApplication::processEvents();
     const QString warning = QStringLiteral("The amount for fee 001 is zero. Please change the amount.");
-    EXPECT_EQ(notifier.texts, QStringList{warning});
+    EXPECT_EQ(notifier.texts(), QStringList{warning});
     EXPECT_EQ(grid().Row(), OnlineFiling + 1);
     EXPECT_THROW(form->CommitEntry(false), Exception);
 }
@@ -287,7 +269,7 @@ TEST_F(FormMainFeesTest, AZeroAmountWarningForACopyReloadedAwayStillClearsTheRep
     // The unselected search fee is no longer shown.
     form->FeeList().Reload(0, SelectedFeesFilterId, false);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(notifier.texts.isEmpty());
+    EXPECT_TRUE(notifier.texts().isEmpty());
     EXPECT_FALSE(form->ZeroAmountReported);
 }
 
