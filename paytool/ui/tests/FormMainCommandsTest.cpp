@@ -22,6 +22,7 @@
 #include "Te3_DLDrawGrid.h"
 #include "Te3_Edit.h"
 #include "Te3_Panel.h"
+#include "Te3_SpeedButton.h"
 
 #include <QApplication>
 #include <QDir>
@@ -179,6 +180,107 @@ TEST_F(FormMainCommandsTest, TheMenuHasItsItemsAndSeparatorsInOrder)
                                   "&Create Update..."}));
     EXPECT_EQ(form->mniNew->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
     EXPECT_EQ(form->mniPrintPreview->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+}
+
+// The file commands and the toolbar buttons, each from the state it is used
+// in: the file dialog it asks (kind and title) or the batch it leaves.
+TEST_F(FormMainCommandsTest, EveryFileCommandAndToolbarButtonReachesItsEffect)
+{
+    enum class Start { NoDocument, NewBatch, SavedBatch, PaymentBegun };
+    enum class Effect { OpenDialog, SaveDialog, SavedInPlace, NewDocument, PaymentAdded, PaymentDeleted, PaymentCancelled };
+    struct Case {
+        const char *control;
+        Start start;
+        Effect effect;
+    };
+    const Case cases[] = {
+        {"mniNew", Start::NoDocument, Effect::NewDocument},
+        {"spbNew", Start::NoDocument, Effect::NewDocument},
+        {"mniOpen", Start::NoDocument, Effect::OpenDialog},
+        {"spbOpen", Start::NoDocument, Effect::OpenDialog},
+        {"mniSave", Start::NewBatch, Effect::SaveDialog},
+        {"spbSave", Start::NewBatch, Effect::SaveDialog},
+        {"mniSave", Start::SavedBatch, Effect::SavedInPlace},
+        {"spbSave", Start::SavedBatch, Effect::SavedInPlace},
+        {"mniSaveAS", Start::SavedBatch, Effect::SaveDialog},
+        {"spbAdd", Start::NewBatch, Effect::PaymentAdded},
+        {"spbDel", Start::NewBatch, Effect::PaymentDeleted},
+        {"spbCancel", Start::PaymentBegun, Effect::PaymentCancelled},
+    };
+    const QString folder = TestEnvironment::freshDir(QStringLiteral("batches"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.control) + " from start " + std::to_string(int(c.start)));
+        std::unique_ptr<TFormMain> form = c.start == Start::NoDocument ? window() : windowWithNewBatch();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        const QString saved = folder + QStringLiteral("/saved.xml");
+        if (c.start == Start::SavedBatch) {
+            QFile::remove(saved);
+            ScriptedFileChooser firstSave;
+            firstSave.answers = {saved};
+            form->actSaveDocumentExecute();
+            ASSERT_EQ(form->Document().FileName, saved);
+            form->Modified = true;
+        }
+        if (c.start == Start::PaymentBegun)
+            form->actNewPaymentExecute();
+        const int payments = form->Document().PaymentCount();
+        ScriptedFileChooser files;
+        RecordingNotifier notifier(0); // "&Yes" to the delete question
+        QObject *control = form->findChild<QObject *>(QString::fromLatin1(c.control));
+        ASSERT_NE(control, nullptr);
+        if (auto *item = qobject_cast<TMenuItem *>(control)) {
+            item->trigger();
+        } else {
+            auto *button = qobject_cast<Te3_SpeedButton *>(control);
+            ASSERT_NE(button, nullptr);
+            ASSERT_TRUE(button->Enabled());
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QApplication::processEvents();
+
+        switch (c.effect) {
+        case Effect::OpenDialog:
+        case Effect::SaveDialog: {
+            ASSERT_EQ(files.requests.size(), 1);
+            const bool open = c.effect == Effect::OpenDialog;
+            EXPECT_EQ(files.requests[0].kind, open ? ScriptedFileChooser::Kind::Open : ScriptedFileChooser::Kind::Save);
+            EXPECT_EQ(files.requests[0].options.Title, open ? QStringLiteral("Select file") : QStringLiteral("Save file as"));
+            // The dialog was cancelled: the batch is as it was.
+            EXPECT_EQ(form->EditState == esNoDocument, c.start == Start::NoDocument);
+            EXPECT_EQ(form->Modified, c.start != Start::NoDocument);
+            break;
+        }
+        case Effect::SavedInPlace:
+            EXPECT_TRUE(files.requests.isEmpty());
+            EXPECT_FALSE(form->Modified);
+            EXPECT_EQ(form->Document().FileName, saved);
+            break;
+        case Effect::NewDocument:
+            EXPECT_TRUE(files.requests.isEmpty());
+            EXPECT_NE(form->EditState, esNoDocument);
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("New document - Ostrand Online Brenvik Tool"));
+            break;
+        case Effect::PaymentAdded:
+            EXPECT_EQ(form->Document().PaymentCount(), payments + 1);
+            EXPECT_TRUE(form->NewPayment);
+            EXPECT_EQ(form->EditState, esEdited);
+            break;
+        case Effect::PaymentDeleted:
+            EXPECT_EQ(notifier.texts(),
+                      QStringList({QStringLiteral("Are you sure you want to delete the selected item?")}));
+            // A batch keeps one payment: the only one gives way to a blank one.
+            ASSERT_EQ(form->Document().PaymentCount(), std::max(payments - 1, 1));
+            EXPECT_NE(form->Document().GetPayment(0)->AppNumber, jq("00000001"));
+            break;
+        case Effect::PaymentCancelled:
+            // The payment never committed goes without a question.
+            EXPECT_TRUE(notifier.texts().isEmpty());
+            EXPECT_EQ(form->Document().PaymentCount(), payments - 1);
+            EXPECT_FALSE(form->NewPayment);
+            EXPECT_EQ(form->EditState, esBrowsing);
+            break;
+        }
+    }
 }
 
 TEST_F(FormMainCommandsTest, FiltersWithUnsavedChangesAsksAndCancelKeepsTheBatchAndShowsNoDialog)
