@@ -7,12 +7,11 @@
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
 #include "PaytoolFixtures.h"
-#include "QtPrinters.h"
+#include "QStringPrinter.h"
 #include "RecordingNotifier.h"
 #include "RegionalSettings.h"
 #include "ScriptedFileChooser.h"
 #include "SyncFeeList.h"
-#include "TAlignEdit.h"
 #include "TDLColumn.h"
 #include "TMessageForm.h"
 #include "TMessageFormPresenter.h"
@@ -268,15 +267,15 @@ struct ShownPayment {
 
 void expectSameShown(const ShownPayment &shown, const ShownPayment &expected)
 {
-    EXPECT_EQ(shown.appNumber, expected.appNumber);
-    EXPECT_EQ(shown.owner, expected.owner);
+    EXPECT_EQ(shown.appNumber.toStdString(), expected.appNumber.toStdString());
+    EXPECT_EQ(shown.owner.toStdString(), expected.owner.toStdString());
     ASSERT_EQ(shown.fees.size(), expected.fees.size());
     for (qsizetype row = 0; row < shown.fees.size(); ++row)
         EXPECT_EQ(shown.fees[row].toStdString(), expected.fees[row].toStdString());
     EXPECT_EQ(shown.statesTab, expected.statesTab);
     EXPECT_EQ(shown.selectedStates, expected.selectedStates);
-    EXPECT_EQ(shown.checkedStates, expected.checkedStates);
-    EXPECT_EQ(shown.total, expected.total);
+    EXPECT_EQ(shown.checkedStates.join(u',').toStdString(), expected.checkedStates.join(u',').toStdString());
+    EXPECT_EQ(shown.total.toStdString(), expected.total.toStdString());
 }
 
 // A batch typed from scratch in the main window with the mouse and the
@@ -337,9 +336,9 @@ protected:
     // over its content and ends the edit with Enter.
     void typeInCell(int col, int gridRow, const QString &text) const
     {
-        QWidget *editor = grid().Columns().GetColumn(col)->Editor();
+        // The first click chooses the row, unless it was the editor's row.
         clickFeeCell(col, gridRow);
-        editor = grid().Columns().GetColumn(col)->Editor();
+        QWidget *editor = grid().Columns().GetColumn(col)->Editor();
         if (!editor || !editor->isVisible())
             clickFeeCell(col, gridRow);
         editor = grid().Columns().GetColumn(col)->Editor();
