@@ -980,6 +980,17 @@ void TDrawGrid::changeEvent(QEvent *event)
     QAbstractScrollArea::changeEvent(event);
 }
 
+bool TDrawGrid::event(QEvent *event)
+{
+    // A modal window opened while the button is down (a message box from a
+    // press handler) takes the mouse: the release goes to it, never here.
+    // Its activation is no sign of that when the grid's window was not the
+    // active one at the press, so the blocking itself ends the press.
+    if (event->type() == QEvent::WindowBlocked && m_gridState != gsNormal)
+        CancelMode();
+    return QAbstractScrollArea::event(event);
+}
+
 void TDrawGrid::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);

@@ -1,11 +1,15 @@
 #include "TDrawGrid.h"
 #include "TInplaceEdit.h"
 
+#include <QDialog>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -275,6 +279,49 @@ TEST_F(DrawGridTest, ModalInterruptionEndsThePress)
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     EXPECT_EQ(grid->GridState(), gsNormal);
+}
+
+// The press reaches a window that is not yet the active one, and its handler
+// opens a modal box: the grid neither loses the focus nor sees its window
+// deactivated. The button comes up over the box, or is held until the box
+// has gone and comes up over the grid.
+TEST_F(DrawGridTest, AModalBoxOpenedByThePressHandlerEndsThePress)
+{
+    for (const bool releasedOverBox : {true, false}) {
+        SCOPED_TRACE(releasedOverBox);
+        grid->SetRow(2);
+        grid->SetTopRow(1);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        QWindow *gridWindow = window->windowHandle();
+        const QPoint pressed = grid->viewport()->mapTo(window.get(), CentreOf(2, 2));
+        const QPoint later = grid->viewport()->mapTo(window.get(), CentreOf(4, 5));
+        TGridState duringBox = gsSelecting;
+        grid->OnMouseDown = [&](Qt::MouseButton, Qt::KeyboardModifiers, bool, int, int) {
+            QDialog box(window.get());
+            QTimer::singleShot(0, &box, [&] {
+                duringBox = grid->GridState();
+                if (releasedOverBox)
+                    QTest::mouseRelease(gridWindow, Qt::LeftButton, {}, pressed);
+                box.accept();
+            });
+            box.exec();
+        };
+        QTest::mousePress(gridWindow, Qt::LeftButton, {}, pressed);
+        EXPECT_EQ(duringBox, gsNormal);
+        EXPECT_EQ(grid->GridState(), gsNormal);
+        // A later move neither selects nor scrolls; a release is no click.
+        log.clear();
+        QTest::mouseMove(gridWindow, later);
+        if (!releasedOverBox)
+            QTest::mouseRelease(gridWindow, Qt::LeftButton, {}, later);
+        EXPECT_EQ(grid->Row(), 2);
+        EXPECT_EQ(grid->TopRow(), 1);
+        EXPECT_TRUE(log.filter(QRegularExpression(QStringLiteral("^(select|click)"))).isEmpty())
+            << log.join(u',').toStdString();
+    }
 }
 
 TEST_F(DrawGridTest, ColumnBorderSizesWithTheSplitCursor)
