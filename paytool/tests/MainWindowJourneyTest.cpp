@@ -12,7 +12,6 @@
 #include "BatchGridLists.h"
 #include "ClientDefaultSettings.h"
 #include "Clock.h"
-#include "Exceptions.h"
 #include "FeeData.h"
 #include "IniFile.h"
 #include "MainDocument.h"
@@ -26,7 +25,6 @@
 #include "ShellOpen.h"
 #include "ShortDateText.h"
 #include "RegionalSettings.h"
-#include "StateData.h"
 #include "SyncFeeList.h"
 #include "TApplication.h"
 #include "TDLColumn.h"
@@ -57,11 +55,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
-#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 
@@ -369,8 +365,19 @@ protected:
     // message loop; the window is closed afterwards if the steps left it open.
     void runProgram(const std::function<void()> &steps)
     {
+        // A step that hangs (a window nobody closes) ends the run with its
+        // name instead of at the test's time limit.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [this] {
+            std::fprintf(stderr, "The journey hangs in step %s\n", currentStep);
+            std::fflush(stderr);
+            std::_Exit(1);
+        });
+        watchdog.start(150000);
         bool ran = false;
         QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(WaitUntil([] { return shownMainWindow() != nullptr; }, 10000)) << "no main window";
             try {
                 steps();
             } catch (const std::exception &error) {
@@ -800,26 +807,41 @@ protected:
     QStringList savedBatch;
     int panelWidth = 0;
     QList<int> columnWidths;
+    const char *currentStep = "";
 };
 
 } // namespace
 
 TEST_F(MainWindowJourneyTest, FromTheFirstStartToTheNextStart)
 {
-    runProgram([this] {
-        ASSERT_NO_FATAL_FAILURE(firstStart());
-        ASSERT_NO_FATAL_FAILURE(newBatch());
-        ASSERT_NO_FATAL_FAILURE(enterPayments());
-        ASSERT_NO_FATAL_FAILURE(checkTotals());
-        ASSERT_NO_FATAL_FAILURE(saveBatch());
-        ASSERT_NO_FATAL_FAILURE(reopenBatch());
-        ASSERT_NO_FATAL_FAILURE(exportAndImport());
-        ASSERT_NO_FATAL_FAILURE(printPreview());
-        ASSERT_NO_FATAL_FAILURE(liveUpdate());
-        ASSERT_NO_FATAL_FAILURE(exitWithLayout());
+    // The steps named through this test, which may reach the fixture's own.
+    using Journey = std::remove_reference_t<decltype(*this)>;
+    using Step = void (Journey::*)();
+    const std::pair<const char *, Step> firstRun[] = {
+        {"1. first start", &Journey::firstStart},
+        {"2. new batch", &Journey::newBatch},
+        {"3. payments entered", &Journey::enterPayments},
+        {"4. totals", &Journey::checkTotals},
+        {"5. save", &Journey::saveBatch},
+        {"6. reopen and a second copy", &Journey::reopenBatch},
+        {"7. export and import", &Journey::exportAndImport},
+        {"8. print preview", &Journey::printPreview},
+        {"9. live update", &Journey::liveUpdate},
+        {"10. layout and exit", &Journey::exitWithLayout},
+    };
+    runProgram([&] {
+        for (const auto &[name, step] : firstRun) {
+            SCOPED_TRACE(name);
+            currentStep = name;
+            (this->*step)();
+            if (HasFatalFailure())
+                return;
+        }
     });
     if (HasFatalFailure())
         return;
+    currentStep = "10. next start";
+    SCOPED_TRACE(currentStep);
     runProgram([this] { nextStart(); });
 }
 
