@@ -21,10 +21,10 @@
 #include "ProgramBody.h"
 #include "ProgramGlobals.h"
 #include "RecordingNotifier.h"
+#include "RegionalSettings.h"
 #include "ScriptedFileChooser.h"
 #include "ShellOpen.h"
 #include "ShortDateText.h"
-#include "RegionalSettings.h"
 #include "SyncFeeList.h"
 #include "TApplication.h"
 #include "TDLColumn.h"
@@ -377,7 +377,11 @@ protected:
         watchdog.start(150000);
         bool ran = false;
         QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(WaitUntil([] { return shownMainWindow() != nullptr; }, 10000)) << "no main window";
+            if (!WaitUntil([] { return shownMainWindow() != nullptr; }, 10000)) {
+                ADD_FAILURE() << "no main window";
+                QApplication::exit(1);
+                return;
+            }
             try {
                 steps();
             } catch (const std::exception &error) {
