@@ -138,8 +138,9 @@ void typeInto(QWidget *edit, const QString &text)
         QTest::keyClicks(edit, text);
 }
 
-// Runs `work` on the modal window named `name` as soon as it is up, while
-// `open` runs or, when the window comes from a queued call, after it.
+// Runs `work` on the modal window named `name` as soon as it is up and
+// active, while `open` runs or, when the window comes from a queued call,
+// after it.
 // Answers whether the window came.
 bool onModal(const QString &name, const std::function<void(QWidget &)> &work, const std::function<void()> &open = {})
 {
@@ -152,6 +153,8 @@ bool onModal(const QString &name, const std::function<void(QWidget &)> &work, co
         if (came || !modal || !modal->isVisible() || modal->objectName() != name)
             return;
         came = true;
+        // A dialog meets the person at its first activation, as it appears.
+        activate(modal);
         work(*modal);
         done = true;
     });
