@@ -549,6 +549,9 @@ protected:
         EXPECT_EQ(form->Caption(), batchFile + QStringLiteral(" - ") + Title);
         EXPECT_TRUE(xmllintValid(batchFile, programDir + QStringLiteral("/dtd")));
         savedBatch = digest(form->Document());
+        EXPECT_EQ(savedBatch,
+                  QStringList({jqNumber + QStringLiteral("||First Owner|001 137.5x1,002 1520x1,005 132.25x3|AT,CH,DE,LI"),
+                               PctNumber + QStringLiteral("||Second Owner|002 1450.25x1|")}));
         EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'\n').toStdString();
     }
 
