@@ -657,8 +657,6 @@ protected:
         const QStringList saved = digest(form->Document());
         EXPECT_TRUE(saved.contains(QStringLiteral("%1|%2|Third Owner|001 137.5x1,002 1520x1|").arg(upNumber, PatentNumber)))
             << saved.join(u'\n').toStdString();
-        const QString written = QString::fromUtf8(TestFiles::readFile(upBatchFile));
-        EXPECT_TRUE(written.contains(PatentNumber));
         EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'\n').toStdString();
     }
 
@@ -734,6 +732,16 @@ protected:
         EXPECT_TRUE(said.contains(QStringLiteral(": There are no new updates on the server.\n"))) << said.toStdString();
         EXPECT_EQ(lastUpdate, QStringLiteral("Last update: ") + ShortDateText(Clock::today()));
         EXPECT_EQ(MainIniStorage().LastUpdate, Clock::today());
+
+        // The closed batch gave up its lock; its file holds what was saved.
+        TMainDocument reread(QString(), QDir(MainIniStorage().TemplateDir).filePath(QStringLiteral("20260101_t.xml")));
+        reread.LoadFromFile(upBatchFile);
+        EXPECT_EQ(reread.PaymentReference, QStringLiteral("JOURNEY-8"));
+        EXPECT_EQ(reread.SenderName, Sender);
+        QStringList expected = savedBatch;
+        expected << QStringLiteral("%1|%2|Third Owner|001 137.5x1,002 1520x1|").arg(upNumber, PatentNumber);
+        expected.sort();
+        EXPECT_EQ(digest(reread), expected);
     }
 
     // 10. A layout of the user's own, then Exit.
