@@ -1,17 +1,21 @@
-# brenvik_add_tests(<name> [CORE] [DIR <folder>] LIBS <libs...>)
-# Builds every <folder>/*.cpp (and moc's share of its headers) of the calling directory (default: tests) into
+# brenvik_add_tests(<name> [CORE] [DIR <folder>] LIBS <libs...> [EXCLUDE <files...>])
+# Builds every <folder>/*.cpp (and moc's share of its headers) of the calling
+# directory (default: tests) but the EXCLUDE files (named within <folder>) into
 # one GoogleTest program and registers its tests with ctest. The shared test
 # main gives each test run its own temporary folders and a Qt application:
 # an offscreen QApplication with the Fusion style, or with CORE, for the
 # widget-free libraries, a plain QCoreApplication that needs no screen.
 function(brenvik_add_tests name)
-  cmake_parse_arguments(ARG "CORE" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "CORE" "DIR" "LIBS;EXCLUDE" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR tests)
   endif()
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
   # Headers of test fixtures with Q_OBJECT go to moc.
   file(GLOB test_headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.h)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM test_sources ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/${excluded})
+  endforeach()
   if(NOT test_sources)
     return()
   endif()
