@@ -28,6 +28,28 @@ namespace {
 // The date mask whose clicks always start at its first position.
 const QString kDateMask = QStringLiteral("99.99.9999;1;_");
 
+// Ctrl and a letter that an edit of the Windows desktop owns: select all,
+// copy, paste, cut, undo and redo. Qt's X11 key scheme gives a line edit
+// Emacs keys besides (Ctrl+E end of line, Ctrl+D delete, Ctrl+K, Ctrl+U),
+// which would take the window's shortcuts away whenever an edit has the
+// focus.
+bool IsEditOwnedControlLetter(const QKeyEvent &event)
+{
+    if (event.modifiers() != Qt::ControlModifier || event.key() < Qt::Key_A || event.key() > Qt::Key_Z)
+        return true;
+    switch (event.key()) {
+    case Qt::Key_A:
+    case Qt::Key_C:
+    case Qt::Key_V:
+    case Qt::Key_X:
+    case Qt::Key_Y:
+    case Qt::Key_Z:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 TAlignEdit::TAlignEdit(QWidget *parent)
@@ -432,6 +454,17 @@ QChar TAlignEdit::KeyChar(const QKeyEvent *event)
         || (event->modifiers() & Qt::ControlModifier))
         return QChar();
     return text.at(0);
+}
+
+bool TAlignEdit::event(QEvent *event)
+{
+    // Left unaccepted, the key goes to a shortcut of the window when one
+    // matches and reaches the edit as a key press otherwise.
+    if (event->type() == QEvent::ShortcutOverride && !IsEditOwnedControlLetter(*static_cast<QKeyEvent *>(event))) {
+        event->ignore();
+        return true;
+    }
+    return QLineEdit::event(event);
 }
 
 void TAlignEdit::keyPressEvent(QKeyEvent *event)

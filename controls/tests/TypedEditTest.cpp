@@ -7,11 +7,14 @@
 #include "Beep.h"
 #include "TestEnvironment.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QFile>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -867,4 +870,37 @@ TEST_F(TypedEditTest, APasswordCharHidesTheTextAndKeepsItOffTheClipboard)
 
     edit->SetPasswordChar(QChar());
     EXPECT_EQ(edit->echoMode(), QLineEdit::Normal);
+}
+
+// Ctrl and a letter that a Windows edit has no use for belongs to the
+// window's shortcuts also while an edit has the focus (Qt's X11 key scheme
+// would give Ctrl+E and Ctrl+U to the edit as Emacs keys; run under xcb to
+// see it); the edit keeps select all, copy, paste, cut and undo.
+TEST_F(TypedEditTest, WindowShortcutsTakeTheControlLettersAnEditDoesNotOwn)
+{
+    const struct
+    {
+        Qt::Key key;
+        bool windowTakesIt;
+    } cases[] = {{Qt::Key_E, true},  {Qt::Key_D, true},  {Qt::Key_K, true},  {Qt::Key_U, true},
+                 {Qt::Key_N, true},  {Qt::Key_A, false}, {Qt::Key_C, false}, {Qt::Key_V, false},
+                 {Qt::Key_X, false}, {Qt::Key_Z, false}};
+    edit->SetText(QStringLiteral("12"));
+    enter(edit);
+    for (const auto &c : cases) {
+        const QKeySequence sequence(Qt::CTRL | c.key);
+        QKeyEvent override(QEvent::ShortcutOverride, c.key, Qt::ControlModifier);
+        override.ignore();
+        QApplication::sendEvent(edit, &override);
+        EXPECT_EQ(override.isAccepted(), !c.windowTakesIt) << sequence.toString().toStdString();
+
+        QAction action(window.get());
+        action.setShortcut(sequence);
+        window->addAction(&action);
+        int triggered = 0;
+        QObject::connect(&action, &QAction::triggered, [&triggered] { ++triggered; });
+        key(c.key, Qt::ControlModifier);
+        EXPECT_EQ(triggered, c.windowTakesIt ? 1 : 0) << sequence.toString().toStdString();
+        window->removeAction(&action);
+    }
 }
