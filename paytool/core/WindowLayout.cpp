@@ -62,6 +62,7 @@ TWindowLayout ReadWindowLayout(const TIniFile &ini, const TWindowLayout &current
                           ? state
                           : TWindowLayout::Normal;
     const QRect &rect = current.NormalRect;
+    layout.Placed = storedInteger(ini, QStringLiteral("WinLeft")) && storedInteger(ini, QStringLiteral("WinTop"));
     layout.NormalRect = QRect(position(ini, QStringLiteral("WinLeft"), rect.left()),
                               position(ini, QStringLiteral("WinTop"), rect.top()),
                               extent(ini, QStringLiteral("WinWidth"), rect.width()),

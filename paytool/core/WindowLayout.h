@@ -17,6 +17,10 @@ struct TWindowLayout {
     QList<int> DetailColumnWidths;
     int WinState = Normal;
     QRect NormalRect;
+    // Whether "WinLeft" and "WinTop" were both stored. A window never placed
+    // before is left to the window manager to place: moving it to the
+    // unplaced rectangle's corner would put its title bar off the screen.
+    bool Placed = false;
 };
 
 // The stored layout, each value falling back to the one of `current` (the

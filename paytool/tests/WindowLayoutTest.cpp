@@ -24,7 +24,7 @@ bool operator==(const TWindowLayout &a, const TWindowLayout &b)
 {
     return a.MainFeesPanelWidth == b.MainFeesPanelWidth && a.MainColumnWidths == b.MainColumnWidths
            && a.DetailColumnWidths == b.DetailColumnWidths && a.WinState == b.WinState
-           && a.NormalRect == b.NormalRect;
+           && a.NormalRect == b.NormalRect && a.Placed == b.Placed;
 }
 
 struct WindowLayoutFile : ::testing::Test {
@@ -44,6 +44,7 @@ TEST_F(WindowLayoutFile, RoundTripsEveryKey)
     saved.WinState = TWindowLayout::Maximised;
     saved.NormalRect = QRect(-1200, 5, 1100, 700);
     WriteWindowLayout(ini, saved);
+    saved.Placed = true;
 
     EXPECT_TRUE(ReadWindowLayout(ini, CreatedLayout()) == saved);
     EXPECT_EQ(ini.ReadString("Main", "Language", ""), "de");
@@ -68,6 +69,8 @@ TEST_F(WindowLayoutFile, BadValuesKeepTheCurrentOnes)
     EXPECT_EQ(read.DetailColumnWidths, created.DetailColumnWidths);
     EXPECT_EQ(read.WinState, TWindowLayout::Normal);
     EXPECT_EQ(read.NormalRect, QRect(-30, 20, 1000, 600));
+    // One position of the two is no placement.
+    EXPECT_FALSE(read.Placed);
 }
 
 TEST_F(WindowLayoutFile, AFailedWriteRaisesAndLeavesTheFile)

@@ -358,7 +358,10 @@ void TFormMain::LoadLayout()
     ApplyColumnWidths(*ddgDetailFees, stored.DetailColumnWidths);
     // The normal rectangle first (the minimum size clamps it), then the
     // state, so that a maximised window restores to its stored size.
-    setGeometry(stored.NormalRect);
+    if (stored.Placed)
+        setGeometry(stored.NormalRect);
+    else
+        resize(stored.NormalRect.size());
     if (stored.WinState == TWindowLayout::Maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
     else if (stored.WinState == TWindowLayout::Minimised)

@@ -487,6 +487,21 @@ TEST_F(FormMainCommandsTest, AMaximisedWindowStoresItsNormalRectangleAndComesBac
     EXPECT_EQ(again.pnlMainFees->width(), 300);
 }
 
+TEST_F(FormMainCommandsTest, AWindowNeverPlacedIsLeftToTheWindowManagerToPlace)
+{
+    // Moved to the unplaced rectangle's corner, the framed window would have
+    // its title bar above the screen.
+    {
+        TFormMain first;
+        EXPECT_FALSE(first.testAttribute(Qt::WA_Moved));
+        first.move(60, 70);
+        first.SaveLayout();
+    }
+    TFormMain next;
+    EXPECT_TRUE(next.testAttribute(Qt::WA_Moved));
+    EXPECT_EQ(next.normalGeometry().topLeft(), QPoint(60, 70));
+}
+
 TEST_F(FormMainCommandsTest, StoredColumnWidthsComeBackAndSurviveTheFirstScaling)
 {
     {
