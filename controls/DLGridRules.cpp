@@ -58,15 +58,18 @@ QVector<int> Scale(const QVector<TScaleColumn> &columns, int clientWidth, bool v
         }
     }
     const int free = clientWidth - fixed - LineCount(columns, verticalLines);
-    const int used = ShareFree(widths, columns, scalable, last, free);
+    // The columns fill all but one pixel of the free room and the last one
+    // takes the rounding rest, also after the user sized a column: scaling
+    // widths so stored at the same client width then gives them back, and
+    // the next start shows the columns as they were left.
+    const int room = free - 1;
+    const int used = ShareFree(widths, columns, scalable, last, room);
     if (last < 0)
         return widths;
-    if (!keeping)
-        widths[last] = std::max(0, free - used - 1);
-    else if (last == sized)
-        widths[last] = std::max(0, widths[last] + free - used + 1); // the sized column takes the rest
+    if (last == sized)
+        widths[last] = std::max(0, widths[last] + room - used);
     else
-        widths[last] = std::max(0, free - used);
+        widths[last] = std::max(0, room - used);
     return widths;
 }
 

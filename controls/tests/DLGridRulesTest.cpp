@@ -18,7 +18,7 @@ TEST(DLGridRules, ScaleColumnWidthsTable)
     } cases[] = {
         {"four equal columns in 404 with lines", {{100, 100}, {100, 100}, {100, 100}, {100, 100}}, 404, true,
          {100, 100, 100, 99}},
-        {"without lines the columns take the lines' pixels", {{100, 100}, {100, 100}}, 202, false, {101, 100}},
+        {"without lines the columns take the lines' pixels", {{100, 100}, {100, 100}}, 202, false, {100, 101}},
         {"proportional to the stored widths", {{50, 50}, {150, 150}}, 402, true, {100, 299}},
         {"a hidden column gets 0", {{100, 100}, {100, 100, false}, {100, 100}}, 203, true, {100, 0, 99}},
         {"a fixed-width column keeps its width", {{100, 100}, {100, 80, true, true}, {100, 100}}, 283, true,
@@ -30,6 +30,34 @@ TEST(DLGridRules, ScaleColumnWidthsTable)
         EXPECT_EQ(DLGridRules::ScaleColumnWidths(c.columns, c.clientWidth, c.lines), c.expected) << c.name;
 }
 
+TEST(DLGridRules, ScalingItsOwnWidthsAgainChangesNothing)
+{
+    // The stored widths of one start are what the scaling gave at the end of
+    // the one before: the next start must not move a column.
+    const struct {
+        QVector<int> widths;
+        int clientWidth;
+        bool lines;
+    } cases[] = {
+        {{165, 160}, 328, true}, {{228, 97}, 328, true}, {{20, 50, 301, 81, 71, 61, 90}, 688, true},
+        {{333, 333, 333}, 1000, false}, {{1, 2, 3}, 12, true},
+    };
+    for (const auto &c : cases) {
+        QVector<TScaleColumn> columns;
+        for (const int width : c.widths)
+            columns.append({width, width});
+        QVector<int> widths = DLGridRules::ScaleColumnWidths(columns, c.clientWidth, c.lines);
+        for (int start = 0; start < 5; ++start) {
+            for (int i = 0; i < columns.size(); ++i)
+                columns[i] = {widths[i], widths[i]};
+            const QVector<int> next = DLGridRules::ScaleColumnWidths(columns, c.clientWidth, c.lines);
+            EXPECT_EQ(next, widths) << "start " << start << " of " << c.widths.size() << " columns in "
+                                    << c.clientWidth;
+            widths = next;
+        }
+    }
+}
+
 TEST(DLGridRules, ScaleColumnWidthsKeepingTable)
 {
     const struct {
@@ -38,18 +66,27 @@ TEST(DLGridRules, ScaleColumnWidthsKeepingTable)
         int clientWidth;
         int sized;
         QVector<int> expected;
+        bool nextStartKeepsThem;
     } cases[] = {
-        // The sized column 0 keeps 160; 1 and 2 share 404 - 160 - 3 = 241.
+        // The sized column 0 keeps 160; 1 and 2 fill 404 - 160 - 3 - 1 = 240.
         {"the first column sized, the others share the rest", {{100, 160}, {100, 100}, {100, 100}}, 404, 0,
-         {160, 120, 121}},
-        // 351 shared: Round(175.5) twice is 352, so the sized one gets 50 + 351 - 352 + 1.
+         {160, 120, 120}, true},
+        // 350 to fill: 175 twice, so the sized one keeps its 50.
         {"the last column sized takes what the others leave", {{100, 100}, {100, 100}, {100, 50}}, 404, 2,
-         {176, 176, 50}},
-        {"a sized column wider than the grid is cut", {{100, 900}, {100, 100}}, 300, 0, {299, 0}},
+         {175, 175, 50}, true},
+        {"a sized column wider than the grid is cut", {{100, 900}, {100, 100}}, 300, 0, {299, 0}, false},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(DLGridRules::ScaleColumnWidthsKeeping(c.columns, c.clientWidth, true, c.sized), c.expected)
-            << c.name;
+    for (const auto &c : cases) {
+        const QVector<int> widths = DLGridRules::ScaleColumnWidthsKeeping(c.columns, c.clientWidth, true, c.sized);
+        EXPECT_EQ(widths, c.expected) << c.name;
+        if (!c.nextStartKeepsThem)
+            continue;
+        // Stored as they are, the plain scaling of the next start shows them unchanged.
+        QVector<TScaleColumn> stored;
+        for (const int width : widths)
+            stored.append({width, width});
+        EXPECT_EQ(DLGridRules::ScaleColumnWidths(stored, c.clientWidth, true), widths) << c.name;
+    }
 }
 
 TEST(DLGridRules, AdjustedClientHeightKeepsWholeRows)

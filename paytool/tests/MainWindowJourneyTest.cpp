@@ -800,16 +800,8 @@ protected:
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->normalGeometry(), QRect(30, 40, 1111, 707));
         EXPECT_EQ(form->pnlMainFees->width(), panelWidth);
-        // Every column as it was dragged; the last of each grid may lose the
-        // pixel that a drag gives it and the plain scaling at the start does
-        // not (the grids' two scaling rules differ by it).
-        const QList<int> widths = layoutColumnWidths(form);
-        ASSERT_EQ(widths.size(), columnWidths.size());
-        const int lastOfMainList = form->ddgMainFees->ColCount() - 1;
-        for (int index = 0; index < widths.size(); ++index) {
-            const bool last = index == lastOfMainList || index == widths.size() - 1;
-            EXPECT_LE(std::abs(widths[index] - columnWidths[index]), last ? 1 : 0) << "column " << index;
-        }
+        // Every column exactly as it was dragged.
+        EXPECT_EQ(layoutColumnWidths(form), columnWidths);
         // Nothing asks for settings any more.
         EXPECT_TRUE(modalsDuring([] { QTest::qWait(200); }).isEmpty());
         EXPECT_EQ(form->edSender->Text(), Sender);
