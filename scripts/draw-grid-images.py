@@ -26,7 +26,6 @@ GRID_SIZE = 16
 SAMPLES = 4  # supersampling per axis
 
 BORDER = (64, 64, 64)
-BOX_FILL = (255, 255, 255)
 TITLE_FILL = (224, 224, 224)
 CHECK = (24, 24, 24)
 MARK_FILL = (32, 112, 200)
@@ -57,7 +56,10 @@ TICK = ((3.2, 6.6), (5.4, 9.0), (9.8, 3.8))
 
 
 def check_box(fill, checked):
-    """A square box with a one-pixel border, optionally ticked."""
+    """A square box with a one-pixel border, optionally ticked; a fill of
+    None leaves the inside clear. The rows' boxes are clear inside: a grid
+    inverts the picture on its selected row, and an opaque white inside
+    would turn black there and make an empty box look filled."""
     def shade(x, y):
         if x < 1 or y < 1 or x > SIZE - 1 or y > SIZE - 1:
             return BORDER
@@ -140,8 +142,8 @@ def png(rows):
 
 
 PICTURES = {
-    "3_check": check_box(BOX_FILL, True),
-    "3_uncheck": check_box(BOX_FILL, False),
+    "3_check": check_box(None, True),
+    "3_uncheck": check_box(None, False),
     "3_check_title": check_box(TITLE_FILL, True),
     "3_uncheck_title": check_box(TITLE_FILL, False),
     "always_selected": mark(True),

@@ -308,6 +308,21 @@ TEST(InstalledDataTest, GridPicturesLoadAsSmallPngs)
     }
 }
 
+TEST(InstalledDataTest, TheRowsCheckBoxesAreClearInsideSoASelectedRowShowsThemAsTheyAre)
+{
+    // The grid inverts a selected row's picture: only a clear inside keeps
+    // an empty box empty there (an opaque white one turns black).
+    for (const char *name : {"3_check", "3_uncheck"}) {
+        QImage image;
+        ASSERT_TRUE(image.load(programDir() + QStringLiteral("/img/") + QLatin1String(name) + QStringLiteral(".png")));
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        // A corner of the inside, away from the tick.
+        EXPECT_EQ(qAlpha(image.pixel(2, 10)), 0) << name;
+        EXPECT_EQ(qAlpha(image.pixel(10, 10)), 0) << name;
+        EXPECT_EQ(qAlpha(image.pixel(0, 6)), 255) << name << ": the border";
+    }
+}
+
 TEST(InstalledDataTest, GridPicturesAreDistinct)
 {
     QSet<QByteArray> seen;
