@@ -27,6 +27,7 @@ SAMPLES = 4  # supersampling per axis
 
 BORDER = (64, 64, 64)
 TITLE_FILL = (224, 224, 224)
+HALO = (255, 255, 255)
 CHECK = (24, 24, 24)
 MARK_FILL = (32, 112, 200)
 MARK_TICK = (255, 255, 255)
@@ -56,16 +57,32 @@ TICK = ((3.2, 6.6), (5.4, 9.0), (9.8, 3.8))
 
 
 def check_box(fill, checked):
-    """A square box with a one-pixel border, optionally ticked; a fill of
-    None leaves the inside clear. The rows' boxes are clear inside: a grid
-    inverts the picture on its selected row, and an opaque white inside
-    would turn black there and make an empty box look filled."""
+    """A square box with a one-pixel border, optionally ticked."""
     def shade(x, y):
         if x < 1 or y < 1 or x > SIZE - 1 or y > SIZE - 1:
             return BORDER
         if checked and in_tick(x, y, 1.9, TICK):
             return CHECK
         return fill
+    return shade
+
+
+def row_check_box(checked):
+    """The rows' box: clear inside, with a light line inside its border and
+    a light halo round its tick. A grid inverts the picture on its selected
+    row, whose colour may be light or dark: each line is then drawn in both
+    a dark and a light tone, so box and tick show on either, and the clear
+    inside keeps an empty box empty (an opaque white one would turn black)."""
+    def shade(x, y):
+        if x < 1 or y < 1 or x > SIZE - 1 or y > SIZE - 1:
+            return BORDER
+        if checked and in_tick(x, y, 1.9, TICK):
+            return CHECK
+        if x < 2 or y < 2 or x > SIZE - 2 or y > SIZE - 2:
+            return HALO
+        if checked and in_tick(x, y, 3.6, TICK):
+            return HALO
+        return None
     return shade
 
 
@@ -142,8 +159,8 @@ def png(rows):
 
 
 PICTURES = {
-    "3_check": check_box(None, True),
-    "3_uncheck": check_box(None, False),
+    "3_check": row_check_box(True),
+    "3_uncheck": row_check_box(False),
     "3_check_title": check_box(TITLE_FILL, True),
     "3_uncheck_title": check_box(TITLE_FILL, False),
     "always_selected": mark(True),
