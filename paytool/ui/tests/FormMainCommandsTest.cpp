@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "FileUtils.h"
 #include "IniFile.h"
+#include "MainWindowProgram.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
@@ -39,30 +40,14 @@ namespace {
 constexpr int AnswerNo = 1;
 constexpr int AnswerCancel = 2;
 
-// A started payment tool on the program folder of the build, with a sender
-// and one deposit account in its settings.
-class FormMainCommandsTest : public ::testing::Test
+// The started payment tool of the main window's tests.
+class FormMainCommandsTest : public MainWindowProgram
 {
 protected:
-    void SetUp() override
-    {
-        qputenv("BRENVIK_COMMON_APPDATA", TestEnvironment::freshDir(QStringLiteral("appdata")).toLocal8Bit());
-        qputenv("BRENVIK_COMMON_DOCUMENTS", TestEnvironment::freshDir(QStringLiteral("documents")).toLocal8Bit());
-        SetProgramFileNameForTesting(QStringLiteral(BRENVIK_PROGRAM_DIR "/Brenviktool"));
-        PaytoolUnitStart();
-        LoadMessageTexts();
-        MainIniStorage().SenderName = QStringLiteral("Sender Ltd");
-        MainIniStorage().DepAccounts = {QStringLiteral("28000001=First Holder")};
-        Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
-    }
     void TearDown() override
     {
         ShellOpen::setHandler({});
-        Clock::reset();
-        PaytoolUnitEnd();
-        FreeMainIniStorage();
-        SetProgramFileNameForTesting(QString());
-        TestEnvironment::install();
+        MainWindowProgram::TearDown();
     }
 
     // Every target handed to the shell is kept in `opened`; the shell

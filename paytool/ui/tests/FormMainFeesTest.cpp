@@ -9,6 +9,7 @@
 #include "MLTranslate.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
+#include "MainWindowProgram.h"
 #include "MessageTexts.h"
 #include "PaytoolFixtures.h"
 #include "RecordingNotifier.h"
@@ -47,19 +48,12 @@ constexpr int DesignationFee = 3;
 
 // A started payment tool with a one-payment batch open whose online filing
 // fee is selected.
-class FormMainFeesTest : public ::testing::Test
+class FormMainFeesTest : public MainWindowProgram
 {
 protected:
     void SetUp() override
     {
-        qputenv("BRENVIK_COMMON_APPDATA", TestEnvironment::freshDir(QStringLiteral("appdata")).toLocal8Bit());
-        qputenv("BRENVIK_COMMON_DOCUMENTS", TestEnvironment::freshDir(QStringLiteral("documents")).toLocal8Bit());
-        SetProgramFileNameForTesting(QStringLiteral(BRENVIK_PROGRAM_DIR "/Brenviktool"));
-        PaytoolUnitStart();
-        LoadMessageTexts();
-        MainIniStorage().SenderName = QStringLiteral("Sender Ltd");
-        MainIniStorage().DepAccounts = {QStringLiteral("28000001=First Holder")};
-        Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+        MainWindowProgram::SetUp();
         const QString file = TestEnvironment::freshDir(QStringLiteral("batches")) + QStringLiteral("/batch.xml");
         // The batch's lock goes with its document before the window opens it.
         {
@@ -88,11 +82,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        Clock::reset();
-        PaytoolUnitEnd();
-        FreeMainIniStorage();
-        SetProgramFileNameForTesting(QString());
-        TestEnvironment::install();
+        MainWindowProgram::TearDown();
     }
 
     TSyncFeeList &view() const { return form->FeeList().View(); }

@@ -9,6 +9,7 @@
 #include "MLTranslate.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
+#include "MainWindowProgram.h"
 #include "MessageNotifier.h"
 #include "MessageTexts.h"
 #include "ProgramGlobals.h"
@@ -82,33 +83,16 @@ TFeeData *feeWithId(TPayment &payment, const char *id)
     return payment.Fees.FindByFeeId(QString::fromLatin1(id));
 }
 
-// A started payment tool on the program folder of the build, with a sender
-// and one deposit account in its settings.
-class FormMainTest : public ::testing::Test
+// The started payment tool of the main window's tests, with a second
+// deposit account.
+class FormMainTest : public MainWindowProgram
 {
 protected:
     void SetUp() override
     {
-        // Settings and data folders of a user who never ran the program.
-        qputenv("BRENVIK_COMMON_APPDATA", TestEnvironment::freshDir(QStringLiteral("appdata")).toLocal8Bit());
-        qputenv("BRENVIK_COMMON_DOCUMENTS", TestEnvironment::freshDir(QStringLiteral("documents")).toLocal8Bit());
-        SetProgramFileNameForTesting(QStringLiteral(BRENVIK_PROGRAM_DIR "/Brenviktool"));
-        PaytoolUnitStart();
-        LoadMessageTexts();
-        MainIniStorage().SenderName = QStringLiteral("Sender Ltd");
-        MainIniStorage().DepAccounts = {QStringLiteral("28000001=First Holder"),
-                                        QStringLiteral("28000002=Second Holder")};
-        // The template of 1 January 2026 is in force.
-        Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+        MainWindowProgram::SetUp();
+        MainIniStorage().DepAccounts.append(QStringLiteral("28000002=Second Holder"));
         batchDir = TestEnvironment::freshDir(QStringLiteral("batches"));
-    }
-    void TearDown() override
-    {
-        Clock::reset();
-        PaytoolUnitEnd();
-        FreeMainIniStorage();
-        SetProgramFileNameForTesting(QString());
-        TestEnvironment::install();
     }
 
     QString templateFile() const { return ExcludeSlash(MainIniStorage().TemplateDir) + QStringLiteral("/20260101_t.xml"); }
