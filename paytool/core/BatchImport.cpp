@@ -521,7 +521,11 @@ void TBatchImport::AppendCsvFee(const TCSVFeesList &row, const QString &file, in
     }
     if (total != amount.Payable(*factor, Currency()))
         Warn(text("Value of fee-sub-amount x fee-factor not equal to fee-total-amount."), file, line);
-    if (total.IsZero() && trimmedCode != QLatin1String("000"))
+    // The batch keeps the amount per unit and the factor, and reads its
+    // payable amount from them: a zero there would give a batch that does
+    // not open, whatever total the row states.
+    const bool zero = total.IsZero() || amount.Payable(*factor, Currency()).IsZero();
+    if (zero && trimmedCode != QLatin1String("000"))
         throw Exception(formatted("The amount for fee %s is zero. Please change the amount.", trimmedCode));
 
     XmlNodes::AppendTextElement(fee, QStringLiteral("fee-sub-amount"), amount.ToShortText(decimalSeparator()));

@@ -601,6 +601,11 @@ TEST_F(CsvDisketteTest, BadCsvInputsAreReportedWithFileAndLine)
          {QStringLiteral("E|Value of fee-total-amount must be a number.|2")}},
         {"zero amount", header + bytes(QStringLiteral("JQ;%1;;R;O;;002;0;1;0").arg(jq)) + "\r\n", 1,
          QStringLiteral("ERROR: \"The amount for fee 002 is zero. Please change the amount.\" "), {}},
+        // The batch keeps amount and factor: a total beside a factor of 0
+        // would make a batch that refuses to open.
+        {"zero factor", header + bytes(QStringLiteral("JQ;%1;;R;O;;002;1520;0;1520").arg(jq)) + "\r\n", 1,
+         QStringLiteral("ERROR: \"The amount for fee 002 is zero. Please change the amount.\" "),
+         {QStringLiteral("W|Value of fee-sub-amount x fee-factor not equal to fee-total-amount.|2")}},
         {"bad application number", header + bytes(QStringLiteral("JQ;%1;;R;O;;001;137.5;1;137.5").arg(bad)) + "\r\n"
                                        + bytes(good) + "\r\n",
          1, failed, {QStringLiteral("E|%1|2").arg(badMessage)}},
