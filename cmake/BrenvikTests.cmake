@@ -35,3 +35,15 @@ function(brenvik_add_tests name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
+
+# brenvik_add_real_x_tests(<test program>)
+# Runs the "...RealX" suites of a test program once more on the xcb platform
+# under xvfb-run (1280 x 1024), where RealX starts openbox and sends real X
+# input; in the offscreen run those suites skip themselves. Skipped (77)
+# where xvfb-run is missing.
+function(brenvik_add_real_x_tests name)
+  add_test(NAME ${name}_RealX
+           COMMAND sh -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a -s '-screen 0 1280x1024x24' \"$0\" --gtest_filter='*RealX*'"
+                   $<TARGET_FILE:${name}>)
+  set_tests_properties(${name}_RealX PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" SKIP_RETURN_CODE 77 TIMEOUT 900)
+endfunction()

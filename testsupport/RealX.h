@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPoint>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class QWidget;
+
+// Tests of what a user meets through focus, keys, pointer and the window
+// manager run on the xcb platform under a real X server (xvfb-run) with
+// openbox managing the windows, and are driven by real X input events sent
+// through the XTest extension (xdotool). Offscreen events arrive in another
+// order, so they prove nothing of this kind.
+//
+// A test suite of this kind is named "...RealX"; ctest runs those suites of a
+// test program under xvfb-run (brenvik_add_real_x_tests). Every such test
+// starts with REQUIRE_REAL_X(), which skips it on any other platform.
+namespace RealX {
+
+// True when the application runs on the xcb platform and xdotool is there.
+bool Available();
+
+// Starts openbox on this display once per test program (ended at exit) and
+// waits until it manages windows. False when it cannot be started.
+bool StartWindowManager();
+
+// Shows the top-level window `w`, waits until the window manager has mapped
+// it, activates it through the window manager and waits until Qt sees it
+// active and `w` has been painted.
+bool ShowActive(QWidget *w, int timeoutMs = 5000);
+
+// Real key presses: xdotool's key names separated by blanks ("Tab",
+// "shift+Tab", "ctrl+a BackSpace", "Return"), sent to the focused window.
+void Keys(const QString &keys);
+// Types `text` character by character.
+void Type(const QString &text);
+// Moves the pointer onto `pos` of `w` (its centre by default) and clicks.
+void Click(QWidget *w, QPoint pos = QPoint(-1, -1), int button = 1);
+void DoubleClick(QWidget *w, QPoint pos = QPoint(-1, -1));
+// Moves the pointer onto `pos` of `w` (its centre by default).
+void MoveTo(QWidget *w, QPoint pos = QPoint(-1, -1));
+
+// Processes events until `condition` holds or `timeoutMs` passed.
+bool WaitFor(const std::function<bool()> &condition, int timeoutMs = 3000);
+// Processes events for `ms` milliseconds, so that what X delivers arrives.
+void Settle(int ms = 150);
+
+// The 32-bit values of the property `atom` of the X window of `w`'s window
+// (empty when it is not set), e.g. "_MOTIF_WM_HINTS" or "_NET_WM_WINDOW_TYPE".
+QVector<quint32> WindowProperty32(const QWidget *w, const char *atom);
+// The name of an X atom, e.g. of a window type read by WindowProperty32.
+QByteArray AtomName(quint32 atom);
+// Sends WM_DELETE_WINDOW to `w`'s window, as a window manager does when the
+// title bar's close button is pressed or Alt+F4 is chosen.
+void SendDeleteWindow(const QWidget *w);
+
+} // namespace RealX
+
+// Skips the calling test unless it runs under a real X server.
+#define REQUIRE_REAL_X()                                                                            \
+    do {                                                                                            \
+        if (!RealX::Available() || !RealX::StartWindowManager())                                    \
+            GTEST_SKIP() << "needs the xcb platform, xdotool and openbox (run under xvfb-run)";     \
+    } while (false)
