@@ -41,9 +41,17 @@ endfunction()
 # under xvfb-run (1280 x 1024), where RealX starts openbox and sends real X
 # input; in the offscreen run those suites skip themselves. Skipped (77)
 # where xvfb-run is missing.
+# Each program starts its search for a free display number elsewhere, so that
+# runs started together by ctest --parallel do not race for the same one.
 function(brenvik_add_real_x_tests name)
+  get_property(display GLOBAL PROPERTY BRENVIK_REAL_X_DISPLAY)
+  if(NOT display)
+    set(display 120)
+  endif()
+  math(EXPR next "${display} + 10")
+  set_property(GLOBAL PROPERTY BRENVIK_REAL_X_DISPLAY ${next})
   add_test(NAME ${name}_RealX
-           COMMAND sh -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a -s '-screen 0 1280x1024x24' \"$0\" --gtest_filter='*RealX*'"
+           COMMAND sh -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a -n ${display} -s '-screen 0 1280x1024x24' \"$0\" --gtest_filter='*RealX*'"
                    $<TARGET_FILE:${name}>)
   set_tests_properties(${name}_RealX PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" SKIP_RETURN_CODE 77 TIMEOUT 900)
 endfunction()
