@@ -181,6 +181,9 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 close_and_wait "$main" "$tool" brenviktool
+# Started through the link, it took the installed folder as its own.
+grep -qF "DTDDir=$program_dir/dtd" "$work/appdata/Brenvik Tool/config/Brenviktool.ini" \
+    || fail "the user's settings do not point at the installed program folder $program_dir"
 
 # The update client in its folder, over the item list a check left there.
 cp "$source_dir/liveupdate/tests/offered_item.xml" "$program_dir/server.xml"
