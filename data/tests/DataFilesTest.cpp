@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -544,4 +547,36 @@ TEST(InstalledDataTest, ProgramIconIsWhatTheScriptDrawsInEveryThemeSize)
     const ToolResult wellFormed =
         runTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), installedSvg.fileName()});
     EXPECT_EQ(wellFormed.exitCode, 0) << wellFormed.output.toStdString();
+}
+
+TEST(InstalledDataTest, ScalableIconIsThePictureOfThePngs)
+{
+    // librsvg (what a desktop draws the SVG with) renders the scalable icon in
+    // every size; it differs from our PNGs only in how the edges are smoothed.
+    const QString out = TestEnvironment::freshDir(QStringLiteral("scalable-icon"));
+    const QString installedDir = programDir() + QStringLiteral("/icons/");
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const QString rendered = out + QStringLiteral("/%1.png").arg(size);
+        const ToolResult result = runTool(QStringLiteral("rsvg-convert"),
+                                          {QStringLiteral("-w"), QString::number(size), QStringLiteral("-h"),
+                                           QString::number(size), QStringLiteral("-o"), rendered,
+                                           installedDir + QStringLiteral("brenviktool.svg")});
+        ASSERT_TRUE(result.started);
+        ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+        // Premultiplied, so that a nearly clear edge pixel counts by what it shows.
+        const QImage svg = QImage(rendered).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage png = QImage(installedDir + QStringLiteral("brenviktool-%1.png").arg(size))
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(svg.size(), png.size()) << size;
+        int worst = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const QRgb a = svg.pixel(x, y);
+                const QRgb b = png.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        }
+        EXPECT_LE(worst, 48) << size << ": the SVG and the PNG differ in more than their edges";
+    }
 }
