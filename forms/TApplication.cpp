@@ -1,6 +1,8 @@
 #include "TApplication.h"
 
 #include "EventGuard.h"
+#include "KnownFolders.h"
+#include "Paths.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -27,6 +29,16 @@ QFont ApplicationFont()
     }
     font.setPixelSize(ApplicationFontPixels);
     return font;
+}
+
+QIcon ApplicationIcon()
+{
+    const QString folder = Paths::join(KnownFolders::programFolder(), QStringLiteral("icons"));
+    QIcon icon;
+    // A file that is missing or unreadable adds no size.
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(Paths::join(folder, QStringLiteral("brenviktool-%1.png").arg(size)));
+    return icon;
 }
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)

@@ -2,10 +2,15 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 
 // The font every window is drawn in: Liberation Sans (the width of Arial) at
 // 11 pixels, 8 point at 96 dpi; the system sans-serif where it is missing.
 QFont ApplicationFont();
+
+// The programs' icon in every size drawn, from icons/ in the program folder:
+// the window icon of both programs. Empty where the folder has none.
+QIcon ApplicationIcon();
 
 // The application object of both programs and the widget tests: the Fusion
 // style and ApplicationFont for every window, and whatever exception an event

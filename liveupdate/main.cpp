@@ -66,6 +66,7 @@ int main(int argc, char **argv)
         return 2;
     }
     TApplication app(argc, argv);
+    QApplication::setWindowIcon(ApplicationIcon());
     // Every message box of the program opens the message dialog.
     InstallMessageFormPresenter();
     const QStringList arguments = ClientArguments();

@@ -1,10 +1,13 @@
 // The installed data files checked against real peers: every DTD with xmllint
 // (a sample it must accept and samples it must refuse for a stated reason), the
 // shipped templates and filters, the print stylesheet with its language files
-// and image, the grid pictures and the manuals, all read from the program
-// folder where the build puts them beside the programs.
+// and image, the grid pictures, the programs' icon and the manuals, all read
+// from the program folder where the build puts them beside the programs.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <QDir>
 #include <QFile>
@@ -513,5 +516,67 @@ TEST(InstalledDataTest, HeaderPicturesAreWhatTheScriptDrawsAndFitTheirWindows)
         const QImage installed(programDir() + QStringLiteral("/img/") + QLatin1String(picture.name));
         EXPECT_EQ(installed.size(), picture.size) << picture.name;
         EXPECT_EQ(drawn, installed) << picture.name << " is stale: run the script";
+    }
+}
+
+TEST(InstalledDataTest, ProgramIconIsWhatTheScriptDrawsInEveryThemeSize)
+{
+    const QString out = TestEnvironment::freshDir(QStringLiteral("program-icon"));
+    const ToolResult result =
+        runTool(QStringLiteral("python3"), {QStringLiteral(BRENVIK_SOURCE_DIR "/scripts/draw-app-icon.py"), out});
+    ASSERT_TRUE(result.started);
+    ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+    const QString installedDir = programDir() + QStringLiteral("/icons/");
+    // The sizes of the hicolor theme; beside the programs they are the window icon.
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const QString name = QStringLiteral("brenviktool-%1.png").arg(size);
+        const QImage installed(installedDir + name);
+        ASSERT_EQ(installed.size(), QSize(size, size)) << name.toStdString();
+        EXPECT_TRUE(installed.hasAlphaChannel()) << size;
+        // Clear outside the tile's rounded corner, opaque inside it.
+        EXPECT_EQ(qAlpha(installed.pixel(0, 0)), 0) << size;
+        EXPECT_EQ(qAlpha(installed.pixel(size / 2, size / 2)), 255) << size;
+        EXPECT_EQ(QImage(out + QLatin1Char('/') + name), installed)
+            << name.toStdString() << " is stale: run the script";
+    }
+    QFile drawnSvg(out + QStringLiteral("/brenviktool.svg"));
+    QFile installedSvg(installedDir + QStringLiteral("brenviktool.svg"));
+    ASSERT_TRUE(drawnSvg.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(installedSvg.open(QIODevice::ReadOnly));
+    EXPECT_EQ(drawnSvg.readAll(), installedSvg.readAll()) << "brenviktool.svg is stale: run the script";
+    const ToolResult wellFormed =
+        runTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), installedSvg.fileName()});
+    EXPECT_EQ(wellFormed.exitCode, 0) << wellFormed.output.toStdString();
+}
+
+TEST(InstalledDataTest, ScalableIconIsThePictureOfThePngs)
+{
+    // librsvg (what a desktop draws the SVG with) renders the scalable icon in
+    // every size; it differs from our PNGs only in how the edges are smoothed.
+    const QString out = TestEnvironment::freshDir(QStringLiteral("scalable-icon"));
+    const QString installedDir = programDir() + QStringLiteral("/icons/");
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const QString rendered = out + QStringLiteral("/%1.png").arg(size);
+        const ToolResult result = runTool(QStringLiteral("rsvg-convert"),
+                                          {QStringLiteral("-w"), QString::number(size), QStringLiteral("-h"),
+                                           QString::number(size), QStringLiteral("-o"), rendered,
+                                           installedDir + QStringLiteral("brenviktool.svg")});
+        ASSERT_TRUE(result.started);
+        ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+        // Premultiplied, so that a nearly clear edge pixel counts by what it shows.
+        const QImage svg = QImage(rendered).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage png = QImage(installedDir + QStringLiteral("brenviktool-%1.png").arg(size))
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(svg.size(), png.size()) << size;
+        int worst = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const QRgb a = svg.pixel(x, y);
+                const QRgb b = png.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        }
+        EXPECT_LE(worst, 48) << size << ": the SVG and the PNG differ in more than their edges";
     }
 }

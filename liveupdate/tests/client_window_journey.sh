@@ -28,18 +28,7 @@ chmod 700 "$work/runtime"
 cp "$program_dir/LUBrenviktool" "$program_dir/LUBrenviktool.ini" "$program_dir/LUBrenviktool.lgf" "$work/prog/"
 
 # The item list a check leaves beside the program: one maintenance update.
-cat > "$work/prog/server.xml" <<'XML'
-<?xml version="1.0"?>
-<software-update-item version="2">
-  <installations/>
-  <patches/>
-  <maintenance-data-updates>
-    <maintenance-data-update id="JQFEES0006" url="http://127.0.0.1:1/JQFEES0006.p7s" fileSize="10"
-        fileDate="1479295488" crDate="45292" colDate="45293" effDate="45300"
-        descEn="Fee amounts of 2024" descDe="Gebührenbeträge 2024" descFr="Montants des taxes 2024"/>
-  </maintenance-data-updates>
-</software-update-item>
-XML
+cp "$(dirname "$0")/offered_item.xml" "$work/prog/server.xml"
 
 export BRENVIK_COMMON_APPDATA="$work/appdata"
 export BRENVIK_MESSAGE_TRANSCRIPT=1
