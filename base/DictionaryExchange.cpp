@@ -1,6 +1,7 @@
 #include "DictionaryExchange.h"
 
 #include "DictionaryFile.h"
+#include "FileReplacement.h"
 #include "ItemSession.h"
 #include "LangException.h"
 #include "MessageNotifier.h"
@@ -8,7 +9,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -30,15 +30,15 @@ bool writeLines(const QString &fileName, const QStringList &lines)
             return false;
         }
     }
-    QSaveFile file(fileName);
+    TFileReplacement file(fileName);
     // Windows-1252 as the older programs wrote, unless a character does not
     // fit: then UTF-8 with its byte-order mark, which the import recognises.
     const QString text = lines.join(QStringLiteral("\r\n")) + (lines.isEmpty() ? QString() : QStringLiteral("\r\n"));
     QByteArray bytes = Windows1252::encode(text);
     if (Windows1252::decode(bytes) != text)
         bytes = kUtf8Mark + text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        showError(QStringLiteral("Cannot write the file %1: %2").arg(fileName, file.errorString()));
+    if (!file.Commit(bytes)) {
+        showError(QStringLiteral("Cannot write the file %1: %2").arg(fileName, file.ErrorString()));
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "DictionaryFile.h"
+#include "FileReplacement.h"
 #include "FileUtils.h"
 
 #include "ItemSession.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -315,7 +315,9 @@ QString TDictionaryFile::BackupName(const QString &path)
 
 bool TDictionaryFile::Write(const TItemSession &session, const QString &fileName, bool wide, QString &error)
 {
-    const QString path = hasFolder(fileName) ? fileName : Paths::join(KnownFolders::programFolder(), fileName);
+    TFileReplacement replacement(hasFolder(fileName) ? fileName
+                                                     : Paths::join(KnownFolders::programFolder(), fileName));
+    const QString &path = replacement.Target();
     const QByteArray bytes = Serialize(session, wide);
     if (QFileInfo(path).isFile()) {
         // The backup is a copy, so the dictionary stays at its name until the
@@ -327,9 +329,8 @@ bool TDictionaryFile::Write(const TItemSession &session, const QString &fileName
             return false;
         }
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error = QStringLiteral("Cannot write the file %1: %2").arg(path, file.errorString());
+    if (!replacement.Commit(bytes)) {
+        error = QStringLiteral("Cannot write the file %1: %2").arg(path, replacement.ErrorString());
         return false;
     }
     return true;

@@ -1,11 +1,11 @@
 #include "FileUtils.h"
 
+#include "FileReplacement.h"
 #include "KnownFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -84,19 +84,8 @@ bool CopyFileOverwrite(const QString &source, const QString &dest)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(dest);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    while (!in.atEnd()) {
-        const QByteArray block = in.read(64 * 1024);
-        if (block.isEmpty() && in.error() != QFileDevice::NoError)
-            return false;
-        if (out.write(block) != block.size())
-            return false;
-    }
-    if (in.error() != QFileDevice::NoError)
-        return false;
-    return out.commit();
+    const QByteArray content = in.readAll();
+    return in.error() == QFileDevice::NoError && TFileReplacement(dest).Commit(content);
 }
 
 bool DeleteDirTree(const QString &dir, bool removeDir)

@@ -15,8 +15,9 @@ QString IncludeSlash(const QString &path);
 // True for an existing folder, or a symbolic link to one.
 bool IsDirectory(const QString &path);
 
-// Copies one file, replacing an existing `dest` atomically; true on success.
-// A failed copy leaves an existing `dest` whole.
+// Copies one file, replacing an existing `dest` atomically (TFileReplacement:
+// through a symbolic link to its target); true on success. A failed copy
+// leaves an existing `dest` whole.
 bool CopyFileOverwrite(const QString &source, const QString &dest);
 
 // Deletes every file of the tree below `dir`; with `removeDir` the emptied

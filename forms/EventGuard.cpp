@@ -1,6 +1,7 @@
 #include "EventGuard.h"
 
 #include "ApplicationLogger.h"
+#include "ExceptionText.h"
 #include "Exceptions.h"
 #include "MessageNotifier.h"
 
@@ -23,10 +24,8 @@ void ShowEventException(const std::exception_ptr &error)
         std::rethrow_exception(error);
     } catch (const EAbort &) {
         // The silent abort ends the operation and nothing else.
-    } catch (const Exception &e) {
-        Show(e.Message());
     } catch (const std::exception &e) {
-        Show(QString::fromLocal8Bit(e.what()));
+        Show(ExceptionText(e));
     } catch (...) {
         Show(QStringLiteral("Unknown error"));
     }

@@ -10,8 +10,9 @@
 // (a silent abort shows nothing), and the window goes on working.
 
 // Shows the message of the exception `error` holds, as the class library's
-// application does for an exception nobody caught: EAbort silently, our
-// Exception by its message, any other by its what() text.
+// application does for an exception nobody caught: EAbort silently, any
+// other by its ExceptionText (a standard library exception by a translated
+// text, never its raw what()).
 void ShowEventException(const std::exception_ptr &error);
 
 // Calls `handler(args...)` when it is set. Answers false when the handler is

@@ -47,6 +47,14 @@ const bool environmentReady = [] {
 
 } // namespace
 
+// Qt keeps the default collator of a thread (QString::localeAwareCompare, the
+// comparison of filter names) in storage that it never frees for the main
+// thread: not a leak of ours.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:QCollator::defaultCompare\n";
+}
+
 namespace FuzzSupport {
 
 QString Folder()

@@ -1,10 +1,10 @@
 #include "IniDocument.h"
 
 #include "EIniFileError.h"
+#include "FileReplacement.h"
 #include "Windows1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -90,8 +90,7 @@ void TIniDocument::Save(const QString &fileName) const
         bytes += line.toUtf8();
         bytes += "\r\n";
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!TFileReplacement(fileName).Commit(bytes))
         throw EIniFileError(QStringLiteral("Unable to write to %1").arg(fileName));
 }
 

@@ -21,8 +21,8 @@ public:
     // so that a write never replaces keys it could not see.
     static TIniDocument LoadForUpdate(const QString &fileName);
 
-    // Writes the document to `fileName` atomically (temporary file in the same
-    // folder, renamed over the old one), UTF-8 with CR LF line ends.
+    // Writes the document to `fileName` atomically (TFileReplacement: through
+    // a symbolic link to its target), UTF-8 with CR LF line ends.
     // Raises EIniFileError when that fails; the old file then stays whole.
     void Save(const QString &fileName) const;
 

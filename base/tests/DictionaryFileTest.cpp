@@ -521,3 +521,27 @@ TEST(DictionaryFile, FailedSaveLeavesTheOldFileWhole)
     EXPECT_TRUE(notifier.shown[0].text.contains(QStringLiteral("Brenviktool.~lgf")));
     EXPECT_EQ(notifier.shown[0].buttons, QStringList {QStringLiteral("OK")});
 }
+
+// The dictionary through a symbolic link into another folder: the target is
+// replaced, its backup kept beside it, and a temporary file that a killed
+// save left there is removed.
+TEST(DictionaryFile, SavingThroughALinkWritesItsTargetAndRemovesStaleTemporaries)
+{
+    const QString real = TestEnvironment::freshDir(QStringLiteral("dictionary-real"));
+    const QString links = TestEnvironment::freshDir(QStringLiteral("dictionary-links"));
+    auto session = TDictionaryBuilder::FromText(fixtureList());
+    ASSERT_TRUE(session->SaveToFile(real + QStringLiteral("/Brenviktool.lgf")));
+    const QByteArray first = readBytes(real + QStringLiteral("/Brenviktool.lgf"));
+    const QString link = links + QStringLiteral("/Brenviktool.lgf");
+    ASSERT_TRUE(QFile::link(real + QStringLiteral("/Brenviktool.lgf"), link));
+    writeBytes(real + QStringLiteral("/.Brenviktool.lgf.brenvik-save-k1LlEd"), QByteArray("left by a kill"));
+
+    session->AddItem({QStringLiteral("SRC.New"), QStringLiteral("New"), QString(), QString(), QString()});
+    ASSERT_TRUE(session->SaveToFile(link));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_NE(readBytes(real + QStringLiteral("/Brenviktool.lgf")), first);
+    EXPECT_EQ(readBytes(real + QStringLiteral("/Brenviktool.~lgf")), first);
+    EXPECT_EQ(QDir(real).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"Brenviktool.lgf", "Brenviktool.~lgf"}));
+    EXPECT_EQ(QDir(links).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"Brenviktool.lgf"});
+}

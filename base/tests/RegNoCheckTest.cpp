@@ -32,6 +32,8 @@ TEST(RegNoCheck, CheckRegNoCaseTable)
         {M::rnmNone, "1.2.8", false},
         {M::rnmNone, "1.8", true},
         {M::rnmNone, "0.0", true},
+        {M::rnmNone, "00000005.9", true}, // 5 doubled is 10, digit sum 1
+        {M::rnmNone, "00000005.0", false},
         {M::rnmNone, "12345678.", false},
         {M::rnmNone, "12345678.X", false},
         {M::rnmNone, "1234a678.2", false},

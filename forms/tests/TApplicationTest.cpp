@@ -1,7 +1,9 @@
 #include "TApplication.h"
 
+#include "AvailableLanguageList.h"
 #include "EventGuard.h"
 #include "Exceptions.h"
+#include "MLTranslate.h"
 #include "RecordingNotifier.h"
 
 #include <QApplication>
@@ -16,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <stdexcept>
+#include <system_error>
 
 namespace {
 
@@ -71,7 +75,8 @@ TEST(TApplicationTest, AnExceptionLeftByAHandlerIsShownAndTheLoopGoesOn)
     QCoreApplication::processEvents();
     EXPECT_TRUE(later);
     ASSERT_EQ(notifier.shown.size(), 2);
-    EXPECT_EQ(notifier.shown[1].text, QStringLiteral("disk full"));
+    EXPECT_EQ(notifier.shown[1].text, QStringLiteral("The operation was ended by an unexpected error."))
+        << "the standard library's text is not for the user";
 }
 
 TEST(TApplicationTest, SilentAbortShowsNothing)
@@ -96,6 +101,48 @@ TEST(EventGuardTest, CallEventAnswersWhetherTheHandlerRanToItsEnd)
     handler = [](int &) { throw Exception(QStringLiteral("No template for this date.")); };
     EXPECT_FALSE(CallEvent(handler, value));
     EXPECT_EQ(notifier.texts(), QStringList{QStringLiteral("No template for this date.")});
+}
+
+// The standard library's exceptions carry texts for developers: the user
+// reads a translated text; our own error classes keep their messages, also
+// those derived from the standard classes.
+TEST(EventGuardTest, StandardExceptionsShowATranslatedTextNeverTheirOwn)
+{
+    class TOwnError : public std::runtime_error
+    {
+    public:
+        TOwnError() : std::runtime_error("Unable to write to settings.ini") {}
+    };
+    const std::pair<std::function<void()>, QString> cases[] = {
+        {[] { throw std::bad_alloc(); }, QStringLiteral("There was not enough memory to complete the operation.")},
+        {[] { throw std::bad_array_new_length(); },
+         QStringLiteral("There was not enough memory to complete the operation.")},
+        {[] { throw std::length_error("basic_string::_M_create"); },
+         QStringLiteral("The operation was ended by an unexpected error.")},
+        {[] { throw std::out_of_range("vector::_M_range_check"); },
+         QStringLiteral("The operation was ended by an unexpected error.")},
+        {[] { throw std::system_error(std::make_error_code(std::errc::io_error)); },
+         QStringLiteral("The operation was ended by an unexpected error.")},
+        {[] { throw TOwnError(); }, QStringLiteral("Unable to write to settings.ini")},
+        {[] { throw Exception(QStringLiteral("No template for this date.")); },
+         QStringLiteral("No template for this date.")},
+    };
+    for (const auto &[thrower, text] : cases) {
+        RecordingNotifier notifier;
+        EXPECT_FALSE(CallEvent(thrower));
+        EXPECT_EQ(notifier.texts(), QStringList{text});
+    }
+
+    // In German, from the program's dictionary.
+    MLCurrentLanguage = LangGerman;
+    MLStart();
+    ASSERT_NE(MLLoadDictionary(QStringLiteral(BRENVIK_PROGRAM_DIR "/Brenviktool.lgf")), nullptr);
+    RecordingNotifier notifier;
+    CallEvent(std::function<void()>([] { throw std::bad_alloc(); }));
+    CallEvent(std::function<void()>([] { throw std::logic_error("internal"); }));
+    MLStop();
+    EXPECT_EQ(notifier.texts(), QStringList({"Es war nicht genügend Speicher vorhanden, um den Vorgang abzuschließen.",
+                                             "Der Vorgang wurde durch einen unerwarteten Fehler beendet."}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Applicability.h"
 #include "ClientGlobals.h"
 #include "CryptoLibrary.h"
+#include "ExceptionText.h"
 #include "ItemStatuses.h"
 #include "LUConst.h"
 #include "MessageNotifier.h"
@@ -173,7 +174,7 @@ void TLiveUpdate::CheckForUpdates()
             WriteStatusFile(ServerTxtFile, QStringLiteral("OK") + kLineBreak + csMsgNewUpdatesFound);
         }
     } catch (const std::exception &error) {
-        ReportError(QString::fromUtf8(error.what()));
+        ReportError(ExceptionText(error));
     } catch (...) {
         ReportError(csERROR_AT_PARSING);
     }

@@ -2,6 +2,7 @@
 
 #include "ClientGlobals.h"
 #include "ClientStartup.h"
+#include "ExceptionText.h"
 #include "FlagScope.h"
 #include "LUConst.h"
 #include "LiveUpdate.h"
@@ -294,7 +295,7 @@ void TFormClientMain::FormCreate()
             ShowItems(csAll);
     } catch (const std::exception &error) {
         grdNewPackages->SetRowCount(2);
-        Engine->ReportError(QString::fromUtf8(error.what()));
+        Engine->ReportError(ExceptionText(error));
     }
 }
 

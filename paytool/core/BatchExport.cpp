@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "DisketteLines.h"
 #include "EFOpenError.h"
+#include "ExceptionText.h"
 #include "Exceptions.h"
 #include "ImportLogLines.h"
 #include "MainDocument.h"
@@ -156,7 +157,7 @@ int ExportCsv(const TMainDocument &document, const QString &fileName, QString &m
     } catch (const Exception &error) {
         message = ImportFailureText(error.Message());
     } catch (const std::exception &error) {
-        message = ImportFailureText(QString::fromLocal8Bit(error.what()));
+        message = ImportFailureText(ExceptionText(error));
     }
     return 1;
 }

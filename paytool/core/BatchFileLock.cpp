@@ -1,9 +1,9 @@
 #include "BatchFileLock.h"
 
 #include "EFOpenError.h"
+#include "FileReplacement.h"
 #include "MessageTexts.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -43,59 +43,23 @@ int openLocked(const QByteArray &fileName)
     return fd;
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return ::fsync(fd) == 0;
-}
-
-// Our temporary files: "." + the target's name + this marker + six
-// characters. Each is flocked from its creation until it is renamed or
-// removed, so one that nobody holds was left by a copy that was killed.
-const QString TemporaryMarker = QStringLiteral(".brenvik-save-");
-
-void removeStaleTemporaries(const QString &folder)
-{
-    const QStringList names = QDir(folder).entryList({QStringLiteral(".*") + TemporaryMarker + QStringLiteral("??????")},
-                                                     QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
-        const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat status {};
-        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid()
-            && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(path.constData());
-        ::close(fd);
-    }
-}
-
-// Removes the temporary file and closes what is open, unless released.
-class TPendingReplacement
+// Closes a descriptor at the end of a scope.
+class TDescriptor
 {
 public:
-    ~TPendingReplacement()
+    explicit TDescriptor(int fd) : m_fd(fd) {}
+    ~TDescriptor()
     {
-        if (tempFd >= 0)
-            ::close(tempFd);
-        if (!tempPath.isEmpty())
-            ::unlink(tempPath.constData());
-        if (targetFd >= 0)
-            ::close(targetFd);
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
+    TDescriptor(const TDescriptor &) = delete;
+    TDescriptor &operator=(const TDescriptor &) = delete;
 
-    QByteArray tempPath;
-    int tempFd = -1;
-    int targetFd = -1;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
 };
 
 } // namespace
@@ -108,10 +72,15 @@ TBatchFileLock::~TBatchFileLock()
 void TBatchFileLock::Acquire(const QString &fileName)
 {
     Release();
-    const int fd = openLocked(QFile::encodeName(fileName));
+    // The lock, and every later save under this name, is on the file a
+    // symbolic link points to now.
+    const QString target = TFileReplacement::WriteTarget(fileName);
+    const int fd = openLocked(QFile::encodeName(target));
     if (fd < 0)
         raiseOpenError(fileName, errno);
     m_fd = fd;
+    m_name = fileName;
+    m_target = target;
 }
 
 void TBatchFileLock::Release()
@@ -131,47 +100,21 @@ bool TBatchFileLock::Holds(const QString &path) const
 
 void TBatchFileLock::ReplaceFile(const QString &target, const QByteArray &bytes, bool holdTarget)
 {
-    const QByteArray targetPath = QFile::encodeName(target);
-    const QFileInfo info(target);
-    TPendingReplacement pending;
-
-    struct stat existing {};
-    const bool exists = ::stat(targetPath.constData(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
-        throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(target, systemError(EISDIR)));
+    TFileReplacement replacement(IsHeld() && target == m_name ? m_target : target);
+    const QString &path = replacement.Target();
     // Another copy's batch is never written over; our own stays held.
-    const bool ownTarget = exists && Holds(target);
-    if (exists && !ownTarget) {
-        pending.targetFd = openLocked(targetPath);
-        if (pending.targetFd < 0)
-            throw EFOpenError(LockedFileMessage(target));
-    }
-
-    removeStaleTemporaries(info.absolutePath());
-    QByteArray pattern = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                                           + TemporaryMarker + QStringLiteral("XXXXXX"));
-    pending.tempFd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (pending.tempFd < 0)
-        throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(target, systemError(errno)));
-    pending.tempPath = pattern;
-    if (::flock(pending.tempFd, LOCK_EX | LOCK_NB) != 0)
-        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(target, systemError(errno)));
-
-    mode_t mode = existing.st_mode & 07777;
-    if (!exists) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (!writeAll(pending.tempFd, bytes) || ::fchmod(pending.tempFd, mode) != 0
-        || ::rename(pending.tempPath.constData(), targetPath.constData()) != 0)
-        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(target, systemError(errno)));
-    pending.tempPath.clear();
-
+    const bool ownTarget = Holds(path);
+    const bool othersTarget = !ownTarget && QFileInfo(path).isFile();
+    const TDescriptor othersLock(othersTarget ? openLocked(QFile::encodeName(path)) : -1);
+    if (othersTarget && othersLock.Get() < 0)
+        throw EFOpenError(LockedFileMessage(target));
+    if (!replacement.Commit(bytes))
+        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(target, replacement.ErrorString()));
     if (holdTarget || ownTarget) {
         Release();
-        m_fd = pending.tempFd;
-        pending.tempFd = -1;
+        m_fd = replacement.TakeDescriptor();
+        m_name = target;
+        m_target = path;
     }
 }
 

@@ -16,8 +16,10 @@ public:
     TBatchFileLock(const TBatchFileLock &) = delete;
     TBatchFileLock &operator=(const TBatchFileLock &) = delete;
 
-    // Holds `fileName` (any earlier lock is released first). Raises
-    // EFOpenError when it cannot be opened for writing or another holds it.
+    // Holds `fileName` (any earlier lock is released first); a symbolic
+    // link is followed once, here: the lock and every later save under the
+    // same name are on the link's target. Raises EFOpenError when it cannot
+    // be opened for writing or another holds it.
     void Acquire(const QString &fileName);
     void Release();
     bool IsHeld() const { return m_fd >= 0; }
@@ -31,19 +33,25 @@ public:
     // holds is refused with EFOpenError carrying LockedFileMessage; any other
     // failure raises Exception.
     // On failure the old target is untouched. Temporary files that a killed
-    // copy left in the folder are removed first.
+    // copy left in the folder are removed first. A target named through a
+    // symbolic link is written as TFileReplacement does: the link's target
+    // is replaced (the one this lock holds when `target` is the name it was
+    // taken under) and the link stays.
     void ReplaceFile(const QString &target, const QByteArray &bytes, bool holdTarget);
 
 private:
     bool Holds(const QString &path) const;
 
     int m_fd = -1;
+    // The name the lock was taken under and the file it resolved to.
+    QString m_name;
+    QString m_target;
 };
 
 // "File "<fileName>" is locked for editing by another user.", translated.
 QString LockedFileMessage(const QString &fileName);
 
 // Writes every user file that is not the open batch (exports, import
-// results, templates) as ReplaceFile does without holding it: a file that
+// results, templates, filters) as ReplaceFile does without holding it: a file that
 // another program holds is refused with EFOpenError and left as it was.
 void WriteUserFile(const QString &fileName, const QByteArray &bytes);

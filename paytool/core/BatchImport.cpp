@@ -4,6 +4,7 @@
 #include "BatchFileLock.h"
 #include "EImportError.h"
 #include "EXMLCreateError.h"
+#include "ExceptionText.h"
 #include "Exceptions.h"
 #include "ImportLogLines.h"
 #include "MainDocument.h"
@@ -330,7 +331,7 @@ int TBatchImport::Import(const QString &detailFile, const QString &resultFile, c
         message = ImportFailureText(error.Message());
         Log(message);
     } catch (const std::exception &error) {
-        message = ImportFailureText(QString::fromLocal8Bit(error.what()));
+        message = ImportFailureText(ExceptionText(error));
         Log(message);
     }
     m_xml.reset();

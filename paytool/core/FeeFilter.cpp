@@ -2,6 +2,7 @@
 
 #include "ApplicationTitle.h"
 #include "AvailableLanguageList.h"
+#include "BatchFileLock.h"
 #include "Exceptions.h"
 #include "MLTranslate.h"
 #include "MainIniStorage.h"
@@ -55,11 +56,16 @@ void TFilterInfo::SetCodes(const QStringList &codes)
         if (place == m_codes.end() || AnsiCompareText(*place, entry) != 0)
             m_codes.insert(place, entry);
     }
-    // A fee ID listed twice counts with the mark of its first entry.
     AlwaysSelected = std::any_of(m_codes.cbegin(), m_codes.cend(), [this](const QString &entry) {
-        const int first = IndexOfCode(entry.section(NameValueSeparator, 0, 0));
-        return first >= 0 && CodeMark(first) == 1;
+        return IsAlwaysSelected(entry.section(NameValueSeparator, 0, 0));
     });
+}
+
+bool TFilterInfo::IsAlwaysSelected(const QString &feeId) const
+{
+    // A fee ID listed twice counts with the mark of its first entry.
+    const int first = IndexOfCode(feeId);
+    return first >= 0 && CodeMark(first) == 1;
 }
 
 int TFilterInfo::IndexOfCode(const QString &feeId) const
@@ -159,9 +165,11 @@ void AppendFilter(xmlNodePtr root, const TFilterInfo &filter)
     XmlNodes::SetAttribute(element, NameAttribute, filter.Name);
     for (int index = 0; index < filter.Codes().size(); ++index) {
         xmlNodePtr code = XmlNodes::AppendTextElement(element, CodeElement, filter.CodeName(index));
+        // The mark as reading understood it ("01", " 1", the first of two
+        // entries), so that the file reads back the same.
         XmlNodes::SetAttribute(code, AlwaysSelectedAttribute,
-                               filter.CodeValue(index) == QLatin1String("1") ? QStringLiteral("1")
-                                                                             : QStringLiteral("0"));
+                               filter.IsAlwaysSelected(filter.CodeName(index)) ? QStringLiteral("1")
+                                                                               : QStringLiteral("0"));
     }
 }
 
@@ -240,7 +248,7 @@ bool TFilter::SaveFilters(TFilterInfoList *list)
         xmlNodePtr root = XmlNodes::RootElement(xml.Document());
         for (const auto &filter : *list)
             AppendFilter(root, *filter);
-        xml.SaveXmlFile(fileName);
+        WriteUserFile(fileName, xml.XmlText());
         return true;
     } catch (const Exception &error) {
         ShowPlainMessage(error.Message());

@@ -30,6 +30,10 @@ public:
     QString CodeValue(int index) const;
     // The mark of entry `index` as an integer, 0 when it is no number.
     int CodeMark(int index) const;
+    // Whether the filter marks `feeId` as always selected: the mark of its
+    // first entry (IndexOfCode) is 1. The one rule by which marks are read
+    // and written.
+    bool IsAlwaysSelected(const QString &feeId) const;
 
     // Identifies the filter for the whole run.
     const int Id;

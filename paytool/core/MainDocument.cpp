@@ -4,6 +4,7 @@
 #include "ApplicationTitle.h"
 #include "EFOpenError.h"
 #include "EListError.h"
+#include "ExceptionText.h"
 #include "Exceptions.h"
 #include "FileSha1.h"
 #include "MainIniStorage.h"
@@ -18,6 +19,10 @@
 #include "XmlValueReaders.h"
 
 #include <QFileInfo>
+
+#include <new>
+
+#include <malloc.h>
 
 namespace {
 
@@ -120,7 +125,18 @@ void selectStates(TPayment &payment, const QStringList &codes)
     }
 }
 
+int &failingPayment()
+{
+    static int payment = 0;
+    return payment;
+}
+
 } // namespace
+
+void SetPaymentAllocationFailureForTesting(int payment)
+{
+    failingPayment() = payment;
+}
 
 TMainDocument::TMainDocument(const QString &fileName, const QString &templateFileName)
     : Template(std::make_unique<TTemplate>())
@@ -228,12 +244,15 @@ void TMainDocument::LoadFromFile(const QString &fileName)
     } catch (const EFOpenError &) {
         Clear();
         showLocked(fileName);
-    } catch (const Exception &error) {
+    } catch (const std::bad_alloc &) {
         Clear();
-        ShowPlainMessage(error.Message());
+        // The parsed tree and the payments read are freed by now; hand the
+        // memory back to the system, or the program keeps it for good.
+        ::malloc_trim(0);
+        ShowPlainMessage(MessageTextWith(QStringLiteral("File \"%s\" is too large to open."), fileName));
     } catch (const std::exception &error) {
         Clear();
-        ShowPlainMessage(QString::fromUtf8(error.what()));
+        ShowPlainMessage(ExceptionText(error));
     }
 }
 
@@ -251,8 +270,11 @@ void TMainDocument::ReadBatch(xmlNodePtr root)
     DepositAccount = account ? ReadElementText(account, QStringLiteral("account-no")) : QString();
     const xmlNodePtr detail = requiredChild(root, "detail");
     for (xmlNodePtr fees = XmlNodes::FirstChildElement(detail, QStringLiteral("fees")); fees;
-         fees = XmlNodes::NextSiblingElement(fees, QStringLiteral("fees")))
+         fees = XmlNodes::NextSiblingElement(fees, QStringLiteral("fees"))) {
+        if (PaymentCount() + 1 == failingPayment())
+            throw std::bad_alloc();
         ReadPayment(fees);
+    }
 }
 
 void TMainDocument::ReadPayment(xmlNodePtr fees)

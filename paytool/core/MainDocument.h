@@ -38,7 +38,8 @@ public:
     QString GetTemplateFile() const;
 
     // Opens the batch file; reports every failure itself and leaves the
-    // document empty then. Never raises.
+    // document empty then. Never raises. A batch too large for the memory
+    // gives "File "%s" is too large to open." and frees what it took.
     void LoadFromFile(const QString &fileName);
     // Validates and writes the batch to `fileName` (or its own file when
     // empty); with `keepOwnName` the document stays on its own file. The
@@ -81,6 +82,11 @@ private:
 
     TBatchFileLock m_lock;
 };
+
+// Makes reading a batch fail as an allocation that finds no memory does
+// (std::bad_alloc) when it comes to payment number `payment` (from 1); 0
+// turns it off. For tests of a batch too large to open.
+void SetPaymentAllocationFailureForTesting(int payment);
 
 // "dd.mm.yyyy" (at least ten characters) to a date.
 bool ParseDotDate(const QString &text, QDate &date);

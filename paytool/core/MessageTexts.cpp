@@ -130,6 +130,7 @@ const std::array<TEntry, MessageTextCount> entries = {{
     {"Export complete."},
     {"Export failed."},
     {"File \"%s\" is locked for editing by another user."},
+    {"File \"%s\" is too large to open."},
     {"About"},
     {"Ostrand Online Brenvik Tool"},
     {"Customer Support"},

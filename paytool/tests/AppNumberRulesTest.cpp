@@ -84,6 +84,10 @@ TEST(AppNumberRules, CheckNamesTheNumberAsShown)
          QStringLiteral("Incorrect Ostrand application number check digit. Please correct: as typed")},
         {valid.left(11), QStringLiteral("x"), true,
          QStringLiteral("Incorrect Ostrand application number check digit. Please correct: x")},
+        // A 5 at a doubled position counts with its digit sum (10 gives 1).
+        {QStringLiteral("JQ00000005.9"), QStringLiteral("x"), true, QString()},
+        {QStringLiteral("JQ00000005.0"), QStringLiteral("x"), true,
+         QStringLiteral("Incorrect Ostrand application number check digit. Please correct: x")},
         {QStringLiteral("JQ        . "), QStringLiteral("x"), true,
          QStringLiteral("JQ application number is required: JQ        . ")},
         {QStringLiteral("PCT/XY1968/12345"), QStringLiteral("x"), false, QString()},

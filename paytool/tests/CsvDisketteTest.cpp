@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "DisketteLines.h"
 #include "Exceptions.h"
+#include "ForeignHolder.h"
 #include "ImportLogLines.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
@@ -892,6 +893,31 @@ TEST_F(CsvDisketteTest, DisketteMergesSplitsAndEnds)
               QStringList({"001 x1 @137.5 =137.5", "002 x1 @1520 =1520", "006 x10 @1915.5 =19155"}));
 }
 
+// A detail line is read when it reaches the end of its amount (character
+// 143); a shorter one is skipped.
+TEST_F(CsvDisketteTest, DisketteDetailLinesEndingBeforeTheAmountAreSkipped)
+{
+    const QByteArray number = validJQ(QStringLiteral("01234567")).mid(2).remove(u'.').toLatin1();
+    const struct {
+        int width;
+        QStringList fees;
+    } cases[] = {
+        {143, {"001 x1 @137.5 =137.5", "002 x1 @1520 =1520"}},
+        {142, {"001 x1 @137.5 =137.5"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        const QString file = input(QStringLiteral("width.txt"),
+                                   headerLine("") + "\r\n" + detailLine("001", "", number, "R", "13750") + "\r\n"
+                                       + detailLine("002", "", number, "R", "152000").left(c.width) + "\r\n");
+        const TImportRun run = import(file, false);
+        ASSERT_EQ(run.result, 0) << run.log.join(u'\n').toStdString();
+        const auto read = openResult();
+        ASSERT_EQ(read->PaymentCount(), 1);
+        EXPECT_EQ(selectedFees(*read->GetPayment(0)), c.fees);
+    }
+}
+
 TEST_F(CsvDisketteTest, DisketteShortPctForms)
 {
     struct Case {
@@ -947,28 +973,6 @@ TEST_F(CsvDisketteTest, BadDisketteLinesEndTheImportNamingTheLineFromZero)
         EXPECT_FALSE(QFile::exists(result));
     }
 }
-
-// Holds `file` with an exclusive flock in another process while alive; the
-// process that holds the lock is the one that is killed.
-class ForeignHolder
-{
-public:
-    explicit ForeignHolder(const QString &file)
-    {
-        m_process.start(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                               QStringLiteral("exec 9<>\"$0\"; flock -x 9; echo held; exec sleep 30"),
-                                               file});
-        EXPECT_TRUE(m_process.waitForReadyRead(10000));
-    }
-    ~ForeignHolder()
-    {
-        m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-
-private:
-    QProcess m_process;
-};
 
 TEST_F(CsvDisketteTest, EveryWriterRefusesAFileThatAnotherProgramHolds)
 {

@@ -95,6 +95,8 @@ TEST(Currency, ParseAcceptsOnlyPlainDecimalText)
         {"12.5", u',', std::nullopt},
         {"1.2.3", u'.', std::nullopt},
         {"1 000", u'.', std::nullopt},
+        {",125.5", u'.', std::nullopt},  // a leading thousands separator
+        {".125,5", u',', std::nullopt},
         {"1e3", u'.', std::nullopt},
         {"abc", u'.', std::nullopt},
         {"", u'.', std::nullopt},

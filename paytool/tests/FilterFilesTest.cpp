@@ -10,6 +10,7 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -255,4 +256,64 @@ TEST_F(FilterFiles, ANameTheDictionaryTranslatesIsShownTranslatedOthersStayAsSto
     ASSERT_TRUE(TFilter::SaveFilters(&list));
     MLStop();
     EXPECT_EQ(names(load()), QStringList({"My filter", "Vorlage"}));
+}
+
+// Whatever mark reading counts as 1 is written back as 1, and what it counts
+// as 0 as 0: the file reads back with the same fees always selected.
+TEST_F(FilterFiles, EveryMarkIsWrittenBackAsReadingUnderstoodIt)
+{
+    struct Case {
+        const char *name;
+        QByteArray codes;
+        bool always;
+    };
+    const Case cases[] = {
+        {"one", "<code always_selected=\"1\">001</code>", true},
+        {"leading zero", "<code always_selected=\"01\">001</code>", true},
+        {"leading blank", "<code always_selected=\" 1\">001</code>", true},
+        {"trailing blank", "<code always_selected=\"1 \">001</code>", true},
+        {"plus sign", "<code always_selected=\"+1\">001</code>", true},
+        {"zero", "<code always_selected=\"0\">001</code>", false},
+        {"other number", "<code always_selected=\"5\">001</code>", false},
+        {"no number", "<code always_selected=\"yes\">001</code>", false},
+        {"empty", "<code always_selected=\"\">001</code>", false},
+        {"no mark", "<code>001</code>", false},
+        {"pair 1 and 5", "<code always_selected=\"1\">001</code><code always_selected=\"5\">001</code>", true},
+        {"pair 5 and 1", "<code always_selected=\"5\">001</code><code always_selected=\"1\">001</code>", true},
+        {"pair 1 and 0", "<code always_selected=\"1\">001</code><code always_selected=\"0\">001</code>", false},
+        {"pair in two cases", "<code always_selected=\"1\">ab</code><code always_selected=\"0\">AB</code>", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeUserFile("<filter name=\"f\">" + c.codes + "</filter>");
+        TFilterInfoList list = load();
+        ASSERT_EQ(list.size(), 1u);
+        const QString feeId = list[0]->CodeName(0);
+        EXPECT_EQ(list[0]->IsAlwaysSelected(feeId), c.always);
+        EXPECT_EQ(list[0]->AlwaysSelected, c.always);
+
+        ASSERT_TRUE(TFilter::SaveFilters(&list));
+        const QByteArray text = TestFiles::readFile(userFile);
+        EXPECT_EQ(text.count(c.always ? "always_selected=\"1\"" : "always_selected=\"0\""),
+                  text.count("always_selected=")) << text.toStdString();
+        const TFilterInfoList reread = load();
+        ASSERT_EQ(reread.size(), 1u);
+        EXPECT_EQ(reread[0]->IsAlwaysSelected(feeId), c.always);
+        EXPECT_EQ(reread[0]->AlwaysSelected, c.always);
+    }
+}
+
+// The filters file through a symbolic link into another folder: the target
+// is replaced and the link stays.
+TEST_F(FilterFiles, SavingThroughALinkWritesItsTarget)
+{
+    const QString real = TestEnvironment::freshDir(QStringLiteral("filters-real")) + QStringLiteral("/mine.xml");
+    TestFiles::writeFile(real, "<filters/>");
+    ASSERT_TRUE(QFile::link(real, userFile));
+    TFilterInfoList list;
+    add(list, QStringLiteral("Renewals"), {"033=1"});
+    ASSERT_TRUE(TFilter::SaveFilters(&list));
+    EXPECT_TRUE(QFileInfo(userFile).isSymLink());
+    EXPECT_TRUE(TestFiles::readFile(real).contains("name=\"Renewals\""));
+    EXPECT_EQ(names(load()), QStringList({"Renewals"}));
 }

@@ -21,6 +21,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -161,6 +162,11 @@ TEST_F(MainDocumentTest, RoundTripKeepsEveryFieldTheFormatCarries)
         fourth.Procedure = QStringLiteral("UP");
         selectFee(fourth, "033", 1);
 
+        TPayment &fifth = *document.AddPayment();
+        fifth.AppNumber = QStringLiteral("PCT/XY2003/12345"); // the last year of the two-digit form
+        fifth.Procedure = QStringLiteral("PCT");
+        selectFee(fifth, "001", 1);
+
         RecordingNotifier notifier;
         ASSERT_TRUE(document.SaveToFile(file, false)) << (notifier.shown.isEmpty() ? "" : qPrintable(notifier.shown.first().text));
         EXPECT_EQ(document.FileName, file);
@@ -172,6 +178,7 @@ TEST_F(MainDocumentTest, RoundTripKeepsEveryFieldTheFormatCarries)
     const QByteArray xml = readFile(file);
     EXPECT_TRUE(xml.contains("<doc-number>PCT/XY99/12345</doc-number>"));
     EXPECT_TRUE(xml.contains("<doc-number>PCT/XY2004/123456</doc-number>"));
+    EXPECT_TRUE(xml.contains("<doc-number>PCT/XY03/12345</doc-number>"));
     EXPECT_TRUE(xml.contains("<send-date>20260115</send-date>"));
     EXPECT_TRUE(xml.contains("<fee-sub-amount>700</fee-sub-amount>"));
     EXPECT_TRUE(xml.contains("<fee-total-amount>1400</fee-total-amount>"));
@@ -189,7 +196,7 @@ TEST_F(MainDocumentTest, RoundTripKeepsEveryFieldTheFormatCarries)
     EXPECT_EQ(reread.DepositAccount, QStringLiteral("28000001"));
     EXPECT_EQ(reread.PaymentReference, QStringLiteral("Batch 7/2026"));
     EXPECT_EQ(reread.DateProduced, QStringLiteral("20260115"));
-    ASSERT_EQ(reread.PaymentCount(), 4);
+    ASSERT_EQ(reread.PaymentCount(), 5);
 
     TPayment &first = *reread.GetPayment(0);
     EXPECT_EQ(first.AppNumber, jq);
@@ -217,6 +224,7 @@ TEST_F(MainDocumentTest, RoundTripKeepsEveryFieldTheFormatCarries)
     EXPECT_EQ(fourth.PatentNumber, QStringLiteral("JQ1234567"));
     EXPECT_EQ(fourth.AppNumber, validJQ(QStringLiteral("12345678")));
     EXPECT_EQ(fourth.ShownNumber(), QStringLiteral("JQ1234567"));
+    EXPECT_EQ(reread.GetPayment(4)->AppNumber, QStringLiteral("PCT/XY2003/12345"));
 
     EXPECT_EQ(batchTotal(reread), writtenTotal - money("0.02")) << "the cent drift of the one reduced fee with quantity 3";
 }
@@ -362,15 +370,21 @@ TEST_F(MainDocumentTest, AFeeWithoutAnIntegerCodeIsReportedAndSkipped)
                                batchXml({paymentXml(jq.toUtf8(), feeXml("abc", "10", "1", "10")
                                                                      + feeXml("", "", "", "")
                                                                      + feeXml("950", "10", "1", "10")
+                                                                     + feeXml("900", "10", "1", "10")
+                                                                     + feeXml("899", "10", "1", "10")
                                                                      + feeXml("002", "10", "1", "10"))}));
     TMainDocument document(QString(), templateFile);
     EXPECT_EQ(load(document, file),
               QStringList{"\"Invalid typecast.\" At element type-of-fee invalid value abc replaced with 0."});
     ASSERT_EQ(document.PaymentCount(), 1);
-    int selected = 0;
-    for (int i = 0; i < document.GetPayment(0)->FeeCount(); ++i)
-        selected += document.GetPayment(0)->Fee(i)->Selected() ? 1 : 0;
-    EXPECT_EQ(selected, 1);
+    // The codes of payment fees end at 899: 900 and above are dropped silently.
+    QStringList selected;
+    for (int i = 0; i < document.GetPayment(0)->FeeCount(); ++i) {
+        if (document.GetPayment(0)->Fee(i)->Selected())
+            selected << document.GetPayment(0)->Fee(i)->FeeCodeText();
+    }
+    selected.sort();
+    EXPECT_EQ(selected, QStringList({"002", "899"}));
 }
 
 TEST_F(MainDocumentTest, OneBatchIsHeldByOneDocumentOnly)
@@ -474,6 +488,78 @@ TEST_F(MainDocumentTest, SavingRemovesTheTemporaryFilesOfKilledSaves)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3);
     holder.kill();
     holder.waitForFinished(10000);
+}
+
+// A batch opened through a symbolic link into another folder: the lock is on
+// the target, and a save writes the target and leaves the link a link.
+TEST_F(MainDocumentTest, SavingThroughALinkWritesItsTargetAndKeepsTheLink)
+{
+    const QString other = TestEnvironment::freshDir(QStringLiteral("batch-real"));
+    const QString real = other + QStringLiteral("/real.xml");
+    writeFile(real, batchXml({paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"))}));
+    const QString link = folder + QStringLiteral("/link.xml");
+    ASSERT_TRUE(QFile::link(real, link));
+
+    TMainDocument document(QString(), templateFile);
+    ASSERT_TRUE(load(document, link).isEmpty());
+    EXPECT_FALSE(otherProcessCanLock(real)) << "the lock is on the target";
+    document.GetPayment(0)->FileReference = QStringLiteral("changed");
+    RecordingNotifier notifier;
+    ASSERT_TRUE(document.SaveToFile(QString(), false)) << qPrintable(notifier.texts().join(u'\n'));
+    EXPECT_TRUE(notifier.shown.isEmpty());
+
+    EXPECT_EQ(document.FileName, link);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(readFile(real).contains("<file-reference-id>changed</file-reference-id>"));
+    EXPECT_FALSE(otherProcessCanLock(real)) << "the rewritten target is held at once";
+    EXPECT_EQ(QDir(other).entryList(QDir::Files | QDir::Hidden), QStringList{"real.xml"});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"link.xml"});
+
+    // A second save goes to the same target, held since the first.
+    document.GetPayment(0)->FileReference = QStringLiteral("again");
+    ASSERT_TRUE(document.SaveToFile(QString(), false));
+    EXPECT_TRUE(readFile(real).contains("<file-reference-id>again</file-reference-id>"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+TEST_F(MainDocumentTest, ASaveKeepsTheModeOfTheBatch)
+{
+    const QString file = batch(QStringLiteral("private.xml"), batchXml({paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"))}));
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+    TMainDocument document(QString(), templateFile);
+    ASSERT_TRUE(load(document, file).isEmpty());
+    // A mask that would give a new file 0644.
+    const mode_t mask = ::umask(022);
+    const bool saved = document.SaveToFile(QString(), false);
+    ::umask(mask);
+    ASSERT_TRUE(saved);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, mode_t(0600));
+}
+
+// An allocation that fails while the payments are read (a batch too large for
+// the memory): a translated message instead of the library's text, nothing of
+// the batch kept and the file free again.
+TEST_F(MainDocumentTest, ABatchTooLargeForTheMemoryIsReportedAndFreed)
+{
+    QList<QByteArray> payments;
+    for (int i = 0; i < 5; ++i)
+        payments << paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"));
+    const QString file = batch(QStringLiteral("large.xml"), batchXml(payments));
+    const std::unique_ptr<void, void (*)(void *)> seam(this, [](void *) { SetPaymentAllocationFailureForTesting(0); });
+    SetPaymentAllocationFailureForTesting(4);
+
+    TMainDocument document(QString(), templateFile);
+    EXPECT_EQ(load(document, file), QStringList{QStringLiteral("File \"%1\" is too large to open.").arg(file)});
+    EXPECT_EQ(document.PaymentCount(), 0);
+    EXPECT_TRUE(document.FileName.isEmpty());
+    EXPECT_TRUE(document.SenderName.isEmpty());
+    EXPECT_TRUE(otherProcessCanLock(file));
+
+    SetPaymentAllocationFailureForTesting(0);
+    EXPECT_TRUE(load(document, file).isEmpty());
+    EXPECT_EQ(document.PaymentCount(), 5);
 }
 
 TEST_F(MainDocumentTest, KeepOwnNameWritesACopyAndSaveAsMovesTheLock)

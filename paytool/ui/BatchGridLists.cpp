@@ -18,6 +18,22 @@ namespace {
 
 constexpr const char *NoDocument = "Main document is not assigned";
 
+// More characters than a cell of the payment list can ever show.
+constexpr qsizetype ShownTextLength = 1000;
+
+// The beginning of a payment's text, cut with an ellipsis where it is longer
+// than any cell. The grid measures and shortens a text character by
+// character and cannot lay out one of millions (an owner name of a hostile
+// file): it would draw an empty cell.
+QString shownText(const QString &text)
+{
+    if (text.size() <= ShownTextLength)
+        return text;
+    // Never half of a character outside the basic plane.
+    const qsizetype length = text.at(ShownTextLength - 1).isHighSurrogate() ? ShownTextLength - 1 : ShownTextLength;
+    return text.left(length) + QStringLiteral("...");
+}
+
 // "#,##0.00" with the regional separators, of the amount cut to cents.
 QString amountText(Currency amount)
 {
@@ -78,9 +94,9 @@ TDLCellText TMainFeesDataList::GetCellText(int ACol, int ARow, int &FirstCol)
     const TPayment &payment = *m_document->GetPayment(ARow);
     switch (ACol) {
     case 0:
-        return ListGrid::Cell(ACol, FirstCol, payment.ShownNumber());
+        return ListGrid::Cell(ACol, FirstCol, shownText(payment.ShownNumber()));
     case 1:
-        return ListGrid::Cell(ACol, FirstCol, payment.OwnerName);
+        return ListGrid::Cell(ACol, FirstCol, shownText(payment.OwnerName));
     default:
         return ListGrid::Cell(ACol, FirstCol, {});
     }

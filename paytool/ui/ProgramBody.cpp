@@ -1,6 +1,7 @@
 #include "ProgramBody.h"
 
 #include "ApplicationLogger.h"
+#include "ExceptionText.h"
 #include "FormMain.h"
 #include "LUUtils.h"
 #include "MLProgram.h"
@@ -64,7 +65,7 @@ int RunProgramBody(const QStringList &arguments)
         }
     } catch (const std::exception &error) {
         MessageNotifier().Show(TMsgDlgType::mtError, ApplicationTitle(),
-                               QString::fromLocal8Bit(error.what()), {QStringLiteral("&OK")});
+                               ExceptionText(error), {QStringLiteral("&OK")});
         exitCode = 1;
     }
     MLStop();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -260,4 +261,32 @@ TEST_F(IniFileTest, ByteOrderMarkIsSkipped)
 {
     writeRaw("\xEF\xBB\xBF[Main]\r\nLanguage=de\r\n");
     EXPECT_EQ(TIniFile(path).ReadString("Main", "Language", ""), "de");
+}
+
+// The settings file through a symbolic link into another folder: the target
+// is replaced, and a temporary file that a killed write left there removed.
+TEST_F(IniFileTest, WritingThroughALinkReplacesItsTargetAndRemovesStaleTemporaries)
+{
+    const QString real = TestEnvironment::freshDir(QStringLiteral("ini-real"));
+    const QString target = real + QStringLiteral("/Brenviktool.ini");
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Main]\r\nLanguage=de\r\n");
+    }
+    ASSERT_TRUE(QFile::link(target, path));
+    const QString stale = real + QStringLiteral("/.Brenviktool.ini.brenvik-save-k1LlEd");
+    {
+        QFile file(stale);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Main]\r\n");
+    }
+
+    TIniFile ini(path);
+    ini.WriteString("Main", "AdminMode", "1");
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(TIniFile(target).ReadString("Main", "AdminMode", ""), "1");
+    EXPECT_EQ(TIniFile(target).ReadString("Main", "Language", ""), "de");
+    EXPECT_EQ(QDir(real).entryList(QDir::Files | QDir::Hidden), QStringList{"Brenviktool.ini"});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"settings.ini"});
 }

@@ -95,6 +95,25 @@ TEST_F(BatchGridListsTest, PaymentListShowsTheUnitaryPatentNumberAndSortsByIt)
     EXPECT_FALSE(list.Sort(2, 'A'));
 }
 
+// An owner name of millions of characters (a hostile file opens with one):
+// the list shows its beginning, cut with an ellipsis, never an empty cell.
+TEST_F(BatchGridListsTest, AVeryLongTextShowsItsBeginningCutWithAnEllipsis)
+{
+    const QString beginning = QStringLiteral("Gro\u00dfe Anmelderin ");
+    addPayment(validJQ("20000001"), beginning + QString(20'000'000, u'x'));
+    addPayment(validJQ("20000002"), QString(999, u'a') + QStringLiteral("\U0001F600") + QStringLiteral("tail"));
+    addPayment(validJQ("20000003"), QString(1000, u'b'));
+    TMainFeesDataList list(nullptr, document.get());
+    grid.SetDataList(&list);
+
+    const QString shown = cell(list, 1, 0);
+    EXPECT_TRUE(shown.startsWith(beginning));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("...")));
+    EXPECT_LE(shown.size(), 1003);
+    EXPECT_EQ(cell(list, 1, 1), QString(999, u'a') + QStringLiteral("...")) << "no half character";
+    EXPECT_EQ(cell(list, 1, 2), QString(1000, u'b')) << "a text that fits stays whole";
+}
+
 TEST_F(BatchGridListsTest, SortingThePaymentsKeepsTheCurrentPayment)
 {
     addPayment(validJQ("20000001"), "Carl");

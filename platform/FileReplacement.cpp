@@ -1,0 +1,135 @@
+#include "FileReplacement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString TemporaryMarker = QStringLiteral(".brenvik-save-");
+// As many links as the system itself follows before it gives up (ELOOP).
+constexpr int MaxLinkDepth = 40;
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return ::fsync(fd) == 0;
+}
+
+void removeStaleTemporaries(const QString &folder)
+{
+    const QStringList names = QDir(folder).entryList({QStringLiteral(".*") + TemporaryMarker + QStringLiteral("??????")},
+                                                     QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+        const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid()
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
+// The mode a new file gets from open(): 0666 less the process's umask.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+QString TFileReplacement::WriteTarget(const QString &fileName)
+{
+    QString current = fileName;
+    for (int depth = 0; depth < MaxLinkDepth; ++depth) {
+        const QByteArray path = QFile::encodeName(current);
+        struct stat status {};
+        if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return current;
+        char buffer[PATH_MAX];
+        const ssize_t length = ::readlink(path.constData(), buffer, sizeof buffer);
+        if (length <= 0 || size_t(length) >= sizeof buffer)
+            return current;
+        const QString link = QFile::decodeName(QByteArray(buffer, length));
+        current = QDir::isAbsolutePath(link) ? link : QFileInfo(current).path() + QLatin1Char('/') + link;
+    }
+    // A loop of links: the write then fails as the system refuses the name.
+    return fileName;
+}
+
+TFileReplacement::TFileReplacement(const QString &fileName)
+    : m_target(WriteTarget(fileName))
+{
+}
+
+TFileReplacement::~TFileReplacement()
+{
+    if (m_tempFd >= 0)
+        ::close(m_tempFd);
+    if (!m_committed && !m_tempPath.isEmpty())
+        ::unlink(m_tempPath.constData());
+}
+
+bool TFileReplacement::Fail(int error)
+{
+    m_error = QString::fromLocal8Bit(std::strerror(error));
+    return false;
+}
+
+bool TFileReplacement::Commit(const QByteArray &bytes)
+{
+    const QByteArray targetPath = QFile::encodeName(m_target);
+    struct stat existing {};
+    const bool exists = ::stat(targetPath.constData(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        return Fail(EISDIR);
+
+    const QFileInfo info(m_target);
+    removeStaleTemporaries(info.absolutePath());
+    QByteArray pattern = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                                           + TemporaryMarker + QStringLiteral("XXXXXX"));
+    m_tempFd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (m_tempFd < 0)
+        return Fail(errno);
+    m_tempPath = pattern;
+    if (::flock(m_tempFd, LOCK_EX | LOCK_NB) != 0)
+        return Fail(errno);
+
+    const mode_t mode = exists ? existing.st_mode & 07777 : newFileMode();
+    if (!writeAll(m_tempFd, bytes) || ::fchmod(m_tempFd, mode) != 0
+        || ::rename(m_tempPath.constData(), targetPath.constData()) != 0)
+        return Fail(errno);
+    m_committed = true;
+    return true;
+}
+
+int TFileReplacement::TakeDescriptor()
+{
+    if (!m_committed)
+        return -1;
+    const int fd = m_tempFd;
+    m_tempFd = -1;
+    return fd;
+}

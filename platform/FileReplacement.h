@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Replaces the content of a file without a moment in which it is half
+// written: the bytes go to a temporary file beside it, which is synced,
+// given the old file's mode and renamed over it. A failure leaves the old
+// file whole and removes the temporary file.
+//
+// A file named through a symbolic link is the link's target: the path is
+// resolved once, when the replacement is made, and the temporary file is
+// created in the target's folder and renamed over the target, so the link
+// stays a link.
+//
+// The temporary file is "." + the target's name + ".brenvik-save-" + six
+// characters, flocked from its creation until it is renamed or removed: one
+// that nobody holds was left by a copy that was killed, and every
+// replacement removes those of its folder (that belong to this user) first.
+class TFileReplacement
+{
+public:
+    explicit TFileReplacement(const QString &fileName);
+    ~TFileReplacement();
+
+    TFileReplacement(const TFileReplacement &) = delete;
+    TFileReplacement &operator=(const TFileReplacement &) = delete;
+
+    // The file that is replaced: `fileName` with every symbolic link of its
+    // last part followed. A link that points nowhere names the file it
+    // would point to, which the replacement then creates.
+    const QString &Target() const { return m_target; }
+
+    // Writes `bytes` and renames the temporary file over the target. False
+    // when that fails, with the system's reason in ErrorString; the target
+    // is then as it was.
+    bool Commit(const QByteArray &bytes);
+    QString ErrorString() const { return m_error; }
+
+    // After Commit: the open descriptor of the new file, still flocked, which
+    // the caller then owns; -1 before.
+    int TakeDescriptor();
+
+    // The file that a write to `fileName` replaces (see Target).
+    static QString WriteTarget(const QString &fileName);
+
+private:
+    bool Fail(int error);
+
+    QString m_target;
+    QByteArray m_tempPath;
+    int m_tempFd = -1;
+    bool m_committed = false;
+    QString m_error;
+};
