@@ -282,7 +282,8 @@ TUpdateObject *TFormClientMain::CurrentItem() const
 void TFormClientMain::FormCreate()
 {
     try {
-        StartClient(*Engine, m_arguments);
+        if (!StartClient(*Engine, m_arguments))
+            return;
         if (CheckMode) {
             Engine->CheckForUpdates();
             return;
