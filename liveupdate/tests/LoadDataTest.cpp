@@ -361,7 +361,7 @@ TEST_F(PackageTest, MaintenancePackageGetsItsNameFile)
     maint.Url = QStringLiteral("http://127.0.0.1:%1/maint%201.p7s").arg(server->port());
     QString error;
     ASSERT_TRUE(loader.DownloadPackage(maint, error)) << error.toStdString();
-    EXPECT_EQ(ReadAll(packages + QStringLiteral("FRMA010003.txt")), "maint%201.p7s\r\n");
+    EXPECT_EQ(ReadAll(packages + QStringLiteral("FRMA010003.txt")), "maint 1.p7s\r\n");
     EXPECT_EQ(ReadAll(packages + QStringLiteral("FRMA010003.p7s")), "maint");
 }
 
@@ -376,8 +376,7 @@ TEST_F(PackageTest, IdOrNameWithAFolderPartWritesNothing)
         QString target;
     };
     for (const Case &c : {Case{"../escape", "/p.p7s", "../escape.p7s"}, Case{"a/b", "/p.p7s", "a/b.p7s"},
-                          Case{"c:x", "/p.p7s", "c:x.p7s"}, Case{"..", "/p", ".."}, Case{"ok", "/..", "ok."},
-                          Case{"ok", "/a\\..\\b.p7s", "ok.p7s"}, Case{"", "/p.p7s", ".p7s"}}) {
+                          Case{"c:x", "/p.p7s", "c:x.p7s"}, Case{"..", "/p", ".."}, Case{"", "/p.p7s", ".p7s"}}) {
         TPatch patch(c.id);
         patch.Url = server.url(c.path);
         QString error;
@@ -393,12 +392,15 @@ TEST_F(PackageTest, AUrlThatNamesNoFileIsReportedWithTheUrl)
     FakeHttpServer server([](const FakeHttpServer::Request &, QTcpSocket *socket) {
         FakeHttpServer::Answer(socket, 200, "OK", "<html>a folder listing</html>");
     });
-    for (const QString path : {"/packages/", "/"}) {
+    // The name is the decoded last path segment: a folder part hidden in it
+    // by encoding, or one of "." and "..", is no file name either.
+    for (const QString path : {"/packages/", "/", "/?a=1", "/packages/#p.p7s", "/..", "/a\\..\\b.p7s", "/a%2Fb.p7s",
+                               "/x/%2E%2E", "/c%3Ap.p7s", "/p%00.p7s"}) {
         TMaint maint(QStringLiteral("JQFEES0006"));
         maint.Url = server.url(path);
         QString error;
         EXPECT_FALSE(loader.DownloadPackage(maint, error));
-        EXPECT_EQ(error, maint.Url + "\r\nThe address names no file.");
+        EXPECT_EQ(error, maint.Url + "\r\nThe address names no file.") << path.toStdString();
     }
     EXPECT_TRUE(server.requests.isEmpty());
     EXPECT_TRUE(Leftovers(packages).isEmpty());

@@ -107,8 +107,8 @@ TEST_F(TPackageManagerTest, DownloadVerifiesUnpacksCopiesAndRecordsAMaintenanceP
     const QString package = loader.PKCSDir + "JQFEES0006.p7s";
     EXPECT_EQ(maint->Path, package);
     EXPECT_TRUE(QFileInfo::exists(package));
-    // The package name file records the (encoded) URL's file; the content is unpacked under the id.
-    EXPECT_EQ(readFile(loader.PKCSDir + "JQFEES0006.txt"), "email%20package.p7s\r\n");
+    // The package name file records the URL's file name, decoded; the content is unpacked under the id.
+    EXPECT_EQ(readFile(loader.PKCSDir + "JQFEES0006.txt"), "email package.p7s\r\n");
     EXPECT_EQ(readFile(manager.MaintDir + "JQFEES0006.zip"), Pkcs7Fixtures::get().content);
     EXPECT_EQ(readFile(manager.UpdateDir + "JQFEES0006.zip"), Pkcs7Fixtures::get().content);
     EXPECT_EQ(notice.shown, QStringList{"Warning|Verifying is now in progress. This may take a few minutes. Please wait."});
