@@ -472,6 +472,11 @@ TEST_F(BoundedTransferTest, APackageIsNoLargerThanItsItemAnnounces)
     ASSERT_TRUE(files->Started());
     auto endless = Hostile(QStringLiteral("endless"));
     auto huge = Hostile(QStringLiteral("huge-length"));
+    // Without a length: exactly the limit, one byte more in the same block,
+    // and one byte more in a block of its own.
+    auto exact = Hostile(QStringLiteral("sized=5000"));
+    auto over = Hostile(QStringLiteral("sized=5001"));
+    auto overLater = Hostile(QStringLiteral("sized-split=5001"));
     loader.PackageSizeLimit = 200000;
     struct Case {
         QString url;
@@ -480,7 +485,8 @@ TEST_F(BoundedTransferTest, APackageIsNoLargerThanItsItemAnnounces)
     };
     for (const Case &c : {Case{Url(*files, "/p.p7s"), 5000, -1}, Case{Url(*files, "/p.p7s"), 4999, 4999},
                           Case{Url(*endless, "/p.p7s"), 0, 200000}, Case{Url(*huge, "/p.p7s"), 0, 200000},
-                          Case{Url(*huge, "/p.p7s"), 300000, 300000}}) {
+                          Case{Url(*huge, "/p.p7s"), 300000, 300000}, Case{Url(*exact, "/p.p7s"), 5000, -1},
+                          Case{Url(*over, "/p.p7s"), 5000, 5000}, Case{Url(*overLater, "/p.p7s"), 5000, 5000}}) {
         TPatch patch(QStringLiteral("QO0003"));
         patch.Url = c.url;
         patch.FileSize = c.announced;
