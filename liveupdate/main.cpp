@@ -44,8 +44,7 @@ int RunClient()
 {
     const QStringList arguments = ClientArguments();
     TLiveUpdate engine;
-    StartClient(engine, arguments);
-    if (CheckMode)
+    if (StartClient(engine, arguments) && CheckMode)
         engine.CheckForUpdates();
     return 0;
 }

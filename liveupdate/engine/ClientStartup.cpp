@@ -50,15 +50,26 @@ void LocateProgramFiles()
     QFile::remove(ServerTxtFile);
 }
 
-void StartClient(TLiveUpdate &engine, const QStringList &arguments)
+bool StartClient(TLiveUpdate &engine, const QStringList &arguments)
 {
     ReadCommandLine(arguments);
     LocateProgramFiles();
     ClientIniFileName = GetClientIniFileName();
     engine.ReadSettings();
-    // A run that was killed leaves its half-received files behind.
-    TLoadDataUnit::RemoveStaleReceiveFiles(QFileInfo(ServerXmlFile).absolutePath());
-    TLoadDataUnit::RemoveStaleReceiveFiles(engine.Loader.PKCSDir);
+    // A second client would share the first one's files: it says so (in the
+    // status file when quiet) and ends before it touches any of them.
+    if (!engine.TakeRunLock()) {
+        engine.ReportError(csMsgClientAlreadyRunning);
+        engine.Running = false;
+        return false;
+    }
+    // A run that was killed leaves its half-received files behind; while
+    // another client may be running they could be its own.
+    if (engine.HoldsRunLock()) {
+        TLoadDataUnit::RemoveStaleReceiveFiles(QFileInfo(ServerXmlFile).absolutePath());
+        TLoadDataUnit::RemoveStaleReceiveFiles(engine.Loader.PKCSDir);
+    }
     engine.ReadInstallation();
     QCoreApplication::setApplicationName(csApplicationTitle);
+    return true;
 }

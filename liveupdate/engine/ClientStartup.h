@@ -19,5 +19,6 @@ bool IsQuietCheck(const QStringList &arguments);
 void LocateProgramFiles();
 
 // Command line, program files, settings file, installation facts and the
-// application title.
-void StartClient(TLiveUpdate &engine, const QStringList &arguments);
+// application title. False when another client runs with the same settings
+// folder: that has been told and the run is over (Running cleared).
+bool StartClient(TLiveUpdate &engine, const QStringList &arguments);

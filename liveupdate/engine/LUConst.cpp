@@ -42,6 +42,8 @@ QString csMsgUrlNamesNoFile;
 QString csMsgTransferCutShort;
 QString csMsgHttpsSwitchedOff;
 QString csMsgNotAnHttpUrl;
+QString csMsgClientAlreadyRunning;
+QString csMsgTrustStoreUnusable;
 QString csERROR_AT_PARSING;
 QString csNoNewUpdates;
 QString csYes;
@@ -101,6 +103,11 @@ const auto kClientTexts = std::to_array<ClientText>({
     {"csMsgTransferCutShort", "The transfer was cut short; the file did not arrive whole.", &csMsgTransferCutShort},
     {"csMsgHttpsSwitchedOff", "Secure connections (https) are switched off.", &csMsgHttpsSwitchedOff},
     {"csMsgNotAnHttpUrl", "The address is not an http URL.", &csMsgNotAnHttpUrl},
+    {"csMsgClientAlreadyRunning", "The Live Update Client is already running.", &csMsgClientAlreadyRunning},
+    {"csMsgTrustStoreUnusable",
+     "No package can be verified: the trust store \"%s\" ([Live Update] PKCSTrustStore) is not set, missing or "
+     "holds no certificate.",
+     &csMsgTrustStoreUnusable},
     {"csERROR_AT_PARSING", "An error occurred while parsing the document", &csERROR_AT_PARSING},
     {"There are no new updates on the server.", "There are no new updates on the server.", &csNoNewUpdates},
     {"csYes", "&Yes", &csYes},

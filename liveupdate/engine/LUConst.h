@@ -47,6 +47,8 @@ extern QString csMsgUrlNamesNoFile;
 extern QString csMsgTransferCutShort;
 extern QString csMsgHttpsSwitchedOff;
 extern QString csMsgNotAnHttpUrl;
+extern QString csMsgClientAlreadyRunning;
+extern QString csMsgTrustStoreUnusable;
 extern QString csERROR_AT_PARSING;
 extern QString csNoNewUpdates;
 extern QString csYes;

@@ -274,8 +274,12 @@ bool WriteUpdateItem(const TUpdateObject &item, TXmlDocument &document, bool onl
 
 QString UrlFileName(const QString &url)
 {
-    const qsizetype slash = url.lastIndexOf(u'/');
-    return slash < 0 ? QString() : url.mid(slash + 1);
+    // The path alone: a query or a fragment names no file. The last segment
+    // is decoded only once it is cut out, so that an encoded "/" stays in the
+    // name, where the plain-name check refuses it.
+    const QString path = QUrl(url, QUrl::TolerantMode).path(QUrl::FullyEncoded);
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : QUrl::fromPercentEncoding(path.mid(slash + 1).toUtf8());
 }
 
 QString EncodeSpaces(const QString &text)

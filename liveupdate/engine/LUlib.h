@@ -169,7 +169,8 @@ void CreateUpdateDefinition(TXmlDocument &document, int version);
 // when the section holds its id already.
 bool WriteUpdateItem(const TUpdateObject &item, TXmlDocument &document, bool onlyNew, const QString &path);
 
-// The text after the last "/" of a URL, empty when it has none.
+// The last segment of a URL's path, without query or fragment and
+// percent-decoded; empty when the path has no "/".
 QString UrlFileName(const QString &url);
 // Every blank replaced by "%20".
 QString EncodeSpaces(const QString &text);

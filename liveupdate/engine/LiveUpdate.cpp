@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 
 #include <exception>
@@ -168,6 +169,26 @@ void TLiveUpdate::LoadClientTranslations(const QString &languageCode)
         // Without a dictionary every text keeps its English default.
         MLStop();
     }
+}
+
+bool TLiveUpdate::TakeRunLock()
+{
+    const QString folder = QFileInfo(ClientIniFileName).absolutePath();
+    QDir().mkpath(folder);
+    auto lock = std::make_unique<QLockFile>(Paths::join(folder, QStringLiteral("LUBrenviktool.lock")));
+    // A download may run for hours: the lock is stale only when the client
+    // that made it has ended, never by its age.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        m_runLock = std::move(lock);
+        return true;
+    }
+    return lock->error() != QLockFile::LockFailedError;
+}
+
+bool TLiveUpdate::HoldsRunLock() const
+{
+    return m_runLock && m_runLock->isLocked();
 }
 
 QString TLiveUpdate::ServerUrl(const QString &value)

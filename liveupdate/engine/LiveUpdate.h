@@ -11,7 +11,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class QLockFile;
 class TIniFile;
 
 // The update client's engine: the settings of "LUBrenviktool.ini", the
@@ -35,6 +37,11 @@ public:
     void ReadInstalledSoftware(const QStringList &applications, TSoftware &software) const;
     // Selects the display language and opens the dictionary beside the program.
     void LoadClientTranslations(const QString &languageCode);
+    // One client per settings folder: takes the lock beside the settings file
+    // for the whole run. False only when another running client holds it; a
+    // lock that cannot be made at all lets the run go on without it.
+    bool TakeRunLock();
+    bool HoldsRunLock() const;
 
     // An update server's value in [Live Update URLs] as the URL to fetch.
     static QString ServerUrl(const QString &value);
@@ -90,6 +97,8 @@ public:
     std::function<void()> TranslateForm;
 
 private:
+    std::unique_ptr<QLockFile> m_runLock;
+
     void ReadFolders(const TIniFile &ini);
     void PreparePackages();
     // Drops from the views every item that Items no longer holds.

@@ -310,14 +310,15 @@ bool TLoadDataUnit::DownloadPackage(TUpdateObject &item, QString &error)
         return false;
     }
     const QString name = UrlFileName(item.Url);
-    // A URL ending in "/" names a folder, not a package.
-    if (name.isEmpty()) {
-        error = item.Url + kLineBreak + csMsgUrlNamesNoFile;
+    // A URL ending in "/" names a folder, not a package; one whose decoded
+    // name holds a folder part names no file here.
+    if (name.isEmpty() || !IsPlainFileName(name)) {
+        error = DisplayUrl(item.Url) + kLineBreak + csMsgUrlNamesNoFile;
         return false;
     }
-    // The id and the name are checked before a path is made of them; the
-    // message only shows what the path would have been.
-    if (!IsPlainItemId(item.Id) || !IsPlainFileName(name)) {
+    // The id is checked before a path is made of it; the message only shows
+    // what the path would have been.
+    if (!IsPlainItemId(item.Id)) {
         error = CannotCreate(PKCSDir + item.Id + ExtractFileExt(name));
         return false;
     }

@@ -1,8 +1,11 @@
 #include "PlainFileName.h"
 
+#include <algorithm>
+
 bool IsPlainFileName(const QString &name)
 {
-    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':')
+    const bool control = std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x20; });
+    return !control && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':')
            && name != QLatin1String(".") && name != QLatin1String("..");
 }
 

@@ -127,6 +127,11 @@ QString TPackageManager::GetTargetPath(const TUpdateObject &item, const QString 
     return folder + item.Id + extension;
 }
 
+QString TPackageManager::TrustStoreText() const
+{
+    return FormatText(csMsgTrustStoreUnusable, Verifier.TrustStoreFile);
+}
+
 QString TPackageManager::PackageNameFile(const TUpdateObject &item) const
 {
     return m_loader.PKCSDir + item.Id + QStringLiteral(".txt");
@@ -184,7 +189,8 @@ void TPackageManager::DownloadItem(TUpdateObject &item, TXmlDocument &record)
         // for installation.
         QFile::remove(package);
         ForgetDownload(item);
-        ShowMessage(FormatText(csMsgDownloadingFailedErrorSignature, package));
+        ShowMessage(Verifier.TrustStoreUnusable() ? csMsgDownloadingFailed + QStringLiteral("\r\n") + TrustStoreText()
+                                                  : FormatText(csMsgDownloadingFailedErrorSignature, package));
         return;
     }
     if (item.Kind() == TUpdateKind::Maintenance && !UpdateDir.trimmed().isEmpty() && QFileInfo(UpdateDir).isDir())
@@ -223,7 +229,8 @@ void TPackageManager::InstallItem(TUpdateObject &item, TIniFile &installed)
         }
         if (!VerifyPackage(package, target)) {
             ForgetDownload(item);
-            ShowMessage(FormatText(csMsgInstallationFailedErrorSignature, package));
+            ShowMessage(Verifier.TrustStoreUnusable() ? TrustStoreText()
+                                                      : FormatText(csMsgInstallationFailedErrorSignature, package));
             return;
         }
     }

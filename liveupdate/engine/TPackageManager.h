@@ -55,6 +55,8 @@ private:
     TUpdateItemView ItemsToProcess(const TUpdateItemView &selected, TUpdateObject *current) const;
     void DownloadItem(TUpdateObject &item, TXmlDocument &record);
     void InstallItem(TUpdateObject &item, class TIniFile &installed);
+    // Why no package verifies: names the trust store setting and its file.
+    QString TrustStoreText() const;
     // The package name file that records the download of a maintenance item.
     QString PackageNameFile(const TUpdateObject &item) const;
     // Removes that record, so that the item cannot be installed unverified.

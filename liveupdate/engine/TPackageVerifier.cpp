@@ -39,6 +39,7 @@ void TPackageVerifier::Pkcs7Error(const QString &text)
 bool TPackageVerifier::VerifyPkcs7File(const QString &packageFile, const QString &targetFile, bool extract)
 {
     m_error = false;
+    m_trustStoreUnusable = false;
     const TCryptoFunctions &crypto = TCryptoLibrary::Functions();
     crypto.ERR_clear_error();
     crypto.OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_CIPHERS | OPENSSL_INIT_ADD_ALL_DIGESTS, nullptr);
@@ -55,8 +56,14 @@ bool TPackageVerifier::VerifyPkcs7File(const QString &packageFile, const QString
     const QString signatureError = QStringLiteral("Error signature in the PKCS7 file %1").arg(packageFile);
     X509_STORE *store = crypto.X509_STORE_new();
     const auto freeStore = qScopeGuard([&] { crypto.X509_STORE_free(store); });
-    if (!store || TrustStoreFile.isEmpty()
+    if (!store) {
+        Pkcs7Error(signatureError);
+        return false;
+    }
+    // The library refuses a file without any certificate (or revocation list).
+    if (TrustStoreFile.isEmpty()
         || crypto.X509_STORE_load_file(store, QFile::encodeName(TrustStoreFile).constData()) != 1) {
+        m_trustStoreUnusable = true;
         Pkcs7Error(signatureError);
         return false;
     }

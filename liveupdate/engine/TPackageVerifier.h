@@ -39,6 +39,12 @@ public:
     // The check's error path: logs, raises or marks the error.
     void Pkcs7Error(const QString &text);
 
+    // Whether the last check failed on the trust store itself (not set,
+    // missing, unreadable or holding no certificate): then no package can
+    // verify, whatever it holds.
+    bool TrustStoreUnusable() const { return m_trustStoreUnusable; }
+
 private:
     bool m_error = false;
+    bool m_trustStoreUnusable = false;
 };

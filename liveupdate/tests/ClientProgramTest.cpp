@@ -13,13 +13,14 @@
 
 namespace {
 
+const QString kBuiltProgram = QStringLiteral(BRENVIK_PROGRAM_DIR "/LUBrenviktool");
+
 // Runs the built client with its own common application data folder.
 class ClientProgramTest : public ::testing::Test
 {
 protected:
-    int Run(const QStringList &arguments, bool display = true)
+    QProcessEnvironment Environment(bool display) const
     {
-        QProcess client;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("BRENVIK_COMMON_APPDATA"), appData);
         if (display) {
@@ -29,8 +30,14 @@ protected:
                 environment.remove(QString::fromLatin1(name));
         }
         environment.insert(QStringLiteral("BRENVIK_MESSAGE_TRANSCRIPT"), QStringLiteral("1"));
-        client.setProcessEnvironment(environment);
-        client.start(QStringLiteral(BRENVIK_PROGRAM_DIR "/LUBrenviktool"), arguments);
+        return environment;
+    }
+
+    int Run(const QStringList &arguments, bool display = true, const QString &program = kBuiltProgram)
+    {
+        QProcess client;
+        client.setProcessEnvironment(Environment(display));
+        client.start(program, arguments);
         if (!client.waitForFinished(20000)) {
             client.kill();
             client.waitForFinished(2000);
@@ -38,6 +45,26 @@ protected:
         }
         output = QString::fromUtf8(client.readAllStandardError() + client.readAllStandardOutput());
         return client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
+    }
+
+    // The built program copied into `folder`, so that the files it leaves
+    // beside itself land there; its path.
+    QString CopyProgram(const QString &folder) const
+    {
+        for (const char *name : {"LUBrenviktool", "LUBrenviktool.ini", "LUBrenviktool.lgf"}) {
+            const QString file = QString::fromLatin1(name);
+            if (!QFile::copy(QStringLiteral(BRENVIK_PROGRAM_DIR "/") + file, folder + u'/' + file))
+                return QString();
+        }
+        return folder + QStringLiteral("/LUBrenviktool");
+    }
+
+    void WriteSettings(const QByteArray &text) const
+    {
+        QDir().mkpath(QFileInfo(settings).absolutePath());
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
     }
 
     QString appData = TestEnvironment::freshDir(QStringLiteral("client-appdata"));
@@ -96,4 +123,76 @@ TEST_F(ClientProgramTest, CheckQuietAgainstALocalServerEndsWell)
     // Nothing new is told even to a quiet caller, in the language asked for.
     EXPECT_TRUE(output.contains(QStringLiteral("Auf dem Server gibt es keine neuen Aktualisierungen.")))
         << output.toStdString();
+}
+
+// Two clients with one settings folder, as two real processes: while the
+// first fetches a definition from a slow server, every further start says
+// that the client is already running (the quiet check in its status file)
+// and ends without touching the first one's files. Half-received files are
+// removed only at a start while no client runs.
+TEST_F(ClientProgramTest, ASecondClientEndsAndLeavesTheRunningOneWhole)
+{
+    const QString origin = TestEnvironment::freshDir(QStringLiteral("two-clients-origin"));
+    const QString prog = TestEnvironment::freshDir(QStringLiteral("two-clients-prog"));
+    const QString program = CopyProgram(prog);
+    ASSERT_FALSE(program.isEmpty());
+    {
+        QFile definition(origin + QStringLiteral("/def.xml"));
+        ASSERT_TRUE(definition.open(QIODevice::WriteOnly));
+        definition.write("<?xml version=\"1.0\"?>\n<software-update-item version=\"2\"><installations/><patches/>"
+                         "<maintenance-data-updates><maintenance-data-update id=\"JQFEES0006\""
+                         " url=\"http://127.0.0.1:1/JQFEES0006.p7s\" fileSize=\"10\" fileDate=\"1479295488\""
+                         " crDate=\"45292\" colDate=\"45293\" effDate=\"45300\" descEn=\"Fees\"/>"
+                         "</maintenance-data-updates></software-update-item>\n<!-- "
+                         + QByteArray(60000, 'x') + " -->\n");
+    }
+    // 20 slices 0.2 s apart: the first client fetches for four seconds.
+    auto server = StartHostileServer(QStringLiteral("slow=") + origin + QStringLiteral("/def.xml"));
+    ASSERT_TRUE(server->Started());
+    const QString packages = appData + QStringLiteral("/packages");
+    WriteSettings(QStringLiteral("[Live Update]\r\nPKCSDir=%1\r\n[Live Update URLs]\r\n"
+                                 "URL1=http://127.0.0.1:%2/def.xml\r\n[Common]\r\nLUService=0\r\n")
+                      .arg(packages)
+                      .arg(server->port())
+                      .toUtf8());
+
+    QProcess first;
+    first.setProcessEnvironment(Environment(false));
+    first.start(program, {QStringLiteral("Check"), QStringLiteral("Quiet")});
+    const QString receiving = prog + QStringLiteral("/server.xml.part");
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(receiving); }, 10000)) << "the first client fetches nothing";
+    // Left by a run that was killed.
+    ASSERT_TRUE(QDir().mkpath(packages));
+    const QString stale = packages + QStringLiteral("/JQFEES0005.p7s.part");
+    {
+        QFile file(stale);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("half");
+    }
+
+    EXPECT_EQ(Run({QStringLiteral("Check"), QStringLiteral("Quiet")}, false, program), 0) << output.toStdString();
+    QFile status(prog + QStringLiteral("/server.txt"));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    EXPECT_EQ(status.readAll(), "ERROR\r\nThe Live Update Client is already running.\r\n");
+    status.close();
+    // The window is not opened either: the message, in the language asked for.
+    EXPECT_EQ(Run({QStringLiteral("DefLanguage=de")}, true, program), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("Der Live-Update-Client läuft bereits."))) << output.toStdString();
+
+    EXPECT_EQ(first.state(), QProcess::Running) << "the first client ended too early for this test";
+    EXPECT_TRUE(QFileInfo::exists(receiving));
+    EXPECT_TRUE(QFileInfo::exists(stale));
+    ASSERT_TRUE(first.waitForFinished(30000));
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    EXPECT_EQ(status.readAll(), "OK\r\nNew updates found. Would you like to download them now?\r\n");
+    status.close();
+    EXPECT_TRUE(QFileInfo::exists(prog + QStringLiteral("/server.xml")));
+    EXPECT_FALSE(QFileInfo::exists(receiving));
+
+    // With no client running, the next start clears what a killed run left.
+    EXPECT_TRUE(QFileInfo::exists(stale));
+    WriteSettings(QStringLiteral("[Live Update]\r\nPKCSDir=%1\r\n[Common]\r\nLUService=0\r\n").arg(packages).toUtf8());
+    EXPECT_EQ(Run({QStringLiteral("Check"), QStringLiteral("Quiet")}, false, program), 0) << output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(stale));
 }

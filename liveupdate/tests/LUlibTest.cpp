@@ -292,6 +292,20 @@ TEST(LUlib, UrlFileNameAndSpaces)
     EXPECT_EQ(UrlFileName("http://host/dir/pkg.p7s"), "pkg.p7s");
     EXPECT_EQ(UrlFileName("http://host/dir/"), "");
     EXPECT_EQ(UrlFileName("nohost"), "");
+    // The last segment of the path, without query or fragment, decoded.
+    struct Case {
+        const char *url;
+        const char *name;
+    };
+    for (const Case &c : {Case{"http://host/mirror/tpl_20261210.p7s?a=1&b=2", "tpl_20261210.p7s"},
+                          Case{"http://host/get/pkg.p7s?file=/x/other.zip", "pkg.p7s"},
+                          Case{"http://host/pkg.p7s#part/2", "pkg.p7s"},
+                          Case{"http://host/dir/?name=pkg.p7s", ""}, Case{"http://host?x=/y.p7s", ""},
+                          Case{"http://host/maint%201.p7s", "maint 1.p7s"},
+                          Case{"http://host/Geb%C3%BChren.p7s", "Gebühren.p7s"},
+                          Case{"http://host/a%2Fb.p7s", "a/b.p7s"}, Case{"http://host/a%3Fb.p7s", "a?b.p7s"}}) {
+        EXPECT_EQ(UrlFileName(QString::fromUtf8(c.url)), QString::fromUtf8(c.name)) << c.url;
+    }
     EXPECT_EQ(EncodeSpaces("a b  c"), "a%20b%20%20c");
 }
 

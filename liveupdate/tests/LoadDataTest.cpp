@@ -361,7 +361,7 @@ TEST_F(PackageTest, MaintenancePackageGetsItsNameFile)
     maint.Url = QStringLiteral("http://127.0.0.1:%1/maint%201.p7s").arg(server->port());
     QString error;
     ASSERT_TRUE(loader.DownloadPackage(maint, error)) << error.toStdString();
-    EXPECT_EQ(ReadAll(packages + QStringLiteral("FRMA010003.txt")), "maint%201.p7s\r\n");
+    EXPECT_EQ(ReadAll(packages + QStringLiteral("FRMA010003.txt")), "maint 1.p7s\r\n");
     EXPECT_EQ(ReadAll(packages + QStringLiteral("FRMA010003.p7s")), "maint");
 }
 
@@ -376,8 +376,7 @@ TEST_F(PackageTest, IdOrNameWithAFolderPartWritesNothing)
         QString target;
     };
     for (const Case &c : {Case{"../escape", "/p.p7s", "../escape.p7s"}, Case{"a/b", "/p.p7s", "a/b.p7s"},
-                          Case{"c:x", "/p.p7s", "c:x.p7s"}, Case{"..", "/p", ".."}, Case{"ok", "/..", "ok."},
-                          Case{"ok", "/a\\..\\b.p7s", "ok.p7s"}, Case{"", "/p.p7s", ".p7s"}}) {
+                          Case{"c:x", "/p.p7s", "c:x.p7s"}, Case{"..", "/p", ".."}, Case{"", "/p.p7s", ".p7s"}}) {
         TPatch patch(c.id);
         patch.Url = server.url(c.path);
         QString error;
@@ -393,12 +392,15 @@ TEST_F(PackageTest, AUrlThatNamesNoFileIsReportedWithTheUrl)
     FakeHttpServer server([](const FakeHttpServer::Request &, QTcpSocket *socket) {
         FakeHttpServer::Answer(socket, 200, "OK", "<html>a folder listing</html>");
     });
-    for (const QString path : {"/packages/", "/"}) {
+    // The name is the decoded last path segment: a folder part hidden in it
+    // by encoding, or one of "." and "..", is no file name either.
+    for (const QString path : {"/packages/", "/", "/?a=1", "/packages/#p.p7s", "/..", "/a\\..\\b.p7s", "/a%2Fb.p7s",
+                               "/x/%2E%2E", "/c%3Ap.p7s", "/p%00.p7s"}) {
         TMaint maint(QStringLiteral("JQFEES0006"));
         maint.Url = server.url(path);
         QString error;
         EXPECT_FALSE(loader.DownloadPackage(maint, error));
-        EXPECT_EQ(error, maint.Url + "\r\nThe address names no file.");
+        EXPECT_EQ(error, maint.Url + "\r\nThe address names no file.") << path.toStdString();
     }
     EXPECT_TRUE(server.requests.isEmpty());
     EXPECT_TRUE(Leftovers(packages).isEmpty());
@@ -470,6 +472,11 @@ TEST_F(BoundedTransferTest, APackageIsNoLargerThanItsItemAnnounces)
     ASSERT_TRUE(files->Started());
     auto endless = Hostile(QStringLiteral("endless"));
     auto huge = Hostile(QStringLiteral("huge-length"));
+    // Without a length: exactly the limit, one byte more in the same block,
+    // and one byte more in a block of its own.
+    auto exact = Hostile(QStringLiteral("sized=5000"));
+    auto over = Hostile(QStringLiteral("sized=5001"));
+    auto overLater = Hostile(QStringLiteral("sized-split=5001"));
     loader.PackageSizeLimit = 200000;
     struct Case {
         QString url;
@@ -478,7 +485,8 @@ TEST_F(BoundedTransferTest, APackageIsNoLargerThanItsItemAnnounces)
     };
     for (const Case &c : {Case{Url(*files, "/p.p7s"), 5000, -1}, Case{Url(*files, "/p.p7s"), 4999, 4999},
                           Case{Url(*endless, "/p.p7s"), 0, 200000}, Case{Url(*huge, "/p.p7s"), 0, 200000},
-                          Case{Url(*huge, "/p.p7s"), 300000, 300000}}) {
+                          Case{Url(*huge, "/p.p7s"), 300000, 300000}, Case{Url(*exact, "/p.p7s"), 5000, -1},
+                          Case{Url(*over, "/p.p7s"), 5000, 5000}, Case{Url(*overLater, "/p.p7s"), 5000, 5000}}) {
         TPatch patch(QStringLiteral("QO0003"));
         patch.Url = c.url;
         patch.FileSize = c.announced;

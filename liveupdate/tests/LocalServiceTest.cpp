@@ -126,13 +126,43 @@ TEST_F(LocalServiceTest, ServiceOutcomesGiveTheirTexts)
 
 TEST_F(LocalServiceTest, ServiceThatIsNotRunningCouldNotBeContacted)
 {
-    for (const QString &port : {QString::number(FreePort()), QStringLiteral("80/x?"), QString()}) {
+    for (const QString &port : {QString::number(FreePort()), QStringLiteral("80/x?"), QString(), QStringLiteral("65536"),
+                                QStringLiteral("0")}) {
         ServicePort = port;
         const QString url = QStringLiteral("http://127.0.0.1:1/p.p7s");
         QString error;
         EXPECT_FALSE(loader.DownloadFile(false, url, error, folder + QStringLiteral("/p.p7s")));
         EXPECT_EQ(error, url + "\r\n" + kCouldNotContact) << port.toStdString();
     }
+}
+
+// The highest port there is: the service that listens on it is used.
+TEST_F(LocalServiceTest, AServiceOnTheHighestPortIsUsed)
+{
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 65535))
+            GTEST_SKIP() << "port 65535 is in use on this machine";
+    }
+    const QString origin = TestEnvironment::freshDir(QStringLiteral("service-origin-65535"));
+    {
+        QFile file(origin + QStringLiteral("/pkg.p7s"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("package on the last port");
+    }
+    auto http = StartHttpServer(origin);
+    PeerProcess service(Python(),
+                        {QStringLiteral(BRENVIK_SOURCE_DIR "/liveupdate/tests/fake_lu_service.py"),
+                         QStringLiteral("65535"), QStringLiteral("normal")},
+                        65535);
+    ASSERT_TRUE(http->Started() && service.Started());
+    ServicePort = QStringLiteral("65535");
+    const QString target = folder + QStringLiteral("/p.p7s");
+    QString error;
+    EXPECT_TRUE(loader.DownloadFile(false, QStringLiteral("http://127.0.0.1:%1/pkg.p7s").arg(http->port()), error,
+                                    target))
+        << error.toStdString();
+    EXPECT_EQ(ReadAll(target), "package on the last port");
 }
 
 TEST_F(LocalServiceTest, StaleProgressFileDoesNotEndTheWait)

@@ -107,8 +107,8 @@ TEST_F(TPackageManagerTest, DownloadVerifiesUnpacksCopiesAndRecordsAMaintenanceP
     const QString package = loader.PKCSDir + "JQFEES0006.p7s";
     EXPECT_EQ(maint->Path, package);
     EXPECT_TRUE(QFileInfo::exists(package));
-    // The package name file records the (encoded) URL's file; the content is unpacked under the id.
-    EXPECT_EQ(readFile(loader.PKCSDir + "JQFEES0006.txt"), "email%20package.p7s\r\n");
+    // The package name file records the URL's file name, decoded; the content is unpacked under the id.
+    EXPECT_EQ(readFile(loader.PKCSDir + "JQFEES0006.txt"), "email package.p7s\r\n");
     EXPECT_EQ(readFile(manager.MaintDir + "JQFEES0006.zip"), Pkcs7Fixtures::get().content);
     EXPECT_EQ(readFile(manager.UpdateDir + "JQFEES0006.zip"), Pkcs7Fixtures::get().content);
     EXPECT_EQ(notice.shown, QStringList{"Warning|Verifying is now in progress. This may take a few minutes. Please wait."});
@@ -252,6 +252,18 @@ TEST_F(TPackageManagerTest, InstallReportsMissingAndBadPackages)
     EXPECT_FALSE(QFileInfo::exists(manager.InstDir + "P9.exe"));
     EXPECT_TRUE(QFileInfo::exists(missing->Path)); // Install deletes only the target
     EXPECT_TRUE(manager.InstalledNow.isEmpty());
+
+    // A good package with no trust store to check it against: the message
+    // names the store, not the package.
+    notifier.shown.clear();
+    QFile::remove(missing->Path);
+    QFile::copy(Pkcs7Fixtures::get().path("email.p7s"), missing->Path);
+    manager.Verifier.TrustStoreFile = root + "/no-such-ca.pem";
+    manager.Install(none, missing.get());
+    EXPECT_EQ(messages(), QStringList{"No package can be verified: the trust store \"" + root
+                                      + "/no-such-ca.pem\" ([Live Update] PKCSTrustStore) is not set, missing or "
+                                        "holds no certificate."});
+    EXPECT_FALSE(QFileInfo::exists(manager.InstDir + "P9.exe"));
 }
 
 TEST_F(TPackageManagerTest, AMaintenanceItemWithoutItsPackageNameFileIsSkipped)

@@ -42,6 +42,7 @@ TEST_F(TPackageVerifierTest, GoodPackagesVerifyAndYieldTheirContent)
         EXPECT_EQ(readFile(target), fixtures().content) << package.toStdString();
     }
     EXPECT_FALSE(QFile::exists(verifier.CryptoLogFile));
+    EXPECT_FALSE(verifier.TrustStoreUnusable());
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 3);
 }
 
@@ -56,15 +57,17 @@ TEST_F(TPackageVerifierTest, BadPackagesFailAndLeaveTheTargetAsItWas)
     const struct {
         const char *package;
         const char *store;
+        bool storeUnusable; // no package could verify against this store
     } cases[] = {
-        {"code.p7s", "ca.pem"},         // code signing only: not a signing purpose PKCS#7 accepts
-        {"rogue.p7s", "ca.pem"},        // signer does not chain to the trust store
-        {"tampered.p7s", "ca.pem"},     // content altered after signing
-        {"page.p7s", "ca.pem"},         // an error page saved in place of a package
-        {"missing.p7s", "ca.pem"},      // no package at all
-        {"email.p7s", "empty-store.pem"},
-        {"email.p7s", "no-such-store.pem"},
-        {"email.p7s", ""},
+        {"code.p7s", "ca.pem", false},     // code signing only: not a signing purpose PKCS#7 accepts
+        {"rogue.p7s", "ca.pem", false},    // signer does not chain to the trust store
+        {"tampered.p7s", "ca.pem", false}, // content altered after signing
+        {"page.p7s", "ca.pem", false},     // an error page saved in place of a package
+        {"missing.p7s", "ca.pem", false},  // no package at all
+        {"email.p7s", "empty-store.pem", true},
+        {"email.p7s", "ca.key", true}, // PEM, but no certificate
+        {"email.p7s", "no-such-store.pem", true},
+        {"email.p7s", "", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.package) + " / " + c.store);
@@ -74,6 +77,7 @@ TEST_F(TPackageVerifierTest, BadPackagesFailAndLeaveTheTargetAsItWas)
         verifier.TrustStoreFile = *c.store ? fixtures().path(c.store) : QString();
 
         EXPECT_FALSE(verifier.VerifyPkcs7File(fixtures().path(c.package), target, true));
+        EXPECT_EQ(verifier.TrustStoreUnusable(), c.storeUnusable);
         EXPECT_EQ(readFile(target), "older verified content");
         EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden),
                   (QStringList{QStringLiteral("Crypto.log"), QStringLiteral("target.zip")}));

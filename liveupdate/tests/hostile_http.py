@@ -9,6 +9,11 @@ modes:
   huge-length   200 announcing 10 GiB, then zeros for ever
   short         200 announcing 1000 bytes, sends 100 and closes
   bad-length=V  200 with "Content-Length: V", sends 100 bytes and closes
+  sized=N       200 without a length, N bytes in one write, then closes
+  sized-split=N 200 without a length, N - 1 bytes, a pause, the last byte,
+                then closes
+  slow=PATH     200 with the length of the file at PATH, sent in 20 slices
+                0.2 s apart
 """
 import socket
 import sys
@@ -62,6 +67,24 @@ class Handler(BaseHTTPRequestHandler):
             elif mode == "bad-length":
                 self.head(value)
                 self.wfile.write(b"b" * 100)
+            elif mode == "sized":
+                self.head()
+                self.wfile.write(b"z" * int(value))
+            elif mode == "sized-split":
+                self.head()
+                self.wfile.write(b"z" * (int(value) - 1))
+                self.wfile.flush()
+                time.sleep(0.3)
+                self.wfile.write(b"z")
+            elif mode == "slow":
+                with open(value, "rb") as source:
+                    body = source.read()
+                self.head(len(body))
+                step = len(body) // 20 + 1
+                for start in range(0, len(body), step):
+                    self.wfile.write(body[start:start + step])
+                    self.wfile.flush()
+                    time.sleep(0.2)
         except (BrokenPipeError, ConnectionResetError):
             pass
 

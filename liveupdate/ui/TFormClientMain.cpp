@@ -67,6 +67,27 @@ void DrawCriticalMark(QPainter &painter, int x, int y)
     painter.fillRect(x + 6, y + 9, 2, 2, Qt::white);
 }
 
+// The dotted frame around the current row of a focused grid, so that the
+// row the keys move is seen; drawn cell by cell: its top and bottom edge in
+// every cell, its ends in the first and the last column.
+void DrawRowFocus(const TDrawGrid &grid, QPainter &painter, int col, int row, const QRect &cell, const QColor &color)
+{
+    if (row != grid.Row() || !grid.IsActiveControl())
+        return;
+    const bool first = col == 0;
+    const bool last = col == grid.ColCount() - 1;
+    painter.save();
+    painter.setPen(QPen(color, 1, Qt::DotLine));
+    const QRect r = cell.adjusted(0, 0, -1, -1);
+    painter.drawLine(r.topLeft(), r.topRight());
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+    if (first)
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (last)
+        painter.drawLine(r.topRight(), r.bottomRight());
+    painter.restore();
+}
+
 int MaxTextWidth(const QFont &font, const QStringList &texts)
 {
     int widest = 0;
@@ -283,7 +304,8 @@ TUpdateObject *TFormClientMain::CurrentItem() const
 void TFormClientMain::FormCreate()
 {
     try {
-        StartClient(*Engine, m_arguments);
+        if (!StartClient(*Engine, m_arguments))
+            return;
         if (CheckMode) {
             Engine->CheckForUpdates();
             return;
@@ -304,7 +326,14 @@ void TFormClientMain::FormShow()
     if (grdNewPackages->isEnabled())
         grdNewPackages->setFocus();
     cmbStatus->SetItems(TClientGridModel::StatusEntries(Engine->VersionLevel));
-    cmbStatus->SetItemIndex(0);
+    ShowViewInForce();
+}
+
+void TFormClientMain::ShowViewInForce()
+{
+    // The first entry ("All") when the view is none of the entries.
+    const int index = cmbStatus->findText(m_model->Status(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    cmbStatus->SetItemIndex(std::max(0, index));
 }
 
 void TFormClientMain::showEvent(QShowEvent *event)
@@ -344,7 +373,8 @@ void TFormClientMain::FormResize()
         space + MaxTextWidth(font(), {csUpdateTypeInstallation, csUpdateTypePatch, csUpdateTypeMaintenance}),
         0,
         space + MaxTextWidth(font(), {csDownloaded, csInstalled}),
-        std::max(105, space + TextMeasure::Width(gridFont, DateTimeSample())),
+        // The cell's text is drawn 2 pixels in; a blank keeps it off the line.
+        std::max(105, 2 + TextMeasure::Width(gridFont, DateTimeSample()) + space),
     };
     int others = 0;
     for (int col = 0; col < 6; ++col) {
@@ -377,6 +407,7 @@ void TFormClientMain::pnlContentResize()
 void TFormClientMain::ShowItems(const QString &status)
 {
     m_model->ShowItems(status);
+    ShowViewInForce();
     grdNewPackages->SetRowCount(m_model->ItemRowCount());
     grdNewPackages->SetEnabled(CurrentItem() != nullptr);
     if (CurrentItem())
@@ -412,15 +443,26 @@ void TFormClientMain::grdNewPackagesDrawCell(TCanvas &canvas, int col, int row, 
         return;
     }
     const TUpdateObject *item = m_model->ItemAt(row);
-    if (!item)
+    if (!item) {
+        // A row without an item is never shown selected.
+        canvas.BrushColor = grdNewPackages->Color();
+        canvas.FillRect(rect);
         return;
+    }
+    DrawItemCell(canvas, *item, col, row, rect);
+    // Drawn over the selected row's highlight.
+    DrawRowFocus(*grdNewPackages, canvas.Painter(), col, row, rect, clHighlightText());
+}
+
+void TFormClientMain::DrawItemCell(TCanvas &canvas, const TUpdateObject &item, int col, int row, const QRect &rect)
+{
     switch (col) {
     case TClientGridModel::colTick:
         if (m_model->ShowsTicks())
-            DrawTickBox(canvas.Painter(), rect.left() + 12, rect.top() + 1, m_model->IsTicked(*item));
+            DrawTickBox(canvas.Painter(), rect.left() + 12, rect.top() + 1, m_model->IsTicked(item));
         break;
     case TClientGridModel::colCritical:
-        if (item->Critical)
+        if (item.Critical)
             DrawCriticalMark(canvas.Painter(), rect.left() + 12, rect.top() + 1);
         break;
     default:
@@ -487,6 +529,7 @@ void TFormClientMain::grdPackageDrawCell(TCanvas &canvas, int col, int row, cons
     } catch (const std::exception &) {
         // A cell that cannot be drawn stays empty; the grid goes on.
     }
+    DrawRowFocus(*grdPackage, canvas.Painter(), col, row, rect, clWindowText());
 }
 
 void TFormClientMain::grdInstalledDrawCell(TCanvas &canvas, int col, int row, const QRect &rect)
@@ -498,6 +541,7 @@ void TFormClientMain::grdInstalledDrawCell(TCanvas &canvas, int col, int row, co
     } catch (const std::exception &) {
         // A cell that cannot be drawn stays empty; the grid goes on.
     }
+    DrawRowFocus(*grdInstalled, canvas.Painter(), col, row, rect, clWindowText());
 }
 
 void TFormClientMain::RunCommand(const std::function<void()> &command)

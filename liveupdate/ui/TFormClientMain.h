@@ -104,6 +104,9 @@ private:
     void CreateContent();
     void CreateActions();
     void ShowPackage();
+    void DrawItemCell(TCanvas &canvas, const TUpdateObject &item, int col, int row, const QRect &rect);
+    // The View box names the view the item grid shows.
+    void ShowViewInForce();
     // Runs a command with every other command held off until it ends.
     void RunCommand(const std::function<void()> &command);
 

@@ -9,6 +9,7 @@
 #include "TDrawGrid.h"
 #include "TInplaceEdit.h"
 #include "TFormClientMain.h"
+#include "TAction.h"
 #include "TFormDownload.h"
 #include "Te3_Gauge.h"
 #include "TestPeers.h"
@@ -81,8 +82,12 @@ protected:
         ASSERT_FALSE(package.isEmpty());
     }
 
-    void WriteDefinition()
+    // The item's package is fetched from `url` (default: the package on the
+    // server).
+    void WriteDefinition(QString url = QString())
     {
+        if (url.isEmpty())
+            url = Url(kId + QStringLiteral(".p7s"));
         writeFile(folder + QStringLiteral("/origin/def.xml"),
                   QStringLiteral("<?xml version=\"1.0\"?>\n"
                                  "<software-update-item version=\"2\"><installations/><patches/>"
@@ -92,12 +97,12 @@ protected:
                                  " descEn=\"Fee amounts of 2024\" descDe=\"Gebührenbeträge 2024\""
                                  " descFr=\"Montants des taxes 2024\"/>"
                                  "</maintenance-data-updates></software-update-item>\n")
-                      .arg(kId, Url(kId + QStringLiteral(".p7s")))
+                      .arg(kId, url.toHtmlEscaped())
                       .arg(package.size())
                       .toUtf8());
     }
 
-    void WriteSettings()
+    void WriteSettings(const QString &trustStore = Pkcs7Fixtures::get().path("ca.pem"))
     {
         const QString settings = GetClientIniFileName();
         ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).absolutePath()));
@@ -106,7 +111,7 @@ protected:
                                            "UpdateDir=%1/update\r\n[Live Update URLs]\r\nURL1=%3\r\n"
                                            "[Common]\r\nDefault language=en\r\nLUService=0\r\n"
                                            "[General]\r\nTime stamp=0\r\n")
-                                .arg(folder, Pkcs7Fixtures::get().path("ca.pem"), Url(QStringLiteral("def.xml")))
+                                .arg(folder, trustStore, Url(QStringLiteral("def.xml")))
                                 .toUtf8());
     }
 
@@ -131,6 +136,8 @@ protected:
     // The window as the program opens it, reading the item list the check left.
     void OpenWindow()
     {
+        // One client at a time: the last window ends its run first.
+        form.reset();
         form = std::make_unique<TFormClientMain>(QStringList{});
         const QString prog = folder + QStringLiteral("/prog/");
         ServerXmlFile = prog + QStringLiteral("server.xml");
@@ -245,6 +252,63 @@ TEST_F(ClientJourney, ATamperedPackageIsRefusedAndLeavesNoFile)
     EXPECT_FALSE(QFileInfo::exists(pkcs));
     EXPECT_TRUE(QDir(folder + QStringLiteral("/update")).isEmpty());
     EXPECT_TRUE(QDir(folder + QStringLiteral("/maint")).isEmpty());
+}
+
+// A mirror whose address carries a query string: the package is still
+// named by the item's id and the path's file extension, so that it counts
+// as downloaded and installs.
+TEST_F(ClientJourney, AMirrorWithAQueryStringDownloadsAndInstalls)
+{
+    WriteDefinition(Url(QStringLiteral("%1.p7s?a=1&b=2#top").arg(kId)));
+    RunQuietCheck();
+    OpenWindow();
+    View(csNew);
+    TickFirstRow();
+    Click(form->btnDown);
+    EXPECT_EQ(notifier.texts(), QStringList{"Downloading is successfully completed."});
+    EXPECT_EQ(QDir(folder + QStringLiteral("/pkcs")).entryList(QDir::Files),
+              (QStringList{kId + QStringLiteral(".p7s"), kId + QStringLiteral(".txt")}));
+    EXPECT_EQ(readFile(folder + QStringLiteral("/pkcs/") + kId + QStringLiteral(".txt")), kId.toLatin1() + ".p7s\r\n");
+
+    View(csDownloaded);
+    ASSERT_EQ(form->grdNewPackages->RowCount(), 2);
+    EXPECT_EQ(Row(1)[2], "Downloaded");
+    EXPECT_TRUE(form->actInstall->Enabled());
+    notifier.shown.clear();
+    Click(form->btnInstall);
+    EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'|').toStdString();
+    EXPECT_EQ(TIniFile(folder + QStringLiteral("/installed.ini")).ReadString("Installed", kId, ""), "1");
+    EXPECT_EQ(readFile(folder + QStringLiteral("/update/") + kId + QStringLiteral(".zip")), zip);
+}
+
+// With no usable trust store no package can verify, and the message says
+// why instead of blaming the package.
+TEST_F(ClientJourney, WithoutATrustStoreTheMessageNamesTheSettingAndTheFile)
+{
+    RunQuietCheck();
+    const QString keyOnly = Pkcs7Fixtures::get().path("ca.key");
+    for (const QString &store : {QString(), folder + QStringLiteral("/no-such-ca.pem"), keyOnly}) {
+        WriteSettings(store);
+        notifier.shown.clear();
+        OpenWindow();
+        View(csNew);
+        TickFirstRow();
+        Click(form->btnDown);
+        EXPECT_EQ(notifier.texts(),
+                  QStringList{"Downloading failed.\r\nNo package can be verified: the trust store \"" + store
+                              + "\" ([Live Update] PKCSTrustStore) is not set, missing or holds no certificate."})
+            << store.toStdString();
+        EXPECT_TRUE(QDir(folder + QStringLiteral("/pkcs")).isEmpty()) << store.toStdString();
+        EXPECT_TRUE(QDir(folder + QStringLiteral("/update")).isEmpty()) << store.toStdString();
+    }
+    // A trust store that holds the CA lets the same package verify.
+    WriteSettings();
+    notifier.shown.clear();
+    OpenWindow();
+    View(csNew);
+    TickFirstRow();
+    Click(form->btnDown);
+    EXPECT_EQ(notifier.texts(), QStringList{"Downloading is successfully completed."});
 }
 
 // The transfer window shows the download as it arrives: the package is

@@ -21,13 +21,16 @@
 #include "Te3_Label.h"
 #include "Te3_SpeedButton.h"
 
+#include "RealX.h"
 #include "TestEnvironment.h"
 #include "TestPeers.h"
+#include "TextMeasure.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -294,6 +297,67 @@ TEST_F(ClientWindow, TheChosenMirrorIsWhatTheNextDownloadAsksFor)
         << notifier.texts().last().toStdString();
 }
 
+// A view chosen by code is the one the View box names.
+TEST_F(ClientWindow, TheViewBoxShowsTheViewInForce)
+{
+    form->FormShow();
+    for (const QString &status : {csNew, csDownloaded, csInstalled, csAll, csDownloaded}) {
+        form->ShowItems(status);
+        EXPECT_EQ(form->cmbStatus->Text(), status);
+        EXPECT_EQ(form->Model().Status(), status);
+    }
+    // Showing the window again keeps the view.
+    form->FormShow();
+    EXPECT_EQ(form->cmbStatus->Text(), csDownloaded);
+}
+
+// Once the last item has gone (installed), the grid's one empty row is not
+// drawn as the selected row.
+TEST_F(ClientWindow, NoEmptyRowIsShownSelected)
+{
+    form->resize(551, 395);
+    form->show();
+    form->ShowItems(csAll);
+    const QPoint cell = form->grdNewPackages->CellRect(3, 1).center();
+    EXPECT_EQ(form->grdNewPackages->viewport()->grab().toImage().pixelColor(cell), QColor(clHighlight()));
+    form->Engine->Items.clear();
+    form->ShowItems(csAll);
+    const QImage empty = form->grdNewPackages->viewport()->grab().toImage();
+    for (int col = 0; col < form->grdNewPackages->ColCount(); ++col)
+        EXPECT_EQ(empty.pixelColor(form->grdNewPackages->CellRect(col, 1).center()),
+                  QColor(form->grdNewPackages->Color()))
+            << col;
+}
+
+// The Date column holds the widest date and time the cells show, under the
+// window's font, in English and German alike.
+TEST_F(ClientWindow, TheDateColumnFitsItsWidestDateAndTime)
+{
+    form->resize(551, 395);
+    form->show();
+    maint->FileDate = int(DosDateTime(2028, 12, 28, 20, 58, 58));
+    TDrawGrid &grid = *form->grdNewPackages;
+    const quint8 saved = MLCurrentLanguage;
+    for (const quint8 language : {LangEnglish, LangGerman}) {
+        MLCurrentLanguage = language;
+        MLStart();
+        MLLoadDictionary(QStringLiteral(BRENVIK_PROGRAM_DIR "/LUBrenviktool.lgf"));
+        RegisterClientTexts();
+        form->FormResize();
+        form->ShowItems(csAll);
+        const QString text = form->Model().ItemCellText(TClientGridModel::colDate, 3);
+        EXPECT_EQ(text, "28.12.2028 20:58:58");
+        // Drawn 2 pixels in, and a blank clear of the line after it.
+        const int space = TextMeasure::Width(grid.font(), QStringLiteral(" "));
+        const int width = grid.ColWidths(TClientGridModel::colDate);
+        EXPECT_LE(2 + TextMeasure::Width(grid.font(), text) + space, width) << int(language);
+        EXPECT_LE(TextMeasure::Width(grid.font(), csGrColumnDate) + space, width) << int(language);
+        MLStop();
+        ResetClientTexts();
+    }
+    MLCurrentLanguage = saved;
+}
+
 TEST_F(ClientWindow, ActionsFollowTheListAndTheCurrentItem)
 {
     form->ShowItems(csNew);
@@ -356,4 +420,63 @@ TEST_F(ClientWindow, CloseButtonClosesTheWindow)
     QApplication::setActiveWindow(form.get());
     QTest::mouseClick(form->btnCancel, Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
+}
+
+namespace {
+
+// The window under a real X server, where the focus moves as a user moves it.
+class ClientWindowRealX : public ClientWindow
+{
+protected:
+    // Whether the dotted frame of the focus runs along the top edge of the
+    // current `row` of `grid`: pixels of `color` there, where the selected
+    // row's fill alone has none.
+    static bool RowFramed(TDrawGrid &grid, int row, const QColor &color)
+    {
+        // What the X server shows, not a fresh rendering of the widget.
+        const QWidget *viewport = grid.viewport();
+        const QPoint at = viewport->mapTo(viewport->window(), QPoint(0, 0));
+        const QImage image = viewport->screen()
+                                 ->grabWindow(viewport->window()->winId(), at.x(), at.y(), viewport->width(),
+                                              viewport->height())
+                                 .toImage();
+        const QRect first = grid.CellRect(0, row);
+        const QRect last = grid.CellRect(grid.ColCount() - 1, row);
+        int dots = 0;
+        for (int x = first.left(); x <= last.right(); ++x)
+            dots += image.pixelColor(x, first.top()) == color;
+        return dots > (last.right() - first.left()) / 4;
+    }
+};
+
+} // namespace
+
+// Only the grid that has the focus frames its current row, and the frame
+// follows the row the keys move.
+TEST_F(ClientWindowRealX, TheFocusedGridFramesItsCurrentRow)
+{
+    REQUIRE_REAL_X();
+    form->resize(551, 395);
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    form->ShowItems(csAll);
+    TDrawGrid &items = *form->grdNewPackages;
+    const QColor onHighlight = clHighlightText();
+    ASSERT_TRUE(RealX::WaitFor([&] { return items.hasFocus(); }));
+    RealX::Settle();
+    EXPECT_TRUE(RowFramed(items, 1, onHighlight));
+
+    RealX::Keys(QStringLiteral("Down"));
+    ASSERT_TRUE(RealX::WaitFor([&] { return items.Row() == 2; }));
+    RealX::Settle();
+    EXPECT_TRUE(RowFramed(items, 2, onHighlight));
+
+    RealX::Keys(QStringLiteral("Tab"));
+    ASSERT_TRUE(RealX::WaitFor([&] { return !items.hasFocus(); }));
+    RealX::Settle();
+    EXPECT_FALSE(RowFramed(items, 2, onHighlight));
+
+    RealX::Keys(QStringLiteral("shift+Tab"));
+    ASSERT_TRUE(RealX::WaitFor([&] { return items.hasFocus(); }));
+    RealX::Settle();
+    EXPECT_TRUE(RowFramed(items, 2, onHighlight));
 }
