@@ -110,7 +110,7 @@
           h2 { font-size: 11pt; margin: 1.2em 0 0.3em 0; border-bottom: 1px solid #1f4e79; }
           table { border-collapse: collapse; }
           th, td { padding: 2px 8px; text-align: left; vertical-align: top; }
-          table.fees { width: 100%; margin-top: 0.3em; }
+          table.fees { width: 100%; margin-top: 0.3em; table-layout: fixed; }
           table.fees th { background: #dde6f0; border-bottom: 1px solid #1f4e79; }
           table.fees td { border-bottom: 1px solid #d0d0d0; }
           td.number, th.number { text-align: right; }
@@ -173,6 +173,14 @@
     </table>
     <xsl:if test="fee">
       <table class="fees">
+        <!-- The same columns in every payment's table. -->
+        <col style="width: 7%"/>
+        <col style="width: 37%"/>
+        <col style="width: 12%"/>
+        <col style="width: 8%"/>
+        <col style="width: 12%"/>
+        <col style="width: 10%"/>
+        <col style="width: 14%"/>
         <tr>
           <th><xsl:value-of select="$lFeeCode"/></th>
           <th><xsl:value-of select="$lDescription"/></th>

@@ -1,6 +1,14 @@
 #include "TFormTemplateEdit.h"
 
 #include "DictionaryCompleteness.h"
+#include "TextMeasure.h"
+#include "Te3_Label.h"
+#include "TDLColumn.h"
+#include "ProgramGlobals.h"
+#include "MessageTexts.h"
+#include "MLTranslate.h"
+#include "IniFile.h"
+#include "DLGridRules.h"
 #include "FeeData.h"
 #include "MainIniStorage.h"
 #include "MessageNotifier.h"
@@ -21,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -661,3 +670,83 @@ TEST_F(FormTemplateEditTest, EveryShownTextHasAWordInEveryLanguage)
         MissingDictionaryKeys(texts, QStringLiteral(BRENVIK_SOURCE_DIR "/data/lang/Brenviktool.txt"), 3);
     EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
 }
+
+namespace {
+
+// The captions of the grid `grid` that its title row cuts: a wrapped title
+// that needs more lines than the row holds or a word wider than its column,
+// a single-line title shortened with dots.
+QStringList cutTitles(Te3_DLDrawGrid &grid)
+{
+    QStringList cut;
+    const QFont font = grid.font();
+    for (int display = 0; display < grid.ColCount(); ++display) {
+        const TDLColumn *column = grid.Columns().Find(grid.DataColumn(display));
+        if (!column || column->Title().Caption().isEmpty())
+            continue;
+        const TDLColumnTitle &title = column->Title();
+        const QRect cell = grid.CellRect(display, 0);
+        bool fits = false;
+        if (title.WordWrap()) {
+            const int top = DLGridRules::TextTopOffset(title.VertAlign(), cell.height(), TextMeasure::LineHeight(font));
+            const int margin = title.VertAlign() == vaTopJustify ? 3 : top + 1;
+            const QSize extent = TextMeasure::WrappedExtent(font, title.Caption(), cell.width() - margin);
+            fits = extent.width() <= cell.width() - margin && extent.height() <= cell.height() - top;
+        } else {
+            fits = DLGridRules::ShortenText(font, cell.width(), title.Caption(), column->DeleteAlign()) == title.Caption();
+        }
+        if (!fits)
+            cut.append(title.Caption());
+    }
+    return cut;
+}
+
+// The editor on the installed template in English and German: every
+// caption, the date and every grid title are shown whole. With
+// BRENVIK_SHOWCASE_SECONDS set the window stays on the screen that long on
+// each page, for a screenshot under a real X server.
+class FormTemplateEditShowcase : public FormTemplateEditTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+} // namespace
+
+TEST_P(FormTemplateEditShowcase, EveryCaptionTheDateAndTheGridTitlesAreWhole)
+{
+    TIniFile(MainIniStorage().IniFileName).WriteString(QStringLiteral("Main"), QStringLiteral("Language"),
+                                                      QString::fromLatin1(GetParam()));
+    MainIniStorage().Language = QString::fromLatin1(GetParam());
+    LoadTranslations();
+    LoadMessageTexts();
+    const auto english = qScopeGuard([] {
+        MLStop();
+        LoadMessageTexts();
+    });
+    open(templateFile(QStringLiteral("20260101_t.xml"),
+                      readFile(PaytoolFixtures::installedDir() + QStringLiteral("/templates/20260101_t.xml"))));
+    form->move(0, 0);
+    const int seconds = qEnvironmentVariableIntValue("BRENVIK_SHOWCASE_SECONDS");
+    for (Te3_TabSheet *page : {form->tshFees, form->tshStates}) {
+        form->pgcMain->SetActivePage(page);
+        QTest::qWait(seconds > 0 ? seconds * 1000 : 50);
+        for (Te3_Label *label : form->findChildren<Te3_Label *>()) {
+            if (label->isVisible())
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->GetCaption().remove(QLatin1Char('&'))),
+                          label->width())
+                    << label->objectName().toStdString() << ": " << label->GetCaption().toStdString();
+        }
+        for (Te3_CheckBox *box : form->findChildren<Te3_CheckBox *>()) {
+            if (box->isVisible())
+                EXPECT_LE(box->sizeHint().width(), box->width()) << box->objectName().toStdString();
+        }
+    }
+    // The longest date in words, with room for the calendar button at its right.
+    form->dtedtDate->SetDate(QDate(2026, 9, 30));
+    EXPECT_LE(form->dtedtDate->fontMetrics().horizontalAdvance(form->dtedtDate->text()) + 2 * form->dtedtDate->height(),
+              form->dtedtDate->width())
+        << form->dtedtDate->text().toStdString();
+    EXPECT_EQ(cutTitles(*form->ddgTemplate).join(u'|').toStdString(), "");
+    EXPECT_EQ(cutTitles(*form->ddgStates).join(u'|').toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FormTemplateEditShowcase, ::testing::Values("en", "de"));
