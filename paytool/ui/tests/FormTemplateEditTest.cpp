@@ -1,15 +1,13 @@
 #include "TFormTemplateEdit.h"
 
 #include "DictionaryCompleteness.h"
-#include "TextMeasure.h"
 #include "Te3_Label.h"
-#include "TDLColumn.h"
 #include "ProgramGlobals.h"
 #include "MessageTexts.h"
 #include "MLTranslate.h"
 #include "IniFile.h"
-#include "DLGridRules.h"
 #include "FeeData.h"
+#include "GridTitles.h"
 #include "MainIniStorage.h"
 #include "MessageNotifier.h"
 #include "ScriptedFileChooser.h"
@@ -673,34 +671,6 @@ TEST_F(FormTemplateEditTest, EveryShownTextHasAWordInEveryLanguage)
 
 namespace {
 
-// The captions of the grid `grid` that its title row cuts: a wrapped title
-// that needs more lines than the row holds or a word wider than its column,
-// a single-line title shortened with dots.
-QStringList cutTitles(Te3_DLDrawGrid &grid)
-{
-    QStringList cut;
-    const QFont font = grid.font();
-    for (int display = 0; display < grid.ColCount(); ++display) {
-        const TDLColumn *column = grid.Columns().Find(grid.DataColumn(display));
-        if (!column || column->Title().Caption().isEmpty())
-            continue;
-        const TDLColumnTitle &title = column->Title();
-        const QRect cell = grid.CellRect(display, 0);
-        bool fits = false;
-        if (title.WordWrap()) {
-            const int top = DLGridRules::TextTopOffset(title.VertAlign(), cell.height(), TextMeasure::LineHeight(font));
-            const int margin = title.VertAlign() == vaTopJustify ? 3 : top + 1;
-            const QSize extent = TextMeasure::WrappedExtent(font, title.Caption(), cell.width() - margin);
-            fits = extent.width() <= cell.width() - margin && extent.height() <= cell.height() - top;
-        } else {
-            fits = DLGridRules::ShortenText(font, cell.width(), title.Caption(), column->DeleteAlign()) == title.Caption();
-        }
-        if (!fits)
-            cut.append(title.Caption());
-    }
-    return cut;
-}
-
 // The editor on the installed template in English and German: every
 // caption, the date and every grid title are shown whole. With
 // BRENVIK_SHOWCASE_SECONDS set the window stays on the screen that long on
@@ -745,8 +715,8 @@ TEST_P(FormTemplateEditShowcase, EveryCaptionTheDateAndTheGridTitlesAreWhole)
     EXPECT_LE(form->dtedtDate->fontMetrics().horizontalAdvance(form->dtedtDate->text()) + 2 * form->dtedtDate->height(),
               form->dtedtDate->width())
         << form->dtedtDate->text().toStdString();
-    EXPECT_EQ(cutTitles(*form->ddgTemplate).join(u'|').toStdString(), "");
-    EXPECT_EQ(cutTitles(*form->ddgStates).join(u'|').toStdString(), "");
+    EXPECT_EQ(CutGridTitles(*form->ddgTemplate).join(u'|').toStdString(), "");
+    EXPECT_EQ(CutGridTitles(*form->ddgStates).join(u'|').toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FormTemplateEditShowcase, ::testing::Values("en", "de"));
