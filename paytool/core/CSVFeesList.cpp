@@ -25,10 +25,17 @@ std::optional<int> digits(QStringView text)
     return ParseStrictInteger(text);
 }
 
+// The names of the columns of layout 2, in their order.
 const QStringList ColumnNames = {
-    QStringLiteral("procedure"),    QStringLiteral("application-number"), QStringLiteral("patent-number"),
-    QStringLiteral("file-reference-id"), QStringLiteral("owner"),     QStringLiteral("fee-due-date"),
-    QStringLiteral("type-of-fee"),  QStringLiteral("fee-sub-amount"),     QStringLiteral("fee-factor"),
+    QStringLiteral("procedure"),
+    QStringLiteral("application-number"),
+    QStringLiteral("patent-number"),
+    QStringLiteral("file-reference-id"),
+    QStringLiteral("owner"),
+    QStringLiteral("fee-due-date"),
+    QStringLiteral("type-of-fee"),
+    QStringLiteral("fee-sub-amount"),
+    QStringLiteral("fee-factor"),
     QStringLiteral("fee-total-amount"),
 };
 
