@@ -9,9 +9,14 @@
                              per fee) that gives the fee descriptions
     vLangXml                 file name, beside this stylesheet, of the
                              language file that gives the labels
+    vDecimalSeparator        the decimal separator of the regional settings
+    vThousandSeparator       their thousands separator; empty for none
+    vAccountHolder           the holder of the batch's deposit account
 
-  Amounts are shown as the batch file writes them: they stay text, because
-  the decimal separator may be ",".
+  Money is shown as the program's windows show it: cut to whole cents, with
+  two decimals and grouped thousands, in the separators of the regional
+  settings. The batch file writes amounts without grouping and with either
+  "." or "," as the decimal separator.
 -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
 
@@ -21,6 +26,9 @@
 
   <xsl:param name="vFileDefaultTemplateXML" select="''"/>
   <xsl:param name="vLangXml" select="'batch-payment_en.xml'"/>
+  <xsl:param name="vDecimalSeparator" select="'.'"/>
+  <xsl:param name="vThousandSeparator" select="','"/>
+  <xsl:param name="vAccountHolder" select="''"/>
 
   <xsl:variable name="vTemplateFees" select="document($vFileDefaultTemplateXML)/fees/fee"/>
   <xsl:variable name="vLabels" select="document($vLangXml)/labels/label"/>
@@ -38,6 +46,34 @@
       <xsl:otherwise>
         <xsl:message>No label "<xsl:value-of select="$key"/>" in <xsl:value-of select="$vLangXml"/>: the English label is shown.</xsl:message>
         <xsl:value-of select="$vEnglishLabels[@key = $key]"/>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- An amount of the batch file as money: "1520" gives 1,520.00 and
+       "-137.5" -137.50 (with "." and "," as the separators); a text that is
+       no number is shown as it stands. -->
+  <xsl:template name="money">
+    <xsl:param name="amount"/>
+    <xsl:variable name="text" select="normalize-space(translate($amount, ',', '.'))"/>
+    <xsl:choose>
+      <xsl:when test="$text = '' or string(number($text)) = 'NaN'">
+        <xsl:value-of select="$amount"/>
+      </xsl:when>
+      <xsl:otherwise>
+        <!-- Cut to cents in the text, never rounded through a binary number. -->
+        <xsl:variable name="cents">
+          <xsl:choose>
+            <xsl:when test="contains($text, '.')">
+              <xsl:value-of select="concat(substring-before($text, '.'), '.', substring(substring-after($text, '.'), 1, 2))"/>
+            </xsl:when>
+            <xsl:otherwise>
+              <xsl:value-of select="$text"/>
+            </xsl:otherwise>
+          </xsl:choose>
+        </xsl:variable>
+        <!-- Adding 0 turns a negative zero ("-0.001") into 0.00. -->
+        <xsl:value-of select="translate(format-number(number($cents) + 0, '#,##0.00'), '.,', concat($vDecimalSeparator, $vThousandSeparator))"/>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
@@ -74,7 +110,7 @@
           h2 { font-size: 11pt; margin: 1.2em 0 0.3em 0; border-bottom: 1px solid #1f4e79; }
           table { border-collapse: collapse; }
           th, td { padding: 2px 8px; text-align: left; vertical-align: top; }
-          table.fees { width: 100%; margin-top: 0.3em; }
+          table.fees { width: 100%; margin-top: 0.3em; table-layout: fixed; }
           table.fees th { background: #dde6f0; border-bottom: 1px solid #1f4e79; }
           table.fees td { border-bottom: 1px solid #d0d0d0; }
           td.number, th.number { text-align: right; }
@@ -96,7 +132,9 @@
     <table class="totals">
       <tr>
         <th><xsl:value-of select="$lBatchTotal"/></th>
-        <td class="number"><xsl:value-of select="trailer/batch-pay-total-amount"/></td>
+        <td class="number">
+          <xsl:call-template name="money"><xsl:with-param name="amount" select="trailer/batch-pay-total-amount"/></xsl:call-template>
+        </td>
       </tr>
       <tr>
         <th><xsl:value-of select="$lPaymentCount"/></th>
@@ -108,7 +146,16 @@
   <xsl:template match="header">
     <table class="header">
       <tr><th><xsl:value-of select="$lSender"/></th><td><xsl:value-of select="sender/name"/></td></tr>
-      <tr><th><xsl:value-of select="$lAccount"/></th><td><xsl:value-of select="mode-of-payment/deposit-account/account-no"/></td></tr>
+      <tr>
+        <th><xsl:value-of select="$lAccount"/></th>
+        <td>
+          <xsl:value-of select="mode-of-payment/deposit-account/account-no"/>
+          <xsl:if test="normalize-space($vAccountHolder) != ''">
+            <xsl:text> </xsl:text>
+            <span class="holder"><xsl:value-of select="$vAccountHolder"/></span>
+          </xsl:if>
+        </td>
+      </tr>
       <tr><th><xsl:value-of select="$lReference"/></th><td><xsl:value-of select="payment-reference-id"/></td></tr>
     </table>
   </xsl:template>
@@ -126,6 +173,14 @@
     </table>
     <xsl:if test="fee">
       <table class="fees">
+        <!-- The same columns in every payment's table. -->
+        <col style="width: 7%"/>
+        <col style="width: 37%"/>
+        <col style="width: 12%"/>
+        <col style="width: 8%"/>
+        <col style="width: 12%"/>
+        <col style="width: 10%"/>
+        <col style="width: 14%"/>
         <tr>
           <th><xsl:value-of select="$lFeeCode"/></th>
           <th><xsl:value-of select="$lDescription"/></th>
@@ -144,9 +199,13 @@
     <tr>
       <td><xsl:value-of select="type-of-fee"/></td>
       <td><xsl:call-template name="description"/></td>
-      <td class="number"><xsl:value-of select="fee-sub-amount"/></td>
+      <td class="number">
+        <xsl:call-template name="money"><xsl:with-param name="amount" select="fee-sub-amount"/></xsl:call-template>
+      </td>
       <td class="number"><xsl:value-of select="fee-factor"/></td>
-      <td class="number"><xsl:value-of select="fee-total-amount"/></td>
+      <td class="number">
+        <xsl:call-template name="money"><xsl:with-param name="amount" select="fee-total-amount"/></xsl:call-template>
+      </td>
       <td><xsl:value-of select="fee-date-due"/></td>
       <td>
         <xsl:for-each select="country">

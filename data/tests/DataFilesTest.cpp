@@ -476,8 +476,9 @@ TEST(PrintDataTest, XsltprocRendersASampleBatchFromABracedFolder)
                                  // 132.25 in the batch, 132,25 in the template: the same amount.
                                  "Designation fee",
                                  // -1436.62 against -1436.625: the first fee of the code.
-                                 "Reduction of the examination fee", "Filing fee", "CH, DE, FR", "137,5", "-211.97",
-                                 "src=\"print-image.png\""})
+                                 "Reduction of the examination fee", "Filing fee", "CH, DE, FR",
+                                 // Money as the windows show it, whichever separator the batch has.
+                                 "137.50", "690.40", "-1,436.62", "-211.97", "src=\"print-image.png\""})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
 }
 

@@ -15,9 +15,6 @@
 
 namespace {
 
-const QString CsvHeader = QStringLiteral("procedure;application-number;patent-number;file-reference-id;owner;"
-                                         "fee-due-date;type-of-fee;fee-sub-amount;fee-factor;fee-total-amount");
-
 bool isDesignationFee(const TPayment &payment, const TFeeData &fee)
 {
     return payment.DesignationCode > 0 && fee.FeeCode() == payment.DesignationCode;
@@ -79,9 +76,7 @@ QByteArray csvContent(const TMainDocument &document)
     const QChar decimal = regional.DecimalSeparator;
 
     TCSVStringList header(separator, u'"');
-    header.append(CsvHeader.split(u';'));
-    for (int i = countryColumns(document); i > 0; --i)
-        header.append(QStringLiteral("country"));
+    header.append(TCSVFeesList::ExportHeader(countryColumns(document)));
     QByteArray content = EncodeTextLine(header.DelimitedText());
 
     TCSVFeesList row(separator, u'"');

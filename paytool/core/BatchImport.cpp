@@ -412,11 +412,20 @@ void TBatchImport::ImportCsv(const QString &file, const QString &currentDtd, int
     TPaymentKey key;
     xmlNodePtr fees = nullptr;
     int errors = 0;
+    bool anyLineRead = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const int line = int(i + 1);
         if (line < startLine || lines[i].isEmpty())
             continue;
         row.SetDelimitedText(lines[i]);
+        // The export writes its header first: a file read from its first
+        // line skips it, with a word in the log.
+        const bool firstRead = !anyLineRead;
+        anyLineRead = true;
+        if (firstRead && row.IsExportHeader()) {
+            Warn(text("The header line of an exported CSV file was skipped."), file, line);
+            continue;
+        }
         if (row.size() < 2)
             throw EXMLCreateError(notEnoughColumns(2), file, line);
         WarnOfNonXmlText(row, file, line);

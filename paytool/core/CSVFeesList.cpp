@@ -3,6 +3,7 @@
 #include "RegionalSettings.h"
 #include "StrictInteger.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -24,7 +25,39 @@ std::optional<int> digits(QStringView text)
     return ParseStrictInteger(text);
 }
 
+// The names of the columns of layout 2, in their order.
+const QStringList ColumnNames = {
+    QStringLiteral("procedure"),
+    QStringLiteral("application-number"),
+    QStringLiteral("patent-number"),
+    QStringLiteral("file-reference-id"),
+    QStringLiteral("owner"),
+    QStringLiteral("fee-due-date"),
+    QStringLiteral("type-of-fee"),
+    QStringLiteral("fee-sub-amount"),
+    QStringLiteral("fee-factor"),
+    QStringLiteral("fee-total-amount"),
+};
+
+const QString CountryColumnName = QStringLiteral("country");
+
 } // namespace
+
+QStringList TCSVFeesList::ExportHeader(int countryColumns)
+{
+    QStringList fields = ColumnNames;
+    for (int i = 0; i < countryColumns; ++i)
+        fields.append(CountryColumnName);
+    return fields;
+}
+
+bool TCSVFeesList::IsExportHeader() const
+{
+    if (size() < ColumnNames.size() || mid(0, ColumnNames.size()) != ColumnNames)
+        return false;
+    return std::all_of(begin() + ColumnNames.size(), end(),
+                       [](const QString &field) { return field == CountryColumnName; });
+}
 
 int TCSVFeesList::ColumnIndex(Column column) const
 {

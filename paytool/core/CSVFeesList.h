@@ -33,6 +33,13 @@ public:
 
     using TCSVStringList::TCSVStringList;
 
+    // The fields of the header line that a CSV export writes: the column
+    // names of layout 2, then "country" for each of `countryColumns`.
+    static QStringList ExportHeader(int countryColumns);
+    // True when the row is such a header line exactly, so that an export
+    // reads back without its user skipping the line.
+    bool IsExportHeader() const;
+
     // The index of `column` in the row's layout; -1 when the layout has no such column.
     int ColumnIndex(Column column) const;
     int FirstCountryIndex() const { return ColumnIndex(FirstCountryColumn); }

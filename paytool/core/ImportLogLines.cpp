@@ -1,26 +1,24 @@
 #include "ImportLogLines.h"
 
-namespace {
+#include "MessageTexts.h"
 
-QString located(const char *kind, const QString &text, const QString &fileName, int line)
-{
-    return QStringLiteral("%1 \"%2\". At file \"%3\"; At line %4.")
-        .arg(QLatin1String(kind), text, fileName, QString::number(line));
-}
-
-} // namespace
+// The forms are message texts too, so that a log in another language names
+// its kind, file and line in that language; in English they are exactly the
+// forms above.
 
 QString ImportWarningLine(const QString &text, const QString &fileName, int line)
 {
-    return located("WARNING:", text, fileName, line);
+    return MessageTextArgs(QStringLiteral("WARNING: \"%s\". At file \"%s\"; At line %s."),
+                           {text, fileName, QString::number(line)});
 }
 
 QString ImportErrorLine(const QString &text, const QString &fileName, int line)
 {
-    return located("ERROR:", text, fileName, line);
+    return MessageTextArgs(QStringLiteral("ERROR: \"%s\". At file \"%s\"; At line %s."),
+                           {text, fileName, QString::number(line)});
 }
 
 QString ImportFailureText(const QString &text)
 {
-    return QStringLiteral("ERROR: \"") + text + QStringLiteral("\" ");
+    return MessageTextWith(QStringLiteral("ERROR: \"%s\" "), text);
 }

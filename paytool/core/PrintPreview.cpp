@@ -5,6 +5,7 @@
 #include "MainIniStorage.h"
 #include "PrintTransform.h"
 #include "ProgramGlobals.h"
+#include "RegionalSettings.h"
 #include "ShellError.h"
 #include "ShellOpen.h"
 
@@ -25,6 +26,30 @@ QString folderOf(const QString &file)
 QString fileNameOf(const QString &file)
 {
     return QFileInfo(file).fileName();
+}
+
+// The holder of the deposit account `number` in the settings ("number=holder").
+QString holderOf(const QString &number)
+{
+    for (const QString &line : MainIniStorage().DepAccounts) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals >= 0 && line.left(equals) == number)
+            return line.mid(equals + 1);
+    }
+    return QString();
+}
+
+// What the page needs besides the batch to show money as the windows show it
+// and the account's holder beside its number.
+TPrintParameters pageParameters(const TMainDocument &document)
+{
+    const TRegionalSettings &regional = TRegionalSettings::Current();
+    return {
+        {QStringLiteral("vDecimalSeparator"), QString(regional.DecimalSeparator)},
+        {QStringLiteral("vThousandSeparator"),
+         regional.ThousandSeparator.isNull() ? QString() : QString(regional.ThousandSeparator)},
+        {QStringLiteral("vAccountHolder"), holderOf(document.DepositAccount)},
+    };
 }
 
 } // namespace
@@ -56,7 +81,7 @@ void TPrintPreview::Run(const QString &copyName, const SaveCopy &saveCopy)
     const TMainIniStorage &settings = MainIniStorage();
     const TPrintTransformResult result =
         TransformForPrint(batchCopy, m_tempDir + TemplateCopyName(), PrintLanguageFileName(settings.PrintXSLT, settings.Language),
-                          html, m_tempDir + fileNameOf(settings.PrintXSLT));
+                          html, m_tempDir + fileNameOf(settings.PrintXSLT), pageParameters(m_document));
     ShowPrintTransformErrors(result);
     ShowShellError(ShellOpen::open(html));
 }

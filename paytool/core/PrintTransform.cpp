@@ -296,7 +296,7 @@ bool setParameter(xsltTransformContextPtr context, const char *name, const QStri
 }
 
 bool apply(TPrintSession &session, xsltStylesheetPtr style, xmlDocPtr batch, const QString &templateXml,
-           const QString &langXml, const QString &outputFile)
+           const QString &langXml, const QString &outputFile, const TPrintParameters &more)
 {
     const auto prefs = lockedDownPrefs();
     std::unique_ptr<xsltTransformContext, TTransformDeleter> context(xsltNewTransformContext(style, batch));
@@ -306,6 +306,10 @@ bool apply(TPrintSession &session, xsltStylesheetPtr style, xmlDocPtr batch, con
     if (!setParameter(context.get(), "vFileDefaultTemplateXML", fileUrl(templateXml))
         || !setParameter(context.get(), "vLangXml", langXml))
         return false;
+    for (const auto &[name, value] : more) {
+        if (!setParameter(context.get(), name.toUtf8().constData(), value))
+            return false;
+    }
     const TXmlDocument output(xsltApplyStylesheetUser(style, batch, nullptr, nullptr, nullptr, context.get()));
     if (!output || context->state != XSLT_STATE_OK)
         return false;
@@ -326,7 +330,8 @@ QString TPrintTransformResult::ErrorText() const
 }
 
 TPrintTransformResult TransformForPrint(const QString &xmlFile, const QString &templateXml, const QString &langXml,
-                                        const QString &outputFile, const QString &styleFile)
+                                        const QString &outputFile, const QString &styleFile,
+                                        const TPrintParameters &more)
 {
     TPrintTransformResult result;
     TPrintSession session(QFileInfo(styleFile).absolutePath());
@@ -335,7 +340,7 @@ TPrintTransformResult TransformForPrint(const QString &xmlFile, const QString &t
     const TXmlDocument batch = session.parse(xmlFile, nullptr, &result.LoadError);
     const std::unique_ptr<xsltStylesheet, TStylesheetDeleter> style(parseStylesheet(session, styleFile));
     if (batch && style)
-        result.Written = apply(session, style.get(), batch.get(), templateXml, langXml, outputFile);
+        result.Written = apply(session, style.get(), batch.get(), templateXml, langXml, outputFile, more);
     result.ProcessorErrors = session.processorLines();
     return result;
 }

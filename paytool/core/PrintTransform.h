@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
+
+#include <utility>
 
 // What one application of the print stylesheet reported.
 struct TPrintTransformResult {
@@ -21,12 +24,15 @@ struct TPrintTransformResult {
     QString ErrorText() const;
 };
 
+// Further string parameters of the print stylesheet, by name.
+using TPrintParameters = QList<std::pair<QString, QString>>;
+
 // Applies the XSLT 1.0 stylesheet `styleFile` to the batch copy `xmlFile` and
 // writes the result to `outputFile`, atomically and only after a successful
 // run (an earlier output then stays as it was). The stylesheet gets the
 // string parameters "vFileDefaultTemplateXML" (the template copy `templateXml`
 // as a file URL) and "vLangXml" (`langXml`, a bare file name that document()
-// resolves beside the stylesheet).
+// resolves beside the stylesheet), and those of `more`.
 //
 // Everything is parsed without network access, DTD loading or entity
 // substitution. The stylesheet's folder is the only place it may read from:
@@ -34,7 +40,8 @@ struct TPrintTransformResult {
 // refused with a processor line, and the stylesheet can neither write files,
 // create folders nor reach the network. Never raises.
 TPrintTransformResult TransformForPrint(const QString &xmlFile, const QString &templateXml, const QString &langXml,
-                                        const QString &outputFile, const QString &styleFile);
+                                        const QString &outputFile, const QString &styleFile,
+                                        const TPrintParameters &more = {});
 
 // Shows what `result` holds in plain message boxes: the load error first, then
 // the error lines when there are any.

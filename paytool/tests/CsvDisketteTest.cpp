@@ -482,6 +482,51 @@ TEST_F(CsvDisketteTest, CsvRoundTripWithEitherDecimalSeparator)
     }
 }
 
+// The import dialog starts at line 1: the export's own header line is
+// skipped there with a warning, and only there and only when it is the
+// header exactly.
+TEST_F(CsvDisketteTest, CsvExportReadsBackFromItsFirstLine)
+{
+    TMainDocument original(QString(), templateFile);
+    fillBatch(original);
+    QString message;
+    const QString file = path(QStringLiteral("export.csv"));
+    ASSERT_EQ(ExportCsv(original, file, message), 0);
+    ASSERT_TRUE(fileLines(readFile(file)).first().endsWith(QStringLiteral(";country;country")));
+
+    const TImportRun run = import(file, true, 1);
+    ASSERT_EQ(run.result, 0) << run.message.toStdString() << run.log.join(u'\n').toStdString();
+    EXPECT_EQ(errorLines(run.log), QStringList());
+    EXPECT_EQ(run.log.at(1), warning("The header line of an exported CSV file was skipped.", file, 1));
+    EXPECT_TRUE(xmllintValid(result, dtdDir));
+    expectSamePayments(original, *openResult(), true);
+
+    // Not the header: another first line, the header further down, a header
+    // with a column name changed or with a column after the countries.
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    const QString row = QStringLiteral("JQ;%1;;R;O;;001;137.5;1;137.5\r\n").arg(jq);
+    const QString header = CsvHeaderLine + QStringLiteral(";country\r\n");
+    const QString changed = QString(CsvHeaderLine).replace(QStringLiteral("owner"), QStringLiteral("Owner"));
+    const struct {
+        const char *what;
+        QString text;
+        int badLine;
+    } cases[] = {
+        {"a header after a row", row + header, 2},
+        {"a changed column name", changed + QStringLiteral("\r\n") + row, 1},
+        {"a column after the countries", CsvHeaderLine + QStringLiteral(";country;x\r\n") + row, 1},
+    };
+    for (const auto &c : cases) {
+        const QString bad = input(QStringLiteral("bad.csv"), c.text.toLatin1());
+        const TImportRun refused = import(bad, true, 1);
+        EXPECT_EQ(refused.result, 1) << c.what;
+        ASSERT_EQ(errorLines(refused.log).size(), 1) << c.what;
+        EXPECT_TRUE(errorLines(refused.log).first().endsWith(QStringLiteral("At line %1.").arg(c.badLine))) << c.what;
+        EXPECT_FALSE(refused.log.join(u'\n').contains(MessageText(QStringLiteral("The header line of an exported CSV file was skipped."))))
+            << c.what;
+    }
+}
+
 TEST_F(CsvDisketteTest, DisketteRoundTrip)
 {
     TMainDocument original(QString(), templateFile);

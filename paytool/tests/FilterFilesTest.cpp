@@ -317,3 +317,24 @@ TEST_F(FilterFiles, SavingThroughALinkWritesItsTarget)
     EXPECT_TRUE(TestFiles::readFile(real).contains("name=\"Renewals\""));
     EXPECT_EQ(names(load()), QStringList({"Renewals"}));
 }
+TEST_F(FilterFiles, TheSampleFiltersHaveGermanAndFrenchNames)
+{
+    MainIniStorage().FiltersDir = installedDir() + QStringLiteral("/filters");
+    const std::unique_ptr<void, void (*)(void *)> translation(this, [](void *) { MLStop(); });
+    const struct {
+        quint8 language;
+        QStringList admin, user;
+    } cases[] = {
+        {LangEnglish, {"Entry into the regional phase", "Renewal fees"}, {"Grant and publication"}},
+        {LangGerman, {"Eintritt in die regionale Phase", "Jahresgebühren"}, {"Erteilung und Veröffentlichung"}},
+        {LangFrench, {"Entrée dans la phase régionale", "Taxes annuelles"}, {"Délivrance et publication"}},
+    };
+    for (const auto &c : cases) {
+        MLCurrentLanguage = c.language;
+        MLStart();
+        ASSERT_NE(MLLoadDictionary(installedDir() + QStringLiteral("/Brenviktool.lgf")), nullptr);
+        EXPECT_EQ(names(load(true)), c.admin) << int(c.language);
+        EXPECT_EQ(names(load(false)), c.user) << int(c.language);
+        MLStop();
+    }
+}

@@ -9,6 +9,7 @@
 #include "PrintTransform.h"
 #include "ProgramGlobals.h"
 #include "RecordingNotifier.h"
+#include "RegionalSettings.h"
 #include "ShellError.h"
 #include "ShellOpen.h"
 #include "TestEnvironment.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QUrl>
@@ -168,6 +170,89 @@ TEST_F(PrintPreviewTest, PageInTheBracedRunFolderShowsTemplateDescriptionsAndLab
     EXPECT_TRUE(page.contains(QStringLiteral("src=\"print-image.png\"")));
     // The document stays on its own (empty) file name.
     EXPECT_EQ(document->FileName, QString());
+}
+
+// The texts of the page's number cells, in page order: per fee its amount,
+// quantity and total, then the batch total and the number of payments.
+QStringList numberCells(const QString &page)
+{
+    static const QRegularExpression cell(QStringLiteral("<td class=\"number\">\\s*([^<]*?)\\s*</td>"));
+    QStringList texts;
+    for (auto match = cell.globalMatch(page); match.hasNext();)
+        texts.append(match.next().captured(1));
+    return texts;
+}
+
+// What a reader of the page sees: tags dropped, blanks merged.
+QString shownText(const QString &page)
+{
+    QString text = page;
+    text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    return text.simplified();
+}
+
+TEST_F(PrintPreviewTest, MoneyShowsAsInTheWindowsAndTheAccountBesideItsHolder)
+{
+    // 1520.129 per unit: the windows cut money to cents, 1,520.12 and 4,560.38.
+    selectFee(*document->GetPayment(0), "002", 3, "1520.129");
+    MainIniStorage().DepAccounts = {QStringLiteral("28000000=Other"), QStringLiteral("28000001=Nord & Süd GmbH")};
+    MainIniStorage().Language = QStringLiteral("en");
+    const auto defaults = qScopeGuard([] { TRegionalSettings::ResetToDefaults(); });
+    const struct {
+        QChar decimal, thousands;
+        QStringList cells;
+    } cases[] = {
+        {u'.', u',', {"287.50", "1", "287.50", "1,520.12", "3", "4,560.38", "4,847.88", "1"}},
+        {u',', u'.', {"287,50", "1", "287,50", "1.520,12", "3", "4.560,38", "4.847,88", "1"}},
+        {u',', QChar(), {"287,50", "1", "287,50", "1520,12", "3", "4560,38", "4847,88", "1"}},
+    };
+    for (const auto &c : cases) {
+        TRegionalSettings regional;
+        regional.DecimalSeparator = c.decimal;
+        regional.ThousandSeparator = c.thousands;
+        TRegionalSettings::SetCurrent(regional);
+        ASSERT_EQ(preview(), QStringList());
+        const QString page = QString::fromUtf8(readFile(html()));
+        EXPECT_EQ(numberCells(page), c.cells) << qPrintable(page);
+        EXPECT_TRUE(shownText(page).contains(QStringLiteral("Deposit account 28000001 Nord &amp; Süd GmbH")))
+            << qPrintable(shownText(page));
+    }
+
+    // The German page: its label, the same holder.
+    TRegionalSettings::ResetToDefaults();
+    MainIniStorage().Language = QStringLiteral("de");
+    ASSERT_EQ(preview(), QStringList());
+    EXPECT_TRUE(shownText(QString::fromUtf8(readFile(html())))
+                    .contains(QStringLiteral("Laufendes Konto 28000001 Nord &amp; Süd GmbH")));
+    MainIniStorage().Language = QStringLiteral("en");
+
+    // An account that the settings do not know shows its number alone.
+    MainIniStorage().DepAccounts.clear();
+    ASSERT_EQ(preview(), QStringList());
+    EXPECT_TRUE(shownText(QString::fromUtf8(readFile(html()))).contains(QStringLiteral("Deposit account 28000001 Payment reference")));
+}
+
+TEST(PrintMoneyTest, NegativeAndTinyAmountsAndTextsThatAreNoNumber)
+{
+    TestEnvironment::install();
+    const QString dir = TestEnvironment::freshDir(QStringLiteral("money")) + u'/';
+    CopyFilesByMask(QStringLiteral("*"), installedDir() + QStringLiteral("/print"), dir, nullptr);
+    auto fee = [](const char *amount, const char *total) {
+        return QByteArray("<fee><type-of-fee>001</type-of-fee><fee-sub-amount>") + amount
+               + "</fee-sub-amount><fee-factor>1</fee-factor><fee-total-amount>" + total + "</fee-total-amount></fee>";
+    };
+    writeFile(dir + QStringLiteral("batch.xml"),
+              "<batch-payment><header/><detail><fees>" + fee("-137.5", "-0.001") + fee("0.0049", "")
+                  + fee("abc", "12") + "</fees></detail><trailer><batch-pay-total-amount>1234567890,9999"
+                  "</batch-pay-total-amount><total-records>1</total-records></trailer></batch-payment>");
+    writeFile(dir + QStringLiteral("template.xml"), "<fees/>");
+    const TPrintTransformResult result =
+        TransformForPrint(dir + QStringLiteral("batch.xml"), dir + QStringLiteral("template.xml"),
+                          QStringLiteral("batch-payment_en.xml"), dir + QStringLiteral("batch.html"),
+                          dir + QStringLiteral("batch-payment.xslt"));
+    ASSERT_TRUE(result.Written) << qPrintable(result.ErrorText());
+    EXPECT_EQ(numberCells(QString::fromUtf8(readFile(dir + QStringLiteral("batch.html")))),
+              QStringList({"-137.50", "1", "0.00", "0.00", "1", "", "abc", "1", "12.00", "1,234,567,890.99", "1"}));
 }
 
 TEST_F(PrintPreviewTest, OnlyThePageAndTheImageStayInTheRunFolder)

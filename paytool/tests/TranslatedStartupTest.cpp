@@ -1,4 +1,5 @@
 #include "AvailableLanguageList.h"
+#include "ImportLogLines.h"
 #include "MLTranslate.h"
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
@@ -63,6 +64,24 @@ TEST_F(TranslatedStartup, MessageTextsComeInTheConfiguredLanguage)
 
     restartWithLanguage(QStringLiteral("FR"));
     EXPECT_EQ(MessageText(QStringLiteral("Read only")), QStringLiteral("Lecture seule"));
+}
+
+TEST_F(TranslatedStartup, ImportLogLinesComeInTheConfiguredLanguage)
+{
+    const QString skipped = QStringLiteral("The header line of an exported CSV file was skipped.");
+    restartWithLanguage(QStringLiteral("de"));
+    EXPECT_EQ(ImportWarningLine(MessageText(skipped), QStringLiteral("a %s.csv"), 1),
+              QStringLiteral("WARNUNG: \"Die Kopfzeile einer exportierten CSV-Datei wurde \u00fcbersprungen.\". "
+                             "In der Datei \"a %s.csv\"; In Zeile 1."));
+    EXPECT_EQ(ImportErrorLine(QStringLiteral("x"), QStringLiteral("f"), 70000),
+              QStringLiteral("FEHLER: \"x\". In der Datei \"f\"; In Zeile 70000."));
+    EXPECT_EQ(ImportFailureText(QStringLiteral("x")), QStringLiteral("FEHLER: \"x\" "));
+
+    // English keeps the forms exactly.
+    restartWithLanguage(QStringLiteral("en"));
+    EXPECT_EQ(ImportWarningLine(MessageText(skipped), QStringLiteral("a %s.csv"), 1),
+              QStringLiteral("WARNING: \"%1\". At file \"a %s.csv\"; At line 1.").arg(skipped));
+    EXPECT_EQ(ImportFailureText(QStringLiteral("x")), QStringLiteral("ERROR: \"x\" "));
 }
 
 TEST_F(TranslatedStartup, EnglishWhereTheLanguageIsBlankOrUnknown)

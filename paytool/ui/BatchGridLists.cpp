@@ -201,7 +201,9 @@ void TDetailFeesDataList::InitGrid()
                       .Type = csImage, .FixedWidth = true, .TitleType = csImage};
     TListColumn code = centred;
     code.Title = "Fee code";
-    const TListColumn description{.Title = "Description", .Width = 162, .VertAlign = vaTopJustify};
+    // The last title is the longest ("Zu zahlender Betrag EUR"): its room
+    // comes from the description, which wraps.
+    const TListColumn description{.Title = "Description", .Width = 124, .VertAlign = vaTopJustify};
     TListColumn amount = right;
     amount.Title = "Amount EUR";
     amount.ReadOnly = false;
@@ -213,6 +215,7 @@ void TDetailFeesDataList::InitGrid()
     quantity.ReadOnly = false;
     TListColumn payable = right;
     payable.Title = "Amount payable EUR";
+    payable.Width = 92;
     ListGrid::SetUp(*this, m_view->Count(), {check, code, description, amount, reduction, quantity, payable}, true);
     if (Te3_DLDrawGrid *grid = ListGrid::GridOf(*this)) {
         setUpEditor(*grid, 3, TEditTypes::etFloat, 9, 2, taRightJustify);

@@ -1,10 +1,12 @@
 #include "FormNewDocument.h"
 
+#include "ApplicationTitle.h"
 #include "Clock.h"
 #include "ExistingTemplatesDataList.h"
 #include "GridImageHandler.h"
 #include "LUUtils.h"
 #include "MainIniStorage.h"
+#include "MessageTexts.h"
 #include "ProgramGlobals.h"
 #include "Te3_DLDrawGrid.h"
 #include "Te3_DateEdit.h"
@@ -197,6 +199,8 @@ void TFormNewDocument::spbCancelClick()
 void TFormNewDocument::FormClose(TCloseAction &Action)
 {
     if (ModalResult() == mrOk && pnlTop->Visible() && edNumber->Text().trimmed().length() < 4) {
+        // Said at once: without it, OK would seem to do nothing but move the focus.
+        ShowPlainMessage(MessageText(QStringLiteral("The update identifier is not complete.")));
         edNumber->setFocus(Qt::OtherFocusReason);
         Action = caNone;
     }

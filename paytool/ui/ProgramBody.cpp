@@ -11,6 +11,7 @@
 #include "ProgramGlobals.h"
 #include "SelectTemplateChooser.h"
 #include "TerminationSignals.h"
+#include "TranslatedMessages.h"
 
 #include <QApplication>
 
@@ -39,6 +40,9 @@ int RunProgramBody(const QStringList &arguments)
     // Template" dialog for as long as the program runs.
     TSelectTemplateChooser templateChooser;
     SetTemplateChooser(&templateChooser);
+    // The captions and texts that the shared layers show in English come in
+    // the display language too.
+    const TTranslatedMessages translatedMessages;
 
     std::unique_ptr<TFormMain> mainWindow;
     int exitCode = 0;

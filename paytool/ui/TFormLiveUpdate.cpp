@@ -3,6 +3,7 @@
 #include "ApplicationTitle.h"
 #include "ClientDefaultSettings.h"
 #include "DataProtection.h"
+#include "DayNumber.h"
 #include "EIniFileError.h"
 #include "FlagScope.h"
 #include "IniFile.h"
@@ -176,8 +177,12 @@ void TFormLiveUpdate::LoadSettings()
 
 void TFormLiveUpdate::ShowLastUpdate()
 {
-    lblLastUpdate->SetCaption(
-        MessageTextWith(QStringLiteral("Last update: %s"), ShortDateText(MainIniStorage().LastUpdate)));
+    // Before the first check the settings hold day 0, which is no day a
+    // check ran on.
+    const QDate last = MainIniStorage().LastUpdate;
+    const bool never = !last.isValid() || DayNumber::fromDate(last) <= 0;
+    lblLastUpdate->SetCaption(MessageTextWith(QStringLiteral("Last update: %s"),
+                                              never ? MessageText(QStringLiteral("never")) : ShortDateText(last)));
 }
 
 bool TFormLiveUpdate::AddClientSettings(TIniChanges &changes) const

@@ -139,7 +139,8 @@ TFormTemplateEdit::TFormTemplateEdit(QWidget *owner, const QString &fileName) : 
     SetCaption(QStringLiteral("Template"));
     SetBorderIcons(biSystemMenu | biMaximize);
     SetPosition(poScreenCenter);
-    SetClientSize(780, 540);
+    // Wide enough for the German titles of the fee grid beside the descriptions.
+    SetClientSize(900, 540);
     setMinimumSize(725 - 2 * FrameWidth, 310 - 2 * FrameWidth - TitleHeight);
 
     CreateTop();
@@ -168,14 +169,15 @@ void TFormTemplateEdit::CreateTop()
 
     lblTemplName = CreateLabel(pnlTop, QStringLiteral("lblTemplName"), QStringLiteral("Template description:"),
                                LabelLeft, top, 160);
-    edtTemplName = CreateEdit(pnlTop, QStringLiteral("edtTemplName"), EditLeft, top, width - EditLeft - 375);
+    edtTemplName = CreateEdit(pnlTop, QStringLiteral("edtTemplName"), EditLeft, top, width - EditLeft - 405);
     edtTemplName->SetAnchors(akLeft | akTop | akRight);
     edtTemplName->OnChange = [this] { edtTemplNameChange(); };
 
-    lblDate = CreateLabel(pnlTop, QStringLiteral("lblDate"), QStringLiteral("Date:"), width - 365, top, 50);
+    lblDate = CreateLabel(pnlTop, QStringLiteral("lblDate"), QStringLiteral("Date:"), width - 395, top, 50);
     lblDate->SetAnchors(akTop | akRight);
     dtedtDate = CreateNamed<Te3_DateEdit>(pnlTop, QStringLiteral("dtedtDate"));
-    dtedtDate->SetBounds(width - 313, top, 115, 21);
+    // Wide enough for the longest date in words ("30. September 2026").
+    dtedtDate->SetBounds(width - 343, top, 145, 21);
     dtedtDate->SetAnchors(akTop | akRight);
     dtedtDate->SetDefaultFormat(QStringLiteral("dd.mm.yyyy"));
     dtedtDate->OnChange = [this] { edtTemplNameChange(); };

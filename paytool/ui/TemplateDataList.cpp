@@ -34,10 +34,14 @@ void TTemplateDataList::InitGrid()
 {
     TDGDataListClient::InitGrid();
     const TListColumn fixed{.Alignment = taCenter, .VertAlign = vaCenter, .FixedWidth = true};
+    // The fixed columns are as wide as their German titles ("Gebührencode",
+    // "Schreibgeschützt", ...), the widest of the three languages.
     TListColumn code = fixed;
     code.Title = "Fee code";
+    code.Width = 80;
     TListColumn feeId = fixed;
     feeId.Title = "Fee ID";
+    feeId.Width = 72;
     const TListColumn description{.Title = "Description", .Width = 378, .VertAlign = vaTopJustify};
     TListColumn amount = fixed;
     amount.Title = "Amount EUR";
@@ -45,16 +49,19 @@ void TTemplateDataList::InitGrid()
     amount.Alignment = taRightJustify;
     TListColumn quantity = fixed;
     quantity.Title = "Default quantity";
+    quantity.Width = 84;
     quantity.Alignment = taRightJustify;
     TListColumn check = fixed;
     check.Width = 34;
     check.Type = csImage;
     TListColumn readOnly = check;
     readOnly.Title = "Read only";
+    readOnly.Width = 92;
     TListColumn reduction = check;
     reduction.Title = "(+/-)";
     TListColumn dual = check;
     dual.Title = "Dual selected";
+    dual.Width = 104;
     ListGrid::SetUp(*this, m_template->FeeCount(),
                     {code, feeId, description, amount, quantity, readOnly, reduction, dual}, true);
 }

@@ -17,11 +17,12 @@ void TTemplateStatesList::InitGrid()
 {
     TDGDataListClient::InitGrid();
     ListGrid::SetUp(*this, m_template->StateCount(),
-                    {{.Title = "Country code"},
+                    // The codes' columns as wide as their German titles.
+                    {{.Title = "Country code", .Width = 72},
                      {.Title = "Country name", .Width = 162},
                      {.Title = "Country name in German", .Width = 162},
                      {.Title = "Country name in French", .Width = 162},
-                     {.Title = "Dual country code"}},
+                     {.Title = "Dual country code", .Width = 116}},
                     false);
 }
 

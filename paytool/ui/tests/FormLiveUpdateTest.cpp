@@ -2,8 +2,10 @@
 
 #include "Clock.h"
 #include "DataProtection.h"
+#include "DayNumber.h"
 #include "DictionaryCompleteness.h"
 #include "IniFile.h"
+#include "MLTranslate.h"
 #include "RecordingNotifier.h"
 #include "ShortDateText.h"
 #include "TFormLiveUpdate.h"
@@ -122,6 +124,27 @@ TEST_F(FormLiveUpdateTest, LoadsBothFilesAndStartsOnCloseWithSaveDisabled)
     EXPECT_EQ(form->edtPassword->echoMode(), QLineEdit::Password);
     form->edProxy->SetText("other.example.org");
     EXPECT_TRUE(form->spbSave->Enabled());
+}
+
+TEST_F(FormLiveUpdateTest, BeforeTheFirstCheckTheLastUpdateIsNever)
+{
+    EXPECT_EQ(activated()->lblLastUpdate->GetCaption(), "Last update: never") << "a fresh setup";
+    for (const QDate &unset : {DayNumber::toDate(0), QDate()}) {
+        MainIniStorage().LastUpdate = unset;
+        EXPECT_EQ(activated()->lblLastUpdate->GetCaption(), "Last update: never");
+    }
+    MainIniStorage().LastUpdate = DayNumber::toDate(1);
+    EXPECT_EQ(activated()->lblLastUpdate->GetCaption(), "Last update: " + ShortDateText(QDate(1899, 12, 31)));
+
+    MainIniStorage().LastUpdate = QDate();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BRENVIK_PROGRAM_DIR "/Brenviktool.lgf"),
+                            programDir + QStringLiteral("/Brenviktool.lgf")));
+    TIniFile(MainIniStorage().IniFileName).WriteString("Main", "Language", "de");
+    LoadTranslations();
+    LoadMessageTexts();
+    EXPECT_EQ(activated()->lblLastUpdate->GetCaption(), "Letzte Aktualisierung: nie");
+    MLStop();
+    LoadMessageTexts();
 }
 
 TEST_F(FormLiveUpdateTest, SavingPutsTheChosenServerFirstAndTheCheckSettingsInTheStore)

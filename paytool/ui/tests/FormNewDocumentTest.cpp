@@ -4,6 +4,7 @@
 #include "ExistingTemplatesDataList.h"
 #include "LUUtils.h"
 #include "ProgramBody.h"
+#include "RecordingNotifier.h"
 #include "SelectTemplateChooser.h"
 #include "TemplateFolderFixture.h"
 #include "Te3_DLDrawGrid.h"
@@ -202,17 +203,20 @@ TEST_F(FormNewDocumentTest, TheButtonsAnswerTheirAccelerators)
 
 TEST_F(FormNewDocumentTest, WithTheUpdateFieldsOkNeedsAFullIdentifier)
 {
+    RecordingNotifier notifier;
     TFormNewDocument form;
     form.pnlTop->SetVisible(true);
     QString typed;
     bool stayedOpen = false;
     bool focusInNumber = false;
+    QStringList saidAtOnce;
     whenOpen([&](TFormNewDocument &dialog) {
         dialog.edNumber->setFocus();
         QTest::keyClicks(dialog.edNumber, "12");
         typed = dialog.edNumber->Text();
         dialog.spbCreate->Click();
         QTimer::singleShot(0, [&] {
+            saidAtOnce = notifier.texts();
             stayedOpen = dialog.isVisible() && dialog.ModalResult() == mrNone;
             focusInNumber = dialog.focusWidget() == dialog.edNumber;
             QTest::keyClicks(dialog.edNumber, "3");
@@ -223,6 +227,8 @@ TEST_F(FormNewDocumentTest, WithTheUpdateFieldsOkNeedsAFullIdentifier)
     EXPECT_EQ(typed.trimmed().size(), 3) << typed.toStdString();
     EXPECT_TRUE(stayedOpen);
     EXPECT_TRUE(focusInNumber);
+    EXPECT_EQ(saidAtOnce, QStringList{QStringLiteral("The update identifier is not complete.")});
+    EXPECT_EQ(notifier.texts(), saidAtOnce) << "a full identifier closes without a word";
     EXPECT_EQ(form.edNumber->Text().trimmed().size(), 4);
 }
 

@@ -1,7 +1,13 @@
 #include "TFormTemplateEdit.h"
 
 #include "DictionaryCompleteness.h"
+#include "Te3_Label.h"
+#include "ProgramGlobals.h"
+#include "MessageTexts.h"
+#include "MLTranslate.h"
+#include "IniFile.h"
 #include "FeeData.h"
+#include "GridTitles.h"
 #include "MainIniStorage.h"
 #include "MessageNotifier.h"
 #include "ScriptedFileChooser.h"
@@ -21,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -661,3 +668,55 @@ TEST_F(FormTemplateEditTest, EveryShownTextHasAWordInEveryLanguage)
         MissingDictionaryKeys(texts, QStringLiteral(BRENVIK_SOURCE_DIR "/data/lang/Brenviktool.txt"), 3);
     EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
 }
+
+namespace {
+
+// The editor on the installed template in English and German: every
+// caption, the date and every grid title are shown whole. With
+// BRENVIK_SHOWCASE_SECONDS set the window stays on the screen that long on
+// each page, for a screenshot under a real X server.
+class FormTemplateEditShowcase : public FormTemplateEditTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+} // namespace
+
+TEST_P(FormTemplateEditShowcase, EveryCaptionTheDateAndTheGridTitlesAreWhole)
+{
+    TIniFile(MainIniStorage().IniFileName).WriteString(QStringLiteral("Main"), QStringLiteral("Language"),
+                                                      QString::fromLatin1(GetParam()));
+    MainIniStorage().Language = QString::fromLatin1(GetParam());
+    LoadTranslations();
+    LoadMessageTexts();
+    const auto english = qScopeGuard([] {
+        MLStop();
+        LoadMessageTexts();
+    });
+    open(templateFile(QStringLiteral("20260101_t.xml"),
+                      readFile(PaytoolFixtures::installedDir() + QStringLiteral("/templates/20260101_t.xml"))));
+    form->move(0, 0);
+    const int seconds = qEnvironmentVariableIntValue("BRENVIK_SHOWCASE_SECONDS");
+    for (Te3_TabSheet *page : {form->tshFees, form->tshStates}) {
+        form->pgcMain->SetActivePage(page);
+        QTest::qWait(seconds > 0 ? seconds * 1000 : 50);
+        for (Te3_Label *label : form->findChildren<Te3_Label *>()) {
+            if (label->isVisible())
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->GetCaption().remove(QLatin1Char('&'))),
+                          label->width())
+                    << label->objectName().toStdString() << ": " << label->GetCaption().toStdString();
+        }
+        for (Te3_CheckBox *box : form->findChildren<Te3_CheckBox *>()) {
+            if (box->isVisible())
+                EXPECT_LE(box->sizeHint().width(), box->width()) << box->objectName().toStdString();
+        }
+    }
+    // The longest date in words, with room for the calendar button at its right.
+    form->dtedtDate->SetDate(QDate(2026, 9, 30));
+    EXPECT_LE(form->dtedtDate->fontMetrics().horizontalAdvance(form->dtedtDate->text()) + 2 * form->dtedtDate->height(),
+              form->dtedtDate->width())
+        << form->dtedtDate->text().toStdString();
+    EXPECT_EQ(CutGridTitles(*form->ddgTemplate).join(u'|').toStdString(), "");
+    EXPECT_EQ(CutGridTitles(*form->ddgStates).join(u'|').toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FormTemplateEditShowcase, ::testing::Values("en", "de"));

@@ -1,0 +1,45 @@
+#include "MainWindowProgram.h"
+
+#include "FormMain.h"
+#include "GridTitles.h"
+#include "IniFile.h"
+#include "MLTranslate.h"
+#include "RealX.h"
+#include "Te3_DLDrawGrid.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+// The main window at its default size on a real screen, in English and
+// German: the titles of the fee grid and of the payment list are whole.
+class FeeGridTitlesRealX : public MainWindowProgram, public ::testing::WithParamInterface<const char *>
+{
+};
+
+} // namespace
+
+TEST_P(FeeGridTitlesRealX, EveryTitleIsWholeAtTheDefaultWindowSize)
+{
+    REQUIRE_REAL_X();
+    const QString language = QString::fromLatin1(GetParam());
+    TIniFile(MainIniStorage().IniFileName).WriteString(QStringLiteral("Main"), QStringLiteral("Language"), language);
+    MainIniStorage().Language = language;
+    LoadTranslations();
+    LoadMessageTexts();
+    const auto english = qScopeGuard([] {
+        MLStop();
+        LoadMessageTexts();
+    });
+    auto form = std::make_unique<TFormMain>();
+    form->FirstActivation = false;
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    form->actNewDocumentExecute();
+    RealX::Settle();
+    ASSERT_GT(form->ddgDetailFees->RowCount(), 2);
+    EXPECT_EQ(CutGridTitles(*form->ddgDetailFees).join(u'|').toStdString(), "");
+    EXPECT_EQ(CutGridTitles(*form->ddgMainFees).join(u'|').toStdString(), "");
+    form->Modified = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FeeGridTitlesRealX, ::testing::Values("en", "de"));
