@@ -1,6 +1,7 @@
 #include "MainDocument.h"
 
 #include "AppNumberRules.h"
+#include "DeferredMessages.h"
 #include "ApplicationTitle.h"
 #include "EFOpenError.h"
 #include "EListError.h"
@@ -18,6 +19,8 @@
 #include "XmlValueReaders.h"
 
 #include <QFileInfo>
+
+#include <exception>
 
 namespace {
 
@@ -220,11 +223,30 @@ void TMainDocument::LoadFromFile(const QString &fileName)
         requireDtdFolder();
         const QString &dtd = MainIniStorage().BatchDtdPath;
         const QString &olderDtd = MainIniStorage().OldBatchDtdPath;
+        if (dtd.isEmpty())
+            throw Exception(notValidForDtd());
+        // The payments are read while the file is parsed, so that its tree
+        // is never held whole; what reading shows or raises counts only once
+        // the file has turned out valid, as if it had been read afterwards.
+        TDeferredMessages warnings;
+        std::exception_ptr readError;
+        const TXmlStreamedElements payments {"detail", "fees", [this, &readError](xmlNodePtr fees) {
+                                                 if (readError)
+                                                     return;
+                                                 try {
+                                                     ReadPayment(fees);
+                                                 } catch (...) {
+                                                     readError = std::current_exception();
+                                                 }
+                                             }};
         TXMLManager xml;
-        if (dtd.isEmpty() || (!xml.ParseXmlFile(fileName, dtd) && !xml.ParseXmlFile(fileName, olderDtd)))
+        if (xml.ParseXmlFileStreamed(fileName, {dtd, olderDtd}, payments) < 0)
             throw Exception(notValidForDtd());
         LockFile();
-        ReadBatch(XmlNodes::RootElement(xml.Document()));
+        ReadHeader(XmlNodes::RootElement(xml.Document()));
+        warnings.Replay();
+        if (readError)
+            std::rethrow_exception(readError);
     } catch (const EFOpenError &) {
         Clear();
         showLocked(fileName);
@@ -237,7 +259,7 @@ void TMainDocument::LoadFromFile(const QString &fileName)
     }
 }
 
-void TMainDocument::ReadBatch(xmlNodePtr root)
+void TMainDocument::ReadHeader(xmlNodePtr root)
 {
     if (XmlNodes::Name(root) != QLatin1String("batch-payment"))
         throw Exception(notValidForDtd());
@@ -249,10 +271,7 @@ void TMainDocument::ReadBatch(xmlNodePtr root)
     const xmlNodePtr mode = requiredChild(header, "mode-of-payment");
     const xmlNodePtr account = XmlNodes::FirstChildElement(mode, QStringLiteral("deposit-account"));
     DepositAccount = account ? ReadElementText(account, QStringLiteral("account-no")) : QString();
-    const xmlNodePtr detail = requiredChild(root, "detail");
-    for (xmlNodePtr fees = XmlNodes::FirstChildElement(detail, QStringLiteral("fees")); fees;
-         fees = XmlNodes::NextSiblingElement(fees, QStringLiteral("fees")))
-        ReadPayment(fees);
+    requiredChild(root, "detail");
 }
 
 void TMainDocument::ReadPayment(xmlNodePtr fees)
