@@ -12,6 +12,7 @@
 
 #include <libxml/hash.h>
 #include <libxml/SAX2.h>
+#include <libxml/dict.h>
 #include <libxml/parser.h>
 #include <libxml/valid.h>
 #include <libxml/xmlerror.h>
@@ -610,6 +611,8 @@ int TXMLManager::ParseXmlFileStreamed(const QString &fileName, const QStringList
 TXmlDocument TXMLManager::NewDocument(const QString &rootName, const QString &dtdFileName) const
 {
     TXmlDocument document(xmlNewDoc(utf8(QByteArrayLiteral("1.0"))));
+    // Element and attribute names are then held once, not once per node.
+    document->dict = xmlDictCreate();
     xmlNodePtr root = xmlNewDocNode(document.get(), nullptr, utf8(rootName.toUtf8()), nullptr);
     xmlDocSetRootElement(document.get(), root);
     const QString bareName = QFileInfo(dtdFileName).fileName();

@@ -163,7 +163,12 @@ void SetAttribute(xmlNodePtr element, const QString &name, const QString &value)
 
 xmlNodePtr AppendElement(xmlNodePtr parent, const QString &name)
 {
-    xmlNodePtr element = xmlNewDocNode(parent->doc, nullptr, utf8(name.toUtf8()), nullptr);
+    return AppendElement(parent, name.toUtf8().constData());
+}
+
+xmlNodePtr AppendElement(xmlNodePtr parent, const char *name)
+{
+    xmlNodePtr element = xmlNewDocNode(parent->doc, nullptr, reinterpret_cast<const xmlChar *>(name), nullptr);
     return xmlAddChild(parent, element);
 }
 
@@ -174,6 +179,11 @@ xmlNodePtr AppendText(xmlNodePtr parent, const QString &text)
 }
 
 xmlNodePtr AppendTextElement(xmlNodePtr parent, const QString &name, const QString &text)
+{
+    return AppendTextElement(parent, name.toUtf8().constData(), text);
+}
+
+xmlNodePtr AppendTextElement(xmlNodePtr parent, const char *name, const QString &text)
 {
     xmlNodePtr element = AppendElement(parent, name);
     if (!text.isEmpty())
