@@ -15,6 +15,7 @@
 #include <libxml/dict.h>
 #include <libxml/parser.h>
 #include <libxml/valid.h>
+#include <libxml/xmlsave.h>
 #include <libxml/xmlerror.h>
 
 #include <cstdarg>
@@ -517,6 +518,12 @@ private:
     std::exception_ptr m_failure;
 };
 
+int appendWritten(void *bytes, const char *buffer, int length)
+{
+    static_cast<QByteArray *>(bytes)->append(buffer, length);
+    return length;
+}
+
 std::vector<TStreamDtd> readStreamDtds(const QStringList &fileNames)
 {
     std::vector<TStreamDtd> dtds;
@@ -665,11 +672,15 @@ QByteArray TXMLManager::XmlText() const
 {
     if (!m_document)
         return QByteArray();
-    xmlChar *text = nullptr;
-    int size = 0;
-    xmlDocDumpFormatMemoryEnc(m_document.get(), &text, &size, "UTF-8", 1);
-    const QByteArray bytes(reinterpret_cast<const char *>(text), size);
-    xmlFree(text);
+    // Written straight into the result as libxml2 flushes its small output
+    // buffer: no whole-document buffer grown by copies, nor copies of it.
+    QByteArray bytes;
+    const xmlSaveCtxtPtr save = xmlSaveToIO(appendWritten, nullptr, &bytes, "UTF-8", XML_SAVE_FORMAT);
+    if (!save)
+        return QByteArray();
+    const long written = xmlSaveDoc(save, m_document.get());
+    if (xmlSaveClose(save) < 0 || written < 0)
+        return QByteArray();
     return bytes;
 }
 
