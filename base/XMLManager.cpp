@@ -11,12 +11,17 @@
 #include <QSaveFile>
 
 #include <libxml/hash.h>
+#include <libxml/SAX2.h>
+#include <libxml/dict.h>
 #include <libxml/parser.h>
 #include <libxml/valid.h>
+#include <libxml/xmlsave.h>
 #include <libxml/xmlerror.h>
 
 #include <cstdarg>
 #include <cstdio>
+#include <exception>
+#include <vector>
 
 namespace {
 
@@ -63,6 +68,8 @@ public:
 
     // Called for every error libxml2 reports while the session lasts.
     std::function<void(const xmlError &)> onError;
+    // While set, errors are validity errors: they are not the parse's first error.
+    bool validating = false;
 
     static void onValidityMessage(void *, const char *, ...) {}
 
@@ -76,7 +83,7 @@ private:
     static void onStructuredError(void *context, xmlErrorPtr error)
     {
         auto *session = static_cast<TLibxmlSession *>(context);
-        if (error && error->level >= XML_ERR_ERROR && error->message)
+        if (error && error->level >= XML_ERR_ERROR && error->message && !session->validating)
             session->note(QString::fromUtf8(error->message));
         if (error && session->onError)
             session->onError(*error);
@@ -89,7 +96,9 @@ private:
         va_start(arguments, format);
         std::vsnprintf(buffer, sizeof buffer, format, arguments);
         va_end(arguments);
-        static_cast<TLibxmlSession *>(context)->note(QString::fromUtf8(buffer));
+        auto *session = static_cast<TLibxmlSession *>(context);
+        if (!session->validating)
+            session->note(QString::fromUtf8(buffer));
     }
 
     xmlExternalEntityLoader m_oldLoader;
@@ -231,6 +240,310 @@ void logParseFailure(const QString &message)
                            .arg(QStringLiteral("TxmlManager.ParseXmlFile"), message));
 }
 
+// A validation context whose messages go nowhere: the verdict, and the
+// structured errors the session hands on, are what counts.
+std::unique_ptr<xmlValidCtxt, TValidContextDeleter> quietValidContext()
+{
+    std::unique_ptr<xmlValidCtxt, TValidContextDeleter> context(xmlNewValidCtxt());
+    if (!context)
+        throw Exception(QStringLiteral("Out of memory"));
+    context->error = &TLibxmlSession::onValidityMessage;
+    context->warning = &TLibxmlSession::onValidityMessage;
+    return context;
+}
+
+// While alive, `dtd` alone is the document's DTD, as xmlValidateDtd sets it
+// up, and the session takes errors for validity errors.
+class TDtdInForce
+{
+public:
+    TDtdInForce(xmlDocPtr document, xmlDtdPtr dtd, TLibxmlSession &session)
+        : m_document(document), m_internal(document->intSubset), m_external(document->extSubset), m_session(session)
+    {
+        document->intSubset = nullptr;
+        document->extSubset = dtd;
+        session.validating = true;
+    }
+    ~TDtdInForce()
+    {
+        m_document->intSubset = m_internal;
+        m_document->extSubset = m_external;
+        m_session.validating = false;
+    }
+    TDtdInForce(const TDtdInForce &) = delete;
+    TDtdInForce &operator=(const TDtdInForce &) = delete;
+
+private:
+    xmlDocPtr m_document;
+    xmlDtdPtr m_internal;
+    xmlDtdPtr m_external;
+    TLibxmlSession &m_session;
+};
+
+// The checks xmlValidateElement makes of one element itself: its content
+// model, its attributes and its namespace declarations, not its children.
+int validateShallow(xmlValidCtxtPtr context, xmlDocPtr document, xmlNodePtr element)
+{
+    int valid = xmlValidateOneElement(context, document, element);
+    for (xmlAttrPtr attribute = element->properties; attribute; attribute = attribute->next) {
+        xmlChar *value = xmlNodeListGetString(document, attribute->children, 0);
+        valid &= xmlValidateOneAttribute(context, document, element, attribute, value);
+        xmlFree(value);
+    }
+    for (xmlNsPtr ns = element->nsDef; ns; ns = ns->next)
+        valid &= xmlValidateOneNamespace(context, document, element, element->ns ? element->ns->prefix : nullptr, ns,
+                                         ns->href);
+    return valid;
+}
+
+void noteIdAttribute(void *payload, void *found, const xmlChar *)
+{
+    const auto *attribute = static_cast<const xmlAttribute *>(payload);
+    if (attribute->atype == XML_ATTRIBUTE_ID || attribute->atype == XML_ATTRIBUTE_IDREF
+        || attribute->atype == XML_ATTRIBUTE_IDREFS)
+        *static_cast<bool *>(found) = true;
+}
+
+// IDs and references to them tie elements together across the document, so
+// such a DTD validates the whole tree at once.
+bool declaresIds(xmlDtdPtr dtd)
+{
+    bool found = false;
+    if (dtd->attributes)
+        xmlHashScan(static_cast<xmlHashTablePtr>(dtd->attributes), noteIdAttribute, &found);
+    return found;
+}
+
+// One DTD that a streamed parse tries, read before the parse.
+struct TStreamDtd {
+    QString fileName;
+    // No DTD named: any well-formed file is taken, as ParseXmlFile does.
+    bool acceptsAll = false;
+    // Read, and checked element by element while the file is read.
+    std::unique_ptr<xmlDtd, TDtdDeleter> dtd;
+    // The DTD exists but cannot be read: logged when its turn comes.
+    QString readError;
+    // No streamed element has broken the DTD so far.
+    bool valid = true;
+};
+
+int readChunk(void *file, char *buffer, int length)
+{
+    const qint64 read = static_cast<QFile *>(file)->read(buffer, length);
+    return read < 0 ? -1 : int(read);
+}
+
+int keepFileOpen(void *)
+{
+    return 0;
+}
+
+// Parses a file with libxml2's own tree builder, and validates, hands out
+// and empties each element that TXmlStreamedElements names as soon as it
+// ends, so that the tree never holds more than one of them whole. What is
+// left is validated at the end, the streamed elements counted as checked.
+class TStreamedParse
+{
+public:
+    TStreamedParse(const TXmlStreamedElements &streamed, std::vector<TStreamDtd> &dtds, TLibxmlSession &session)
+        : m_streamed(streamed), m_dtds(dtds), m_session(session), m_context(quietValidContext())
+    {
+        for (const TStreamDtd &dtd : dtds)
+            m_keepWhole = m_keepWhole || (dtd.dtd && declaresIds(dtd.dtd.get()));
+    }
+
+    // The parsed document, streamed elements empty. Raises Exception when
+    // the file is not well-formed or declares entities.
+    TXmlDocument Run(const QString &fileName)
+    {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            throw Exception(QStringLiteral("Cannot open %1: %2").arg(fileName, file.errorString()));
+        std::unique_ptr<xmlParserCtxt, TParserContextDeleter> context(xmlNewParserCtxt());
+        if (!context)
+            throw Exception(QStringLiteral("Out of memory"));
+        context->_private = this;
+        context->sax->startElementNs = &TStreamedParse::onStartElement;
+        context->sax->endElementNs = &TStreamedParse::onEndElement;
+        const QByteArray url = QFile::encodeName(fileName);
+        TXmlDocument document(
+            xmlCtxtReadIO(context.get(), readChunk, keepFileOpen, &file, url.constData(), nullptr, ParseOptions));
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        if (!document || !context->wellFormed)
+            throw Exception(m_session.firstError(QStringLiteral("The document is not well-formed.")));
+        if (m_declaresEntities || DeclaresEntities(document.get()))
+            throw Exception(QStringLiteral("The document declares entities, which are not accepted."));
+        if (xmlNodePtr root = XmlNodes::RootElement(document.get()))
+            dropEntityReferences(root);
+        return document;
+    }
+
+    // Whether the document is valid for `dtd` as ValidateDtd judges it.
+    bool IsValid(xmlDocPtr document, TStreamDtd &dtd)
+    {
+        const xmlNodePtr root = XmlNodes::RootElement(document);
+        if (!dtd.dtd || !dtd.valid || !root)
+            return false;
+        // A document without DOCTYPE gets one named after its root.
+        const xmlDtdPtr documentType = xmlGetIntSubset(document);
+        const bool rootMatches = documentType ? xmlStrEqual(documentType->name, root->name) != 0
+                                              : !QFileInfo(dtd.fileName).fileName().trimmed().isEmpty();
+        if (m_keepWhole) {
+            m_session.validating = true;
+            const bool valid = xmlValidateDtd(m_context.get(), document, dtd.dtd.get()) == 1;
+            m_session.validating = false;
+            return valid && rootMatches;
+        }
+        const TDtdInForce inForce(document, dtd.dtd.get(), m_session);
+        const int valid = validateRest(document, root) & xmlValidateDocumentFinal(m_context.get(), document);
+        return valid == 1 && rootMatches;
+    }
+
+private:
+    static TStreamedParse &of(void *parserContext)
+    {
+        return *static_cast<TStreamedParse *>(static_cast<xmlParserCtxtPtr>(parserContext)->_private);
+    }
+
+    static void onStartElement(void *parserContext, const xmlChar *localName, const xmlChar *prefix,
+                               const xmlChar *uri, int namespaceCount, const xmlChar **namespaces,
+                               int attributeCount, int defaultedCount, const xmlChar **attributes)
+    {
+        xmlSAX2StartElementNs(parserContext, localName, prefix, uri, namespaceCount, namespaces, attributeCount,
+                              defaultedCount, attributes);
+        const auto context = static_cast<xmlParserCtxtPtr>(parserContext);
+        of(parserContext).started(context->myDoc, context->node);
+    }
+
+    static void onEndElement(void *parserContext, const xmlChar *localName, const xmlChar *prefix,
+                             const xmlChar *uri)
+    {
+        const auto context = static_cast<xmlParserCtxtPtr>(parserContext);
+        const xmlNodePtr element = context->node;
+        xmlSAX2EndElementNs(parserContext, localName, prefix, uri);
+        TStreamedParse &parse = of(parserContext);
+        if (!element || !parse.m_parent || element->parent != parse.m_parent || element->type != XML_ELEMENT_NODE
+            || !xmlStrEqual(element->name, utf8(parse.m_streamed.ElementName)) || parse.m_failure)
+            return;
+        try {
+            parse.ended(context->myDoc, element);
+        } catch (...) {
+            parse.m_failure = std::current_exception();
+            xmlStopParser(context);
+        }
+    }
+
+    void started(xmlDocPtr document, xmlNodePtr element)
+    {
+        if (!document || !element || element->type != XML_ELEMENT_NODE)
+            return;
+        if (element->parent == reinterpret_cast<xmlNodePtr>(document)) {
+            // The DOCTYPE is complete when the root begins.
+            m_declaresEntities = DeclaresEntities(document);
+        } else if (!m_parent && element->parent && element->parent->parent == reinterpret_cast<xmlNodePtr>(document)
+                   && xmlStrEqual(element->name, utf8(m_streamed.ParentName))) {
+            m_parent = element;
+        }
+    }
+
+    void ended(xmlDocPtr document, xmlNodePtr element)
+    {
+        // Such a document is refused when the parse ends; until then it
+        // costs no more than its text.
+        if (m_declaresEntities) {
+            emptyElement(element);
+            return;
+        }
+        dropEntityReferences(element);
+        bool open = false;
+        for (TStreamDtd &dtd : m_dtds) {
+            if (dtd.acceptsAll)
+                open = true;
+            if (!dtd.dtd || !dtd.valid || m_keepWhole) {
+                open = open || (dtd.dtd && m_keepWhole);
+                continue;
+            }
+            const TDtdInForce inForce(document, dtd.dtd.get(), m_session);
+            dtd.valid = xmlValidateElement(m_context.get(), document, element) == 1;
+            open = open || dtd.valid;
+        }
+        if (open && m_streamed.OnElement)
+            m_streamed.OnElement(element);
+        if (!m_keepWhole)
+            emptyElement(element);
+    }
+
+    void emptyElement(xmlNodePtr element)
+    {
+        element->_private = this;
+        xmlNodePtr children = element->children;
+        element->children = nullptr;
+        element->last = nullptr;
+        xmlFreeNodeList(children);
+    }
+
+    bool wasStreamed(xmlNodePtr node) const { return node->_private == this; }
+
+    // xmlValidateElement for the root, the streamed elements left out: they
+    // were validated whole when they ended.
+    int validateRest(xmlDocPtr document, xmlNodePtr root)
+    {
+        xmlValidCtxtPtr context = m_context.get();
+        if (!m_parent)
+            return xmlValidateElement(context, document, root);
+        int valid = validateShallow(context, document, root);
+        for (xmlNodePtr child = root->children; child; child = child->next) {
+            if (child != m_parent) {
+                valid &= xmlValidateElement(context, document, child);
+                continue;
+            }
+            valid &= validateShallow(context, document, child);
+            for (xmlNodePtr streamed = child->children; streamed; streamed = streamed->next) {
+                if (!wasStreamed(streamed))
+                    valid &= xmlValidateElement(context, document, streamed);
+            }
+        }
+        return valid;
+    }
+
+    const TXmlStreamedElements &m_streamed;
+    std::vector<TStreamDtd> &m_dtds;
+    TLibxmlSession &m_session;
+    std::unique_ptr<xmlValidCtxt, TValidContextDeleter> m_context;
+    bool m_keepWhole = false;
+    bool m_declaresEntities = false;
+    // The element whose children are streamed, once it has begun.
+    xmlNodePtr m_parent = nullptr;
+    std::exception_ptr m_failure;
+};
+
+int appendWritten(void *bytes, const char *buffer, int length)
+{
+    static_cast<QByteArray *>(bytes)->append(buffer, length);
+    return length;
+}
+
+std::vector<TStreamDtd> readStreamDtds(const QStringList &fileNames)
+{
+    std::vector<TStreamDtd> dtds;
+    for (const QString &fileName : fileNames) {
+        TStreamDtd dtd;
+        dtd.fileName = fileName;
+        dtd.acceptsAll = fileName.isEmpty();
+        if (!dtd.acceptsAll && QFileInfo(fileName).isFile()) {
+            try {
+                TLibxmlSession session;
+                dtd.dtd = readDtd(fileName, session);
+            } catch (const Exception &error) {
+                dtd.readError = error.Message();
+            }
+        }
+        dtds.push_back(std::move(dtd));
+    }
+    return dtds;
+}
+
 } // namespace
 
 TXMLManager::TXMLManager(const QString &fileName)
@@ -274,9 +587,39 @@ bool TXMLManager::ParseXmlFile(const QString &fileName, const QString &dtdFileNa
     }
 }
 
+int TXMLManager::ParseXmlFileStreamed(const QString &fileName, const QStringList &dtdFileNames,
+                                      const TXmlStreamedElements &streamed)
+{
+    ClearDocument();
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return -1;
+    std::vector<TStreamDtd> dtds = readStreamDtds(dtdFileNames);
+    try {
+        TLibxmlSession session;
+        TStreamedParse parse(streamed, dtds, session);
+        m_document = parse.Run(fileName);
+        for (size_t i = 0; i < dtds.size(); ++i) {
+            if (dtds[i].acceptsAll)
+                return int(i);
+            if (!dtds[i].readError.isEmpty())
+                logParseFailure(dtds[i].readError);
+            else if (parse.IsValid(m_document.get(), dtds[i]))
+                return int(i);
+        }
+    } catch (const Exception &error) {
+        // Each DTD's turn would have parsed the file again, and failed again.
+        for (qsizetype i = 0; i < dtdFileNames.size(); ++i)
+            logParseFailure(error.Message());
+        ClearDocument();
+    }
+    return -1;
+}
+
 TXmlDocument TXMLManager::NewDocument(const QString &rootName, const QString &dtdFileName) const
 {
     TXmlDocument document(xmlNewDoc(utf8(QByteArrayLiteral("1.0"))));
+    // Element and attribute names are then held once, not once per node.
+    document->dict = xmlDictCreate();
     xmlNodePtr root = xmlNewDocNode(document.get(), nullptr, utf8(rootName.toUtf8()), nullptr);
     xmlDocSetRootElement(document.get(), root);
     const QString bareName = QFileInfo(dtdFileName).fileName();
@@ -305,11 +648,7 @@ bool TXMLManager::ValidateDtd(const QString &dtdFileName)
                 m_onValidationError(validationError(error));
         };
     }
-    const std::unique_ptr<xmlValidCtxt, TValidContextDeleter> context(xmlNewValidCtxt());
-    if (!context)
-        throw Exception(QStringLiteral("Out of memory"));
-    context->error = &TLibxmlSession::onValidityMessage;
-    context->warning = &TLibxmlSession::onValidityMessage;
+    const std::unique_ptr<xmlValidCtxt, TValidContextDeleter> context = quietValidContext();
 
     // libxml2 does not compare the root with the DOCTYPE when it validates
     // against an external DTD object, so that test is ours.
@@ -333,11 +672,15 @@ QByteArray TXMLManager::XmlText() const
 {
     if (!m_document)
         return QByteArray();
-    xmlChar *text = nullptr;
-    int size = 0;
-    xmlDocDumpFormatMemoryEnc(m_document.get(), &text, &size, "UTF-8", 1);
-    const QByteArray bytes(reinterpret_cast<const char *>(text), size);
-    xmlFree(text);
+    // Written straight into the result as libxml2 flushes its small output
+    // buffer: no whole-document buffer grown by copies, nor copies of it.
+    QByteArray bytes;
+    const xmlSaveCtxtPtr save = xmlSaveToIO(appendWritten, nullptr, &bytes, "UTF-8", XML_SAVE_FORMAT);
+    if (!save)
+        return QByteArray();
+    const long written = xmlSaveDoc(save, m_document.get());
+    if (xmlSaveClose(save) < 0 || written < 0)
+        return QByteArray();
     return bytes;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <libxml/tree.h>
 
@@ -20,6 +21,17 @@ struct TXmlValidationError {
     QString ElementName;
     // For an error about an attribute: its name (the element is ElementName).
     QString AttributeName;
+};
+
+// The elements that TXMLManager::ParseXmlFileStreamed hands out and frees
+// while it reads: those named ElementName directly inside the first element
+// named ParentName of the root.
+struct TXmlStreamedElements {
+    QByteArray ParentName;
+    QByteArray ElementName;
+    // Called with each such element, whole and validated, when it has been
+    // read, as long as one of the DTDs may still accept the file. Must not raise.
+    std::function<void(xmlNodePtr)> OnElement;
 };
 
 // An owned libxml2 document.
@@ -50,6 +62,17 @@ public:
     // well-formed or declaring entities (logged, no document), or
     // invalid (the document stays current). Never raises.
     bool ParseXmlFile(const QString &fileName, const QString &dtdFileName = QString());
+
+    // Reads `fileName` as ParseXmlFile(fileName, dtd) does for each DTD of
+    // `dtdFileNames` in turn until one gives true, and logs what those calls
+    // would log, but in one pass and without ever holding the whole tree:
+    // each element that `streamed` names is validated when it ends, handed
+    // to OnElement and then emptied. Answers the index of the first DTD the
+    // file is valid for (an empty name accepts any well-formed file, as
+    // ParseXmlFile does), -1 when none. Afterwards the current document is
+    // what is left of the tree, the streamed elements empty. Never raises.
+    int ParseXmlFileStreamed(const QString &fileName, const QStringList &dtdFileNames,
+                             const TXmlStreamedElements &streamed);
 
     // A new document whose root element is `rootName`, with a DOCTYPE naming
     // the bare file name of `dtdFileName` when that is not empty. The current

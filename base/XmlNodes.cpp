@@ -12,16 +12,26 @@ QString fromXml(const xmlChar *text)
     return text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QString();
 }
 
-bool isElementNamed(const xmlNode *node, const QByteArray &name)
+// Whether the UTF-8 name `utf8Name` is `name`, compared in place: the
+// readers look up child elements by name for every value they read.
+bool sameName(const xmlChar *utf8Name, QStringView name)
 {
-    return node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, utf8(name));
+    if (!utf8Name)
+        return false;
+    qsizetype i = 0;
+    for (; utf8Name[i]; ++i) {
+        if (utf8Name[i] >= 0x80)
+            return fromXml(utf8Name) == name;
+        if (i == name.size() || name[i].unicode() != utf8Name[i])
+            return false;
+    }
+    return i == name.size();
 }
 
 xmlNodePtr firstFrom(xmlNodePtr node, const QString &name)
 {
-    const QByteArray wanted = name.toUtf8();
     for (; node; node = node->next) {
-        if (isElementNamed(node, wanted))
+        if (node->type == XML_ELEMENT_NODE && sameName(node->name, name))
             return node;
     }
     return nullptr;
@@ -98,6 +108,12 @@ QString TextContent(xmlNodePtr node)
         return QString();
     if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE)
         return fromXml(node->content);
+    // The common forms of a value, an empty element or one text, need no copy.
+    if (!node->children)
+        return QString();
+    const xmlNode *only = node->children;
+    if (!only->next && (only->type == XML_TEXT_NODE || only->type == XML_CDATA_SECTION_NODE))
+        return fromXml(only->content);
     QByteArray out;
     appendText(node, out);
     return QString::fromUtf8(out);
@@ -147,7 +163,12 @@ void SetAttribute(xmlNodePtr element, const QString &name, const QString &value)
 
 xmlNodePtr AppendElement(xmlNodePtr parent, const QString &name)
 {
-    xmlNodePtr element = xmlNewDocNode(parent->doc, nullptr, utf8(name.toUtf8()), nullptr);
+    return AppendElement(parent, name.toUtf8().constData());
+}
+
+xmlNodePtr AppendElement(xmlNodePtr parent, const char *name)
+{
+    xmlNodePtr element = xmlNewDocNode(parent->doc, nullptr, reinterpret_cast<const xmlChar *>(name), nullptr);
     return xmlAddChild(parent, element);
 }
 
@@ -158,6 +179,11 @@ xmlNodePtr AppendText(xmlNodePtr parent, const QString &text)
 }
 
 xmlNodePtr AppendTextElement(xmlNodePtr parent, const QString &name, const QString &text)
+{
+    return AppendTextElement(parent, name.toUtf8().constData(), text);
+}
+
+xmlNodePtr AppendTextElement(xmlNodePtr parent, const char *name, const QString &text)
 {
     xmlNodePtr element = AppendElement(parent, name);
     if (!text.isEmpty())

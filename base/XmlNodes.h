@@ -46,4 +46,9 @@ xmlNodePtr AppendText(xmlNodePtr parent, const QString &text);
 // Appends an element that holds one text node: the common form of a value.
 xmlNodePtr AppendTextElement(xmlNodePtr parent, const QString &name, const QString &text);
 
+// The same for a name given in UTF-8, as the writers' fixed names are: no
+// conversion for each element written.
+xmlNodePtr AppendElement(xmlNodePtr parent, const char *name);
+xmlNodePtr AppendTextElement(xmlNodePtr parent, const char *name, const QString &text);
+
 } // namespace XmlNodes

@@ -1,96 +1,151 @@
 // Measures opening and saving large batches on the installed template, side
-// by side with xmllint validating the same file, and the peak memory of an
-// open. Usage: batch_benchmark [payments...] (default 1000 10000).
+// by side with `xmllint --valid --noout` on the same file: CPU time (user +
+// system, so that other work on the machine disturbs it little) and peak
+// resident memory, each the median of a few runs. Every run is a child
+// process of its own, so that each peak is that run's alone.
+// Usage: batch_benchmark [--runs N] [payments...] (default 1000 10000 100000;
+// the 100,000-payment batch is 113 MiB and takes about a minute in all).
 #include "BenchSettings.h"
 #include "MainDocument.h"
+#include "MeasuredRun.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <sys/resource.h>
-
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 using BenchSettings::fillBatch;
 using BenchSettings::startSettings;
 using BenchSettings::templateFile;
-using BenchSettings::xmllintMicros;
 
-long peakResidentKiB()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-// Child mode "save N file": builds N payments and saves them; prints the save time.
+// Child mode "save N file": builds N payments and saves them; prints the
+// save's CPU seconds.
 int saveBatch(int count, const QString &file)
 {
     startSettings();
     TMainDocument document(QString(), templateFile());
     fillBatch(document, count);
-    QElapsedTimer timer;
-    timer.start();
+    const double start = MeasuredRun::CpuSeconds();
     const bool saved = document.SaveToFile(file, false);
-    std::printf("%lld\n", static_cast<long long>(timer.nsecsElapsed() / 1000));
+    std::printf("%.6f\n", MeasuredRun::CpuSeconds() - start);
     return saved ? 0 : 1;
 }
 
-// Child mode "open file": opens the batch; prints the open time and peak memory.
+// Child mode "open file": opens the batch; prints the open's CPU seconds.
 int openBatch(const QString &file)
 {
     startSettings();
     TMainDocument document(QString(), templateFile());
-    const long before = peakResidentKiB();
-    QElapsedTimer timer;
-    timer.start();
+    const double start = MeasuredRun::CpuSeconds();
     document.LoadFromFile(file);
-    const qint64 micros = timer.nsecsElapsed() / 1000;
-    std::printf("%lld %ld %ld %d\n", static_cast<long long>(micros), before, peakResidentKiB(),
-                document.PaymentCount());
+    std::printf("%.6f %d\n", MeasuredRun::CpuSeconds() - start, document.PaymentCount());
     return document.PaymentCount() > 0 ? 0 : 1;
 }
 
-QStringList runSelf(const QStringList &arguments)
+// A child run of `program` and the words it wrote to its output.
+QStringList runChild(const QString &program, const QStringList &arguments, const QString &outputFile,
+                     MeasuredRun::TRun &run)
 {
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+    QFile::remove(outputFile);
+    run = MeasuredRun::Run(program, arguments, outputFile);
+    QFile file(outputFile);
+    if (!run.ok || !file.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(child.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+    return QString::fromUtf8(file.readAll()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
-int runAll(QStringList sizes)
+QString loadAverage()
 {
-    if (sizes.isEmpty())
-        sizes = {QStringLiteral("1000"), QStringLiteral("10000")};
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readAll()).section(u' ', 0, 2);
+}
+
+// The medians of one batch size.
+struct TSizeFigures {
+    bool ok = false;
+    double fileMiB = 0;
+    double save = 0;
+    double open = 0;
+    double openPeakMiB = 0;
+    double lint = 0;
+    double lintPeakMiB = 0;
+};
+
+TSizeFigures measureSize(const QString &size, const QString &folder, int runs)
+{
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString file = folder + QStringLiteral("/batch-%1.xml").arg(size);
+    const QString output = folder + QStringLiteral("/child-output.txt");
+    std::vector<double> save, open, openPeak, lint, lintPeak;
+    for (int run = 0; run < runs; ++run) {
+        MeasuredRun::TRun saving, opening, linting;
+        const QStringList saved = runChild(self, {QStringLiteral("save"), size, file}, output, saving);
+        const QStringList opened = runChild(self, {QStringLiteral("open"), file}, output, opening);
+        runChild(QStringLiteral("xmllint"),
+                 {QStringLiteral("--valid"), QStringLiteral("--noout"), QStringLiteral("--path"),
+                  BenchSettings::dtdFolder(), file},
+                 output, linting);
+        if (saved.isEmpty() || opened.size() < 2 || opened.at(1) != size || !linting.ok)
+            return {};
+        save.push_back(saved.at(0).toDouble());
+        open.push_back(opened.at(0).toDouble());
+        openPeak.push_back(opening.peakMiB);
+        lint.push_back(linting.cpuSeconds);
+        lintPeak.push_back(linting.peakMiB);
+    }
+    TSizeFigures figures;
+    figures.ok = true;
+    figures.fileMiB = double(QFileInfo(file).size()) / (1024 * 1024);
+    figures.save = MeasuredRun::Median(save);
+    figures.open = MeasuredRun::Median(open);
+    figures.openPeakMiB = MeasuredRun::Median(openPeak);
+    figures.lint = MeasuredRun::Median(lint);
+    figures.lintPeakMiB = MeasuredRun::Median(lintPeak);
+    QFile::remove(file);
+    return figures;
+}
+
+int runAll(QStringList arguments)
+{
+    int runs = 3;
+    if (arguments.size() >= 2 && arguments.at(0) == QLatin1String("--runs")) {
+        runs = std::max(1, arguments.at(1).toInt());
+        arguments = arguments.mid(2);
+    }
+    if (arguments.isEmpty())
+        arguments = {QStringLiteral("1000"), QStringLiteral("10000"), QStringLiteral("100000")};
     QTemporaryDir work;
     qputenv("BRENVIK_COMMON_APPDATA", (work.path() + QStringLiteral("/appdata")).toLocal8Bit());
     QTextStream out(stdout);
-    out << "payments  save ms  open ms  xmllint ms  open/xmllint  save/xmllint  open peak MiB\n";
-    for (const QString &size : sizes) {
-        const QString file = work.path() + QStringLiteral("/batch-%1.xml").arg(size);
-        const QStringList saved = runSelf({QStringLiteral("save"), size, file});
-        const QStringList opened = runSelf({QStringLiteral("open"), file});
-        if (saved.isEmpty() || opened.size() < 3) {
+    out << "CPU seconds (user + system) and peak resident MiB, median of " << runs << " runs; load average "
+        << loadAverage() << "\n";
+    out << "payments  file MiB  save s  open s  xmllint s  open/xmllint  save/xmllint"
+           "  open MiB  xmllint MiB  open/xmllint MiB\n";
+    for (const QString &size : arguments) {
+        const TSizeFigures f = measureSize(size, work.path(), runs);
+        if (!f.ok) {
             out << size << "  failed\n";
             continue;
         }
-        const double saveMs = saved.at(0).toDouble() / 1000;
-        const double openMs = opened.at(0).toDouble() / 1000;
-        const double lintMs = double(xmllintMicros(file)) / 1000;
-        out << qSetFieldWidth(8) << size << qSetFieldWidth(9) << QString::number(saveMs, 'f', 1)
-            << QString::number(openMs, 'f', 1) << qSetFieldWidth(12) << QString::number(lintMs, 'f', 1)
-            << qSetFieldWidth(14) << QString::number(openMs / lintMs, 'f', 2) << QString::number(saveMs / lintMs, 'f', 2)
-            << qSetFieldWidth(15) << QString::number(opened.at(2).toDouble() / 1024, 'f', 1) << qSetFieldWidth(0)
-            << "\n";
+        const auto fixed = [](double value, int width, int decimals) {
+            return QString::number(value, 'f', decimals).rightJustified(width);
+        };
+        out << size.rightJustified(8) << fixed(f.fileMiB, 10, 1) << fixed(f.save, 8, 3) << fixed(f.open, 8, 3)
+            << fixed(f.lint, 11, 3) << fixed(f.open / f.lint, 14, 2) << fixed(f.save / f.lint, 14, 2)
+            << fixed(f.openPeakMiB, 10, 1) << fixed(f.lintPeakMiB, 13, 1)
+            << fixed(f.openPeakMiB / f.lintPeakMiB, 18, 2) << "\n";
         out.flush();
     }
+    out << "load average at the end " << loadAverage() << "\n";
     return 0;
 }
 

@@ -31,11 +31,16 @@ void startSettings()
 {
     SetProgramFileNameForTesting(ProgramDir + QStringLiteral("/Brenviktool"));
     PaytoolUnitStart();
-    const QString dtdDir = ProgramDir + QStringLiteral("/dtd");
+    const QString dtdDir = dtdFolder();
     MainIniStorage().DTDDir = dtdDir;
     MainIniStorage().TemplateDtdPath = dtdDir + QStringLiteral("/batch-payment-template-v2-00.dtd");
     MainIniStorage().BatchDtdPath = dtdDir + QStringLiteral("/batch-payment-v2-00.dtd");
     MainIniStorage().OldBatchDtdPath = dtdDir + QStringLiteral("/batch-payment.dtd");
+}
+
+QString dtdFolder()
+{
+    return ProgramDir + QStringLiteral("/dtd");
 }
 
 QString templateFile()
@@ -75,7 +80,7 @@ qint64 xmllintMicros(const QString &file)
     QElapsedTimer timer;
     timer.start();
     xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--valid"), QStringLiteral("--noout"),
-                                              QStringLiteral("--path"), ProgramDir + QStringLiteral("/dtd"), file});
+                                              QStringLiteral("--path"), dtdFolder(), file});
     if (!xmllint.waitForFinished(600000) || xmllint.exitCode() != 0)
         return -1;
     return timer.nsecsElapsed() / 1000;

@@ -12,6 +12,9 @@ namespace BenchSettings {
 // Starts the settings store on the build's program folder and its DTDs.
 void startSettings();
 
+// The folder of the installed DTDs.
+QString dtdFolder();
+
 // The installed template the benchmark batches are made on.
 QString templateFile();
 

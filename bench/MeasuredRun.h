@@ -15,12 +15,17 @@ struct TRun {
     bool ok = false;
     double ms = 0;      // wall time from start to end
     double peakMiB = 0; // the child's peak resident memory
+    double cpuSeconds = 0; // the child's user and system time
 };
 
-// Runs `program` with `arguments`, its output and error output thrown away.
-TRun Run(const QString &program, const QStringList &arguments);
+// Runs `program` with `arguments`, its error output thrown away and its
+// output too, or written to `outputFile` when that is given.
+TRun Run(const QString &program, const QStringList &arguments, const QString &outputFile = QString());
 
 double Median(std::vector<double> values);
+
+// The user and system time this process has used so far, in seconds.
+double CpuSeconds();
 
 // A child's own timing of its work: the milliseconds `clock` has run, written
 // to `file`; read back by the parent (0 when missing).

@@ -322,3 +322,148 @@ TEST(XMLManager, FailedSaveRaisesAndLeavesTheOldFileWhole)
     EXPECT_NO_THROW(empty.SaveXmlFile(folder + QStringLiteral("/never.xml")));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/never.xml")));
 }
+
+namespace {
+
+// The DTDs of the streamed-parse tests: the items of the list are streamed.
+const char *const CurrentDtd = "<!ELEMENT batch (head, list, tail)>\n"
+                               "<!ELEMENT head (#PCDATA)>\n"
+                               "<!ELEMENT list (item*)>\n"
+                               "<!ELEMENT item (a, b?)>\n"
+                               "<!ATTLIST item kind (x|y) #REQUIRED>\n"
+                               "<!ELEMENT a (#PCDATA)>\n"
+                               "<!ELEMENT b (#PCDATA)>\n"
+                               "<!ELEMENT tail EMPTY>\n";
+const char *const OlderDtd = "<!ELEMENT batch (head, list, tail)>\n"
+                             "<!ELEMENT head (#PCDATA)>\n"
+                             "<!ELEMENT list (item*)>\n"
+                             "<!ELEMENT item (a)>\n"
+                             "<!ELEMENT a (#PCDATA)>\n"
+                             "<!ELEMENT tail EMPTY>\n";
+// IDs tie items together across the list.
+const char *const IdDtd = "<!ELEMENT batch (head, list, tail)>\n"
+                          "<!ELEMENT head (#PCDATA)>\n"
+                          "<!ELEMENT list (item*)>\n"
+                          "<!ELEMENT item (a)>\n"
+                          "<!ATTLIST item id ID #REQUIRED ref IDREF #IMPLIED>\n"
+                          "<!ELEMENT a (#PCDATA)>\n"
+                          "<!ELEMENT tail EMPTY>\n";
+
+QString batchText(const char *doctype, const char *items, const char *rest = "<tail/>")
+{
+    return QStringLiteral("<?xml version=\"1.0\"?>\n%1\n<batch><head>h</head>\n<list>\n%2\n</list>%3</batch>\n")
+        .arg(QString::fromUtf8(doctype), QString::fromUtf8(items), QString::fromUtf8(rest));
+}
+
+// The log lines without their time stamps.
+QStringList messages(const LogCapture &log)
+{
+    QStringList result;
+    for (const QString &line : log.lines())
+        result.append(line.section(QStringLiteral(" L1 "), 1));
+    return result;
+}
+
+} // namespace
+
+// A streamed parse must judge, and log, every file as ParseXmlFile does when
+// it is called with each DTD in turn until one accepts the file.
+TEST(XMLManager, StreamedParseJudgesAndLogsAsParsingWithEachDtdInTurn)
+{
+    const QString folder = TestEnvironment::freshDir(QStringLiteral("streamed-parse"));
+    const QString current = folder + QStringLiteral("/current.dtd");
+    const QString older = folder + QStringLiteral("/older.dtd");
+    const QString ids = folder + QStringLiteral("/ids.dtd");
+    const QString broken = folder + QStringLiteral("/broken.dtd");
+    writeFile(current, CurrentDtd);
+    writeFile(older, OlderDtd);
+    writeFile(ids, IdDtd);
+    writeFile(broken, "<!ELEMENT batch (head");
+    const char *const doctype = "<!DOCTYPE batch SYSTEM \"current.dtd\">";
+    const QString documents[] = {
+        batchText(doctype, "<item kind=\"x\"><a>1</a><b>2</b></item>\n<item kind=\"y\"><a>3</a></item>"),
+        batchText(doctype, "<item><a>1</a></item><item><a>2</a></item>"),
+        batchText(doctype, "<item kind=\"x\"><a>1</a></item><item kind=\"x\"><b>2</b></item>"),
+        batchText(doctype, "<item kind=\"z\"><a>1</a></item>"),
+        batchText(doctype, "<item kind=\"x\"><a>1</a></item>", "<tail>no text here</tail>"),
+        batchText(doctype, "<item kind=\"x\"><a>1</a></item> stray text <item kind=\"x\"><a>2</a></item>"),
+        batchText(doctype, "<item kind=\"x\"><a>1</a></item>", "<tail/><list/>"),
+        batchText(doctype, "<item kind=\"x\"><a>x&undeclared;y</a></item>"),
+        batchText(doctype, "<item kind=\"x\"><a>1</a><!-- note --><?pi data?></item>"),
+        batchText("<!DOCTYPE other SYSTEM \"current.dtd\">", "<item kind=\"x\"><a>1</a></item>"),
+        batchText("", "<item kind=\"x\"><a>1</a></item>"),
+        batchText("<!DOCTYPE batch SYSTEM \"current.dtd\" [<!ELEMENT item ANY>]>", "<item kind=\"x\"><c/></item>"),
+        batchText("<!DOCTYPE batch [<!ENTITY e \"v\">]>", "<item kind=\"x\"><a>&e;</a></item>"),
+        batchText(doctype, "<item kind=\"x\"><a>1</a></item>", "<tail>"),
+        batchText(doctype, "<item id=\"i1\"><a>1</a></item><item id=\"i2\" ref=\"i1\"><a>2</a></item>"),
+        batchText(doctype, "<item id=\"i1\"><a>1</a></item><item id=\"i1\"><a>2</a></item>"),
+        batchText(doctype, "<item id=\"i1\" ref=\"i9\"><a>1</a></item>"),
+        QStringLiteral("<?xml version=\"1.0\"?><batch><head>h</head><list><list><item kind=\"x\"><a>1</a></item>"
+                       "</list></list><tail/></batch>"),
+    };
+    const QStringList dtdLists[] = {{current},
+                                    {current, older},
+                                    {older, current},
+                                    {current, QString()},
+                                    {folder + QStringLiteral("/missing.dtd"), current},
+                                    {broken, older},
+                                    {ids}};
+    int number = 0;
+    for (const QString &text : documents) {
+        const QString file = folder + QStringLiteral("/batch-%1.xml").arg(number++);
+        writeFile(file, text.toUtf8());
+        for (const QStringList &dtds : dtdLists) {
+            int expected = -1;
+            QStringList expectedLog;
+            {
+                LogCapture log;
+                for (qsizetype i = 0; i < dtds.size() && expected < 0; ++i) {
+                    TXMLManager single;
+                    if (single.ParseXmlFile(file, dtds.at(i)))
+                        expected = int(i);
+                }
+                expectedLog = messages(log);
+            }
+            LogCapture log;
+            TXMLManager streamed;
+            const int index = streamed.ParseXmlFileStreamed(file, dtds, {"list", "item", [](xmlNodePtr) {}});
+            EXPECT_EQ(index, expected) << qPrintable(text) << qPrintable(dtds.join(u' '));
+            EXPECT_EQ(messages(log), expectedLog) << qPrintable(text) << qPrintable(dtds.join(u' '));
+        }
+    }
+}
+
+TEST(XMLManager, StreamedParseHandsOutEachElementWholeAndKeepsTheRest)
+{
+    const QString folder = TestEnvironment::freshDir(QStringLiteral("streamed-elements"));
+    const QString current = folder + QStringLiteral("/current.dtd");
+    writeFile(current, CurrentDtd);
+    const QString file = folder + QStringLiteral("/batch.xml");
+    writeFile(file, batchText("<!DOCTYPE batch SYSTEM \"current.dtd\">",
+                              "<item kind=\"x\"><a>one</a><b>two</b></item>\n<item kind=\"y\"><a>th&amp;ree</a></item>")
+                        .toUtf8());
+    QStringList seen;
+    TXMLManager manager;
+    ASSERT_EQ(manager.ParseXmlFileStreamed(file, {current}, {"list", "item", [&seen](xmlNodePtr item) {
+                                                                 seen.append(XmlNodes::Attribute(item, QStringLiteral("kind"))
+                                                                             + QLatin1Char(':')
+                                                                             + XmlNodes::TextContent(item));
+                                                             }}),
+              0);
+    EXPECT_EQ(seen, QStringList({QStringLiteral("x:onetwo"), QStringLiteral("y:th&ree")}));
+    const xmlNodePtr root = XmlNodes::RootElement(manager.Document());
+    EXPECT_EQ(XmlNodes::TextContent(XmlNodes::FirstChildElement(root, QStringLiteral("head"))), QStringLiteral("h"));
+    const xmlNodePtr list = XmlNodes::FirstChildElement(root, QStringLiteral("list"));
+    const xmlNodePtr item = XmlNodes::FirstChildElement(list, QStringLiteral("item"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->children, nullptr) << "a streamed element is emptied once handed out";
+
+    // Once no DTD can accept the file, nothing more is handed out.
+    writeFile(file, batchText("<!DOCTYPE batch SYSTEM \"current.dtd\">",
+                              "<item kind=\"x\"><b>no a</b></item><item kind=\"x\"><a>1</a></item>")
+                        .toUtf8());
+    seen.clear();
+    EXPECT_EQ(manager.ParseXmlFileStreamed(file, {current}, {"list", "item", [&seen](xmlNodePtr) { seen.append(QString()); }}),
+              -1);
+    EXPECT_TRUE(seen.isEmpty());
+}

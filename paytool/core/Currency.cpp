@@ -114,11 +114,21 @@ QString Currency::ToShortText(QChar decimalSeparator) const
     const quint64 magnitude = negative ? quint64(0) - quint64(m_raw) : quint64(m_raw);
     QString result = negative ? QStringLiteral("-") : QString();
     result += digitsOf(magnitude / Scale);
-    QString fraction = QStringLiteral("%1").arg(magnitude % Scale, 4, 10, QLatin1Char('0'));
-    while (fraction.endsWith(u'0'))
-        fraction.chop(1);
-    if (!fraction.isEmpty())
-        result += decimalSeparator + fraction;
+    // The four decimals without their trailing zeros, built digit by digit:
+    // a saved batch writes two amounts per fee.
+    quint64 fraction = magnitude % Scale;
+    if (fraction == 0)
+        return result;
+    int decimals = 4;
+    while (fraction % 10 == 0) {
+        fraction /= 10;
+        --decimals;
+    }
+    QChar digits[4];
+    for (int i = decimals - 1; i >= 0; --i, fraction /= 10)
+        digits[i] = QLatin1Char(char('0' + fraction % 10));
+    result += decimalSeparator;
+    result.append(digits, decimals);
     return result;
 }
 

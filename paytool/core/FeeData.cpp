@@ -51,9 +51,11 @@ void TFeeData::Recalculate()
 
 QString TFeeData::FeeCodeText() const
 {
-    if (m_feeCode < 0)
-        return QLatin1Char('-') + QStringLiteral("%1").arg(-qint64(m_feeCode), 3, 10, QLatin1Char('0'));
-    return QStringLiteral("%1").arg(m_feeCode, 3, 10, QLatin1Char('0'));
+    // Read for every fee of every payment: built without format strings.
+    QString digits = QString::number(m_feeCode < 0 ? -qint64(m_feeCode) : qint64(m_feeCode));
+    if (digits.size() < 3)
+        digits.prepend(QString(3 - digits.size(), QLatin1Char('0')));
+    return m_feeCode < 0 ? QLatin1Char('-') + digits : digits;
 }
 
 QString TFeeData::Description() const

@@ -1,6 +1,7 @@
 #include "MainDocument.h"
 
 #include "AppNumberRules.h"
+#include "DeferredMessages.h"
 #include "ApplicationTitle.h"
 #include "EFOpenError.h"
 #include "EListError.h"
@@ -20,6 +21,7 @@
 
 #include <QFileInfo>
 
+#include <exception>
 #include <new>
 
 #include <malloc.h>
@@ -92,10 +94,10 @@ QString writtenAppNumber(const QString &number)
 
 void appendDocumentId(xmlNodePtr fees, const QString &number, const char *kind)
 {
-    const xmlNodePtr documentId = XmlNodes::AppendElement(fees, QStringLiteral("document-id"));
-    XmlNodes::AppendTextElement(documentId, QStringLiteral("country"), QStringLiteral("JQ"));
-    XmlNodes::AppendTextElement(documentId, QStringLiteral("doc-number"), number);
-    XmlNodes::AppendTextElement(documentId, QStringLiteral("kind"), QString::fromLatin1(kind));
+    const xmlNodePtr documentId = XmlNodes::AppendElement(fees, "document-id");
+    XmlNodes::AppendTextElement(documentId, "country", QStringLiteral("JQ"));
+    XmlNodes::AppendTextElement(documentId, "doc-number", number);
+    XmlNodes::AppendTextElement(documentId, "kind", QString::fromLatin1(kind));
 }
 
 // The states a designation fee lists: each selected state, of a dual group
@@ -236,11 +238,32 @@ void TMainDocument::LoadFromFile(const QString &fileName)
         requireDtdFolder();
         const QString &dtd = MainIniStorage().BatchDtdPath;
         const QString &olderDtd = MainIniStorage().OldBatchDtdPath;
+        if (dtd.isEmpty())
+            throw Exception(notValidForDtd());
+        // The payments are read while the file is parsed, so that its tree
+        // is never held whole; what reading shows or raises counts only once
+        // the file has turned out valid, as if it had been read afterwards.
+        TDeferredMessages warnings;
+        std::exception_ptr readError;
+        const TXmlStreamedElements payments {"detail", "fees", [this, &readError](xmlNodePtr fees) {
+                                                 if (readError)
+                                                     return;
+                                                 try {
+                                                     if (PaymentCount() + 1 == failingPayment())
+                                                         throw std::bad_alloc();
+                                                     ReadPayment(fees);
+                                                 } catch (...) {
+                                                     readError = std::current_exception();
+                                                 }
+                                             }};
         TXMLManager xml;
-        if (dtd.isEmpty() || (!xml.ParseXmlFile(fileName, dtd) && !xml.ParseXmlFile(fileName, olderDtd)))
+        if (xml.ParseXmlFileStreamed(fileName, {dtd, olderDtd}, payments) < 0)
             throw Exception(notValidForDtd());
         LockFile();
-        ReadBatch(XmlNodes::RootElement(xml.Document()));
+        ReadHeader(XmlNodes::RootElement(xml.Document()));
+        warnings.Replay();
+        if (readError)
+            std::rethrow_exception(readError);
     } catch (const EFOpenError &) {
         Clear();
         showLocked(fileName);
@@ -256,7 +279,7 @@ void TMainDocument::LoadFromFile(const QString &fileName)
     }
 }
 
-void TMainDocument::ReadBatch(xmlNodePtr root)
+void TMainDocument::ReadHeader(xmlNodePtr root)
 {
     if (XmlNodes::Name(root) != QLatin1String("batch-payment"))
         throw Exception(notValidForDtd());
@@ -268,13 +291,7 @@ void TMainDocument::ReadBatch(xmlNodePtr root)
     const xmlNodePtr mode = requiredChild(header, "mode-of-payment");
     const xmlNodePtr account = XmlNodes::FirstChildElement(mode, QStringLiteral("deposit-account"));
     DepositAccount = account ? ReadElementText(account, QStringLiteral("account-no")) : QString();
-    const xmlNodePtr detail = requiredChild(root, "detail");
-    for (xmlNodePtr fees = XmlNodes::FirstChildElement(detail, QStringLiteral("fees")); fees;
-         fees = XmlNodes::NextSiblingElement(fees, QStringLiteral("fees"))) {
-        if (PaymentCount() + 1 == failingPayment())
-            throw std::bad_alloc();
-        ReadPayment(fees);
-    }
+    requiredChild(root, "detail");
 }
 
 void TMainDocument::ReadPayment(xmlNodePtr fees)
@@ -474,55 +491,55 @@ void TMainDocument::BuildXml(xmlDocPtr document) const
     for (const char *attribute : {"dtd-version", "date-produced", "ro"})
         XmlNodes::SetAttribute(root, QString::fromLatin1(attribute), QString());
 
-    const xmlNodePtr header = XmlNodes::AppendElement(root, QStringLiteral("header"));
-    const xmlNodePtr sender = XmlNodes::AppendElement(header, QStringLiteral("sender"));
-    XmlNodes::AppendTextElement(sender, QStringLiteral("name"), SenderName);
-    XmlNodes::AppendTextElement(sender, QStringLiteral("registered-number"), QString());
-    XmlNodes::AppendTextElement(header, QStringLiteral("send-date"), DateProduced);
-    const xmlNodePtr mode = XmlNodes::AppendElement(header, QStringLiteral("mode-of-payment"));
+    const xmlNodePtr header = XmlNodes::AppendElement(root, "header");
+    const xmlNodePtr sender = XmlNodes::AppendElement(header, "sender");
+    XmlNodes::AppendTextElement(sender, "name", SenderName);
+    XmlNodes::AppendTextElement(sender, "registered-number", QString());
+    XmlNodes::AppendTextElement(header, "send-date", DateProduced);
+    const xmlNodePtr mode = XmlNodes::AppendElement(header, "mode-of-payment");
     XmlNodes::SetAttribute(mode, QStringLiteral("payment-type"), QStringLiteral("deposit"));
-    XmlNodes::AppendTextElement(XmlNodes::AppendElement(mode, QStringLiteral("deposit-account")),
+    XmlNodes::AppendTextElement(XmlNodes::AppendElement(mode, "deposit-account"),
                                 QStringLiteral("account-no"), DepositAccount);
-    XmlNodes::AppendTextElement(header, QStringLiteral("payment-reference-id"), PaymentReference);
+    XmlNodes::AppendTextElement(header, "payment-reference-id", PaymentReference);
 
-    const xmlNodePtr detail = XmlNodes::AppendElement(root, QStringLiteral("detail"));
+    const xmlNodePtr detail = XmlNodes::AppendElement(root, "detail");
     Currency total;
     for (const std::unique_ptr<TPayment> &payment : Payments) {
-        const xmlNodePtr fees = XmlNodes::AppendElement(detail, QStringLiteral("fees"));
+        const xmlNodePtr fees = XmlNodes::AppendElement(detail, "fees");
         XmlNodes::SetAttribute(fees, QStringLiteral("procedure"), payment->Procedure);
         appendDocumentId(fees, writtenAppNumber(payment->AppNumber), "application");
         if (!payment->PatentNumber.isEmpty())
             appendDocumentId(fees, payment->PatentNumber, "publication");
-        XmlNodes::AppendTextElement(fees, QStringLiteral("file-reference-id"), payment->FileReference);
-        XmlNodes::AppendTextElement(fees, QStringLiteral("owner"), payment->OwnerName);
+        XmlNodes::AppendTextElement(fees, "file-reference-id", payment->FileReference);
+        XmlNodes::AppendTextElement(fees, "owner", payment->OwnerName);
         for (int i = 0; i < payment->FeeCount(); ++i) {
             const TFeeData *fee = payment->Fee(i);
             if (!fee->Selected())
                 continue;
-            const xmlNodePtr element = XmlNodes::AppendElement(fees, QStringLiteral("fee"));
-            XmlNodes::AppendTextElement(element, QStringLiteral("type-of-fee"), fee->FeeCodeText());
-            XmlNodes::AppendTextElement(element, QStringLiteral("fee-sub-amount"),
+            const xmlNodePtr element = XmlNodes::AppendElement(fees, "fee");
+            XmlNodes::AppendTextElement(element, "type-of-fee", fee->FeeCodeText());
+            XmlNodes::AppendTextElement(element, "fee-sub-amount",
                                         fee->Amount().PayableCut2(1, fee->Reduction).ToShortText(decimal));
-            XmlNodes::AppendTextElement(element, QStringLiteral("fee-factor"), QString::number(fee->Quantity));
-            XmlNodes::AppendTextElement(element, QStringLiteral("fee-total-amount"),
+            XmlNodes::AppendTextElement(element, "fee-factor", QString::number(fee->Quantity));
+            XmlNodes::AppendTextElement(element, "fee-total-amount",
                                         fee->Total.Cut2().ToShortText(decimal));
             if (payment->DueDate.isValid())
-                XmlNodes::AppendTextElement(element, QStringLiteral("fee-date-due"), payment->DueDateText());
+                XmlNodes::AppendTextElement(element, "fee-date-due", payment->DueDateText());
             if (fee->FeeCode() == payment->DesignationCode && fee->Quantity < fee->DefaultQuantity
                 && payment->StateCount() > 0) {
                 for (const QString &code : writtenCountries(*payment))
-                    XmlNodes::AppendTextElement(element, QStringLiteral("country"), code);
+                    XmlNodes::AppendTextElement(element, "country", code);
             }
             total = (total + fee->Total).Cut2();
         }
     }
 
-    const xmlNodePtr trailer = XmlNodes::AppendElement(root, QStringLiteral("trailer"));
+    const xmlNodePtr trailer = XmlNodes::AppendElement(root, "trailer");
     xmlAddChild(trailer, xmlDocCopyNode(mode, document, 1));
     const xmlNodePtr batchTotal =
-        XmlNodes::AppendTextElement(trailer, QStringLiteral("batch-pay-total-amount"), total.ToShortText(decimal));
+        XmlNodes::AppendTextElement(trailer, "batch-pay-total-amount", total.ToShortText(decimal));
     XmlNodes::SetAttribute(batchTotal, QStringLiteral("currency"), QString());
-    XmlNodes::AppendTextElement(trailer, QStringLiteral("total-records"), QString::number(PaymentCount()));
+    XmlNodes::AppendTextElement(trailer, "total-records", QString::number(PaymentCount()));
 }
 
 void TMainDocument::LogDtdError(const TXmlValidationError &error) const

@@ -73,7 +73,9 @@ public:
     std::function<void(const QString &)> OnLog;
 
 private:
-    void ReadBatch(xmlNodePtr root);
+    // The root's header; raises when the root or one of the elements read is
+    // not the batch's. The payments are read as the file is parsed.
+    void ReadHeader(xmlNodePtr root);
     void ReadPayment(xmlNodePtr fees);
     void MatchFee(TPayment &payment, std::unique_ptr<TFeeData> read);
     std::unique_ptr<TFeeData> ReadPaymentFee(xmlNodePtr fee, QDate &due) const;

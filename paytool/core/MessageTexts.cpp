@@ -194,6 +194,21 @@ QString translate(const QString &key, const QString &defaultText)
     return MLTranslate(key, defaultText);
 }
 
+// The English defaults by key, for texts asked for before any are loaded.
+const QHash<QString, QString> &defaultTexts()
+{
+    static const QHash<QString, QString> table = [] {
+        QHash<QString, QString> defaults;
+        for (const TEntry &entry : entries) {
+            const QString key = keyOf(entry);
+            if (!defaults.contains(key))
+                defaults.insert(key, defaultOf(entry));
+        }
+        return defaults;
+    }();
+    return table;
+}
+
 } // namespace
 
 void LoadMessageTexts()
@@ -220,9 +235,9 @@ QString MessageText(const QString &key)
     const auto found = table.indexOfKey.constFind(key);
     if (found != table.indexOfKey.cend())
         return table.texts[*found];
-    for (const TEntry &entry : entries)
-        if (keyOf(entry) == key)
-            return defaultOf(entry);
+    const auto fallback = defaultTexts().constFind(key);
+    if (fallback != defaultTexts().cend())
+        return *fallback;
     Q_ASSERT_X(false, "MessageText", "unknown message key");
     return key;
 }
@@ -261,8 +276,8 @@ QStringList MessageTextKeys()
 
 QString MessageTextDefault(const QString &key)
 {
-    for (const TEntry &entry : entries)
-        if (keyOf(entry) == key)
-            return defaultOf(entry);
+    const auto fallback = defaultTexts().constFind(key);
+    if (fallback != defaultTexts().cend())
+        return *fallback;
     return {};
 }

@@ -113,6 +113,9 @@ QString TSyncFeeList::MakeUniqueFeeId(const QString &name, const TFeeData *fee) 
 void TSyncFeeList::AssignFrom(const TSyncFeeList &source)
 {
     Clear();
+    // Every payment of a batch is such a copy of its template's fees.
+    m_fees.reserve(source.m_fees.size());
+    m_index.reserve(source.m_fees.size());
     for (const std::unique_ptr<TFeeData> &from : source.m_fees) {
         auto copy = std::make_unique<TFeeData>();
         TFeeData *added = copy.get();

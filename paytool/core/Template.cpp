@@ -290,6 +290,7 @@ void TTemplate::Assign(const TTemplate &source)
     Fees.AssignFrom(source.Fees);
     IsCurrent = source.IsCurrent;
     DesignationCode = source.DesignationCode;
+    States.reserve(source.States.size());
     for (const std::unique_ptr<TStateData> &state : source.States)
         States.push_back(std::make_unique<TStateData>(*state));
     DualGroups = source.DualGroups;

@@ -738,3 +738,32 @@ TEST_F(MainDocumentTest, AReadOnlyBatchGetsTheLockedMessage)
     EXPECT_EQ(load(document, file), QStringList{QStringLiteral("File \"%1\" is locked for editing by another user.").arg(file)});
     EXPECT_EQ(document.PaymentCount(), 0);
 }
+
+// Payments are read while the file is parsed; what reading shows or raises
+// must still count only for a file that turns out valid, in reading order.
+TEST_F(MainDocumentTest, WhatReadingShowsCountsOnlyOnceTheBatchIsValid)
+{
+    const QString wrongDigit = jq.left(11) + QLatin1Char(char('0' + (jq.right(1).toInt() + 1) % 10));
+    const QString badNumber = QStringLiteral("Incorrect Ostrand application number check digit. Please correct: ") + wrongDigit;
+    const QString typecast = QStringLiteral("\"Invalid typecast.\" At element type-of-fee invalid value abc replaced with 0.");
+    const QByteArray warned = paymentXml(jq.toUtf8(), feeXml("abc", "10", "1", "10") + feeXml("002", "10", "1", "10"));
+    const QByteArray misnumbered = paymentXml(wrongDigit.toUtf8(), feeXml("001", "10", "1", "10"));
+    const QByteArray broken = paymentXml(jq.toUtf8(), "<fee><type-of-fee>001</type-of-fee></fee>");
+    QByteArray brokenTrailer = batchXml({warned, misnumbered});
+    brokenTrailer.replace("<total-records>1</total-records>", "");
+    QByteArray older = batchXml({warned}, "batch-payment.dtd");
+    older.replace(" procedure=\"JQ\"", "");
+
+    const std::pair<const char *, std::pair<QByteArray, QStringList>> cases[] = {
+        {"invalid payment after a warning", {batchXml({warned, broken}), {NotValid}}},
+        {"invalid trailer after a bad number", {brokenTrailer, {NotValid}}},
+        {"warning, then bad number", {batchXml({warned, misnumbered, warned}), {typecast, badNumber}}},
+        {"warning in an older batch", {older, {typecast}}},
+    };
+    for (const auto &[name, c] : cases) {
+        const QString file = batch(QStringLiteral("deferred.xml"), c.first);
+        TMainDocument document(QString(), templateFile);
+        EXPECT_EQ(load(document, file), c.second) << name;
+        EXPECT_EQ(document.PaymentCount(), c.second.size() == 1 && c.second.first() == typecast ? 1 : 0) << name;
+    }
+}
