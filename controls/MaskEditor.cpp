@@ -68,6 +68,14 @@ bool TMaskEditor::TypeChar(TMaskEditState &state, QChar c) const
 
 void TMaskEditor::Backspace(TMaskEditState &state) const
 {
+    // A wider selection (Ctrl+A) is blanked as by Delete; the caret goes to
+    // its first input position.
+    if (state.selLength > 1) {
+        fillPositions(state);
+        blankRange(state, state.selStart, state.selStart + state.selLength);
+        placeCaret(state, m_mask.NextInputPosition(state.selStart));
+        return;
+    }
     const int previous = m_mask.PreviousInputPosition(state.selStart);
     if (previous < 0)
         return;

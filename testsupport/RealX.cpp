@@ -38,7 +38,9 @@ void Xdotool(const QStringList &arguments)
     QProcess process;
     process.start(QStringLiteral("xdotool"), arguments);
     process.waitForStarted();
-    while (!process.waitForFinished(10))
+    // waitForFinished answers false for good once the events processed here
+    // have taken in the end of the process.
+    while (process.state() != QProcess::NotRunning && !process.waitForFinished(10))
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     Settle(60);
 }
