@@ -7,6 +7,7 @@
 #include "MessageNotifier.h"
 #include "RegionalSettings.h"
 #include "StringUtils.h"
+#include "WindowActivation.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -392,7 +393,7 @@ void TAlignEdit::ShowValidationError(bool showError)
                                {QStringLiteral("OK")});
     }
     if (!hasFocus() && isVisible() && isEnabled() && focusPolicy() != Qt::NoFocus)
-        setFocus(Qt::OtherFocusReason);
+        WhenWindowActive(this, [this] { setFocus(Qt::OtherFocusReason); });
 }
 
 // --- character case --------------------------------------------------------

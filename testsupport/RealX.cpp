@@ -212,4 +212,14 @@ void SendDeleteWindow(const QWidget *w)
     Settle();
 }
 
+bool MoveFocus(QWidget *window, QWidget *from, const QString &keys, QWidget *target)
+{
+    if (!ShowActive(window))
+        return false;
+    from->setFocus(Qt::OtherFocusReason);
+    Settle();
+    Keys(keys);
+    return WaitFor([target] { return target->hasFocus(); });
+}
+
 } // namespace RealX

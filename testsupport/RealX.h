@@ -57,6 +57,10 @@ QByteArray AtomName(quint32 atom);
 // title bar's close button is pressed or Alt+F4 is chosen.
 void SendDeleteWindow(const QWidget *w);
 
+// Shows `window` active, puts the focus on `from`, presses `keys` (as Keys)
+// and waits until `target` has the focus. False when one step failed.
+bool MoveFocus(QWidget *window, QWidget *from, const QString &keys, QWidget *target);
+
 } // namespace RealX
 
 // Skips the calling test unless it runs under a real X server.

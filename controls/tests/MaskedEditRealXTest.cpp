@@ -35,16 +35,9 @@ protected:
     }
 
     // Puts the focus on `from` and moves it into the masked edit by `keys`.
-    ::testing::AssertionResult enterBy(QWidget *from, const QString &keys)
+    bool enterBy(QWidget *from, const QString &keys)
     {
-        if (!RealX::ShowActive(window.get()))
-            return ::testing::AssertionFailure() << "the window did not become active";
-        from->setFocus(Qt::OtherFocusReason);
-        RealX::Settle();
-        RealX::Keys(keys);
-        if (!RealX::WaitFor([this] { return edit->hasFocus(); }))
-            return ::testing::AssertionFailure() << keys.toStdString() << " did not reach the masked edit";
-        return ::testing::AssertionSuccess();
+        return RealX::MoveFocus(window.get(), from, keys, edit);
     }
 
     std::unique_ptr<QWidget> window;
