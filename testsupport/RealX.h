@@ -61,6 +61,11 @@ void SendDeleteWindow(const QWidget *w);
 // and waits until `target` has the focus. False when one step failed.
 bool MoveFocus(QWidget *window, QWidget *from, const QString &keys, QWidget *target);
 
+// Runs `trigger`, which opens a modal window (a message box) in a loop of its
+// own, presses `keys` (as Keys) in that window once it is active and waits
+// until they were sent. False when no modal window came up in time.
+bool AnswerModal(const std::function<void()> &trigger, const QString &keys, int timeoutMs = 5000);
+
 } // namespace RealX
 
 // Skips the calling test unless it runs under a real X server.

@@ -7,7 +7,6 @@
 #include "Te3_Edit.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -97,21 +96,7 @@ TEST_F(DateEditRealX, AfterTheErrorBoxOnlyTheFieldInErrorShowsItsMask)
     RealX::Keys(QStringLiteral("Right Right"));
     RealX::Type(QStringLiteral("2007"));
     ASSERT_EQ(edit->EditText(), QStringLiteral("12.__.2007"));
-    // The box runs its own loop inside the Tab's handling: it is answered
-    // by a real key from there.
-    bool answered = false;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&answer, &answered] {
-        if (!QApplication::activeModalWidget())
-            return;
-        answer.stop();
-        RealX::Settle(200);
-        RealX::Keys(QStringLiteral("Return"));
-        answered = true;
-    });
-    answer.start(50);
-    RealX::Keys(QStringLiteral("Tab"));
-    ASSERT_TRUE(RealX::WaitFor([&answered] { return answered; }, 5000));
+    ASSERT_TRUE(RealX::AnswerModal([] { RealX::Keys(QStringLiteral("Tab")); }, QStringLiteral("Return")));
     ASSERT_TRUE(RealX::WaitFor([this] { return QApplication::activeModalWidget() == nullptr && edit->hasFocus(); }));
     RealX::Settle(300);
     EXPECT_TRUE(edit->hasFocus());

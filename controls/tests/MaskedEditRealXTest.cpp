@@ -1,5 +1,7 @@
 #include "QStringPrinter.h"
+#include "MessageNotifier.h"
 #include "RealX.h"
+#include "TMessageFormPresenter.h"
 #include "Te3_Edit.h"
 
 #include <QWidget>
@@ -114,6 +116,27 @@ TEST_F(MaskEditRealX, OnlyTheFocusedEditShowsItsSelectedCharacter)
     edit->setEnabled(false);
     edit->SetText(QStringLiteral("JQ87654321.0"));
     EXPECT_FALSE(edit->hasSelectedText());
+}
+
+// A blank required position found on leaving: the warning box is answered,
+// the focus comes back to the edit, and the control the Tab had reached is
+// left in the way every control is left (its OnExit runs).
+TEST_F(MaskEditRealX, AfterTheWarningTheFocusComesBackThroughALeavingOfTheOther)
+{
+    REQUIRE_REAL_X();
+    TMessageFormPresenter presenter;
+    SetMessageNotifier(&presenter);
+    int exits = 0;
+    after->OnExit = [&exits] { ++exits; };
+    edit->SetEditMask(QStringLiteral("BP000"));
+    ASSERT_TRUE(enterBy(before, QStringLiteral("Tab")));
+    RealX::Type(QStringLiteral("12"));
+    EXPECT_TRUE(RealX::AnswerModal([] { RealX::Keys(QStringLiteral("Tab")); }, QStringLiteral("Return")));
+    EXPECT_TRUE(RealX::WaitFor([this] { return edit->hasFocus(); }));
+    EXPECT_EQ(exits, 1);
+    RealX::Type(QStringLiteral("3"));
+    EXPECT_EQ(edit->EditText(), QStringLiteral("BP123"));
+    SetMessageNotifier(nullptr);
 }
 
 } // namespace
