@@ -57,6 +57,10 @@ bool TMaskEditor::TypeChar(TMaskEditState &state, QChar c) const
         placeCaret(state, m_mask.NextInputPosition(pos + 1));
         return true;
     }
+    // The separator the caret has just stepped over, typed as well (a date
+    // typed with its dots), is taken by that literal.
+    if (pos > 0 && m_mask.IsLiteral(pos - 1) && m_mask.LiteralAt(pos - 1) == c)
+        return true;
     // Typing the separator that comes next skips the rest of the group.
     const int literal = m_mask.NextLiteralPosition(pos);
     if (literal >= 0 && m_mask.LiteralAt(literal) == c) {
@@ -68,6 +72,14 @@ bool TMaskEditor::TypeChar(TMaskEditState &state, QChar c) const
 
 void TMaskEditor::Backspace(TMaskEditState &state) const
 {
+    // A wider selection (Ctrl+A) is blanked as by Delete; the caret goes to
+    // its first input position.
+    if (state.selLength > 1) {
+        fillPositions(state);
+        blankRange(state, state.selStart, state.selStart + state.selLength);
+        placeCaret(state, m_mask.NextInputPosition(state.selStart));
+        return;
+    }
     const int previous = m_mask.PreviousInputPosition(state.selStart);
     if (previous < 0)
         return;

@@ -29,7 +29,8 @@ public:
 
     // Types `c` at the caret. False when it was refused (the caller beeps).
     bool TypeChar(TMaskEditState &state, QChar c) const;
-    // Steps back to the previous input position and blanks it.
+    // Steps back to the previous input position and blanks it; a selection
+    // of more than one character is blanked instead.
     void Backspace(TMaskEditState &state) const;
     // Blanks the selected input positions, or the one at the caret.
     void Delete(TMaskEditState &state) const;

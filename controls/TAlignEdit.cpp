@@ -7,6 +7,7 @@
 #include "MessageNotifier.h"
 #include "RegionalSettings.h"
 #include "StringUtils.h"
+#include "WindowActivation.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -338,7 +339,11 @@ void TAlignEdit::ApplyMaskState(const TMaskEditState &state, bool edited)
         if (edited)
             setModified(true);
     }
-    if (state.selLength > 0)
+    // Without the focus the edit shows no selected block, and its caret is
+    // Qt's cursor itself: on X11 an unfocused line edit loses its selection
+    // whenever another control takes the primary selection, which would
+    // leave the cursor after the character that was selected.
+    if (state.selLength > 0 && hasFocus())
         setSelection(state.selStart, state.selLength);
     else
         setCursorPosition(state.selStart);
@@ -388,7 +393,7 @@ void TAlignEdit::ShowValidationError(bool showError)
                                {QStringLiteral("OK")});
     }
     if (!hasFocus() && isVisible() && isEnabled() && focusPolicy() != Qt::NoFocus)
-        setFocus(Qt::OtherFocusReason);
+        WhenWindowActive(this, [this] { setFocus(Qt::OtherFocusReason); });
 }
 
 // --- character case --------------------------------------------------------
@@ -865,11 +870,15 @@ void TAlignEdit::focusOutEvent(QFocusEvent *event)
     // masked caret is the selected character's place, kept for re-entering.
     const int caret = CurrentState().selStart;
     QLineEdit::focusOutEvent(event);
-    // A pop-up menu or another window taking the focus is no leaving.
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+    // The menu of a pop-up works on the selection, which stays.
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
+    if (IsMasked())
+        setCursorPosition(caret);
+    // Another window taking the focus is no leaving.
+    if (event->reason() == Qt::ActiveWindowFocusReason)
         return;
     if (IsMasked()) {
-        setCursorPosition(caret);
         ValidateEdit(true);
         CheckCaret();
     } else {

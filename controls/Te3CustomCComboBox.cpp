@@ -264,6 +264,11 @@ void Te3CustomCComboBox::PlaceCode()
     m_codeEdit->setVisible(Visible() && m_visibleCode && parentWidget());
 }
 
+QWidget *Te3CustomCComboBox::TabLeader() const
+{
+    return m_codeEdit && m_codeEdit->parentWidget() == parentWidget() ? m_codeEdit.data() : nullptr;
+}
+
 void Te3CustomCComboBox::FollowTabOrder()
 {
     if (m_codeEdit && m_codeEdit->parentWidget() && m_codeEdit->parentWidget() == parentWidget())

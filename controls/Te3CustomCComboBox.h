@@ -58,6 +58,8 @@ public:
     void SetLockedEdit(bool Value) override;
     void SetCtl3D(bool value) override;
     void SetEnabled(bool value) override;
+    // The code edit comes right before the combo box.
+    QWidget *TabLeader() const override;
 
 protected:
     // The code edit's text changed by the user: select its item.

@@ -96,9 +96,9 @@ Te3_ScrollCheckBox *Te3_CheckScrollBox::CreateBox(int index)
 
 int Te3_CheckScrollBox::ItemTextHeight(const QString &text, int columnWidth) const
 {
-    QFont measuring;
-    measuring.setPointSizeF(font().pointSizeF());
-    const QRect bounds = QFontMetrics(measuring).boundingRect(
+    // The control's own font, as its check boxes draw the text with it; a
+    // font sized in pixels has no point size to carry over to another one.
+    const QRect bounds = fontMetrics().boundingRect(
         QRect(0, 0, std::max(columnWidth - 20, 1), 100000), Qt::TextWordWrap, text);
     return bounds.height() + 2;
 }

@@ -7,6 +7,7 @@
 #include "StringUtils.h"
 #include "TPopupCalendar.h"
 #include "TSelectDateDlg.h"
+#include "WindowActivation.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -239,8 +240,10 @@ void Te3_DateEdit::ReportInvalidDate(bool showError)
     if (showError)
         MessageNotifier().Show(TMsgDlgType::mtError, QStringLiteral("Error"), m_errMsg, {QStringLiteral("OK")});
     if (isVisible() && isEnabled() && focusPolicy() != Qt::NoFocus) {
-        setFocus(Qt::OtherFocusReason);
-        selectAll();
+        WhenWindowActive(this, [this] {
+            setFocus(Qt::OtherFocusReason);
+            selectAll();
+        });
     } else {
         m_tag = 0;
     }

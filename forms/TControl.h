@@ -61,6 +61,9 @@ public:
     // default keeps the rectangle. It is never called from resizeEvent: a
     // size the hook itself sets must not run it again.
     virtual void ConstrainBounds(QRect & /*bounds*/) {}
+    // A widget in no list of controls that stands right before this control
+    // in the tab order (the code edit of a code combo), or nullptr.
+    virtual QWidget *TabLeader() const { return nullptr; }
 
     // The control's own flags, not the effective state: a control on a
     // disabled or hidden panel keeps Enabled and Visible true.

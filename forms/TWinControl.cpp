@@ -97,6 +97,8 @@ QWidget *TWinControl::FirstTabControl() const
 void TWinControl::AppendTabChain(QList<QWidget *> &chain) const
 {
     for (QWidget *w : TabList()) {
+        if (const TControl *control = From(w); control && control->TabLeader())
+            chain.append(control->TabLeader());
         chain.append(w);
         if (const auto *container = dynamic_cast<const TWinControl *>(From(w)))
             container->AppendTabChain(chain);

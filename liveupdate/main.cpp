@@ -1,5 +1,6 @@
 #include "ClientGlobals.h"
 #include "ClientStartup.h"
+#include "DisplayCheck.h"
 #include "LiveUpdate.h"
 #include "MLProgram.h"
 #include "TApplication.h"
@@ -18,16 +19,6 @@ QStringList ProgramArguments(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     return arguments;
-}
-
-// Whether a window system can be reached. Qt ends the process when no
-// platform plugin starts, so the question is answered before it is asked to:
-// a chosen platform (QT_QPA_PLATFORM) is trusted, else an X or Wayland
-// display must be named.
-bool HasDisplay()
-{
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
-           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 QStringList ClientArguments()

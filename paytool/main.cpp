@@ -1,3 +1,4 @@
+#include "DisplayCheck.h"
 #include "ProgramBody.h"
 #include "TMessageFormPresenter.h"
 
@@ -5,8 +6,14 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char **argv)
 {
+    if (!HasDisplay()) {
+        std::fputs("Brenviktool: no display; the payment tool needs an X or Wayland display\n", stderr);
+        return 2;
+    }
     TApplication app(argc, argv);
     QApplication::setWindowIcon(ApplicationIcon());
     // The installed desktop entry's id, by which a Wayland desktop finds the

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -210,6 +211,34 @@ void SendDeleteWindow(const QWidget *w)
     xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
     xcb_flush(c);
     Settle();
+}
+
+bool MoveFocus(QWidget *window, QWidget *from, const QString &keys, QWidget *target)
+{
+    if (!ShowActive(window))
+        return false;
+    from->setFocus(Qt::OtherFocusReason);
+    Settle();
+    Keys(keys);
+    return WaitFor([target] { return target->hasFocus(); });
+}
+
+bool AnswerModal(const std::function<void()> &trigger, const QString &keys, int timeoutMs)
+{
+    bool answered = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&answer, &answered, &keys] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isActiveWindow())
+            return;
+        answer.stop();
+        Settle(200);
+        Keys(keys);
+        answered = true;
+    });
+    answer.start(50);
+    trigger();
+    return WaitFor([&answered] { return answered; }, timeoutMs);
 }
 
 } // namespace RealX

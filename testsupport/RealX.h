@@ -57,6 +57,15 @@ QByteArray AtomName(quint32 atom);
 // title bar's close button is pressed or Alt+F4 is chosen.
 void SendDeleteWindow(const QWidget *w);
 
+// Shows `window` active, puts the focus on `from`, presses `keys` (as Keys)
+// and waits until `target` has the focus. False when one step failed.
+bool MoveFocus(QWidget *window, QWidget *from, const QString &keys, QWidget *target);
+
+// Runs `trigger`, which opens a modal window (a message box) in a loop of its
+// own, presses `keys` (as Keys) in that window once it is active and waits
+// until they were sent. False when no modal window came up in time.
+bool AnswerModal(const std::function<void()> &trigger, const QString &keys, int timeoutMs = 5000);
+
 } // namespace RealX
 
 // Skips the calling test unless it runs under a real X server.

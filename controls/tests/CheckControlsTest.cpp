@@ -225,6 +225,27 @@ TEST_F(CheckList, SevenItemsInThreeColumnsRunDownTheColumns)
     EXPECT_EQ(list->GetCheckBox(0)->y(), 5);
 }
 
+// Item heights are measured in the control's own font, also one sized in
+// pixels (as the programs' font is), without Qt's point-size warnings.
+TEST_F(CheckList, ItemHeightsFollowTheControlsOwnFont)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &message) { warnings.append(message); });
+    QFont large = list->font();
+    large.setPixelSize(30);
+    list->setFont(large);
+    list->SetItems({"a", "b"});
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    // A line of the 30-pixel font and the item's margin, not the 13 pixels
+    // of the default font.
+    EXPECT_GE(list->GetCheckBox(0)->height(), QFontMetrics(large).height() + 1);
+    EXPECT_LE(list->GetCheckBox(0)->height(), QFontMetrics(large).height() + 3);
+    EXPECT_GE(list->GetCheckBox(1)->y() - list->GetCheckBox(0)->y(), list->GetCheckBox(0)->height());
+}
+
 TEST_F(CheckList, LimitRuleByClick)
 {
     list->SetItems({"a", "b", "c", "d"});

@@ -197,6 +197,12 @@ TEST(MaskEditor, TypedSequences)
         {kStates, QStringLiteral("12"), QStringLiteral("12 "), 2, 0},
         {kDate, QStringLiteral("01022024"), QStringLiteral("01.02.2024"), 10, 0},
         {kDate, QStringLiteral("1.2."), QStringLiteral("1_.2_.____"), 6, 0},
+        // A separator typed after the group that the caret stepped over
+        // belongs to the literal passed.
+        {kDate, QStringLiteral("01.06.2027"), QStringLiteral("01.06.2027"), 10, 0},
+        {kDate, QStringLiteral("01.6.2027"), QStringLiteral("01.6_.2027"), 10, 0},
+        {kAppNumber, QStringLiteral("12345678.9"), QStringLiteral("JQ12345678.9"), 12, 0},
+        {kPctSix, QStringLiteral("EP 2024/123456"), QStringLiteral("PCT/EP 2024/123456"), 18, 0},
         {kPctSix, QStringLiteral("EP2024123456"), QStringLiteral("PCT/EP 2024/123456"), 18, 0},
         {kPctSix, QStringLiteral("E1"), QStringLiteral("PCT/E_ ____/______"), 5, 1},
         // Case directives act on the positions after them.

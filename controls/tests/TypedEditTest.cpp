@@ -811,7 +811,9 @@ TEST_F(TypedEditTest, AKeptValueLandsOnTheFirstInputPosition)
     edit->SetText(QStringLiteral("PCT/EP 2003/12345"));
     edit->SetEditMask(QStringLiteral("P\\CT/ll 9999/999999"));
     EXPECT_EQ(edit->Text(), QStringLiteral("PCT/EP 2003/12345 "));
-    EXPECT_EQ(edit->selectionStart(), 4);
+    // Without the focus the caret stands there and nothing is selected.
+    EXPECT_EQ(edit->cursorPosition(), 4);
+    EXPECT_FALSE(edit->hasSelectedText());
 }
 
 TEST_F(TypedEditTest, PublishedPropertiesByName)

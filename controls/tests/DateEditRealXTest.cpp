@@ -1,0 +1,116 @@
+#include "Clock.h"
+#include "MessageNotifier.h"
+#include "QStringPrinter.h"
+#include "RealX.h"
+#include "TMessageFormPresenter.h"
+#include "Te3_DateEdit.h"
+#include "Te3_Edit.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A window with two date edits between two plain edits, driven by real keys;
+// messages open the real message dialog.
+class DateEditRealX : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Clock::setFixed(QDateTime(QDate(2007, 8, 8), QTime(12, 0)));
+        SetMessageNotifier(&presenter);
+        window = std::make_unique<QWidget>();
+        window->resize(400, 200);
+        before = new Te3_Edit(window.get());
+        before->setGeometry(10, 10, 200, 24);
+        before->setText(QStringLiteral("Applicant"));
+        edit = new Te3_DateEdit(window.get());
+        edit->setGeometry(10, 50, 200, 24);
+        edit->SetLanguage(TDateLanguages::en);
+        next = new Te3_DateEdit(window.get());
+        next->setGeometry(10, 90, 200, 24);
+        next->SetLanguage(TDateLanguages::en);
+        after = new Te3_Edit(window.get());
+        after->setGeometry(10, 130, 200, 24);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        SetMessageNotifier(nullptr);
+        Clock::reset();
+    }
+
+    bool enterBy(QWidget *from, const QString &keys)
+    {
+        return RealX::MoveFocus(window.get(), from, keys, edit);
+    }
+
+    TMessageFormPresenter presenter;
+    std::unique_ptr<QWidget> window;
+    Te3_Edit *before = nullptr;
+    Te3_DateEdit *edit = nullptr;
+    Te3_DateEdit *next = nullptr;
+    Te3_Edit *after = nullptr;
+};
+
+TEST_F(DateEditRealX, TypedDigitsOrADateWithItsDotsFillTheFieldFromTheDay)
+{
+    REQUIRE_REAL_X();
+    struct Row
+    {
+        bool backwards;
+        QString typed;
+    };
+    const Row rows[] = {
+        {false, QStringLiteral("15032023")},
+        {true, QStringLiteral("15032023")},
+        {false, QStringLiteral("15.03.2023")},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.typed.toStdString() + (row.backwards ? " after Shift+Tab" : " after Tab"));
+        edit->SetDate(QDate());
+        ASSERT_TRUE(enterBy(row.backwards ? static_cast<QWidget *>(next) : before, row.backwards ? QStringLiteral("shift+Tab")
+                                                                         : QStringLiteral("Tab")));
+        EXPECT_EQ(edit->EditText(), QStringLiteral("__.__.____"));
+        RealX::Type(row.typed);
+        EXPECT_EQ(edit->EditText(), QStringLiteral("15.03.2023"));
+        RealX::Keys(QStringLiteral("Tab"));
+        ASSERT_TRUE(RealX::WaitFor([this] { return next->hasFocus(); }));
+        EXPECT_EQ(edit->Date(), QDate(2023, 3, 15));
+        EXPECT_EQ(edit->EditText(), QStringLiteral("15 March 2023"));
+    }
+}
+
+TEST_F(DateEditRealX, AfterTheErrorBoxOnlyTheFieldInErrorShowsItsMask)
+{
+    REQUIRE_REAL_X();
+    edit->SetErrMsg(QStringLiteral("Invalid date"));
+    ASSERT_TRUE(enterBy(before, QStringLiteral("Tab")));
+    RealX::Type(QStringLiteral("12"));
+    RealX::Keys(QStringLiteral("Right Right"));
+    RealX::Type(QStringLiteral("2007"));
+    ASSERT_EQ(edit->EditText(), QStringLiteral("12.__.2007"));
+    ASSERT_TRUE(RealX::AnswerModal([] { RealX::Keys(QStringLiteral("Tab")); }, QStringLiteral("Return")));
+    ASSERT_TRUE(RealX::WaitFor([this] { return QApplication::activeModalWidget() == nullptr && edit->hasFocus(); }));
+    RealX::Settle(300);
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->EditText(), QStringLiteral("12.__.2007"));
+    // The field that the Tab reached for a moment shows its readable text.
+    EXPECT_EQ(next->EditText(), QStringLiteral("dd.mm.yyyy"));
+
+    RealX::Type(QStringLiteral("12082007"));
+    EXPECT_EQ(edit->EditText(), QStringLiteral("12.08.2007"));
+    RealX::Keys(QStringLiteral("Tab"));
+    ASSERT_TRUE(RealX::WaitFor([this] { return next->hasFocus(); }));
+    EXPECT_EQ(edit->EditText(), QStringLiteral("12 August 2007"));
+    EXPECT_EQ(edit->Date(), QDate(2007, 8, 12));
+    EXPECT_EQ(next->EditText(), QStringLiteral("__.__.____"));
+}
+
+} // namespace
