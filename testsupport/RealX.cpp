@@ -38,7 +38,9 @@ void Xdotool(const QStringList &arguments)
     QProcess process;
     process.start(QStringLiteral("xdotool"), arguments);
     process.waitForStarted();
-    while (!process.waitForFinished(10))
+    // The events processed here may report the end already, after which
+    // waitForFinished answers false for good.
+    while (process.state() != QProcess::NotRunning && !process.waitForFinished(10))
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     Settle(60);
 }

@@ -15,6 +15,7 @@
 #include "ProgramGlobals.h"
 #include "RegNoCheck.h"
 #include "ScriptedFileChooser.h"
+#include "ScriptedNotifier.h"
 #include "SyncFeeList.h"
 #include "TAction.h"
 #include "TFormLog.h"
@@ -38,34 +39,7 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
 namespace {
-
-// Answers the message boxes from a script ("&Yes", "&No", ... by caption;
-// an empty caption closes the box) and records every box. Without an answer
-// left a box is closed.
-class ScriptedNotifier final : public TMessageNotifier
-{
-public:
-    ScriptedNotifier() { SetMessageNotifier(this); }
-    ~ScriptedNotifier() override { SetMessageNotifier(nullptr); }
-
-    int Show(TMsgDlgType, const QString &caption, const QString &text, const QStringList &buttons) override
-    {
-        captions.append(caption);
-        texts.append(text);
-        if (answers.empty())
-            return -1;
-        const QString answer = answers.front();
-        answers.pop_front();
-        return int(buttons.indexOf(answer));
-    }
-
-    std::deque<QString> answers;
-    QStringList captions;
-    QStringList texts;
-};
 
 // The JQ number of `eightDigits` with its check digit.
 QString jq(const char *eightDigits)
