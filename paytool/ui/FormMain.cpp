@@ -669,6 +669,9 @@ void TFormMain::OpenDocument(const QString &fileName)
         const THandlerPause pause(ddgMainFees->OnSelectCell);
         SelectPayment(ddgMainFees->FixedRows());
     }
+    // Another batch starts at its first fee, wherever the last one was left.
+    ddgDetailFees->FocusCell(ddgDetailFees->Col(), ddgDetailFees->FixedRows(), false);
+    ddgDetailFees->SetTopRow(ddgDetailFees->FixedRows());
     EditState = esBrowsing;
     UpdateControls(true);
     FocusIfPossible(edtBatchRefNumber);

@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -528,6 +529,75 @@ TEST_F(FormMainTest, AJQNumberWithAPatentNumberIsShownAsUnitary)
     form->ShowPayment(1);
     EXPECT_TRUE(form->rbnJQ->Checked());
     EXPECT_FALSE(form->edPatentNumber->isEnabled());
+}
+
+// Reached by a click in the payment list, as after opening, a unitary
+// payment has both its numbers to edit.
+TEST_F(FormMainTest, AUnitaryPaymentClickedInTheListHasItsPatentNumberEnabled)
+{
+    auto form = openWindow(writeBatch({jq("00000001"), jq("00000002")}, [](TMainDocument &document) {
+        document.GetPayment(1)->PatentNumber = QStringLiteral("JQ1234567");
+        document.GetPayment(1)->Procedure = QStringLiteral("UP");
+    }));
+    // The list's click, as the mouse gives it.
+    Te3_DLDrawGrid &list = *form->ddgMainFees;
+    list.SetRow(list.FixedRows() + 1);
+    ASSERT_EQ(currentRow(*form), 1);
+    EXPECT_TRUE(form->rbnUPP->Checked());
+    EXPECT_EQ(form->EditState, esBrowsing);
+    EXPECT_TRUE(form->edPatentNumber->isEnabled());
+    EXPECT_TRUE(form->edAppNumber->isEnabled());
+    list.SetRow(list.FixedRows());
+    EXPECT_TRUE(form->rbnJQ->Checked());
+    EXPECT_FALSE(form->edPatentNumber->isEnabled());
+}
+
+// Opening another batch shows the fee grid from its first row, whose
+// selected fee the total counts.
+TEST_F(FormMainTest, AnotherBatchOpensAtTheFirstFee)
+{
+    const QString file = writeBatch({jq("00000001")});
+    auto form = openWindow(file);
+    Te3_DLDrawGrid &fees = *form->ddgDetailFees;
+    form->resize(form->minimumSize());
+    QCoreApplication::processEvents();
+    fees.SetRow(fees.RowCount() - 1);
+    ASSERT_GT(fees.TopRow(), fees.FixedRows());
+    form->Modified = false;
+    form->OpenDocument(file);
+    EXPECT_EQ(fees.Row(), fees.FixedRows());
+    EXPECT_EQ(fees.TopRow(), fees.FixedRows());
+    EXPECT_EQ(fees.verticalScrollBar()->value(), fees.verticalScrollBar()->minimum());
+}
+
+// The save question's "&Yes" asks about a duplicate number itself before
+// saving: no box opens while another is up. "&No" there keeps the window.
+TEST_F(FormMainTest, TheCloseQuestionsYesShowsOneBoxAtATime)
+{
+    const QString file = writeBatch({jq("00000001"), jq("00000002")});
+    for (const char *answer : {"&Yes", "&No"}) {
+        SCOPED_TRACE(answer);
+        auto form = openWindow(file);
+        form->ddgMainFees->SetRow(form->ddgMainFees->FixedRows() + 1);
+        form->edAppNumber->SetText(jq("00000001"));
+        // A failing check after the commit shows a box of its own.
+        form->edSender->SetText(QString());
+        ScriptedNotifier notifier;
+        notifier.modal = true;
+        notifier.answers = {QStringLiteral("&Yes"), QString::fromLatin1(answer)};
+        EXPECT_FALSE(form->close());
+        QCoreApplication::processEvents();
+        const QString duplicate =
+            QStringLiteral("This application number is already available in the list. Do you want to proceed?");
+        QStringList expected = {QStringLiteral("Save changes to %1 document?").arg(file), duplicate};
+        if (QLatin1String(answer) == QLatin1String("&Yes"))
+            expected << QStringLiteral("Sender name must be not empty!");
+        EXPECT_EQ(notifier.texts, expected);
+        EXPECT_EQ(notifier.nested, 0);
+        EXPECT_TRUE(form->isVisible());
+        form->Modified = false;
+        form->EditState = esBrowsing;
+    }
 }
 
 TEST_F(FormMainTest, MovingOnWithADuplicateNumberAsksAfterwardsAndNoPutsTheOldNumberBack)
