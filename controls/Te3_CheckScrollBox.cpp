@@ -118,6 +118,12 @@ void Te3_CheckScrollBox::ArrangeItems(bool AutoAlign)
         return (extra == 0 || c < extra) ? rows * c + r : (rows - 1) * c + extra + r;
     };
     const auto columnsInRow = [&](int r) { return (r == rows - 1 && extra > 0) ? extra : columns; };
+    // Made in item order, which is the focus order: the arrow keys and Tab
+    // go down the columns as the items run.
+    for (int k = 0; k < n; ++k) {
+        if (!Box(k))
+            CreateBox(k);
+    }
 
     int y = 5;
     for (int r = 0; r < rows; ++r) {
@@ -128,11 +134,7 @@ void Te3_CheckScrollBox::ArrangeItems(bool AutoAlign)
                 rowHeight = std::max(rowHeight, ItemTextHeight(m_items.at(itemAt(r, c)), cw));
         }
         for (int c = 0; c < columnsInRow(r); ++c) {
-            const int k = itemAt(r, c);
-            Te3_ScrollCheckBox *box = Box(k);
-            if (!box)
-                box = CreateBox(k);
-            box->SetBounds((cw + 5) * c + 5, y, cw, rowHeight);
+            Box(itemAt(r, c))->SetBounds((cw + 5) * c + 5, y, cw, rowHeight);
         }
         y += rowHeight + 3;
     }

@@ -422,6 +422,8 @@ void Te3_DLDrawGrid::paintEvent(QPaintEvent *event)
     PaintBeyondRows(painter);
     if (EmptyMode())
         PaintEmptyText(painter);
+    else if (ColumnKeys() && HasOption(goRowSelect) && IsFormActiveControl())
+        PaintColumnChoice(painter);
     // One report per failing run of paints, not one per cell or per paint.
     if (!m_paintFailed)
         m_paintErrorQueued = false;
@@ -463,6 +465,20 @@ void Te3_DLDrawGrid::PaintBeyondRows(QPainter &Painter)
         const bool second = m_twoColors && count % 2 == 0;
         Painter.fillRect(QRect(0, y, width, DefaultRowHeight()), second ? m_secondColor : Color());
     }
+}
+
+// The whole row shows as selected: a frame in the selected text's colour
+// shows which of its cells Left and Right have chosen.
+void Te3_DLDrawGrid::PaintColumnChoice(QPainter &Painter) const
+{
+    const QRect cell = CellRect(Col(), Row());
+    if (cell.isEmpty())
+        return;
+    Painter.save();
+    Painter.setPen(QPen(clHighlightText(), 1, Qt::DotLine));
+    Painter.setBrush(Qt::NoBrush);
+    Painter.drawRect(cell.adjusted(1, 1, -2, -2));
+    Painter.restore();
 }
 
 void Te3_DLDrawGrid::PaintEmptyText(QPainter &Painter)

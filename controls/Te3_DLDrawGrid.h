@@ -178,6 +178,7 @@ private:
     void UpdateRowHeights();
     void PaintBeyondRows(QPainter &Painter);
     void PaintEmptyText(QPainter &Painter);
+    void PaintColumnChoice(QPainter &Painter) const;
     void DrawTitle(TCanvas &Canvas, int DataCol, const QRect &Rect);
     void DrawSortArrow(TCanvas &Canvas, int DataCol, const QRect &Rect);
     void FillDataCell(TCanvas &Canvas, int ACol, int ARow, const QRect &Rect, TGridDrawState &State);

@@ -388,7 +388,7 @@ void TDrawGrid::ScrollIntoView(int ACol, int ARow)
         else if (ARow > LastFullyVisible(m_rowHeights, FixedHeight(), top, viewport()->height()))
             top = FirstToShow(m_rowHeights, m_fixedRows, ARow, viewport()->height());
     }
-    if (ACol >= m_fixedCols && ACol < ColCount() && !HasOption(goRowSelect)) {
+    if (ACol >= m_fixedCols && ACol < ColCount() && (!HasOption(goRowSelect) || m_columnKeys)) {
         if (ACol < left)
             left = ACol;
         else if (ACol > LastFullyVisible(m_colWidths, FixedWidth(), left, viewport()->width()))
@@ -703,7 +703,7 @@ void TDrawGrid::KeyDown(int &Key, Qt::KeyboardModifiers Shift)
     case Qt::Key_PageDown: row += std::max(1, VisibleRowCount()); break;
     case Qt::Key_Left:
     case Qt::Key_Right:
-        if (rowSelect) {
+        if (rowSelect && (!m_columnKeys || shift || ctrl)) {
             SetLeftCol(m_topLeft.X + (Key == Qt::Key_Left ? -1 : 1));
             return;
         }
@@ -747,7 +747,8 @@ void TDrawGrid::KeyDown(int &Key, Qt::KeyboardModifiers Shift)
     col = std::clamp(col, m_fixedCols, std::max(m_fixedCols, lastCol));
     row = std::clamp(row, m_fixedRows, std::max(m_fixedRows, lastRow));
     const bool extend = shift && Key != Qt::Key_Tab && Key != Qt::Key_Backtab;
-    FocusCell(col, row, true, extend);
+    const bool sideways = rowSelect && (Key == Qt::Key_Left || Key == Qt::Key_Right);
+    FocusCell(col, row, !sideways, extend);
 }
 
 void TDrawGrid::KeyPress(QChar &Key)

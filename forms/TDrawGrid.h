@@ -112,6 +112,11 @@ public:
     TGridOptions Options() const { return m_options; }
     void SetOptions(TGridOptions value);
     bool HasOption(TGridOption option) const { return m_options & (1 << option); }
+    // With goRowSelect, Left and Right choose the current cell's column
+    // (scrolled into view, no click: the row stays) instead of scrolling
+    // sideways, for grids whose cells a keyboard user edits one by one.
+    bool ColumnKeys() const { return m_columnKeys; }
+    void SetColumnKeys(bool value) { m_columnKeys = value; }
 
     int Col() const { return m_current.X; }
     void SetCol(int value) { FocusCell(value, m_current.Y, true); }
@@ -291,4 +296,5 @@ private:
     bool m_editorMode = false;
     bool m_updatingScrollBars = false;
     bool m_passingFocus = false;
+    bool m_columnKeys = false;
 };

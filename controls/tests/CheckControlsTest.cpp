@@ -1,9 +1,11 @@
+#include "RealX.h"
 #include "Te3_CheckBox.h"
 #include "Te3_CheckScrollBox.h"
 #include "Te3_Panel.h"
 #include "Te3_RadioButton.h"
 #include "Te3_ScrollCheckBox.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -345,3 +347,51 @@ TEST_F(CheckList, ReadOnlyAndLockReachTheItems)
 }
 
 } // namespace
+
+namespace {
+
+using CheckListRealX = CheckList;
+
+} // namespace
+
+// Lines added as the main window adds them, then arranged: the arrow keys
+// move along the items as they run, down each column and on at the top of
+// the next, and the focused item is scrolled into view.
+TEST_F(CheckListRealX, DownMovesDownTheColumn)
+{
+    REQUIRE_REAL_X();
+    list->setGeometry(0, 0, 300, 100);
+    list->SetColumns(3);
+    for (int k = 0; k < 30; ++k)
+        list->GetItems().append(QStringLiteral("item %1").arg(k, 2, 10, QLatin1Char('0')));
+    list->RearrangeItems();
+    ASSERT_TRUE(RealX::ShowActive(&window));
+    list->GetCheckBox(0)->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(RealX::WaitFor([&] { return list->GetCheckBox(0)->hasFocus(); }));
+    const auto focused = [&] {
+        for (int k = 0; k < list->GetCount(); ++k)
+            if (list->GetCheckBox(k)->hasFocus())
+                return k;
+        return -1;
+    };
+    RealX::Keys(QStringLiteral("Down"));
+    EXPECT_EQ(focused(), 1);
+    EXPECT_EQ(list->GetCheckBox(1)->x(), list->GetCheckBox(0)->x());
+    RealX::Keys(QStringLiteral("Down Down Up"));
+    EXPECT_EQ(focused(), 2);
+    // From the foot of the first column on to the top of the second.
+    for (int k = 2; k < 9; ++k)
+        RealX::Keys(QStringLiteral("Down"));
+    ASSERT_EQ(focused(), 9);
+    RealX::Keys(QStringLiteral("Down"));
+    EXPECT_EQ(focused(), 10);
+    EXPECT_EQ(list->GetCheckBox(10)->y(), list->GetCheckBox(0)->y());
+    EXPECT_FALSE(list->GetCheckBox(10)->Checked());
+    // The list is taller than the box: the focused item is in view.
+    for (int k = 10; k < 19; ++k)
+        RealX::Keys(QStringLiteral("Down"));
+    ASSERT_EQ(focused(), 19);
+    QWidget *item = list->GetCheckBox(19);
+    const QRect shown(item->mapTo(list->viewport(), QPoint()), item->size());
+    EXPECT_TRUE(list->viewport()->rect().contains(shown)) << shown.y();
+}

@@ -523,6 +523,7 @@ void TFormMain::UpdateCaption()
 
 bool TFormMain::ConfirmSave()
 {
+    EndFeeEditor();
     if (!Modified && EditState != esEdited)
         return true;
     const int answer = MLMessageDlg(
@@ -531,8 +532,10 @@ bool TFormMain::ConfirmSave()
         {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Cancel")}, mlButtons);
     switch (answer) {
     case 0:
+        // The duplicate-number question comes now, not posted: a posted one
+        // would open inside the save's own boxes, over one not yet painted.
         if (EditState == esEdited)
-            CommitEntry(false);
+            CommitEntry(true);
         SaveDocument(false, QString());
         return !Modified;
     case 1:
@@ -666,6 +669,9 @@ void TFormMain::OpenDocument(const QString &fileName)
         const THandlerPause pause(ddgMainFees->OnSelectCell);
         SelectPayment(ddgMainFees->FixedRows());
     }
+    // Another batch starts at its first fee, wherever the last one was left.
+    ddgDetailFees->FocusCell(ddgDetailFees->Col(), ddgDetailFees->FixedRows(), false);
+    ddgDetailFees->SetTopRow(ddgDetailFees->FixedRows());
     EditState = esBrowsing;
     UpdateControls(true);
     FocusIfPossible(edtBatchRefNumber);
@@ -717,6 +723,7 @@ void TFormMain::SaveDocument(bool saveAs, const QString &fileName)
 
 void TFormMain::CheckBeforeSave()
 {
+    EndFeeEditor();
     if (EditState == esEdited)
         CommitEntry(true);
     if (edSender->Text().trimmed().isEmpty())
@@ -754,6 +761,14 @@ void TFormMain::MovePaymentList(int index)
     ddgMainFees->SetRow(ddgMainFees->FixedRows() + index);
 }
 
+void TFormMain::EndFeeEditor()
+{
+    // A command reached by a shortcut or the menu moves no focus: the editor
+    // would otherwise keep its text past the command, or end later into
+    // another payment's fees.
+    ddgDetailFees->EndColumnEditors();
+}
+
 // --- Payment entry -------------------------------------------------------
 
 TPayment *TFormMain::CurrentPayment() const
@@ -787,7 +802,7 @@ void TFormMain::CommitEntry(bool askNow)
         return;
     const int index = ddgMainFees->Row() - ddgMainFees->FixedRows();
     // A typed amount is taken also where no focus-out comes (an inactive window).
-    ddgDetailFees->EndColumnEditors();
+    EndFeeEditor();
     FocusCheckedProcedure();
     if (index >= 0 && index < Document().PaymentCount()) {
         TCheckedEntry entry;
@@ -923,6 +938,7 @@ void TFormMain::UpdatePctMask()
 
 void TFormMain::actNewPaymentExecute()
 {
+    EndFeeEditor();
     if (EditState == esEdited)
         CommitEntry(true);
     NewPayment = true;
@@ -942,6 +958,8 @@ void TFormMain::actNewPaymentExecute()
 
 void TFormMain::actDeletePaymentExecute()
 {
+    // An edited fee makes the payment edited, which it cannot be deleted in.
+    EndFeeEditor();
     if (!NewPayment) {
         if (EditState != esBrowsing)
             return;
@@ -977,6 +995,8 @@ void TFormMain::DeleteCurrentPayment()
 
 void TFormMain::actCancelOneExecute()
 {
+    // Ended before the stored payment is shown again, which drops its text.
+    EndFeeEditor();
     if (Document().PaymentCount() == 1
         && Document().GetPayment(0)->AppNumber.trimmed() == MessageText(QStringLiteral("Unknown"))) {
         ddgMainFees->SetRow(ddgMainFees->FixedRows());
@@ -996,6 +1016,7 @@ void TFormMain::actCancelOneExecute()
 void TFormMain::ddgMainFeesSelectCell(bool &CanSelect)
 {
     // The grid keeps the old row when the commit raises, and shows why.
+    EndFeeEditor();
     if (EditState == esEdited)
         CommitEntry(false);
     ZeroAmountReported = false;
@@ -1005,6 +1026,9 @@ void TFormMain::ddgMainFeesSelectCell(bool &CanSelect)
 void TFormMain::ddgMainFeesDLClick(int row)
 {
     ShowPayment(row);
+    // Showing a payment sets the procedure buttons, whose handlers grey the
+    // numbers; the edit state decides what stays enabled.
+    UpdateControls(false);
 }
 
 void TFormMain::PostZeroAmount(int feeCopyId, int column)

@@ -262,6 +262,9 @@ private:
     // Deletes the current payment without a question (Delete, Cancel).
     void DeleteCurrentPayment();
     void MovePaymentList(int index);
+    // Ends an open fee editor as leaving it would, so that the command
+    // about to run sees its text in the working copy (and the edited state).
+    void EndFeeEditor();
     void FocusCheckedProcedure();
     TEntryFields EntryFields() const;
     TPayment *CurrentPayment() const;

@@ -74,6 +74,8 @@ int DesignationCode(const TMainDocument &document)
 
 void TFormMain::ConnectFeeHandlers()
 {
+    // Left and Right choose the column whose editor Enter or F2 opens.
+    ddgDetailFees->SetColumnKeys(true);
     ddgDetailFees->OnSelectCell = [this](int ACol, int ARow, bool &) { ddgDetailFeesSelectCell(ACol, ARow); };
     ddgDetailFees->OnMouseDown = [this](Qt::MouseButton Button, Qt::KeyboardModifiers, bool, int X, int Y) {
         ddgDetailFeesMouseDown(Button, X, Y);
@@ -160,10 +162,17 @@ void TFormMain::ddgDetailFeesMouseDown(Qt::MouseButton button, int x, int y)
 
 void TFormMain::ddgDetailFeesKeyDown(int &key, int shift)
 {
-    if (key != VK_SPACE || shift != 0)
+    if (shift != 0)
         return;
-    ToggleFee(ddgDetailFees->Row() - ddgDetailFees->FixedRows());
-    key = 0;
+    if (key == VK_SPACE) {
+        ToggleFee(ddgDetailFees->Row() - ddgDetailFees->FixedRows());
+        key = 0;
+    } else if ((key == VK_RETURN || key == VK_F2) && IsEditableColumn(ddgDetailFees->Col())) {
+        // The column Left and Right chose, edited as a click on it would be.
+        LastFeeColumn = ddgDetailFees->Col();
+        ddgDetailFeesDLClick();
+        key = 0;
+    }
 }
 
 void TFormMain::ddgDetailFeesDLClick()
@@ -215,12 +224,15 @@ void TFormMain::ddgDetailFeesEndEditorClick(int column, int row, const QString &
     if (row < 0 || row >= FeeList().View().Count() || !IsEditableColumn(column))
         return;
     TFeeData *fee = FeeList().View().Items(row);
+    const Currency amount = fee->Amount();
+    const Currency reduction = fee->Reduction;
+    const int quantity = fee->Quantity;
     switch (column) {
     case AmountColumn: {
         // The setter keeps a reduction fee's amount negative.
-        const Currency amount = ReadFeeEditorAmount(text);
-        fee->SetAmount(amount);
-        if (amount.IsZero())
+        const Currency typed = ReadFeeEditorAmount(text);
+        fee->SetAmount(typed);
+        if (typed.IsZero())
             PostZeroAmount(fee->Id, ddgDetailFees->FixedCols() + AmountColumn);
         break;
     }
@@ -232,6 +244,12 @@ void TFormMain::ddgDetailFeesEndEditorClick(int column, int row, const QString &
         break;
     }
     fee->Recalculate();
+    // However the editor was opened (a second click, a key, a command), a
+    // changed fee is an edit of the payment that the next commit takes over.
+    if (fee->Amount() != amount || fee->Reduction != reduction || fee->Quantity != quantity) {
+        EditState = esEdited;
+        UpdateControls(true);
+    }
     UpdateTotal();
     FeeList().RefreshRows(row, 1);
     if (auto *editor = qobject_cast<TAlignEdit *>(ddgDetailFees->Columns().GetColumn(column)->Editor()))

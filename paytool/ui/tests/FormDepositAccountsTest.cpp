@@ -2,6 +2,7 @@
 
 #include "DictionaryCompleteness.h"
 #include "IniFile.h"
+#include "RealX.h"
 #include "RecordingNotifier.h"
 #include "ScriptedFileChooser.h"
 #include "TFormDepositAccounts.h"
@@ -316,4 +317,59 @@ TEST_F(FormDepositAccountsTest, ShownTheWorkingFolderHasTheFocusAndOkEndsTheModa
     });
     EXPECT_EQ(form.ShowModal(), mrOk);
     EXPECT_EQ(focused, form.edDefWorkDir);
+}
+
+namespace {
+
+using FormDepositAccountsRealX = FormDepositAccountsTest;
+
+// The names of the controls Tab reaches from the focused one, once round
+// the dialog.
+QStringList tabRound(const QWidget &form)
+{
+    QStringList reached;
+    const QWidget *start = QApplication::focusWidget();
+    for (int step = 0; step < 30; ++step) {
+        RealX::Keys(QStringLiteral("Tab"));
+        const QWidget *focused = QApplication::focusWidget();
+        if (!focused || focused == start || !form.isAncestorOf(focused))
+            break;
+        reached.append(focused->objectName());
+    }
+    return reached;
+}
+
+} // namespace
+
+// Browsing (with accounts or, as on the first start, none) and while an
+// account is typed, Tab goes round every control the dialog has enabled,
+// the account buttons among them.
+TEST_F(FormDepositAccountsRealX, TabReachesEveryEnabledButton)
+{
+    REQUIRE_REAL_X();
+    struct Case {
+        QStringList accounts;
+        QStringList browsing;
+    };
+    const Case cases[] = {
+        {MainIniStorage().DepAccounts,
+         {"spbAddDir", "edSenderName", "edtDepAccNum", "edtDefAccHolder", "spbAddDepAccount", "spbDelDepAccount",
+          "lbxDepAccounts", "btnOK", "btnCancel", "cmbLanguage"}},
+        {{}, {"spbAddDir", "edSenderName", "spbAddDepAccount", "btnOK", "btnCancel", "cmbLanguage"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.accounts.join(u' ').toStdString());
+        MainIniStorage().DepAccounts = c.accounts;
+        TFormDepositAccounts form;
+        ASSERT_TRUE(RealX::ShowActive(&form));
+        ASSERT_TRUE(RealX::WaitFor([&] { return QApplication::focusWidget() == form.edDefWorkDir; }));
+        EXPECT_EQ(tabRound(form), c.browsing);
+
+        RealX::Click(form.spbAddDepAccount);
+        ASSERT_TRUE(RealX::WaitFor([&] { return QApplication::focusWidget() == form.edtDepAccNum; }));
+        RealX::Type(QStringLiteral("345"));
+        ASSERT_TRUE(form.spbSave->Enabled());
+        EXPECT_EQ(tabRound(form), QStringList({"edtDefAccHolder", "spbSave", "spbCancel", "btnCancel", "cmbLanguage",
+                                               "edDefWorkDir", "spbAddDir", "edSenderName"}));
+    }
 }

@@ -15,6 +15,7 @@
 #include "ProgramGlobals.h"
 #include "RegNoCheck.h"
 #include "ScriptedFileChooser.h"
+#include "ScriptedNotifier.h"
 #include "SyncFeeList.h"
 #include "TAction.h"
 #include "TFormLog.h"
@@ -33,39 +34,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
 namespace {
-
-// Answers the message boxes from a script ("&Yes", "&No", ... by caption;
-// an empty caption closes the box) and records every box. Without an answer
-// left a box is closed.
-class ScriptedNotifier final : public TMessageNotifier
-{
-public:
-    ScriptedNotifier() { SetMessageNotifier(this); }
-    ~ScriptedNotifier() override { SetMessageNotifier(nullptr); }
-
-    int Show(TMsgDlgType, const QString &caption, const QString &text, const QStringList &buttons) override
-    {
-        captions.append(caption);
-        texts.append(text);
-        if (answers.empty())
-            return -1;
-        const QString answer = answers.front();
-        answers.pop_front();
-        return int(buttons.indexOf(answer));
-    }
-
-    std::deque<QString> answers;
-    QStringList captions;
-    QStringList texts;
-};
 
 // The JQ number of `eightDigits` with its check digit.
 QString jq(const char *eightDigits)
@@ -554,6 +529,75 @@ TEST_F(FormMainTest, AJQNumberWithAPatentNumberIsShownAsUnitary)
     form->ShowPayment(1);
     EXPECT_TRUE(form->rbnJQ->Checked());
     EXPECT_FALSE(form->edPatentNumber->isEnabled());
+}
+
+// Reached by a click in the payment list, as after opening, a unitary
+// payment has both its numbers to edit.
+TEST_F(FormMainTest, AUnitaryPaymentClickedInTheListHasItsPatentNumberEnabled)
+{
+    auto form = openWindow(writeBatch({jq("00000001"), jq("00000002")}, [](TMainDocument &document) {
+        document.GetPayment(1)->PatentNumber = QStringLiteral("JQ1234567");
+        document.GetPayment(1)->Procedure = QStringLiteral("UP");
+    }));
+    // The list's click, as the mouse gives it.
+    Te3_DLDrawGrid &list = *form->ddgMainFees;
+    list.SetRow(list.FixedRows() + 1);
+    ASSERT_EQ(currentRow(*form), 1);
+    EXPECT_TRUE(form->rbnUPP->Checked());
+    EXPECT_EQ(form->EditState, esBrowsing);
+    EXPECT_TRUE(form->edPatentNumber->isEnabled());
+    EXPECT_TRUE(form->edAppNumber->isEnabled());
+    list.SetRow(list.FixedRows());
+    EXPECT_TRUE(form->rbnJQ->Checked());
+    EXPECT_FALSE(form->edPatentNumber->isEnabled());
+}
+
+// Opening another batch shows the fee grid from its first row, whose
+// selected fee the total counts.
+TEST_F(FormMainTest, AnotherBatchOpensAtTheFirstFee)
+{
+    const QString file = writeBatch({jq("00000001")});
+    auto form = openWindow(file);
+    Te3_DLDrawGrid &fees = *form->ddgDetailFees;
+    form->resize(form->minimumSize());
+    QCoreApplication::processEvents();
+    fees.SetRow(fees.RowCount() - 1);
+    ASSERT_GT(fees.TopRow(), fees.FixedRows());
+    form->Modified = false;
+    form->OpenDocument(file);
+    EXPECT_EQ(fees.Row(), fees.FixedRows());
+    EXPECT_EQ(fees.TopRow(), fees.FixedRows());
+    EXPECT_EQ(fees.verticalScrollBar()->value(), fees.verticalScrollBar()->minimum());
+}
+
+// The save question's "&Yes" asks about a duplicate number itself before
+// saving: no box opens while another is up. "&No" there keeps the window.
+TEST_F(FormMainTest, TheCloseQuestionsYesShowsOneBoxAtATime)
+{
+    const QString file = writeBatch({jq("00000001"), jq("00000002")});
+    for (const char *answer : {"&Yes", "&No"}) {
+        SCOPED_TRACE(answer);
+        auto form = openWindow(file);
+        form->ddgMainFees->SetRow(form->ddgMainFees->FixedRows() + 1);
+        form->edAppNumber->SetText(jq("00000001"));
+        // A failing check after the commit shows a box of its own.
+        form->edSender->SetText(QString());
+        ScriptedNotifier notifier;
+        notifier.modal = true;
+        notifier.answers = {QStringLiteral("&Yes"), QString::fromLatin1(answer)};
+        EXPECT_FALSE(form->close());
+        QCoreApplication::processEvents();
+        const QString duplicate =
+            QStringLiteral("This application number is already available in the list. Do you want to proceed?");
+        QStringList expected = {QStringLiteral("Save changes to %1 document?").arg(file), duplicate};
+        if (QLatin1String(answer) == QLatin1String("&Yes"))
+            expected << QStringLiteral("Sender name must be not empty!");
+        EXPECT_EQ(notifier.texts, expected);
+        EXPECT_EQ(notifier.nested, 0);
+        EXPECT_TRUE(form->isVisible());
+        form->Modified = false;
+        form->EditState = esBrowsing;
+    }
 }
 
 TEST_F(FormMainTest, MovingOnWithADuplicateNumberAsksAfterwardsAndNoPutsTheOldNumberBack)

@@ -1,0 +1,305 @@
+#include "FormMain.h"
+
+#include "BatchGridLists.h"
+#include "FeeData.h"
+#include "FileUtils.h"
+#include "MainDocument.h"
+#include "MainIniStorage.h"
+#include "MainWindowProgram.h"
+#include "PaytoolFixtures.h"
+#include "RealX.h"
+#include "ScriptedFileChooser.h"
+#include "ScriptedNotifier.h"
+#include "SyncFeeList.h"
+#include "TAction.h"
+#include "TDLColumn.h"
+#include "TestEnvironment.h"
+#include "TestFiles.h"
+#include "Te3_DLDrawGrid.h"
+#include "Te3_Edit.h"
+#include "Te3_Label.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace PaytoolFixtures;
+
+namespace {
+
+// The fee grid's columns and the row of the online filing fee (001), which
+// the saved batch has selected in both payments.
+constexpr int AmountColumn = 3;
+constexpr int ReductionColumn = 4;
+constexpr int QuantityColumn = 5;
+constexpr int OnlineFiling = 0;
+
+// The main window on the screen with a saved two-payment batch open, driven
+// by real X input.
+class FormMainRealX : public MainWindowProgram
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowProgram::SetUp();
+        batchFile = TestEnvironment::freshDir(QStringLiteral("batches")) + QStringLiteral("/batch.xml");
+        {
+            TMainDocument document(QString(), templateFile());
+            document.SenderName = QStringLiteral("File Sender");
+            document.DepositAccount = QStringLiteral("28000001");
+            for (const char *digits : {"00000001", "00000002"}) {
+                TPayment *payment = document.AddPayment();
+                payment->AppNumber = validJQ(QString::fromLatin1(digits));
+                payment->Procedure = QStringLiteral("JQ");
+                payment->OwnerName = QStringLiteral("Owner");
+                feeById(*payment, "001")->SetSelected(true);
+            }
+            ASSERT_TRUE(document.SaveToFile(batchFile, false));
+        }
+        savedBytes = TestFiles::readFile(batchFile);
+    }
+    void TearDown() override
+    {
+        closeWithoutQuestion();
+        MainWindowProgram::TearDown();
+    }
+
+    static QString templateFile()
+    {
+        return ExcludeSlash(MainIniStorage().TemplateDir) + QStringLiteral("/20260101_t.xml");
+    }
+
+    // The window shown and active, with the batch open.
+    void openWindow()
+    {
+        form = std::make_unique<TFormMain>();
+        form->FirstActivation = false;
+        ASSERT_TRUE(RealX::ShowActive(form.get()));
+        form->OpenDocument(batchFile);
+        ASSERT_EQ(form->EditState, esBrowsing);
+        RealX::Settle();
+    }
+    // Gone without its save question; the batch's lock goes with it.
+    void closeWithoutQuestion()
+    {
+        if (!form)
+            return;
+        form->ClosingWithoutQuestions = true;
+        form.reset();
+    }
+
+    Te3_DLDrawGrid &grid() const { return *form->ddgDetailFees; }
+    QWidget *editor(int column) const { return grid().Columns().GetColumn(column)->Editor(); }
+    bool editorOpen(int column) const
+    {
+        QWidget *shown = editor(column);
+        return shown && shown->isVisible() && shown->hasFocus();
+    }
+    void clickFeeCell(int column, int feeRow) const
+    {
+        RealX::Click(grid().viewport(), grid().CellRect(column, grid().FixedRows() + feeRow).center());
+    }
+    void clickPayment(int index) const
+    {
+        Te3_DLDrawGrid &list = *form->ddgMainFees;
+        RealX::Click(list.viewport(), list.CellRect(0, list.FixedRows() + index).center());
+    }
+    // The amount editor of the online filing fee, opened as a user does:
+    // one click selects the cell, a second (no double click) opens it.
+    void openAmountEditor() const
+    {
+        clickFeeCell(AmountColumn, OnlineFiling);
+        RealX::Settle(QApplication::doubleClickInterval() + 100);
+        clickFeeCell(AmountColumn, OnlineFiling);
+        ASSERT_TRUE(RealX::WaitFor([&] { return editorOpen(AmountColumn); }));
+    }
+    void typeInEditor(const QString &text) const
+    {
+        RealX::Keys(QStringLiteral("ctrl+a BackSpace"));
+        RealX::Type(text);
+    }
+    Currency shownAmount() const { return form->FeeList().View().Items(OnlineFiling)->Amount(); }
+
+    // The amount of the selected fee of code 001 of the first payment in
+    // `file`, read once the window is gone.
+    Currency savedAmount(const QString &file)
+    {
+        closeWithoutQuestion();
+        TMainDocument reread(QString(), templateFile());
+        reread.LoadFromFile(file);
+        EXPECT_EQ(reread.PaymentCount(), 2);
+        if (reread.PaymentCount() == 0)
+            return {};
+        const TPayment &payment = *reread.GetPayment(0);
+        for (int i = 0; i < payment.FeeCount(); ++i) {
+            if (payment.Fee(i)->FeeCode() == 1 && payment.Fee(i)->Selected())
+                return payment.Fee(i)->Amount();
+        }
+        return {};
+    }
+
+    std::unique_ptr<TFormMain> form;
+    QString batchFile;
+    QByteArray savedBytes;
+};
+
+} // namespace
+
+// An amount typed in a saved payment is an edit: Cancel is offered, moving
+// away commits it, coming back shows it and Save writes it.
+TEST_F(FormMainRealX, AnAmountTypedInASavedPaymentIsCommittedAndSaved)
+{
+    REQUIRE_REAL_X();
+    openWindow();
+    ASSERT_EQ(shownAmount(), money("137.5"));
+    openAmountEditor();
+    typeInEditor(QStringLiteral("150"));
+    RealX::Keys(QStringLiteral("Return"));
+    ASSERT_TRUE(RealX::WaitFor([&] { return !editor(AmountColumn)->isVisible(); }));
+    EXPECT_EQ(shownAmount(), money("150"));
+    EXPECT_TRUE(form->lblTotalValue->GetCaption().contains(QStringLiteral("150.00")));
+    EXPECT_EQ(form->EditState, esEdited);
+    EXPECT_TRUE(form->actCancelOne->Enabled());
+
+    clickPayment(1);
+    ASSERT_TRUE(RealX::WaitFor([&] { return form->PaymentList().CurrentIndex == 1; }));
+    clickPayment(0);
+    ASSERT_TRUE(RealX::WaitFor([&] { return form->PaymentList().CurrentIndex == 0; }));
+    EXPECT_EQ(shownAmount(), money("150"));
+    EXPECT_TRUE(form->Modified);
+
+    RealX::Keys(QStringLiteral("ctrl+s"));
+    EXPECT_FALSE(form->Modified);
+    EXPECT_EQ(savedAmount(batchFile), money("150"));
+}
+
+// After an edit the commit's checks and the save question are not skipped.
+TEST_F(FormMainRealX, AnEditedAmountMeetsTheZeroRefusalAndTheSaveQuestion)
+{
+    REQUIRE_REAL_X();
+    {
+        SCOPED_TRACE("zero amount, then another payment");
+        openWindow();
+        openAmountEditor();
+        ScriptedNotifier notifier;
+        typeInEditor(QStringLiteral("0"));
+        RealX::Keys(QStringLiteral("Return"));
+        const QString zero = QStringLiteral("The amount for fee 001 is zero. Please change the amount.");
+        ASSERT_TRUE(RealX::WaitFor([&] { return notifier.texts.contains(zero); }));
+        notifier.texts.clear();
+        clickPayment(1);
+        RealX::Settle();
+        EXPECT_EQ(notifier.texts, QStringList{zero});
+        EXPECT_EQ(form->PaymentList().CurrentIndex, 0);
+        EXPECT_EQ(form->ddgMainFees->Row(), form->ddgMainFees->FixedRows());
+        EXPECT_EQ(form->EditState, esEdited);
+        closeWithoutQuestion();
+    }
+    {
+        SCOPED_TRACE("the window's close button");
+        openWindow();
+        openAmountEditor();
+        typeInEditor(QStringLiteral("160"));
+        RealX::Keys(QStringLiteral("Return"));
+        ScriptedNotifier notifier;
+        notifier.answers = {QStringLiteral("&Cancel")};
+        RealX::SendDeleteWindow(form.get());
+        ASSERT_TRUE(RealX::WaitFor([&] { return !notifier.texts.isEmpty(); }));
+        EXPECT_EQ(notifier.texts, QStringList{QStringLiteral("Save changes to %1 document?").arg(batchFile)});
+        EXPECT_TRUE(form->isVisible());
+    }
+}
+
+// A command that saves, leaves the batch or the payment, with an amount
+// still in its open editor, takes the typed amount first.
+TEST_F(FormMainRealX, EveryCommandThatSavesOrLeavesTakesTheOpenEditorsText)
+{
+    REQUIRE_REAL_X();
+    const QString elsewhere = QFileInfo(batchFile).absolutePath() + QStringLiteral("/elsewhere.xml");
+    struct Case {
+        const char *name;
+        std::function<void()> command;
+        // The file the amount ends in.
+        bool savedElsewhere;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"Ctrl+S", [] { RealX::Keys(QStringLiteral("ctrl+s")); }, false, false},
+        {"Save As from the menu", [] { RealX::Keys(QStringLiteral("alt+f a")); }, true, false},
+        {"Ctrl+N", [] { RealX::Keys(QStringLiteral("ctrl+n")); }, false, true},
+        {"Ctrl+O", [] { RealX::Keys(QStringLiteral("ctrl+o")); }, false, true},
+        {"the close button", [this] { RealX::SendDeleteWindow(form.get()); }, false, true},
+        {"another payment, then Ctrl+S",
+         [this] {
+             clickPayment(1);
+             RealX::Keys(QStringLiteral("ctrl+s"));
+         },
+         false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFiles::writeFile(batchFile, savedBytes);
+        QFile::remove(elsewhere);
+        openWindow();
+        openAmountEditor();
+        typeInEditor(QStringLiteral("300"));
+        ScriptedNotifier notifier;
+        notifier.answers = {QStringLiteral("&Yes")};
+        ScriptedFileChooser chooser;
+        chooser.answers = {c.savedElsewhere ? elsewhere : QString()};
+        c.command();
+        RealX::Settle(300);
+        EXPECT_EQ(notifier.texts.size(), c.asks ? 1 : 0) << notifier.texts.join(u'|').toStdString();
+        EXPECT_EQ(savedAmount(c.savedElsewhere ? elsewhere : batchFile), money("300"));
+    }
+}
+
+// In the fee grid Left and Right choose the column, Enter or F2 opens its
+// editor; amount, reduction and quantity are reached without the mouse.
+TEST_F(FormMainRealX, TheKeyboardReachesEveryEditableColumnOfASelectedFee)
+{
+    REQUIRE_REAL_X();
+    openWindow();
+    grid().setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
+    RealX::Keys(QStringLiteral("Home Left Left Left Left Left Left"));
+    ASSERT_EQ(grid().Row(), grid().FixedRows() + OnlineFiling);
+    ASSERT_EQ(grid().Col(), 0);
+    struct Case {
+        const char *keys; // from the column before
+        int column;
+        const char *open;
+        const char *typed;
+    };
+    const Case cases[] = {
+        {"Right Right Right", AmountColumn, "Return", "200"},
+        {"Right", ReductionColumn, "F2", "10"},
+        {"Right", QuantityColumn, "Return", "3"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keys);
+        RealX::Keys(QString::fromLatin1(c.keys));
+        ASSERT_EQ(grid().Col(), c.column);
+        EXPECT_FALSE(editor(c.column) && editor(c.column)->isVisible());
+        RealX::Keys(QString::fromLatin1(c.open));
+        ASSERT_TRUE(RealX::WaitFor([&] { return editorOpen(c.column); }));
+        typeInEditor(QString::fromLatin1(c.typed));
+        RealX::Keys(QStringLiteral("Return"));
+        ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
+    }
+    const TFeeData &fee = *form->FeeList().View().Items(OnlineFiling);
+    EXPECT_EQ(fee.Amount(), money("200"));
+    EXPECT_EQ(fee.Reduction, money("10"));
+    EXPECT_EQ(fee.Quantity, 3);
+    EXPECT_EQ(fee.Total, money("540"));
+    EXPECT_EQ(form->EditState, esEdited);
+    // Left goes back; the row stays and no editor opens on the way.
+    RealX::Keys(QStringLiteral("Left Left"));
+    EXPECT_EQ(grid().Col(), AmountColumn);
+    EXPECT_EQ(grid().Row(), grid().FixedRows() + OnlineFiling);
+    EXPECT_FALSE(editor(AmountColumn)->isVisible());
+}
