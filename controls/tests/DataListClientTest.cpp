@@ -1,7 +1,6 @@
+#include "DLCellPainter.h"
 #include "TDGDataListClient.h"
 #include "TGraphics.h"
-
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -136,10 +135,26 @@ TEST_F(RowSource, RefreshDataDropsTheNamedRows)
     }
 }
 
+// A bound grid that only has a name and counts its repaints.
+class NamedGrid : public IDLBoundGrid
+{
+public:
+    QString GridName() const override { return QStringLiteral("grdList"); }
+    void RepaintGrid() override { ++Repaints; }
+    void SetGridRows(int, int) override {}
+    void SetGridColumns(int) override {}
+    void SetUpColumn(int, const TListColumn &, const QString &) override {}
+    void SetColumnEditor(int, const TListColumnEditor &) override {}
+    void FinishLayout(bool) override {}
+    int CurrentDataRow() const override { return 0; }
+    void SetCurrentDataRow(int) override {}
+
+    int Repaints = 0;
+};
+
 TEST_F(RowSource, RefreshRepaintsTheBoundGridAndCloseEmptiesTheCache)
 {
-    QWidget grid;
-    grid.setObjectName("grdList");
+    NamedGrid grid;
     client.SetDrawGrid(&grid);
     QStringList events;
     client.OnInitGrid = [&](const QString &name) { events << "init " + name; };
@@ -148,6 +163,7 @@ TEST_F(RowSource, RefreshRepaintsTheBoundGridAndCloseEmptiesTheCache)
     client.InitGrid();
     client.CheckRows(shape, 0, 2);
     client.RefreshRows(0, 1);
+    EXPECT_EQ(grid.Repaints, 1);
     client.CloseGrid();
     EXPECT_EQ(events, (QStringList{"init grdList", "save", "close"}));
     EXPECT_TRUE(client.CachedRow(1).isEmpty());
