@@ -75,7 +75,7 @@ TEST_F(BatchGridListsTest, PaymentListShowsTheUnitaryPatentNumberAndSortsByIt)
     addPayment(validJQ("20000001"), "Owner B");
     addPayment("JQ1234567", "Owner A", "UP");
     TMainFeesDataList list(nullptr, document.get());
-    grid.Bind(list);
+    grid.SetDataList(&list);
     EXPECT_EQ(grid.RowCount, 3);
     EXPECT_FALSE(list.EmptyGrid());
     EXPECT_EQ(grid.Captions[0], "Application number/patent");
@@ -94,7 +94,7 @@ TEST_F(BatchGridListsTest, SortingThePaymentsKeepsTheCurrentPayment)
     const int current = addPayment(validJQ("20000002"), "Anna").Id;
     addPayment(validJQ("20000003"), "Bert");
     TMainFeesDataList list(nullptr, document.get());
-    grid.Bind(list);
+    grid.SetDataList(&list);
     grid.CurrentRow = 1;
     ASSERT_TRUE(list.Sort(1, 'A'));
     EXPECT_EQ(column(list, 1, 3), QStringList({"Anna", "Bert", "Carl"}));
@@ -122,7 +122,7 @@ TEST_F(BatchGridListsTest, AnEmptyBatchKeepsOneBlankRowUnderTheEmptyText)
 {
     TMainFeesDataList payments(nullptr, document.get());
     TDetailFeesDataList fees(nullptr, document.get());
-    grid.Bind(payments);
+    grid.SetDataList(&payments);
     EXPECT_TRUE(payments.EmptyGrid());
     EXPECT_EQ(grid.RowCount, 2);
     EXPECT_EQ(payments.EmptyStr(), "There are no items to show in this view");
@@ -239,7 +239,7 @@ TEST_F(BatchGridListsTest, FeeGridSortsItsCopiesByTheColumn)
     selectFee(payment, "033", 4);
     selectFee(payment, "006", 2);
     TDetailFeesDataList list(nullptr, document.get());
-    grid.Bind(list);
+    grid.SetDataList(&list);
     EXPECT_EQ(grid.Columns.size(), 7);
     EXPECT_EQ(grid.Captions[0], "3_uncheck_title");
     EXPECT_FALSE(grid.Columns[3].ReadOnly);

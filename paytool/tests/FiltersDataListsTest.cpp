@@ -87,7 +87,7 @@ TEST_F(FiltersDataLists, FeeGridSortsByCodeOrDescriptionAndKeepsTheOrderAcrossFi
 {
     RecordingGrid grid;
     TFiltersFeesDataList fees(nullptr, templateFile);
-    grid.Bind(fees);
+    grid.SetDataList(&fees);
     EXPECT_EQ(grid.Columns.size(), 4);
     EXPECT_EQ(grid.RowCount, 17);
     EXPECT_EQ(grid.Captions[0], "3_uncheck_title");
@@ -134,7 +134,7 @@ TEST_F(FiltersDataLists, SortingKeepsTheCurrentRowOnItsFilter)
     list.Filters().clear();
     for (const char *name : {"b", "C", "a"})
         list.Filters().push_back(std::make_unique<TFilterInfo>(QString::fromLatin1(name), QStringList()));
-    grid.Bind(list);
+    grid.SetDataList(&list);
     list.Refresh();
     ASSERT_EQ(filterNames(list), QStringList({"a", "b", "C"}));
     EXPECT_EQ(grid.RowCount, 4);

@@ -16,11 +16,11 @@
 class RecordingGrid : public IDLBoundGrid
 {
 public:
-    // Binds `list` as the grid does; the grid must outlive it.
-    void Bind(TDGDataListClient &list)
+    // Binds `list` as the grid's SetDataList does; the grid must outlive it.
+    void SetDataList(TDGDataListClient *list)
     {
-        list.SetDrawGrid(this);
-        list.InitGrid();
+        list->SetDrawGrid(this);
+        list->InitGrid();
     }
 
     QString GridName() const override { return QStringLiteral("grdList"); }

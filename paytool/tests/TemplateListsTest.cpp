@@ -38,7 +38,7 @@ TEST_F(TemplateListsTest, EditorListsRefuseAMissingTemplate)
 TEST_F(TemplateListsTest, FeeListShowsEveryTextAndTheFlags)
 {
     TTemplateDataList list(nullptr, templ.get());
-    grid.Bind(list);
+    grid.SetDataList(&list);
     ASSERT_EQ(grid.Columns.size(), 8);
     EXPECT_EQ(grid.RowCount, templ->FeeCount() + 1);
     const int search = FeeIndexOfId(templ->Fees, templ->Fees.FindByFeeId("002")->Id);
@@ -56,7 +56,7 @@ TEST_F(TemplateListsTest, FeeListShowsEveryTextAndTheFlags)
 TEST_F(TemplateListsTest, SortingByAmountSortsTheFeesAndARefreshSortsByCodeAndAmountAgain)
 {
     TTemplateDataList list(nullptr, templ.get());
-    grid.Bind(list);
+    grid.SetDataList(&list);
     // The grid is told the amount column did not sort; the fees are sorted all the same.
     EXPECT_FALSE(list.Sort(3, 'D'));
     EXPECT_EQ(cell(list, 1, 0), "006");
@@ -73,7 +73,7 @@ TEST_F(TemplateListsTest, SortingByAmountSortsTheFeesAndARefreshSortsByCodeAndAm
 TEST_F(TemplateListsTest, StatesListSortsAndARefreshKeepsOnlyTheFirstTwoColumnsSorts)
 {
     TTemplateStatesList list(nullptr, templ.get());
-    grid.Bind(list);
+    grid.SetDataList(&list);
     ASSERT_GT(templ->StateCount(), 3);
     EXPECT_EQ(grid.Columns.size(), 5);
     const int rows = templ->StateCount();
@@ -124,7 +124,7 @@ TEST_F(TemplateListsTest, SetListReplacesTheTemplatesAndHighlightsTheMarkedOne)
 {
     addTemplate("20260101_t.xml", "January fees");
     TExistingTemplatesDataList list;
-    grid.Bind(list);
+    grid.SetDataList(&list);
     list.SetList({});
     ASSERT_EQ(list.Count(), 1);
     TTemplateList candidates;
