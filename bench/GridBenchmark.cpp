@@ -41,7 +41,7 @@ public:
     void InitGrid() override
     {
         TDGDataListClient::InitGrid();
-        auto *grid = static_cast<Te3_DLDrawGrid *>(DrawGrid());
+        auto *grid = Te3_DLDrawGrid::BoundTo(*this);
         grid->SetColCount(4);
         grid->SetRowCount(kPayments + 1);
         grid->SetFixedRows(1);

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "CellLayout.h"
+
 #include <QChar>
 #include <QString>
-
-// What a typed edit accepts.
-enum class TEditTypes { etString, etInteger, etFloat, etMasked, etXMLName, etEnumeration, etAlphaNumeric };
 
 // The text of a single-line edit with its caret and selection (0-based).
 struct TEditState

@@ -7,8 +7,6 @@
 
 class QWidget;
 
-enum TVertAlignment { vaTop, vaCenter, vaBottom };
-
 // Draws a check box or radio button the way the system control does with the
 // set's additions: the mark left of the caption (taRightJustify) or right of
 // it (taLeftJustify), the caption word-wrapped or on one line, aligned to the

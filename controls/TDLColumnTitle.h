@@ -5,15 +5,6 @@
 
 #include <QString>
 
-// How a data-list grid column's cells (or its title) are drawn: text,
-// nothing but the background, or the image the cell text names.
-enum TDLColumnType { csString, csBoolean, csImage };
-
-// Where text sits vertically in a cell: the controls' one vertical
-// alignment, under the names the grid's columns give its ends.
-constexpr TVertAlignment vaTopJustify = vaTop;
-constexpr TVertAlignment vaBottomJustify = vaBottom;
-
 // The title of a data-list grid column (row 0 when the title row is shown).
 class TDLColumnTitle
 {

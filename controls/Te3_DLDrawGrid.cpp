@@ -1,5 +1,6 @@
 #include "Te3_DLDrawGrid.h"
 
+#include "DLCellPainter.h"
 #include "DLGridRules.h"
 #include "MessageNotifier.h"
 #include "TDLColumnEditors.h"
@@ -204,7 +205,7 @@ void Te3_DLDrawGrid::SetDataList(TDGDataListClient *value)
     OnDrawCell = nullptr;
     OnDblClick = nullptr;
     if (value) {
-        value->SetDrawGrid(this);
+        value->SetDrawGrid(&m_link);
         // A source destroyed while bound takes the events it installed along.
         m_dataListGone = connect(value, &QObject::destroyed, this, [this] { ForgetDataList(); });
         value->InitGrid();
@@ -213,9 +214,9 @@ void Te3_DLDrawGrid::SetDataList(TDGDataListClient *value)
             if (source)
                 source->DrawGridDblClick(m_lastPress.X, m_lastPress.Y);
         };
-        OnDrawCell = [source](TCanvas &Canvas, int ACol, int ARow, const QRect &Rect, TGridDrawState State) {
+        OnDrawCell = [this, source](TCanvas &Canvas, int ACol, int ARow, const QRect &Rect, TGridDrawState State) {
             if (source)
-                source->DrawGridDrawCell(Canvas, ACol, ARow, Rect, State);
+                PaintDataListCell(*this, *source, Canvas, ACol, ARow, Rect, State);
         };
         m_selectedRows.clear();
         viewport()->update();
@@ -223,6 +224,12 @@ void Te3_DLDrawGrid::SetDataList(TDGDataListClient *value)
     m_colOrder.clear();
     for (int c = 0; c < ColCount(); ++c)
         m_colOrder << c;
+}
+
+Te3_DLDrawGrid *Te3_DLDrawGrid::BoundTo(const TDGDataListClient &source)
+{
+    auto *link = dynamic_cast<TDLGridLink *>(source.DrawGrid());
+    return link ? &link->Grid() : nullptr;
 }
 
 void Te3_DLDrawGrid::ForgetDataList()

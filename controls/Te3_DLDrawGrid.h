@@ -4,6 +4,7 @@
 #include "IDLCellHint.h"
 #include "TDGDataListClient.h"
 #include "TDLColumns.h"
+#include "TDLGridLink.h"
 #include "Te3DrawGrid.h"
 
 #include <QHash>
@@ -73,6 +74,8 @@ public:
     void SetShowHint(bool value) { m_showHint = value; }
 
     TDGDataListClient *DataList() const { return m_dataList; }
+    // The grid `source` is bound to, nullptr while it is bound to none.
+    static Te3_DLDrawGrid *BoundTo(const TDGDataListClient &source);
     // Closes a bound source, binds `value` (or none), runs its InitGrid and
     // installs its cell drawing and double click.
     void SetDataList(TDGDataListClient *value);
@@ -199,6 +202,7 @@ private:
     bool RunGuarded(const std::function<void()> &Event);
 
     TDLColumns m_columns;
+    TDLGridLink m_link{*this};
     QPointer<TDGDataListClient> m_dataList;
     QMetaObject::Connection m_dataListGone;
     bool m_scaleCol = true;

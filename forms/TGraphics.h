@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CellLayout.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPainter>
@@ -43,8 +45,7 @@ constexpr int clHighlightTextValue = -16777202;
 constexpr int clInactiveCaptionValue = -16777213;
 constexpr int clInactiveCaptionTextValue = -16777197;
 
-// Text alignment and vertical layout as the class library names them.
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+// Vertical layout as the class library names it (TAlignment: CellLayout.h).
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 
 // Which scroll bars a scrolling control shows.

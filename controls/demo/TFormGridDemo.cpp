@@ -37,7 +37,7 @@ public:
     void InitGrid() override
     {
         TDGDataListClient::InitGrid();
-        auto *grid = static_cast<Te3_DLDrawGrid *>(DrawGrid());
+        auto *grid = Te3_DLDrawGrid::BoundTo(*this);
         grid->SetColCount(int(m_columns.size()));
         // The title row stays fixed only above at least one more row.
         grid->SetRowCount(std::max(2, int(m_rows.size()) + 1));

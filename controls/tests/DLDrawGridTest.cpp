@@ -52,7 +52,7 @@ public:
     void InitGrid() override
     {
         TDGDataListClient::InitGrid();
-        auto *grid = static_cast<Te3_DLDrawGrid *>(DrawGrid());
+        auto *grid = Te3_DLDrawGrid::BoundTo(*this);
         grid->SetColCount(cols);
         grid->SetRowCount(dataRows + 1);
         grid->SetFixedRows(1);
@@ -121,7 +121,7 @@ TEST_F(DLGrid, BindingInitialisesTheGridAndInstallsTheSourcesEvents)
     source.OnInitGrid = [&](const QString &name) { inits << name; };
     Bind();
     EXPECT_EQ(inits, QStringList{"grdList"});
-    EXPECT_EQ(source.DrawGrid(), grid);
+    EXPECT_EQ(Te3_DLDrawGrid::BoundTo(source), grid);
     EXPECT_EQ(grid->RowCount(), 21);
     EXPECT_TRUE(grid->OnDrawCell);
     EXPECT_TRUE(grid->OnDblClick);

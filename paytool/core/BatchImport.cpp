@@ -189,6 +189,16 @@ QString expandShortPct(const QString &number)
 
 } // namespace
 
+struct TBatchImport::TImportedFee {
+    QString File;
+    int Line = 0;
+    QString Code; // as the input writes it
+    Currency Amount;
+    int Factor = 1;
+    std::optional<Currency> StatedTotal; // none: factor x amount
+    QDate Due;                           // invalid: none
+};
+
 struct TBatchImport::TDisketteFee {
     int Line = 0;
     QString FeeCode;
@@ -500,8 +510,6 @@ void TBatchImport::AppendCsvFee(const TCSVFeesList &row, const QString &file, in
     const std::optional<qint32> codeNumber = ParseStrictInteger(trimmedCode);
     if (!codeNumber)
         throw EXMLCreateError(nonIntegerFeeCode(), file, line);
-    XmlNodes::AppendTextElement(fee, QStringLiteral("type-of-fee"), code);
-    const bool reduction = FeeTemplate().IsReductionCode(trimmedCode);
     const bool designation = FeeTemplate().DesignationCode > 0 && codeNumber == FeeTemplate().DesignationCode;
 
     const std::optional<Currency> parsedAmount = row.AmountPerUnit();
@@ -517,35 +525,17 @@ void TBatchImport::AppendCsvFee(const TCSVFeesList &row, const QString &file, in
         throw EXMLCreateError(formatted("Value of %s must be a number.", QStringLiteral("fee-total-amount")), file,
                               line);
 
-    Currency amount = *parsedAmount;
-    Currency total = *parsedTotal;
-    if (reduction) {
-        const QString positive = text("Value of fee-type is reduction type but fee-sub-amount is greater than 0. "
-                                      "So it is set to -1 x fee-sub-amount.");
-        if (amount > Currency())
-            Warn(positive, file, line);
-        if (total > Currency())
-            Warn(positive, file, line);
-        amount = -amount.Abs();
-        total = -total.Abs();
-    }
-    if (total != amount.Payable(*factor, Currency()))
-        Warn(text("Value of fee-sub-amount x fee-factor not equal to fee-total-amount."), file, line);
-    // The batch keeps the amount per unit and the factor, and reads its
-    // payable amount from them: a zero there would give a batch that does
-    // not open, whatever total the row states.
-    const bool zero = total.IsZero() || amount.Payable(*factor, Currency()).IsZero();
-    if (zero && trimmedCode != QLatin1String("000"))
-        throw Exception(formatted("The amount for fee %s is zero. Please change the amount.", trimmedCode));
-
-    XmlNodes::AppendTextElement(fee, QStringLiteral("fee-sub-amount"), amount.ToShortText(decimalSeparator()));
-    XmlNodes::AppendTextElement(fee, QStringLiteral("fee-factor"), QString::number(*factor));
-    XmlNodes::AppendTextElement(fee, QStringLiteral("fee-total-amount"), total.ToShortText(decimalSeparator()));
-    if (due.isValid())
-        XmlNodes::AppendTextElement(fee, QStringLiteral("fee-date-due"), dueText);
-    for (const QString &country : CsvCountries(row, designation, *factor, file, line))
-        XmlNodes::AppendTextElement(fee, QStringLiteral("country"), country);
-    m_batchTotal += total;
+    TImportedFee imported;
+    imported.File = file;
+    imported.Line = line;
+    imported.Code = code;
+    imported.Amount = *parsedAmount;
+    imported.Factor = *factor;
+    imported.StatedTotal = *parsedTotal;
+    imported.Due = due;
+    // A zero amount is no fault of the row alone: it ends the import.
+    WriteImportedFee(imported, TZeroRefusal::EndsImport,
+                     [&](int &) { return CsvCountries(row, designation, *factor, file, line); }, fee);
 }
 
 QStringList TBatchImport::CsvCountries(const TCSVFeesList &row, bool designation, int factor, const QString &file,
@@ -673,13 +663,20 @@ void TBatchImport::ImportDisketteFee(const TDisketteFee &read, const QString &fi
     }
     if (!ParseStrictInteger(read.FeeCode))
         throw EXMLCreateError(nonIntegerFeeCode(), file, read.Line);
-    XmlNodes::AppendTextElement(fee, QStringLiteral("type-of-fee"), read.FeeCode);
-    const bool reduction = FeeTemplate().IsReductionCode(read.FeeCode);
+    TImportedFee imported;
+    imported.File = file;
+    imported.Line = read.Line;
+    imported.Code = read.FeeCode;
+    imported.Amount = read.Amount;
+    imported.Factor = read.Factor;
+    WriteImportedFee(imported, TZeroRefusal::ErrorLine,
+                     [&](int &factor) { return DisketteStates(read, file, factor); }, fee);
+}
+
+QStringList TBatchImport::DisketteStates(const TDisketteFee &read, const QString &file, int &factor) const
+{
     const int designationCode = FeeTemplate().DesignationCode;
     bool designation = designationCode > 0 && ParseStrictInteger(read.FeeCode) == designationCode;
-    if (read.Amount.IsZero() && read.FeeCode != QLatin1String("000"))
-        throw EXMLCreateError(formatted("The amount for fee %s is zero. Please change the amount.", read.FeeCode),
-                              file, read.Line);
 
     QStringList countries;
     if (designation) {
@@ -694,7 +691,6 @@ void TBatchImport::ImportDisketteFee(const TDisketteFee &read, const QString &fi
     countries.sort();
     countries.removeDuplicates();
 
-    int factor = read.Factor;
     if (designation && countries.isEmpty()) {
         // The same code may also be a flat fee paid for all states at once.
         const TFeeData *designationFee = FeeTemplate().DesignationFee();
@@ -718,20 +714,51 @@ void TBatchImport::ImportDisketteFee(const TDisketteFee &read, const QString &fi
                            QString::number(defaultQuantity - 1)),
                  file, read.Line);
     }
+    return countries;
+}
 
-    Currency amount = read.Amount;
-    Currency total = amount.Payable(factor, Currency());
-    if (reduction && amount > Currency()) {
-        Warn(text("Value of fee-type is reduction type but fee-sub-amount is greater than 0. "
-                  "So it is set to -1 x fee-sub-amount."),
-             file, read.Line);
-        amount = -amount;
-        total = -total;
+void TBatchImport::WriteImportedFee(const TImportedFee &imported, TZeroRefusal zeroRefusal,
+                                    const TakeStates &takeStates, xmlNodePtr fee)
+{
+    const QString code = imported.Code.trimmed();
+    XmlNodes::AppendTextElement(fee, QStringLiteral("type-of-fee"), imported.Code);
+    int factor = imported.Factor;
+    Currency amount = imported.Amount;
+    std::optional<Currency> total = imported.StatedTotal;
+    if (FeeTemplate().IsReductionCode(code)) {
+        const QString positive = text("Value of fee-type is reduction type but fee-sub-amount is greater than 0. "
+                                      "So it is set to -1 x fee-sub-amount.");
+        if (amount > Currency())
+            Warn(positive, imported.File, imported.Line);
+        if (total && *total > Currency())
+            Warn(positive, imported.File, imported.Line);
+        amount = -amount.Abs();
+        if (total)
+            total = -total->Abs();
     }
+    if (total && *total != amount.Payable(factor, Currency()))
+        Warn(text("Value of fee-sub-amount x fee-factor not equal to fee-total-amount."), imported.File,
+             imported.Line);
+    // The batch keeps the amount per unit and the factor, and reads its
+    // payable amount from them: a zero there would give a batch that does
+    // not open, whatever total the input states.
+    const bool zero = (total && total->IsZero()) || amount.Payable(factor, Currency()).IsZero();
+    if (zero && code != QLatin1String("000")) {
+        const QString refusal = formatted("The amount for fee %s is zero. Please change the amount.", code);
+        if (zeroRefusal == TZeroRefusal::EndsImport)
+            throw Exception(refusal);
+        throw EXMLCreateError(refusal, imported.File, imported.Line);
+    }
+    const QStringList countries = takeStates(factor);
+    const Currency payable = total.value_or(amount.Payable(factor, Currency()));
+
     XmlNodes::AppendTextElement(fee, QStringLiteral("fee-sub-amount"), amount.ToShortText(decimalSeparator()));
     XmlNodes::AppendTextElement(fee, QStringLiteral("fee-factor"), QString::number(factor));
-    XmlNodes::AppendTextElement(fee, QStringLiteral("fee-total-amount"), total.ToShortText(decimalSeparator()));
-    for (const QString &country : std::as_const(countries))
+    XmlNodes::AppendTextElement(fee, QStringLiteral("fee-total-amount"), payable.ToShortText(decimalSeparator()));
+    if (imported.Due.isValid())
+        XmlNodes::AppendTextElement(fee, QStringLiteral("fee-date-due"),
+                                    imported.Due.toString(QStringLiteral("dd.MM.yyyy")));
+    for (const QString &country : countries)
         XmlNodes::AppendTextElement(fee, QStringLiteral("country"), country);
-    m_batchTotal += total;
+    m_batchTotal += payable;
 }

@@ -69,6 +69,11 @@ private:
         QStringList FeeCodes;
     };
     struct TDisketteFee;
+    // A fee as an importer read it, before the fee-row rules.
+    struct TImportedFee;
+    // How a fee of zero amount is refused: as the end of the import, or
+    // as the error line of the input line.
+    enum class TZeroRefusal { EndsImport, ErrorLine };
 
     void WarnOfNonXmlText(const QStringList &fields, const QString &file, int line) const;
     void ReadInput(const QString &detailFile, const QString &dtd, int startLine, QChar quoteChar, QChar separator,
@@ -87,6 +92,18 @@ private:
                              int line) const;
 
     void ImportDisketteFee(const TDisketteFee &read, const QString &file, TPaymentKey &key, xmlNodePtr &fees);
+    // The designated states of a diskette fee; the designation fee's
+    // factor becomes their number.
+    QStringList DisketteStates(const TDisketteFee &read, const QString &file, int &factor) const;
+    // The states an importer takes for a fee, by its own rules; it may set
+    // the factor.
+    using TakeStates = std::function<QStringList(int &factor)>;
+    // The rules every imported fee keeps, in this order: a reduction-type
+    // fee's amounts negative, a stated total that is not factor x amount
+    // warned of, a zero amount refused, the states taken, then the amounts,
+    // due date and states written and the total added to the batch's.
+    void WriteImportedFee(const TImportedFee &imported, TZeroRefusal zeroRefusal, const TakeStates &takeStates,
+                          xmlNodePtr fee);
 
     xmlNodePtr AppendFees(const QString &appNumber, const QString &fileReference);
     bool ValidateLogging(const QString &dtd);

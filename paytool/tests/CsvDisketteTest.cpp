@@ -558,9 +558,14 @@ TEST_F(CsvDisketteTest, DisketteRoundTrip)
     ASSERT_EQ(run.result, 0) << run.message.toStdString() << run.log.join(u'\n').toStdString();
     EXPECT_TRUE(run.log.contains(QStringLiteral("Finish validate created XML with DTD %1.").arg(oldDtd)))
         << "a diskette batch names no procedure: the older form";
-    EXPECT_TRUE(run.log.contains(warning("Value of fee-type is reduction type but fee-sub-amount is greater than 0. "
+    // Once in the first reading (for the current DTD): the diskette states
+    // no total of its own that could be positive too.
+    const QStringList firstReading =
+        run.log.mid(0, run.log.indexOf(QStringLiteral("Finish create detail part of XML.")));
+    EXPECT_EQ(firstReading.count(warning("Value of fee-type is reduction type but fee-sub-amount is greater than 0. "
                                          "So it is set to -1 x fee-sub-amount.",
-                                         file, 8)))
+                                         file, 8)),
+              1)
         << run.log.join(u'\n').toStdString();
     EXPECT_TRUE(xmllintValid(result, dtdDir));
     const auto read = openResult();
@@ -998,6 +1003,9 @@ TEST_F(CsvDisketteTest, BadDisketteLinesEndTheImportNamingTheLineFromZero)
         {"amount not a number", notNumber, QStringLiteral("Value of fee-sub-amount must be a number.")},
         {"zero amount", detailLine("002", "", number, "R", "0"),
          QStringLiteral("The amount for fee 002 is zero. Please change the amount.")},
+        // The zero amount is refused before the states are looked at.
+        {"zero amount of the designation fee", detailLine("005", "", number, "R", "0"),
+         QStringLiteral("The amount for fee 005 is zero. Please change the amount.")},
         {"designation without countries", detailLine("005", "", number, "R", "13225"),
          QStringLiteral("Number of items in country list not equal to fee factor.")},
         {"bad application number",

@@ -3,18 +3,11 @@
 #include "Exceptions.h"
 #include "ListCells.h"
 #include "FeeFilter.h"
-#include "GridImageHandler.h"
 #include "MainDocument.h"
-#include "MainIniStorage.h"
 #include "PaytoolFixtures.h"
 #include "ProgramGlobals.h"
+#include "RecordingGrid.h"
 #include "RegionalSettings.h"
-#include "Te3_DLDrawGrid.h"
-#include "TestEnvironment.h"
-#include "TestFiles.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -68,7 +61,7 @@ protected:
     }
 
     std::unique_ptr<TMainDocument> document;
-    Te3_DLDrawGrid grid;
+    RecordingGrid grid;
 };
 
 TEST_F(BatchGridListsTest, ListsRefuseAMissingDocument)
@@ -83,9 +76,9 @@ TEST_F(BatchGridListsTest, PaymentListShowsTheUnitaryPatentNumberAndSortsByIt)
     addPayment("JQ1234567", "Owner A", "UP");
     TMainFeesDataList list(nullptr, document.get());
     grid.SetDataList(&list);
-    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.RowCount, 3);
     EXPECT_FALSE(list.EmptyGrid());
-    EXPECT_EQ(grid.Columns().GetColumn(0)->Title().Caption(), "Application number/patent");
+    EXPECT_EQ(grid.Captions[0], "Application number/patent");
     EXPECT_EQ(cell(list, 0, 1), "JQ1234567");
     EXPECT_EQ(cell(list, 1, 1), "Owner A");
     EXPECT_TRUE(list.Sort(0, 'A'));
@@ -121,10 +114,10 @@ TEST_F(BatchGridListsTest, SortingThePaymentsKeepsTheCurrentPayment)
     addPayment(validJQ("20000003"), "Bert");
     TMainFeesDataList list(nullptr, document.get());
     grid.SetDataList(&list);
-    grid.SetRow(2);
+    grid.CurrentRow = 1;
     ASSERT_TRUE(list.Sort(1, 'A'));
     EXPECT_EQ(column(list, 1, 3), QStringList({"Anna", "Bert", "Carl"}));
-    EXPECT_EQ(grid.Row() - 1, list.IndexOfPaymentId(current));
+    EXPECT_EQ(grid.CurrentRow, list.IndexOfPaymentId(current));
     EXPECT_EQ(list.IndexOfPaymentId(current), 0);
     EXPECT_EQ(list.IndexOfPaymentId(-5), -1);
     EXPECT_FALSE(list.Sorting);
@@ -150,7 +143,7 @@ TEST_F(BatchGridListsTest, AnEmptyBatchKeepsOneBlankRowUnderTheEmptyText)
     TDetailFeesDataList fees(nullptr, document.get());
     grid.SetDataList(&payments);
     EXPECT_TRUE(payments.EmptyGrid());
-    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.RowCount, 2);
     EXPECT_EQ(payments.EmptyStr(), "There are no items to show in this view");
     EXPECT_EQ(fees.View().Count(), 0);
     // The blank row and rows outside the list have no text.
@@ -159,7 +152,7 @@ TEST_F(BatchGridListsTest, AnEmptyBatchKeepsOneBlankRowUnderTheEmptyText)
     addPayment(validJQ("20000001"), "Carl");
     payments.Refresh();
     EXPECT_FALSE(payments.EmptyGrid());
-    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.RowCount, 2);
     EXPECT_EQ(cell(payments, 1, 0), "Carl");
 }
 
@@ -266,12 +259,14 @@ TEST_F(BatchGridListsTest, FeeGridSortsItsCopiesByTheColumn)
     selectFee(payment, "006", 2);
     TDetailFeesDataList list(nullptr, document.get());
     grid.SetDataList(&list);
-    EXPECT_EQ(grid.ColCount(), 7);
-    EXPECT_EQ(grid.Columns().GetColumn(0)->Title().Caption(), "3_uncheck_title");
-    EXPECT_FALSE(grid.Columns().GetColumn(3)->ReadOnly());
-    EXPECT_NE(grid.Columns().GetColumn(5)->Editor(), nullptr);
+    EXPECT_EQ(grid.Columns.size(), 7);
+    EXPECT_EQ(grid.Captions[0], "3_uncheck_title");
+    EXPECT_FALSE(grid.Columns[3].ReadOnly);
+    ASSERT_TRUE(grid.Editors[5].has_value());
+    EXPECT_EQ(grid.Editors[5]->Type, TEditTypes::etInteger);
+    EXPECT_EQ(grid.Editors[3]->DecimalPlaces, 2);
     list.Reload(0, SelectedFeesFilterId, false);
-    EXPECT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(grid.RowCount, 4);
     EXPECT_TRUE(list.Sort(5, 'D'));
     EXPECT_EQ(column(list, 1, 3), QStringList({"033", "006", "002"}));
     EXPECT_TRUE(list.Sort(1, 'A'));
@@ -279,50 +274,6 @@ TEST_F(BatchGridListsTest, FeeGridSortsItsCopiesByTheColumn)
     EXPECT_FALSE(list.Sort(0, 'A'));
     // The payment's own fees keep their order.
     EXPECT_EQ(payment.Fee(0)->FeeId(), "001");
-}
-
-// A program folder of its own with one picture in img/.
-class GridImageHandlerTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        folder = TestEnvironment::freshDir(QStringLiteral("images"));
-        TestFiles::writeFile(folder + "/Brenviktool", "program");
-        QDir().mkpath(folder + "/img");
-        ASSERT_TRUE(QFile::copy(installedDir() + "/img/3_check.png", folder + "/img/3_check.png"));
-        SetProgramFileNameForTesting(folder + "/Brenviktool");
-    }
-    void TearDown() override { SetProgramFileNameForTesting(QString()); }
-
-    const QPixmap *image(const QString &name)
-    {
-        const QPixmap *bitmap = reinterpret_cast<const QPixmap *>(1);
-        handler.GetImage(nullptr, name, bitmap);
-        return bitmap;
-    }
-
-    QString folder;
-    TGridImageHandler handler;
-};
-
-TEST_F(GridImageHandlerTest, PicturesAreLoadedOnceAndFoundWithoutRegardToCase)
-{
-    const QPixmap *check = image("3_check");
-    ASSERT_NE(check, nullptr);
-    EXPECT_FALSE(check->isNull());
-    ASSERT_TRUE(QFile::remove(folder + "/img/3_check.png"));
-    EXPECT_EQ(image("3_CHECK"), check);
-}
-
-TEST_F(GridImageHandlerTest, AMissingPictureIsLookedForOnlyOnce)
-{
-    EXPECT_EQ(image("3_uncheck"), nullptr);
-    ASSERT_TRUE(QFile::copy(installedDir() + "/img/3_uncheck.png", folder + "/img/3_uncheck.png"));
-    EXPECT_EQ(image("3_uncheck"), nullptr);
-    // A file that is no picture gives none too.
-    TestFiles::writeFile(folder + "/img/broken.png", "not a picture");
-    EXPECT_EQ(image("broken"), nullptr);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "ListCells.h"
 #include "RecordingNotifier.h"
 #include "TemplateFolderFixture.h"
-#include "Te3_DLDrawGrid.h"
+#include "RecordingGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ protected:
     }
 
     std::unique_ptr<TTemplate> templ;
-    Te3_DLDrawGrid grid;
+    RecordingGrid grid;
 };
 
 TEST_F(TemplateListsTest, EditorListsRefuseAMissingTemplate)
@@ -39,8 +39,8 @@ TEST_F(TemplateListsTest, FeeListShowsEveryTextAndTheFlags)
 {
     TTemplateDataList list(nullptr, templ.get());
     grid.SetDataList(&list);
-    ASSERT_EQ(grid.ColCount(), 8);
-    EXPECT_EQ(grid.RowCount(), templ->FeeCount() + 1);
+    ASSERT_EQ(grid.Columns.size(), 8);
+    EXPECT_EQ(grid.RowCount, templ->FeeCount() + 1);
     const int search = FeeIndexOfId(templ->Fees, templ->Fees.FindByFeeId("002")->Id);
     const int grant = FeeIndexOfId(templ->Fees, templ->Fees.FindByFeeId("007")->Id);
     QStringList texts;
@@ -50,7 +50,7 @@ TEST_F(TemplateListsTest, FeeListShowsEveryTextAndTheFlags)
                                   "3_uncheck", "3_uncheck", "3_uncheck"}));
     EXPECT_EQ(cell(list, 5, grant), "3_check");
     EXPECT_EQ(cell(list, 0, templ->FeeCount()), "");
-    EXPECT_EQ(grid.Columns().GetColumn(7)->Title().Caption(), "Dual selected");
+    EXPECT_EQ(grid.Captions[7], "Dual selected");
 }
 
 TEST_F(TemplateListsTest, SortingByAmountSortsTheFeesAndARefreshSortsByCodeAndAmountAgain)
@@ -75,7 +75,7 @@ TEST_F(TemplateListsTest, StatesListSortsAndARefreshKeepsOnlyTheFirstTwoColumnsS
     TTemplateStatesList list(nullptr, templ.get());
     grid.SetDataList(&list);
     ASSERT_GT(templ->StateCount(), 3);
-    EXPECT_EQ(grid.ColCount(), 5);
+    EXPECT_EQ(grid.Columns.size(), 5);
     const int rows = templ->StateCount();
     EXPECT_TRUE(list.Sort(1, 'D'));
     const QStringList descending = column(list, 1, rows);
@@ -133,17 +133,17 @@ TEST_F(TemplateListsTest, SetListReplacesTheTemplatesAndHighlightsTheMarkedOne)
     candidates[1]->IsCurrent = true;
     list.SetList(candidates);
     EXPECT_EQ(column(list, 2, 3), QStringList({"20260201_x.xml", "20260201_y.xml", "20260201_z.xml"}));
-    EXPECT_EQ(grid.RowCount(), 4);
-    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.RowCount, 4);
+    EXPECT_EQ(grid.CurrentRow, 1);
     // The copies are the list's own.
     candidates.clear();
     EXPECT_EQ(list.Template(1).Name, "20260201_y.xml");
     // Painting the cells leaves the highlight where it is.
-    grid.SetRow(3);
+    grid.CurrentRow = 2;
     column(list, 0, 3);
-    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_EQ(grid.CurrentRow, 2);
     list.HighlightMarked();
-    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.CurrentRow, 1);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "FeeFilter.h"
 #include "FilterTestProgram.h"
 #include "FiltersDataLists.h"
-#include "Te3_DLDrawGrid.h"
+#include "RecordingGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -85,15 +85,14 @@ TEST_F(FiltersDataLists, AMarkThatIsNoNumberCountsAsZero)
 
 TEST_F(FiltersDataLists, FeeGridSortsByCodeOrDescriptionAndKeepsTheOrderAcrossFilters)
 {
-    Te3_DLDrawGrid grid;
+    RecordingGrid grid;
     TFiltersFeesDataList fees(nullptr, templateFile);
-    grid.SetTitleVisible(true);
     grid.SetDataList(&fees);
-    EXPECT_EQ(grid.ColCount(), 4);
-    EXPECT_EQ(grid.RowCount(), 17);
-    EXPECT_EQ(grid.Columns().GetColumn(0)->Title().Caption(), "3_uncheck_title");
-    EXPECT_EQ(grid.Columns().GetColumn(1)->Title().Caption(), "always_selected");
-    EXPECT_EQ(grid.Columns().GetColumn(2)->Title().Caption(), "Fee code");
+    EXPECT_EQ(grid.Columns.size(), 4);
+    EXPECT_EQ(grid.RowCount, 17);
+    EXPECT_EQ(grid.Captions[0], "3_uncheck_title");
+    EXPECT_EQ(grid.Captions[1], "always_selected");
+    EXPECT_EQ(grid.Captions[2], "Fee code");
 
     EXPECT_FALSE(fees.Sort(0, u'A'));
     EXPECT_FALSE(fees.Sort(1, u'A'));
@@ -102,7 +101,7 @@ TEST_F(FiltersDataLists, FeeGridSortsByCodeOrDescriptionAndKeepsTheOrderAcrossFi
     const QStringList codes = {"001=0", "005=0", "033=0"};
     fees.ApplyFilter(&codes, selected);
     EXPECT_EQ(shownIds(fees), QStringList({"033", "005", "001"}));
-    EXPECT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(grid.RowCount, 4);
     ASSERT_TRUE(fees.Sort(3, u'A'));
     fees.ApplyFilter(&codes, selected);
     QStringList descriptions;
@@ -112,7 +111,6 @@ TEST_F(FiltersDataLists, FeeGridSortsByCodeOrDescriptionAndKeepsTheOrderAcrossFi
     ascending.sort(Qt::CaseInsensitive);
     EXPECT_EQ(descriptions, ascending);
     EXPECT_NE(shownIds(fees), QStringList({"033", "005", "001"}));
-    grid.SetDataList(nullptr);
 }
 
 TEST_F(FiltersDataLists, FilterListLoadsTheFileOfTheMode)
@@ -131,9 +129,7 @@ TEST_F(FiltersDataLists, FilterListLoadsTheFileOfTheMode)
 
 TEST_F(FiltersDataLists, SortingKeepsTheCurrentRowOnItsFilter)
 {
-    Te3_DLDrawGrid grid;
-    grid.SetTitleVisible(true);
-    grid.SetOptions(grid.Options() | GridOptions({goRowSelect}));
+    RecordingGrid grid;
     TFiltersDataList list;
     list.Filters().clear();
     for (const char *name : {"b", "C", "a"})
@@ -141,16 +137,16 @@ TEST_F(FiltersDataLists, SortingKeepsTheCurrentRowOnItsFilter)
     grid.SetDataList(&list);
     list.Refresh();
     ASSERT_EQ(filterNames(list), QStringList({"a", "b", "C"}));
-    EXPECT_EQ(grid.RowCount(), 4);
-    EXPECT_EQ(grid.Columns().GetColumn(0)->Title().Caption(), "Filter name");
-    grid.SetRow(1);
+    EXPECT_EQ(grid.RowCount, 4);
+    EXPECT_EQ(grid.Captions[0], "Filter name");
+    grid.CurrentRow = 0;
     EXPECT_FALSE(list.Sort(1, u'D'));
 
     bool sortingSeen = false;
-    grid.OnSelectCell = [&](int, int, bool &) { sortingSeen = list.Sorting(); };
+    grid.OnSetCurrentRow = [&] { sortingSeen = list.Sorting(); };
     ASSERT_TRUE(list.Sort(0, u'D'));
     EXPECT_EQ(filterNames(list), QStringList({"C", "b", "a"}));
-    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_EQ(grid.CurrentRow, 2);
     EXPECT_TRUE(sortingSeen);
     EXPECT_FALSE(list.Sorting());
     int firstCol = 0;
@@ -161,5 +157,4 @@ TEST_F(FiltersDataLists, SortingKeepsTheCurrentRowOnItsFilter)
     list.Filters().push_back(std::make_unique<TFilterInfo>(QStringLiteral("B2"), QStringList()));
     list.Refresh();
     EXPECT_EQ(filterNames(list), QStringList({"C", "B2", "b", "a"}));
-    grid.SetDataList(nullptr);
 }

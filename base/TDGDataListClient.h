@@ -1,13 +1,11 @@
 #pragma once
 
-#include "TGraphics.h"
+#include "IDLBoundGrid.h"
 
 #include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QVector>
 
 #include <functional>
 #include <optional>
@@ -54,43 +52,12 @@ struct TDLRowWindow {
 };
 TDLRowWindow VisibleDataRows(int TopRow, int FixedRows, int VisibleRowCount, const TDLGridShape &Shape);
 
-// The colours of one data cell being painted, as integers.
-struct TDLColorChoice {
-    bool Selected = false;
-    bool Fixed = false;
-    bool GridIsActive = false;   // the grid is its form's active control
-    bool TwoColors = false;
-    bool InSelectedRows = false; // the grid row is in the grid's selected-row list
-    int GridRow = 0;
-    int FontColor = 0;           // the cell's colours (the canvas's where the cell names none)
-    int BackColor = 0;
-    int GridFontColor = 0;       // the grid font's colour
-    int SecondColor = 0x00F3EEE8;
-    int CanvasFontColor = 0;     // what the grid set, kept for fixed cells
-    int CanvasBrushColor = 0;
-};
-struct TDLCellColors {
-    int Brush = 0;
-    int Font = 0;
-    bool operator==(const TDLCellColors &) const = default;
-};
-TDLCellColors ChooseCellColors(const TDLColorChoice &Choice);
-
-// Where the part of a spanned cell that lies in column ACol sits in the
-// picture of the whole span: Left is the width of the covered columns before
-// ACol (each with its grid line), Right that of the covered columns after it
-// (without lines). The span is cut at the grid's last column.
-struct TDLSpanExtents {
-    int Left = 0;
-    int Right = 0;
-    bool operator==(const TDLSpanExtents &) const = default;
-};
-TDLSpanExtents SpanExtents(const QVector<int> &ColWidths, int GridLineWidth, int FirstCol, int Span, int ACol);
-
 // The data source of a data-list grid: it supplies every cell on demand,
 // either by the text protocol (OnGetData fills TempData with rows, which are
 // cached here) or by a descendant overriding GetCellText, and decides on
-// sorting and double clicks. Rows here are data rows (without the title row).
+// sorting and double clicks; the grid paints the cells. Rows here are data
+// rows (without the title row). It needs no widget: it knows the grid only
+// by the face the grid binds it to.
 class TDGDataListClient : public QObject
 {
     Q_OBJECT
@@ -102,8 +69,8 @@ public:
     explicit TDGDataListClient(QObject *owner = nullptr);
 
     // The bound grid; it binds and unbinds itself.
-    QWidget *DrawGrid() const { return m_drawGrid; }
-    void SetDrawGrid(QWidget *grid) { m_drawGrid = grid; }
+    IDLBoundGrid *DrawGrid() const { return m_drawGrid; }
+    void SetDrawGrid(IDLBoundGrid *grid) { m_drawGrid = grid; }
     QString EmptyStr() const { return m_emptyStr; }
     void SetEmptyStr(const QString &value) { m_emptyStr = value; }
     QString TempData() const { return m_tempData; }
@@ -132,13 +99,6 @@ public:
     // The grid's double click with the cell of its last mouse press (grid
     // row): OnDLDblClick when that cell exists (-1 before any press).
     virtual void DrawGridDblClick(int PressCol, int PressRow);
-    // The bound grid's cell drawing: makes sure the visible rows are cached,
-    // then paints data column ACol of data row ARow in the cell's colours,
-    // font style and column type; a cell spanning columns is painted once
-    // per covered column, each time that column's part of the whole.
-    // State holds the grid's gdSelected, gdFocused and gdFixed flags.
-    virtual void DrawGridDrawCell(TCanvas &Canvas, int ACol, int ARow, const QRect &Rect, int State);
-
     // Count -1 drops the whole cache, else rows FirstRow .. FirstRow + Count
     // - 1; then the grid repaints (later: this may run while it paints).
     void RefreshRows(int FirstRow, int Count);
@@ -158,7 +118,7 @@ public:
 private:
     bool IsCached(int DataRow) const;
 
-    QPointer<QWidget> m_drawGrid;
+    IDLBoundGrid *m_drawGrid = nullptr;
     QString m_emptyStr;
     QString m_tempData;
     bool m_emptyGrid = false;

@@ -73,7 +73,7 @@ void TExistingTemplatesDataList::HighlightMarked()
 {
     for (int index = 0; index < Count(); ++index) {
         if (m_templates[size_t(index)]->IsCurrent) {
-            if (ListGrid::GridOf(*this) && ListGrid::CurrentDataRow(*this) != index)
+            if (DrawGrid() && ListGrid::CurrentDataRow(*this) != index)
                 ListGrid::SetCurrentDataRow(*this, index);
             return;
         }

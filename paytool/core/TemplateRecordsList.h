@@ -3,7 +3,6 @@
 #include "TDGDataListClient.h"
 
 #include <QChar>
-#include <QWidget>
 
 class TTemplate;
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "TDLColumnTitle.h"
-#include "TGraphics.h"
-
 #include <QString>
 
 #include "Exceptions.h"
@@ -10,30 +7,7 @@
 
 #include <initializer_list>
 
-class Te3_DLDrawGrid;
-
-// How a list of the payment tool sets up one column of its data-list grid.
-struct TListColumn {
-    // The title's message-text key; for an image title the picture's name.
-    const char *Title = "";
-    int Width = 54;
-    TAlignment Alignment = taLeftJustify;
-    TVertAlignment VertAlign = vaTopJustify;
-    // Image columns draw their pictures inverted in the highlighted row.
-    TDLColumnType Type = csString;
-    bool FixedWidth = false;
-    bool ReadOnly = true;
-    // Whether the cells' text wraps.
-    bool WordWrap = true;
-    TDLColumnType TitleType = csString;
-    bool TitleWordWrap = false;
-    TVertAlignment TitleVertAlign = vaCenter;
-};
-
 namespace ListGrid {
-
-// The grid `list` is bound to, nullptr while it is bound to none.
-Te3_DLDrawGrid *GridOf(const TDGDataListClient &list);
 
 // One title row above `count` data rows, the empty flag when `count` is 0
 // (the grid then keeps one blank data row under the empty-view text), and a

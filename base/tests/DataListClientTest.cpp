@@ -1,7 +1,4 @@
 #include "TDGDataListClient.h"
-#include "TGraphics.h"
-
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +20,7 @@ TEST(DataListClient, SplitCellTextTable)
         {"a^^ 2", {"a", 1, {}, {}, ""}},            // a blank makes a part no number
         {"a^^1^^255", {"a", 1, 255, {}, ""}},
         {"a^^1^^red^^65280", {"a", 1, -1, 65280, ""}},
-        {"a^^1^^-16777201^^-16777201^^hint", {"a", 1, clBtnFaceValue, clBtnFaceValue, "hint"}},
+        {"a^^1^^-16777201^^-16777201^^hint", {"a", 1, -16777201, -16777201, "hint"}}, // system colours
         {"a^^1^^^^^^", {"a", 1, -1, -1, ""}},
         {"a^^1^^1^^2^^e^^ignored", {"a", 1, 1, 2, "e"}},
         {"Smith & Co^^3", {"Smith & Co", 3, {}, {}, ""}},
@@ -136,10 +133,26 @@ TEST_F(RowSource, RefreshDataDropsTheNamedRows)
     }
 }
 
+// A bound grid that only has a name and counts its repaints.
+class NamedGrid : public IDLBoundGrid
+{
+public:
+    QString GridName() const override { return QStringLiteral("grdList"); }
+    void RepaintGrid() override { ++Repaints; }
+    void SetGridRows(int, int) override {}
+    void SetGridColumns(int) override {}
+    void SetUpColumn(int, const TListColumn &, const QString &) override {}
+    void SetColumnEditor(int, const TListColumnEditor &) override {}
+    void FinishLayout(bool) override {}
+    int CurrentDataRow() const override { return 0; }
+    void SetCurrentDataRow(int) override {}
+
+    int Repaints = 0;
+};
+
 TEST_F(RowSource, RefreshRepaintsTheBoundGridAndCloseEmptiesTheCache)
 {
-    QWidget grid;
-    grid.setObjectName("grdList");
+    NamedGrid grid;
     client.SetDrawGrid(&grid);
     QStringList events;
     client.OnInitGrid = [&](const QString &name) { events << "init " + name; };
@@ -148,6 +161,7 @@ TEST_F(RowSource, RefreshRepaintsTheBoundGridAndCloseEmptiesTheCache)
     client.InitGrid();
     client.CheckRows(shape, 0, 2);
     client.RefreshRows(0, 1);
+    EXPECT_EQ(grid.Repaints, 1);
     client.CloseGrid();
     EXPECT_EQ(events, (QStringList{"init grdList", "save", "close"}));
     EXPECT_TRUE(client.CachedRow(1).isEmpty());
@@ -183,61 +197,6 @@ TEST(DataListClient, VisibleRowWindowTable)
     };
     for (const auto &c : cases)
         EXPECT_EQ(VisibleDataRows(c.top, c.fixed, c.visible, c.shape), c.expected) << c.top << "/" << c.shape.RowCount;
-}
-
-TEST(DataListClient, ColourChoiceTable)
-{
-    TDLColorChoice base;
-    base.FontColor = 0x0000FF;
-    base.BackColor = 0x00FFFF;
-    base.GridFontColor = 0x000080;
-    base.CanvasFontColor = 0x111111;
-    base.CanvasBrushColor = 0x222222;
-    auto with = [&](auto change) {
-        TDLColorChoice choice = base;
-        change(choice);
-        return choice;
-    };
-    const struct {
-        const char *what;
-        TDLColorChoice choice;
-        TDLCellColors expected;
-    } cases[] = {
-        {"plain", base, {0x00FFFF, 0x0000FF}},
-        {"fixed", with([](auto &c) { c.Fixed = true; c.Selected = true; }), {0x222222, 0x111111}},
-        {"selected, active", with([](auto &c) { c.Selected = true; c.GridIsActive = true; }),
-         {clHighlightValue, clHighlightTextValue}},
-        {"selected, inactive", with([](auto &c) { c.Selected = true; }),
-         {clInactiveCaptionValue, clInactiveCaptionTextValue}},
-        {"selected button face", with([](auto &c) { c.Selected = true; c.GridIsActive = true; c.BackColor = clBtnFaceValue; }),
-         {0x808080, 0x000080}},
-        {"two colours, odd row", with([](auto &c) { c.TwoColors = true; c.GridRow = 1; }), {0x00FFFF, 0x0000FF}},
-        {"two colours, even row", with([](auto &c) { c.TwoColors = true; c.GridRow = 2; }), {0xF3EEE8, 0x0000FF}},
-        {"two colours, selected row list", with([](auto &c) { c.TwoColors = true; c.GridRow = 2; c.InSelectedRows = true; }),
-         {0x00FFFF, 0x0000FF}},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(ChooseCellColors(c.choice), c.expected) << c.what;
-}
-
-TEST(DataListClient, SpanSumsStopAtTheLastColumn)
-{
-    const QVector<int> widths{10, 20, 30, 40};
-    const struct {
-        int firstCol, span, col;
-        TDLSpanExtents expected;
-    } cases[] = {
-        {0, 1, 0, {0, 0}},
-        {0, 3, 0, {0, 50}},
-        {0, 3, 1, {11, 30}},
-        {0, 3, 2, {32, 0}},
-        {2, 5, 2, {0, 40}},      // columns 4 .. 6 do not exist
-        {2, 5, 3, {31, 0}},
-        {1, 2147483647, 1, {0, 70}}, // a huge span is cut, not summed past the grid
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(SpanExtents(widths, 1, c.firstCol, c.span, c.col), c.expected)
-            << c.firstCol << "+" << c.span << " @" << c.col;
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "TDGDataListClient.h"
 #include "Template.h"
 
-#include <QWidget>
 
 // The template files of the catalogue as the "Select Template" dialog lists
 // them: date and description, the marked one (IsCurrent) with a check.

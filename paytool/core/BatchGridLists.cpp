@@ -9,8 +9,6 @@
 #include "RecordComparisons.h"
 #include "RegionalSettings.h"
 #include "SyncFeeList.h"
-#include "TAlignEdit.h"
-#include "Te3_DLDrawGrid.h"
 
 #include <iterator>
 
@@ -48,21 +46,6 @@ QString reductionText(Currency reduction)
     if (reduction == Currency::FromUnits(-1))
         return QStringLiteral("----");
     return reduction.ToShortText(TRegionalSettings::Current().DecimalSeparator);
-}
-
-// Sets up the typed editor of a fee grid column.
-void setUpEditor(Te3_DLDrawGrid &grid, int col, TEditTypes type, int integerPlaces, int decimalPlaces,
-                 TAlignment alignment)
-{
-    TDLColumn &column = *grid.Columns().GetColumn(col);
-    column.SetClassEditor(QStringLiteral("Te3_Edit"));
-    auto *editor = qobject_cast<TAlignEdit *>(column.Editor());
-    if (!editor)
-        return;
-    editor->SetEditType(type);
-    editor->SetIntegerPlaces(integerPlaces);
-    editor->SetDecimalPlaces(decimalPlaces);
-    editor->SetAlignment(alignment);
 }
 
 } // namespace
@@ -217,10 +200,10 @@ void TDetailFeesDataList::InitGrid()
     payable.Title = "Amount payable EUR";
     payable.Width = 92;
     ListGrid::SetUp(*this, m_view->Count(), {check, code, description, amount, reduction, quantity, payable}, true);
-    if (Te3_DLDrawGrid *grid = ListGrid::GridOf(*this)) {
-        setUpEditor(*grid, 3, TEditTypes::etFloat, 9, 2, taRightJustify);
-        setUpEditor(*grid, 4, TEditTypes::etFloat, 2, 2, taCenter);
-        setUpEditor(*grid, 5, TEditTypes::etInteger, 4, 0, taCenter);
+    if (IDLBoundGrid *grid = DrawGrid()) {
+        grid->SetColumnEditor(3, {TEditTypes::etFloat, 9, 2, taRightJustify});
+        grid->SetColumnEditor(4, {TEditTypes::etFloat, 2, 2, taCenter});
+        grid->SetColumnEditor(5, {TEditTypes::etInteger, 4, 0, taCenter});
     }
 }
 

@@ -7,7 +7,6 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <memory>
 

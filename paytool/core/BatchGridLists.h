@@ -4,7 +4,6 @@
 
 #include <QChar>
 #include <QString>
-#include <QWidget>
 
 #include <memory>
 

@@ -2,6 +2,7 @@
 
 #include "FlagScope.h"
 #include "GridImageNames.h"
+#include "ListGridSetup.h"
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
 #include "ProgramGlobals.h"
@@ -10,58 +11,10 @@
 #include "StrictInteger.h"
 #include "StringUtils.h"
 #include "Template.h"
-#include "Te3_DLDrawGrid.h"
 
 #include <algorithm>
 
 namespace {
-
-// The title row stays fixed only above at least one more row; an empty list
-// shows its empty text in that row.
-int GridRowsFor(int dataRows)
-{
-    return std::max(2, dataRows + 1);
-}
-
-Te3_DLDrawGrid *BoundGrid(const TDGDataListClient &list)
-{
-    return qobject_cast<Te3_DLDrawGrid *>(list.DrawGrid());
-}
-
-// What both lists set first: one title row, no fixed column, the empty text.
-void BeginGridSetUp(TDGDataListClient &list, Te3_DLDrawGrid &grid, int columns)
-{
-    list.SetEmptyStr(MessageText(QStringLiteral("There are no items to show in this view")));
-    grid.SetColCount(columns);
-    grid.SetFixedRows(1);
-    grid.SetFixedCols(0);
-}
-
-void UpdateGridRows(TDGDataListClient &list, int dataRows)
-{
-    list.SetEmptyGrid(dataRows == 0);
-    if (Te3_DLDrawGrid *grid = BoundGrid(list))
-        grid->SetRowCount(GridRowsFor(dataRows));
-}
-
-void SetUpColumn(TDLColumn &column, int width, TAlignment alignment, TVertAlignment vertAlign,
-                 TDLColumnType type)
-{
-    column.SetWidth(width);
-    column.SetAlignment(alignment);
-    column.SetVertAlign(vertAlign);
-    column.SetColumnType(type);
-    column.SetReadOnly(true);
-}
-
-void SetUpImageColumn(TDLColumn &column, const QString &titleImage)
-{
-    SetUpColumn(column, 54, taCenter, vaCenter, csImage);
-    column.SetFixedWidth(true);
-    column.SetImageInvert(true);
-    column.Title().SetTitleType(csImage);
-    column.Title().SetCaption(titleImage);
-}
 
 int CompareFilterName(const TFilterInfo &a, const TFilterInfo &b)
 {
@@ -96,19 +49,7 @@ TFiltersDataList::~TFiltersDataList() = default;
 void TFiltersDataList::InitGrid()
 {
     TDGDataListClient::InitGrid();
-    Te3_DLDrawGrid *grid = BoundGrid(*this);
-    if (!grid)
-        return;
-    BeginGridSetUp(*this, *grid, 1);
-    UpdateGridRows(*this, Count());
-    TDLColumn *name = grid->Columns().GetColumn(0);
-    name->SetWidth(54);
-    name->SetFixedWidth(false);
-    name->SetVertAlign(vaTopJustify);
-    name->SetColumnType(csString);
-    name->Title().SetCaption(MessageText(QStringLiteral("Filter name")));
-    grid->AdjustLayout();
-    grid->SetTwoColors(false);
+    ListGrid::SetUp(*this, Count(), {{.Title = "Filter name"}}, false);
 }
 
 TDLCellText TFiltersDataList::GetCellText(int ACol, int ARow, int &FirstCol)
@@ -124,14 +65,13 @@ TDLCellText TFiltersDataList::GetCellText(int ACol, int ARow, int &FirstCol)
 bool TFiltersDataList::Sort(int ACol, QChar SortType)
 {
     TFlagScope sorting(m_sorting);
-    Te3_DLDrawGrid *grid = BoundGrid(*this);
-    const TFilterInfo *current = grid ? Filter(grid->Row() - grid->FixedRows()) : nullptr;
+    const TFilterInfo *current = Filter(ListGrid::CurrentDataRow(*this));
     const int currentId = current ? current->Id : 0;
     bool sorted = ACol == 0;
     if (OnSort)
         OnSort(ACol, SortType, sorted);
-    if (current && grid)
-        grid->SetRow(IndexOfId(currentId) + grid->FixedRows());
+    if (current)
+        ListGrid::SetCurrentDataRow(*this, IndexOfId(currentId));
     RefreshRows(0, -1);
     return sorted;
 }
@@ -152,7 +92,7 @@ void TFiltersDataList::SortByName()
 
 void TFiltersDataList::Refresh()
 {
-    UpdateGridRows(*this, Count());
+    ListGrid::SetRows(*this, Count());
     SortByName();
     RefreshRows(0, -1);
 }
@@ -184,21 +124,18 @@ TFiltersFeesDataList::~TFiltersFeesDataList() = default;
 void TFiltersFeesDataList::InitGrid()
 {
     TDGDataListClient::InitGrid();
-    Te3_DLDrawGrid *grid = BoundGrid(*this);
-    if (!grid)
-        return;
-    BeginGridSetUp(*this, *grid, 4);
-    UpdateGridRows(*this, m_view.Count());
-    SetUpImageColumn(*grid->Columns().GetColumn(0), CheckTitleImageName(false));
-    SetUpImageColumn(*grid->Columns().GetColumn(1), AlwaysSelectedImageName(true));
-    TDLColumn *code = grid->Columns().GetColumn(2);
-    SetUpColumn(*code, 108, taCenter, vaCenter, csString);
-    code->Title().SetCaption(MessageText(QStringLiteral("Fee code")));
-    TDLColumn *description = grid->Columns().GetColumn(3);
-    SetUpColumn(*description, 432, taLeftJustify, vaTopJustify, csString);
-    description->Title().SetCaption(MessageText(QStringLiteral("Description")));
-    grid->AdjustLayout();
-    grid->SetTwoColors(true);
+    // The image titles are the pictures of CheckTitleImageName(false) and
+    // AlwaysSelectedImageName(true).
+    const TListColumn image{.Width = 54, .Alignment = taCenter, .VertAlign = vaCenter, .Type = csImage,
+                            .FixedWidth = true, .TitleType = csImage};
+    TListColumn check = image;
+    check.Title = "3_uncheck_title";
+    TListColumn always = image;
+    always.Title = "always_selected";
+    ListGrid::SetUp(*this, m_view.Count(),
+                    {check, always, {.Title = "Fee code", .Width = 108, .Alignment = taCenter, .VertAlign = vaCenter},
+                     {.Title = "Description", .Width = 432}},
+                    true);
 }
 
 TDLCellText TFiltersFeesDataList::GetCellText(int ACol, int ARow, int &FirstCol)
@@ -269,7 +206,7 @@ void TFiltersFeesDataList::ApplyFilter(const QStringList *codes, const QString &
         }
     }
 
-    UpdateGridRows(*this, m_view.Count());
+    ListGrid::SetRows(*this, m_view.Count());
     if (m_view.Count() > 0) {
         const bool remembered = (m_sortColumn == 2 || m_sortColumn == 3)
                                 && (m_sortOrder == QLatin1Char('A') || m_sortOrder == QLatin1Char('D'));
