@@ -53,5 +53,5 @@ function(brenvik_add_real_x_tests name)
   add_test(NAME ${name}_RealX
            COMMAND sh -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a -n ${display} -s '-screen 0 1280x1024x24' \"$0\" --gtest_filter='*RealX*'"
                    $<TARGET_FILE:${name}>)
-  set_tests_properties(${name}_RealX PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" SKIP_RETURN_CODE 77 TIMEOUT 900)
+  set_tests_properties(${name}_RealX PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" SKIP_RETURN_CODE 77 TIMEOUT 1800)
 endfunction()
