@@ -210,4 +210,32 @@ void SendDeleteWindow(const QWidget *w)
     Settle();
 }
 
+QImage ScreenImage(const QWidget *w)
+{
+    int screen = 0;
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> own(xcb_connect(nullptr, &screen), &xcb_disconnect);
+    if (xcb_connection_has_error(own.get()))
+        return {};
+    const QPoint origin = w->mapTo(w->window(), QPoint(0, 0));
+    const auto window = static_cast<xcb_window_t>(w->window()->winId());
+    const auto cookie = xcb_get_image(own.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(origin.x()),
+                                      int16_t(origin.y()), uint16_t(w->width()), uint16_t(w->height()), ~0u);
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&free)> reply(xcb_get_image_reply(own.get(), cookie, nullptr),
+                                                                  &free);
+    // 24-bit windows come as 32 bits a pixel, blue first: Qt's RGB32.
+    if (!reply || reply->depth != 24 || xcb_get_image_data_length(reply.get()) != w->width() * w->height() * 4)
+        return {};
+    const QImage view(xcb_get_image_data(reply.get()), w->width(), w->height(), w->width() * 4, QImage::Format_RGB32);
+    return view.copy();
+}
+
+int DarkPixels(const QImage &image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return dark;
+}
+
 } // namespace RealX

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QVector>
@@ -56,6 +57,13 @@ QByteArray AtomName(quint32 atom);
 // Sends WM_DELETE_WINDOW to `w`'s window, as a window manager does when the
 // title bar's close button is pressed or Alt+F4 is chosen.
 void SendDeleteWindow(const QWidget *w);
+
+// What the X server shows of `w` now, read over a connection of its own: a
+// program that blocks its event loop (a long check) shows only what it sent
+// before. Null when `w`'s window is not mapped.
+QImage ScreenImage(const QWidget *w);
+// How many pixels of `image` are darker than mid-grey (text, frames).
+int DarkPixels(const QImage &image);
 
 } // namespace RealX
 
