@@ -3,11 +3,14 @@
 #include "TGraphics.h"
 #include "TextMeasure.h"
 
+#include <QMouseEvent>
+
 TDLHintWindow::TDLHintWindow(QWidget *grid) : QLabel(grid, Qt::ToolTip | Qt::WindowTransparentForInput)
 {
     setObjectName(QStringLiteral("DLCellHint"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
     setWordWrap(true);
     setTextFormat(Qt::PlainText);
     setFont(grid->font());
@@ -28,4 +31,18 @@ void TDLHintWindow::ShowHint(const QPoint &ScreenPos, const QString &Text, int M
     setGeometry(QRect(ScreenPos, QSize(extent.width() + 5 + frame, extent.height() + frame)));
     show();
     raise();
+}
+
+void TDLHintWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (OnPointerMove)
+        OnPointerMove(event->globalPosition().toPoint());
+    QLabel::mouseMoveEvent(event);
+}
+
+void TDLHintWindow::leaveEvent(QEvent *event)
+{
+    if (OnPointerLeave)
+        OnPointerLeave();
+    QLabel::leaveEvent(event);
 }

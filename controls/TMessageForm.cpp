@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
@@ -64,6 +65,19 @@ KindInfo InfoOf(TMessageKind kind)
         break;
     }
     return {nullptr, QStyle::SP_CustomBase};
+}
+
+// The width the window needs to show `title` whole in its title bar: the
+// title in the system's title font, which window managers draw their titles
+// in, and room for the window icon and the minimise, maximise and close
+// buttons, each about as wide as the title bar is high (the title font is
+// larger than the bold one managers use, which gives the text its air).
+int TitleBarWidth(const TForm &form, const QString &title)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const int barHeight = std::max(form.FrameMargins().top(), form.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    return TextMeasure::Width(font, title) + 4 * barHeight;
 }
 
 } // namespace
@@ -145,6 +159,14 @@ QString FitPrefix(const QString &S, int MaxWidth, const QFont &font)
 std::unique_ptr<TMessageForm> CreateMessageForm(const QString &Text, TMessageKind Kind,
                                                 const QStringList &Buttons, const QString &CheckText)
 {
+    const KindInfo kind = InfoOf(Kind);
+    const QString title = kind.title ? QLatin1String(kind.title) : QGuiApplication::applicationDisplayName();
+    return CreateTitledMessageForm(title, Text, Kind, Buttons, CheckText);
+}
+
+std::unique_ptr<TMessageForm> CreateTitledMessageForm(const QString &Title, const QString &Text, TMessageKind Kind,
+                                                      const QStringList &Buttons, const QString &CheckText)
+{
     auto form = std::make_unique<TMessageForm>();
     form->setFont(QApplication::font("QMessageBox"));
     form->SetBorderStyle(bsDialog);
@@ -224,15 +246,16 @@ std::unique_ptr<TMessageForm> CreateMessageForm(const QString &Text, TMessageKin
     const int iconTextWidth = iconWidth + textSize.width() + scrollBarWidth;
 
     const int windowWidth =
-        std::clamp(std::max({checkWidth, iconTextWidth, buttonGroupWidth}) + 2 * horzMargin + frameWidth, 200,
-                   std::max(maxWidth, 200));
+        std::clamp(std::max(std::max({checkWidth, iconTextWidth, buttonGroupWidth}) + 2 * horzMargin + frameWidth,
+                            TitleBarWidth(*form, Title)),
+                   200, std::max(maxWidth, 200));
     const int windowHeight = std::min(
         iconTextHeight + buttonHeight + vertSpacing + 2 * vertMargin + checkHeight + frameHeight, maxHeight);
     const int clientWidth = windowWidth - frameWidth;
     const int clientHeight = windowHeight - frameHeight;
     form->SetClientSize(clientWidth, clientHeight);
     form->move(screen.width() / 2 - windowWidth / 2, screen.height() / 2 - windowHeight / 2);
-    form->SetCaption(hasIcon ? QLatin1String(kind.title) : QGuiApplication::applicationDisplayName());
+    form->SetCaption(Title);
 
     if (hasIcon) {
         auto *image = CreateNamed<Te3_Image>(form.get(), QStringLiteral("Image"));
@@ -276,7 +299,9 @@ std::unique_ptr<TMessageForm> CreateMessageForm(const QString &Text, TMessageKin
         QString caption = Buttons.at(i);
         if (caption == QLatin1String("&Cancel"))
             form->CancelButton = button;
-        if (widths.at(i) > limit) {
+        // A caption that fits the button with its air stays whole; a cut
+        // one keeps the air of a narrow button.
+        if (widths.at(i) > buttonWidth) {
             button->SetHint(caption);
             caption = FitPrefix(caption, limit - dotsWidth, font) + QStringLiteral("...");
         }
@@ -295,12 +320,11 @@ namespace {
 int ExecuteForm(const QString &Caption, const QString &Text, TMessageKind Kind, const QString &CheckText,
                 const QStringList &Buttons, bool &Checked)
 {
-    const std::unique_ptr<TMessageForm> form = CreateMessageForm(Text, Kind, Buttons, CheckText);
+    const std::unique_ptr<TMessageForm> form = CreateTitledMessageForm(Caption, Text, Kind, Buttons, CheckText);
     form->SetPosition(poScreenCenter);
     form->SetBorderStyle(bsDialog);
     form->SetBorderIcons(0);
     form->SetFormStyle(fsStayOnTop);
-    form->SetCaption(Caption);
     form->ShowModal();
     Checked = form->Checked;
     return form->ButtonIndex;

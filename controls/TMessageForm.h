@@ -43,8 +43,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    friend std::unique_ptr<TMessageForm> CreateMessageForm(const QString &, TMessageKind,
-                                                           const QStringList &, const QString &);
+    friend std::unique_ptr<TMessageForm> CreateTitledMessageForm(const QString &, const QString &, TMessageKind,
+                                                                 const QStringList &, const QString &);
     void ButtonClicked(Te3_SpeedButton *sender);
     void CheckBoxClicked();
     void HandleKeyDown(int &Key, TShiftState Shift);
@@ -58,6 +58,10 @@ private:
 // check box exists only when CheckText is not empty.
 std::unique_ptr<TMessageForm> CreateMessageForm(const QString &Text, TMessageKind Kind,
                                                 const QStringList &Buttons, const QString &CheckText);
+// As CreateMessageForm, titled Title: the dialog is wide enough for the
+// title and the title bar's buttons, within its width limit.
+std::unique_ptr<TMessageForm> CreateTitledMessageForm(const QString &Title, const QString &Text, TMessageKind Kind,
+                                                      const QStringList &Buttons, const QString &CheckText);
 
 // Shows the dialog modally, centred and on top, titled Caption, without icon.
 // Answers the index of the button pressed, -1 when it was closed otherwise,

@@ -25,10 +25,10 @@ constexpr int BottomHeight = 21;
 TSelectDateDlg::TSelectDateDlg(QWidget *owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("SelectDateDlg"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetBorderStyle(bsDialog);
+    SetBorderIcons(biSystemMenu);
     SetCaption(QStringLiteral("Select a Date"));
     SetClientSize(DialogWidth, DialogHeight);
-    setFixedSize(size());
     QFont font;
     SetDefaultFont(font);
     setFont(font);

@@ -316,7 +316,9 @@ void Te3_DLDrawGrid::resizeEvent(QResizeEvent *event)
 
 bool Te3_DLDrawGrid::viewportEvent(QEvent *event)
 {
-    if (event->type() == QEvent::Leave)
+    // The hint window opens under the pointer, and the window system tells
+    // the grid it was left: only a pointer that really left hides the hint.
+    if (event->type() == QEvent::Leave && !PointerOverCells())
         HideCellHint();
     const bool handled = Te3DrawGrid::viewportEvent(event);
     // A scroll bar that comes or goes changes the client width.
@@ -1039,6 +1041,11 @@ bool Te3_DLDrawGrid::eventFilter(QObject *watched, QEvent *event)
 
 // --- cell hints -----------------------------------------------------------------
 
+bool Te3_DLDrawGrid::PointerOverCells() const
+{
+    return viewport()->rect().contains(viewport()->mapFromGlobal(QCursor::pos()));
+}
+
 void Te3_DLDrawGrid::HideCellHint()
 {
     if (m_hintWindow)
@@ -1065,8 +1072,17 @@ void Te3_DLDrawGrid::UpdateCellHint(const QPoint &pos)
     const QFont cellFont = column->StyledFont(font());
     if (rect.isEmpty() || DLGridRules::ShortenText(cellFont, rect.width(), text, taRightJustify) == text)
         return;
-    if (!m_hintWindow)
+    if (!m_hintWindow) {
         m_hintWindow = new TDLHintWindow(this);
+        m_hintWindow->OnPointerMove = [this](const QPoint &screenPos) {
+            if (GridState() == gsNormal)
+                UpdateCellHint(viewport()->mapFromGlobal(screenPos));
+        };
+        m_hintWindow->OnPointerLeave = [this] {
+            if (!PointerOverCells())
+                HideCellHint();
+        };
+    }
     m_hintWindow->ShowHint(viewport()->mapToGlobal(rect.topLeft()), text.trimmed(), width());
 }
 

@@ -194,6 +194,9 @@ private:
     void ShiftKeyRows(int Key);
     void UpdateCellHint(const QPoint &pos);
     void HideCellHint();
+    // Whether the pointer is over the grid's cells (its viewport), also
+    // when the hint window lies between.
+    bool PointerOverCells() const;
     TDLColumn *ColumnOfEditor(const QObject *editor) const;
     void EditorEntered(QWidget &Editor);
     void EditorLeft(QWidget &Editor);

@@ -2,6 +2,7 @@
 
 #include "EventGuard.h"
 #include "TMenu.h"
+#include "TWindowManagerHints.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -74,6 +75,27 @@ void TForm::SetFormStyle(TFormStyle value)
     ApplyWindowFlags();
 }
 
+void TForm::SetTakesWindowClose(bool value)
+{
+    m_takesWindowClose = value;
+    WriteWindowManagerHints();
+}
+
+void TForm::WriteWindowManagerHints() const
+{
+    if (isWindow() && windowHandle())
+        TWindowManagerHints::Of(m_borderStyle, m_borderIcons, m_takesWindowClose).WriteTo(windowHandle());
+}
+
+bool TForm::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // A new native window carries the hints Qt wrote from the flags.
+    if (event->type() == QEvent::WinIdChange)
+        WriteWindowManagerHints();
+    return handled;
+}
+
 bool TForm::KeepsItsSize() const
 {
     return m_borderStyle == bsDialog || m_borderStyle == bsSingle || m_borderStyle == bsToolWindow;
@@ -111,7 +133,13 @@ void TForm::ApplyWindowFlags()
         flags |= Qt::WindowStaysOnTopHint;
     // Changing the flags of a shown window hides it; it is shown again.
     const bool shown = isVisible();
+    // The platform would make a window made before (for its frame margins)
+    // anew at its first show, behind the widget's back (winId() then names
+    // a window that is gone); it is dropped and made with the new flags.
+    if (!shown && testAttribute(Qt::WA_WState_Created) && windowFlags() != flags)
+        destroy();
     setWindowFlags(flags);
+    WriteWindowManagerHints();
     if (shown)
         show();
 }
@@ -143,9 +171,12 @@ int TForm::ShowModal()
     // Every modal result (a button's, the close button's mrCancel) asks the
     // close query; a refusal keeps the form open.
     for (;;) {
-        if (m_modalResult == mrNone)
-            loop.exec(QEventLoop::DialogExec);
-        if (!isVisible()) { // hidden by code: nothing left to ask
+        // An application that is quitting runs no more loops: the form
+        // ends as if hidden.
+        bool quitting = false;
+        while (m_modalResult == mrNone && isVisible() && !quitting)
+            quitting = loop.exec(QEventLoop::DialogExec) < 0;
+        if (quitting || !isVisible()) { // hidden by code: nothing left to ask
             m_modalCloseAction = caHide;
             break;
         }
@@ -238,6 +269,11 @@ void TForm::AfterLoad()
 
 void TForm::closeEvent(QCloseEvent *event)
 {
+    // The window manager's close arrives as a spontaneous event.
+    if (event->spontaneous() && !m_takesWindowClose) {
+        event->ignore();
+        return;
+    }
     // A modal form closes when ShowModal's loop has asked the close query.
     if (m_modalLoop) {
         event->ignore();
@@ -265,6 +301,8 @@ void TForm::closeEvent(QCloseEvent *event)
 void TForm::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
+        // Before the window is mapped: the manager reads the hints then.
+        WriteWindowManagerHints();
         PlaceAtFirstShow();
         CallEvent(OnShow);
         if (QWidget *target = ActiveControl() ? ActiveControl() : FirstTabControl())
@@ -293,6 +331,9 @@ void TForm::setVisible(bool visible)
     if (!visible && isVisible())
         CallEvent(OnHide);
     QWidget::setVisible(visible);
+    // The platform may have made the window anew as it showed it.
+    if (visible)
+        WriteWindowManagerHints();
 }
 
 void TForm::hideEvent(QHideEvent *event)

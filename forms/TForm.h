@@ -71,10 +71,13 @@ public:
     QMenuBar *MenuBar() const { return m_menuBar; }
 
     // Shows the form modally and answers its modal result: the value a
-    // button set, or mrCancel when the form was closed otherwise. Setting a
-    // modal result other than mrNone closes the form through OnCloseQuery
-    // and OnClose; a refusal (CanClose false, Action caNone) sets it back to
-    // mrNone and the form stays.
+    // button set, or mrCancel when the form was closed otherwise. The loop
+    // looks at the modal result once the event that set it (a button's
+    // click with its OnClick handler) has been handled: a handler that sets
+    // it back to mrNone keeps the form open. A modal result other than
+    // mrNone closes the form through OnCloseQuery and OnClose; a refusal
+    // (CanClose false, Action caNone) sets it back to mrNone and the form
+    // stays.
     int ShowModal();
     int ModalResult() const { return m_modalResult; }
     void SetModalResult(int value);
@@ -92,6 +95,12 @@ public:
     void SetPosition(TPosition value) { m_position = value; }
     TFormStyle FormStyle() const { return m_formStyle; }
     void SetFormStyle(TFormStyle value);
+    // Whether the window manager may close the form (its close function:
+    // the title bar's close button, Alt+F4, WM_DELETE_WINDOW). A form that
+    // goes away by itself when its work is done takes no such close; code
+    // still closes it.
+    bool TakesWindowClose() const { return m_takesWindowClose; }
+    void SetTakesWindowClose(bool value);
 
     void setVisible(bool visible) override;
 
@@ -134,6 +143,7 @@ protected:
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     int MenuBarHeight() const;
@@ -142,6 +152,9 @@ private:
     // form stays open.
     TCloseAction CloseQueryAndAction();
     void ApplyWindowFlags();
+    // The hints an X window manager reads, from the border style, the border
+    // icons and TakesWindowClose; written after Qt writes its own.
+    void WriteWindowManagerHints() const;
     void ApplyFixedSize();
     void PlaceAtFirstShow();
     bool KeepsItsSize() const;
@@ -154,6 +167,7 @@ private:
     TBorderIcons m_borderIcons = biSystemMenu | biMinimize | biMaximize;
     TPosition m_position = poDesigned;
     TFormStyle m_formStyle = fsNormal;
+    bool m_takesWindowClose = true;
     bool m_placed = false;
     QPointer<QWidget> m_activeControl;
     bool m_keyPreview = false;

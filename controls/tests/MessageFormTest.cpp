@@ -1,5 +1,6 @@
 #include "Beep.h"
 #include "MLTranslate.h"
+#include "RealX.h"
 #include "TMessageForm.h"
 #include "TMessageFormPresenter.h"
 #include "TestEnvironment.h"
@@ -152,6 +153,45 @@ TEST_F(MessageForm, ButtonRowOfNarrowButtonsStillFits)
         EXPECT_LE(button->geometry().right(), form->ClientWidth() - 1);
         EXPECT_GE(button->x(), 0);
     }
+}
+
+TEST_F(MessageForm, ANarrowButtonKeepsACaptionThatFitsWithItsAir)
+{
+    UseMeasure(5); // six buttons share the width: 58 pixels each
+    const QStringList captions = {"&Yes", "&No", "&OK", "&Cancel", "&Abort", "No to a&ll"};
+    const auto form = CreateMessageForm(QStringLiteral("Pick one"), mkCustom, captions, QString());
+    ASSERT_EQ(form->Buttons().size(), 6);
+    EXPECT_EQ(form->Buttons()[3]->width(), 58);
+    // "Cancel" and "Abort" are 30 and 25 wide: with 10 pixels of air on
+    // each side they fit; "No to all" (45) does not and is cut to the
+    // narrow button's room less the dots.
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(form->Buttons()[i]->Caption(), captions[i]);
+        EXPECT_EQ(form->Buttons()[i]->Hint(), "");
+    }
+    EXPECT_EQ(form->Buttons()[5]->Caption(), "No t...");
+    EXPECT_EQ(form->Buttons()[5]->Hint(), "No to a&ll");
+}
+
+// A short message under a long title: the box is as wide as the title and
+// the title bar's buttons need, up to half the screen.
+TEST_F(MessageForm, TheBoxIsWideEnoughForItsTitleWithinItsLimit)
+{
+    const auto form = CreateTitledMessageForm(QStringLiteral("Live Update Client"), QStringLiteral("Done."),
+                                              mkCustom, {"&OK"}, QString());
+    const int bar = std::max(2, form->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const int wanted = 18 * 7 + 4 * bar;
+    ASSERT_GT(wanted, 200) << "the title must be what widens the box";
+    EXPECT_EQ(WindowSize(*form).width(), wanted);
+    EXPECT_EQ(form->windowTitle(), "Live Update Client");
+    // The button stays centred in the wider box.
+    const Te3_SpeedButton *ok = form->Buttons().first();
+    EXPECT_LE(std::abs(ok->x() + ok->width() / 2 - form->ClientWidth() / 2), 1);
+
+    const auto untitled = CreateTitledMessageForm(QString(), QStringLiteral("Done."), mkCustom, {"&OK"}, QString());
+    EXPECT_EQ(WindowSize(*untitled).width(), 200);
+    const auto huge = CreateTitledMessageForm(QString(80, 'T'), QStringLiteral("Done."), mkCustom, {"&OK"}, QString());
+    EXPECT_EQ(WindowSize(*huge).width(), Screen().width() / 2);
 }
 
 TEST_F(MessageForm, TallTextScrollsAndButtonsStayVisible)
@@ -428,6 +468,104 @@ TEST(MessageFormScreenshot, FourButtonsAndACheckBoxAreDrawn)
         for (int x = 0; x < image.width(); x += 2)
             colours.insert(image.pixel(x, y));
     EXPECT_GT(colours.size(), 5);
+}
+
+// The message dialog under openbox, in the fonts a user has.
+class MessageFormRealX : public ::testing::Test
+{
+protected:
+    // The window manager's close of the last window would end the test
+    // program's application.
+    void SetUp() override
+    {
+        REQUIRE_REAL_X();
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+    }
+    void TearDown() override { QGuiApplication::setQuitOnLastWindowClosed(true); }
+
+    // Runs `action` on the dialog once the window manager has it active.
+    static void WhenActive(std::function<void(TMessageForm *)> action)
+    {
+        QTimer::singleShot(0, [action] {
+            TMessageForm *shown = nullptr;
+            const bool active = RealX::WaitFor([&shown] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *form = qobject_cast<TMessageForm *>(w); form && form->isActiveWindow())
+                        shown = form;
+                return shown != nullptr;
+            }, 5000);
+            EXPECT_TRUE(active) << "the dialog never became active";
+            if (!active)
+                return;
+            RealX::Settle();
+            action(shown);
+            if (shown->isVisible() && shown->ModalResult() == mrNone && QApplication::activeWindow() == shown)
+                shown->close();
+        });
+    }
+};
+
+TEST_F(MessageFormRealX, AsksForATitleBarWithoutButtonsAndTakesTheManagersClose)
+{
+    QVector<quint32> hints;
+    QByteArray type;
+    WhenActive([&](TMessageForm *form) {
+        hints = RealX::WindowProperty32(form, "_MOTIF_WM_HINTS");
+        const QVector<quint32> types = RealX::WindowProperty32(form, "_NET_WM_WINDOW_TYPE");
+        type = types.isEmpty() ? QByteArray() : RealX::AtomName(types.first());
+        RealX::SendDeleteWindow(form);
+    });
+    EXPECT_EQ(ShowMessageForm(QStringLiteral("Live Update Client"), QStringLiteral("Done."), {"&OK"}), -1);
+    // Move and close; border and title, no window menu, no buttons.
+    EXPECT_EQ(hints, QVector<quint32>({0x3, 0x24, 0x0a, 0, 0}));
+    EXPECT_EQ(type, "_NET_WM_WINDOW_TYPE_DIALOG");
+}
+
+// openbox draws titles in bold "sans" of 8 points and puts the window icon,
+// minimise, maximise and close, each about as wide as the bar is high, in
+// the title bar: a short success message still shows its whole title.
+TEST_F(MessageFormRealX, AShortMessageShowsItsWholeTitle)
+{
+    const QString title = QStringLiteral("Ostrand Online Brenvik Tool");
+    int frameWidth = 0;
+    int barHeight = 0;
+    WhenActive([&](TMessageForm *form) {
+        frameWidth = form->frameGeometry().width();
+        barHeight = form->geometry().top() - form->frameGeometry().top();
+        RealX::Click(form->Buttons().first());
+    });
+    EXPECT_EQ(ShowMessageForm(title, QStringLiteral("Saved."), {"&OK"}), 0);
+    QFont font(QStringLiteral("sans"));
+    font.setPointSize(8);
+    font.setBold(true);
+    ASSERT_GT(barHeight, 0) << "openbox gave no title bar";
+    EXPECT_GE(frameWidth - 4 * barHeight, QFontMetrics(font).horizontalAdvance(title))
+        << "frame " << frameWidth << ", bar " << barHeight;
+}
+
+TEST_F(MessageFormRealX, EightButtonsShowTheCaptionsThatFitWhole)
+{
+    const QStringList captions = {"&Yes", "&No", "&OK", "&Cancel", "&Abort", "&Retry", "Yes to &all", "No to a&ll"};
+    QStringList shown;
+    QList<int> widths;
+    QFont font;
+    WhenActive([&](TMessageForm *form) {
+        font = form->Buttons().first()->font();
+        for (const Te3_SpeedButton *button : form->Buttons()) {
+            shown.append(button->Caption());
+            widths.append(button->width());
+        }
+        RealX::Click(form->Buttons()[3]);
+    });
+    EXPECT_EQ(ShowMessageForm(QStringLiteral("Brenvik"), QStringLiteral("Replace the file?"), captions), 3);
+    ASSERT_EQ(shown.size(), 8);
+    EXPECT_EQ(shown[3], "&Cancel");
+    EXPECT_EQ(shown[7], "No to a&ll");
+    for (int i = 0; i < 8; ++i) {
+        const int text = QFontMetrics(font).horizontalAdvance(QString(captions[i]).remove(u'&'));
+        if (text + 20 <= widths[i])
+            EXPECT_EQ(shown[i], captions[i]) << "fits a button of " << widths[i];
+    }
 }
 
 } // namespace

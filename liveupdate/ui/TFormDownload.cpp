@@ -13,8 +13,12 @@
 TFormDownload::TFormDownload(QWidget *owner) : TMLForm(nullptr)
 {
     setObjectName(QStringLiteral("FormDownload"));
-    // Dialog border without border icons, above every other window.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    // Dialog border without border icons, above every other window. The
+    // window goes when its transfer ends: the window manager cannot close it.
+    SetBorderStyle(bsDialog);
+    SetBorderIcons(0);
+    SetFormStyle(fsStayOnTop);
+    SetTakesWindowClose(false);
     SetClientSize(592, 43);
 
     GroupBox = CreateNamed<Te3_GroupBox>(this, QStringLiteral("GroupBox"));
@@ -60,7 +64,7 @@ void TTransferProgressWindow::Open(const QString &caption, const QString &text, 
     m_form = std::make_unique<TFormDownload>(m_owner);
     m_form->SetCaption(caption);
     m_form->GroupBox->SetCaption(text);
-    m_form->resize(530, m_form->height());
+    m_form->SetClientSize(530, m_form->ClientHeight());
     m_form->spbCancel->SetVisible(false);
     if (!visible)
         return;

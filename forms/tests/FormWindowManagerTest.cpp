@@ -1,0 +1,140 @@
+#include "RealX.h"
+#include "TForm.h"
+#include "TWindowManagerHints.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The X window type's name (_NET_WM_WINDOW_TYPE_...) of `form`'s window.
+QByteArray WindowType(const TForm &form)
+{
+    const QVector<quint32> types = RealX::WindowProperty32(&form, "_NET_WM_WINDOW_TYPE");
+    return types.isEmpty() ? QByteArray() : RealX::AtomName(types.first());
+}
+
+struct HintsCase {
+    const char *window;
+    TFormBorderStyle style;
+    TBorderIcons icons;
+    bool takesClose;
+    quint32 functions;   // resize 2, move 4, minimise 8, maximise 0x10, close 0x20
+    quint32 decorations; // border 2, resize handles 4, title 8, menu 0x10, minimise 0x20, maximise 0x40
+    const char *type;
+};
+
+const HintsCase kHintsCases[] = {
+    {"main window", bsSizeable, biSystemMenu | biMinimize | biMaximize, true, 0x3e, 0x7e, "_NET_WM_WINDOW_TYPE_NORMAL"},
+    {"editor window", bsSizeable, biSystemMenu | biMaximize, true, 0x36, 0x5e, "_NET_WM_WINDOW_TYPE_NORMAL"},
+    {"settings dialog", bsDialog, biSystemMenu, true, 0x24, 0x1a, "_NET_WM_WINDOW_TYPE_DIALOG"},
+    {"dialog asking for every icon", bsDialog, biSystemMenu | biMinimize | biMaximize, true, 0x24, 0x1a,
+     "_NET_WM_WINDOW_TYPE_DIALOG"},
+    {"message dialog", bsDialog, 0, true, 0x24, 0x0a, "_NET_WM_WINDOW_TYPE_DIALOG"},
+    {"transfer window", bsDialog, 0, false, 0x04, 0x0a, "_NET_WM_WINDOW_TYPE_DIALOG"},
+    {"waiting notice", bsSingle, 0, false, 0x04, 0x0a, "_NET_WM_WINDOW_TYPE_NORMAL"},
+    {"fixed window", bsSingle, biSystemMenu | biMinimize, true, 0x2c, 0x3a, "_NET_WM_WINDOW_TYPE_NORMAL"},
+    {"log window", bsSizeToolWin, 0, true, 0x26, 0x0e, "_NET_WM_WINDOW_TYPE_UTILITY"},
+    {"borderless window", bsNone, biSystemMenu, true, 0x24, 0x00, "_NET_WM_WINDOW_TYPE_NORMAL"},
+};
+
+std::unique_ptr<TForm> MadeForm(TFormBorderStyle style, TBorderIcons icons, bool takesClose)
+{
+    auto form = std::make_unique<TForm>();
+    form->SetCaption(QStringLiteral("Window manager test"));
+    form->SetClientSize(260, 90);
+    form->SetBorderStyle(style);
+    form->SetBorderIcons(icons);
+    form->SetTakesWindowClose(takesClose);
+    form->endLoad();
+    return form;
+}
+
+// The hints a mapped window asks of openbox: flags (functions and
+// decorations given), functions, decorations, input mode, status.
+TEST(FormWindowManagerRealX, MappedWindowsAskForWhatTheirBorderAndIconsAllow)
+{
+    REQUIRE_REAL_X();
+    for (const HintsCase &c : kHintsCases) {
+        SCOPED_TRACE(c.window);
+        const auto form = MadeForm(c.style, c.icons, c.takesClose);
+        ASSERT_TRUE(RealX::ShowActive(form.get()));
+        EXPECT_EQ(RealX::WindowProperty32(form.get(), "_MOTIF_WM_HINTS"),
+                  QVector<quint32>({0x3, c.functions, c.decorations, 0, 0}));
+        EXPECT_EQ(WindowType(*form), c.type);
+    }
+}
+
+// Changing the icons or the close of a shown window asks anew (Qt writes
+// its own hints whenever the flags change).
+TEST(FormWindowManagerRealX, AShownWindowAsksAnewWhenItsIconsChange)
+{
+    REQUIRE_REAL_X();
+    const auto form = MadeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize, true);
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    form->SetBorderIcons(biSystemMenu);
+    RealX::Settle();
+    EXPECT_EQ(RealX::WindowProperty32(form.get(), "_MOTIF_WM_HINTS"), QVector<quint32>({0x3, 0x26, 0x1e, 0, 0}));
+    form->SetTakesWindowClose(false);
+    RealX::Settle();
+    EXPECT_EQ(RealX::WindowProperty32(form.get(), "_MOTIF_WM_HINTS"), QVector<quint32>({0x3, 0x06, 0x1e, 0, 0}));
+}
+
+TEST(FormWindowManagerRealX, TheManagersCloseAsksTheCloseQueryOfAFormThatTakesIt)
+{
+    REQUIRE_REAL_X();
+    const auto form = MadeForm(bsDialog, biSystemMenu, true);
+    int queries = 0;
+    form->OnCloseQuery = [&queries](bool &CanClose) { CanClose = ++queries > 1; };
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    RealX::SendDeleteWindow(form.get());
+    EXPECT_TRUE(form->isVisible()) << "the close query refused";
+    RealX::SendDeleteWindow(form.get());
+    EXPECT_TRUE(RealX::WaitFor([&] { return !form->isVisible(); }));
+    EXPECT_EQ(queries, 2);
+}
+
+TEST(FormWindowManagerRealX, AFormThatTakesNoCloseStaysOpenModalOrNotAndCodeStillClosesIt)
+{
+    REQUIRE_REAL_X();
+    const auto form = MadeForm(bsDialog, 0, false);
+    int queries = 0;
+    form->OnCloseQuery = [&queries](bool &) { ++queries; };
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    RealX::SendDeleteWindow(form.get());
+    RealX::Keys(QStringLiteral("Escape"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(queries, 0);
+    form->Close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(queries, 1);
+
+    bool stayed = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        if (RealX::WaitFor([&] { return form->isVisible() && form->isActiveWindow(); })) {
+            RealX::SendDeleteWindow(form.get());
+            stayed = form->isVisible() && form->ModalResult() == mrNone;
+        }
+        form->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    EXPECT_TRUE(stayed);
+}
+
+// The rule itself, on every platform.
+TEST(WindowManagerHints, MinimiseAndMaximiseNeedTheSystemMenuAndAFrameThatHasThem)
+{
+    for (const HintsCase &c : kHintsCases) {
+        const TWindowManagerHints hints = TWindowManagerHints::Of(c.style, c.icons, c.takesClose);
+        EXPECT_EQ(hints.Functions(), c.functions) << c.window;
+        EXPECT_EQ(hints.Decorations(), c.decorations) << c.window;
+    }
+    EXPECT_EQ(TWindowManagerHints::Of(bsSizeable, biMinimize | biMaximize, true).Decorations(), 0x0eu);
+    EXPECT_EQ(TWindowManagerHints::Of(bsToolWindow, biSystemMenu | biMaximize, true).Functions(), 0x24u);
+}
+
+} // namespace
