@@ -21,6 +21,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <vector>
 
 namespace {
@@ -66,6 +67,14 @@ public:
 
     QString firstError(const QString &fallback) const { return m_firstError.isEmpty() ? fallback : m_firstError; }
 
+    // Raises std::bad_alloc when libxml2 ran out of memory during the
+    // session: what it then says about the file is not about the file.
+    void RaiseIfOutOfMemory() const
+    {
+        if (m_outOfMemory)
+            throw std::bad_alloc();
+    }
+
     // Called for every error libxml2 reports while the session lasts.
     std::function<void(const xmlError &)> onError;
     // While set, errors are validity errors: they are not the parse's first error.
@@ -83,6 +92,8 @@ private:
     static void onStructuredError(void *context, xmlErrorPtr error)
     {
         auto *session = static_cast<TLibxmlSession *>(context);
+        if (error && error->code == XML_ERR_NO_MEMORY)
+            session->m_outOfMemory = true;
         if (error && error->level >= XML_ERR_ERROR && error->message && !session->validating)
             session->note(QString::fromUtf8(error->message));
         if (error && session->onError)
@@ -107,6 +118,7 @@ private:
     xmlGenericErrorFunc m_oldGeneric;
     void *m_oldGenericContext;
     QString m_firstError;
+    bool m_outOfMemory = false;
 };
 
 struct TParserContextDeleter {
@@ -353,7 +365,8 @@ public:
     }
 
     // The parsed document, streamed elements empty. Raises Exception when
-    // the file is not well-formed or declares entities.
+    // the file is not well-formed or declares entities, std::bad_alloc when
+    // the parser ran out of memory.
     TXmlDocument Run(const QString &fileName)
     {
         QFile file(fileName);
@@ -370,6 +383,7 @@ public:
             xmlCtxtReadIO(context.get(), readChunk, keepFileOpen, &file, url.constData(), nullptr, ParseOptions));
         if (m_failure)
             std::rethrow_exception(m_failure);
+        m_session.RaiseIfOutOfMemory();
         if (!document || !context->wellFormed)
             throw Exception(m_session.firstError(QStringLiteral("The document is not well-formed.")));
         if (m_declaresEntities || DeclaresEntities(document.get()))
@@ -532,12 +546,13 @@ std::vector<TStreamDtd> readStreamDtds(const QStringList &fileNames)
         dtd.fileName = fileName;
         dtd.acceptsAll = fileName.isEmpty();
         if (!dtd.acceptsAll && QFileInfo(fileName).isFile()) {
+            TLibxmlSession session;
             try {
-                TLibxmlSession session;
                 dtd.dtd = readDtd(fileName, session);
             } catch (const Exception &error) {
                 dtd.readError = error.Message();
             }
+            session.RaiseIfOutOfMemory();
         }
         dtds.push_back(std::move(dtd));
     }
@@ -605,6 +620,7 @@ int TXMLManager::ParseXmlFileStreamed(const QString &fileName, const QStringList
                 logParseFailure(dtds[i].readError);
             else if (parse.IsValid(m_document.get(), dtds[i]))
                 return int(i);
+            session.RaiseIfOutOfMemory();
         }
     } catch (const Exception &error) {
         // Each DTD's turn would have parsed the file again, and failed again.

@@ -70,7 +70,8 @@ public:
     // to OnElement and then emptied. Answers the index of the first DTD the
     // file is valid for (an empty name accepts any well-formed file, as
     // ParseXmlFile does), -1 when none. Afterwards the current document is
-    // what is left of the tree, the streamed elements empty. Never raises.
+    // what is left of the tree, the streamed elements empty. Raises only
+    // std::bad_alloc, when the memory runs out.
     int ParseXmlFileStreamed(const QString &fileName, const QStringList &dtdFileNames,
                              const TXmlStreamedElements &streamed);
 

@@ -19,10 +19,16 @@
 
 #include <gtest/gtest.h>
 
+#include <libxml/xmlmemory.h>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -560,6 +566,89 @@ TEST_F(MainDocumentTest, ABatchTooLargeForTheMemoryIsReportedAndFreed)
     SetPaymentAllocationFailureForTesting(0);
     EXPECT_TRUE(load(document, file).isEmpty());
     EXPECT_EQ(document.PaymentCount(), 5);
+}
+
+namespace {
+
+// While an object lives, libxml2's allocations succeed `allowed` times and
+// then fail: the parser itself runs out of memory.
+class LibxmlMemoryLimit
+{
+public:
+    explicit LibxmlMemoryLimit(long allowed)
+    {
+        remaining() = allowed;
+        taken() = 0;
+        xmlMemGet(&m_free, &m_malloc, &m_realloc, &m_strdup);
+        xmlMemSetup(::free, limitedMalloc, limitedRealloc, limitedStrdup);
+    }
+    ~LibxmlMemoryLimit() { xmlMemSetup(m_free, m_malloc, m_realloc, m_strdup); }
+    LibxmlMemoryLimit(const LibxmlMemoryLimit &) = delete;
+    LibxmlMemoryLimit &operator=(const LibxmlMemoryLimit &) = delete;
+
+    // The allocations asked for so far.
+    static long Taken() { return taken(); }
+
+private:
+    static long &remaining()
+    {
+        static long count = 0;
+        return count;
+    }
+    static long &taken()
+    {
+        static long count = 0;
+        return count;
+    }
+    static bool take()
+    {
+        ++taken();
+        return remaining()-- > 0;
+    }
+    static void *limitedMalloc(size_t size) { return take() ? ::malloc(size) : nullptr; }
+    static void *limitedRealloc(void *memory, size_t size) { return take() ? ::realloc(memory, size) : nullptr; }
+    static char *limitedStrdup(const char *text) { return take() ? ::strdup(text) : nullptr; }
+
+    xmlFreeFunc m_free = nullptr;
+    xmlMallocFunc m_malloc = nullptr;
+    xmlReallocFunc m_realloc = nullptr;
+    xmlStrdupFunc m_strdup = nullptr;
+};
+
+} // namespace
+
+// When libxml2 itself runs out of memory, while it reads the DTD, parses the
+// file or validates a payment, the file is not invalid: the message says it
+// is too large, and nothing of it is kept.
+TEST_F(MainDocumentTest, ABatchThatTheParserHasNoMemoryForIsReportedAsTooLarge)
+{
+    QList<QByteArray> payments;
+    for (int i = 0; i < 50; ++i)
+        payments << paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"));
+    const QString file = batch(QStringLiteral("large.xml"), batchXml(payments));
+    TMainDocument document(QString(), templateFile);
+    long needed = 0;
+    {
+        const LibxmlMemoryLimit unlimited(LONG_MAX);
+        ASSERT_TRUE(load(document, file).isEmpty());
+        needed = LibxmlMemoryLimit::Taken();
+    }
+    document.Clear();
+    // libxml2's dictionaries hash with a random seed, so the count moves a
+    // little from run to run: the last allocations are left out of the table.
+    for (const long allowed : {0L, needed / 10, needed / 2, needed - needed / 10}) {
+        SCOPED_TRACE(allowed);
+        QStringList messages;
+        {
+            const LibxmlMemoryLimit limit(allowed);
+            messages = load(document, file);
+        }
+        EXPECT_EQ(messages, QStringList{QStringLiteral("File \"%1\" is too large to open.").arg(file)});
+        EXPECT_EQ(document.PaymentCount(), 0);
+        EXPECT_TRUE(otherProcessCanLock(file));
+    }
+    EXPECT_TRUE(load(document, file).isEmpty());
+    EXPECT_EQ(document.PaymentCount(), 50);
 }
 
 TEST_F(MainDocumentTest, KeepOwnNameWritesACopyAndSaveAsMovesTheLock)
