@@ -61,6 +61,19 @@ bool IsEditableColumn(int column)
     return column == AmountColumn || column == ReductionColumn || column == QuantityColumn;
 }
 
+// The working-copy field an editable column edits.
+TFeeField FeeFieldOfColumn(int column)
+{
+    switch (column) {
+    case AmountColumn:
+        return TFeeField::Amount;
+    case ReductionColumn:
+        return TFeeField::Reduction;
+    default:
+        return TFeeField::Quantity;
+    }
+}
+
 // The value of the filter combo's separator lines.
 constexpr int SeparatorFilterId = 0;
 
@@ -115,7 +128,7 @@ void TFormMain::ToggleFee(int row)
     TFeeData *fee = FeeList().View().Items(row);
     SelectFee(row, !fee->Selected(), true);
     fee->Recalculate();
-    EditState = esEdited;
+    Model().Edit();
     UpdateControls(true);
     UpdateTotal();
     FeeList().RefreshRows(row, 1);
@@ -144,7 +157,7 @@ void TFormMain::ddgDetailFeesMouseDown(Qt::MouseButton button, int x, int y)
         return;
     const QRect title = ddgDetailFees->CellRect(0, 0);
     if (x > title.left() && x < title.right() && y > title.top() && y < title.bottom()) {
-        EditState = esEdited;
+        Model().Edit();
         TDLColumnTitle &caption = ddgDetailFees->Columns().GetColumn(0)->Title();
         const bool selectAll = caption.Caption() == UncheckedTitle;
         caption.SetCaption(selectAll ? CheckedTitle : UncheckedTitle);
@@ -189,7 +202,7 @@ void TFormMain::ddgDetailFeesDLClick()
     if (ddgDetailFees->Columns().GetColumn(column)->ReadOnly())
         return;
     ddgDetailFees->ShowColumnEditor(column, ddgDetailFees->Row() - ddgDetailFees->FixedRows(), true);
-    EditState = esEdited;
+    Model().Edit();
     UpdateControls(true);
 }
 
@@ -223,33 +236,11 @@ void TFormMain::ddgDetailFeesEndEditorClick(int column, int row, const QString &
 {
     if (row < 0 || row >= FeeList().View().Count() || !IsEditableColumn(column))
         return;
-    TFeeData *fee = FeeList().View().Items(row);
-    const Currency amount = fee->Amount();
-    const Currency reduction = fee->Reduction;
-    const int quantity = fee->Quantity;
-    switch (column) {
-    case AmountColumn: {
-        // The setter keeps a reduction fee's amount negative.
-        const Currency typed = ReadFeeEditorAmount(text);
-        fee->SetAmount(typed);
-        if (typed.IsZero())
-            PostZeroAmount(fee->Id, ddgDetailFees->FixedCols() + AmountColumn);
-        break;
-    }
-    case ReductionColumn:
-        fee->Reduction = ReadFeeEditorAmount(text);
-        break;
-    default:
-        fee->Quantity = ReadFeeEditorQuantity(text);
-        break;
-    }
-    fee->Recalculate();
-    // However the editor was opened (a second click, a key, a command), a
-    // changed fee is an edit of the payment that the next commit takes over.
-    if (fee->Amount() != amount || fee->Reduction != reduction || fee->Quantity != quantity) {
-        EditState = esEdited;
+    const TFeeEdit edit = Model().EditFee(row, FeeFieldOfColumn(column), text);
+    if (edit.ZeroAmount)
+        PostZeroAmount(FeeList().View().Items(row)->Id, ddgDetailFees->FixedCols() + AmountColumn);
+    if (edit.Changed)
         UpdateControls(true);
-    }
     UpdateTotal();
     FeeList().RefreshRows(row, 1);
     if (auto *editor = qobject_cast<TAlignEdit *>(ddgDetailFees->Columns().GetColumn(column)->Editor()))
@@ -273,7 +264,7 @@ void TFormMain::rbnAllStatesClick()
 {
     if (!rbnAllStates->Checked())
         return;
-    EditState = esEdited;
+    Model().Edit();
     UpdateControls(false);
     csbStates->SetEnabled(false);
     lblStatesCount->SetVisible(false);
@@ -287,7 +278,7 @@ void TFormMain::rbnSelectedStatesClick()
 {
     if (!rbnSelectedStates->Checked())
         return;
-    EditState = esEdited;
+    Model().Edit();
     UpdateControls(false);
     csbStates->SetEnabled(true);
     lblStatesCount->SetVisible(true);
@@ -300,7 +291,7 @@ void TFormMain::rbnSelectedStatesClick()
 
 void TFormMain::csbStatesClickCheck()
 {
-    EditState = esEdited;
+    Model().Edit();
     UpdateControls(false);
     SetDesignationQuantity(CountSelectedStates());
 }
@@ -316,7 +307,7 @@ int TFormMain::CountSelectedStates()
 
 bool TFormMain::DesignationFeeSelected() const
 {
-    return m_feeList && DesignationCopySelected(FeeList().View(), DesignationCode(Document()));
+    return m_model && DesignationCopySelected(FeeList().View(), DesignationCode(Document()));
 }
 
 void TFormMain::FillStates(const TTemplate &source)
@@ -436,7 +427,7 @@ void TFormMain::FillFilterCombo()
     TFilter::LoadFilters(&FilterList(), false);
     AddFilterLines(userFirst);
     ChooseFilterLine(AllFeesFilterId);
-    FeeFilterId = AllFeesFilterId;
+    Model().SetFeeFilterId(AllFeesFilterId);
     cmbFeeFilter->SetHint(cmbFeeFilter->Text());
 }
 
@@ -445,7 +436,7 @@ void TFormMain::cmbFeeFilterEnter()
     const int chosen = cmbFeeFilter->currentData().toInt();
     if (chosen == SeparatorFilterId)
         return;
-    FeeFilterId = chosen;
+    Model().SetFeeFilterId(chosen);
     cmbFeeFilter->SetHint(cmbFeeFilter->Text());
 }
 
@@ -453,30 +444,27 @@ void TFormMain::cmbFeeFilterSelect()
 {
     int chosen = cmbFeeFilter->currentData().toInt();
     if (chosen == SeparatorFilterId) {
-        chosen = FeeFilterId;
-        ChooseFilterLine(FeeFilterId);
+        chosen = Model().FeeFilterId();
+        ChooseFilterLine(chosen);
     }
-    if (EditState == esEdited) {
+    if (Model().CommitsFirst()) {
         try {
             CommitFees();
             CommitStates();
         } catch (...) {
-            ChooseFilterLine(FeeFilterId);
+            ChooseFilterLine(Model().FeeFilterId());
             throw;
         }
     }
-    // Leaving a named filter may have preselected fees in the other payments.
-    if (FeeFilterId != AllFeesFilterId && FeeFilterId != SelectedFeesFilterId)
-        EditState = esEdited;
-    FeeFilterId = chosen;
+    Model().ChooseFeeFilter(chosen);
     cmbFeeFilter->SetHint(cmbFeeFilter->Text());
     if (CurrentPayment()) {
-        FeeList().Reload(PaymentList().CurrentIndex, FeeFilterId, true);
+        FeeList().Reload(PaymentList().CurrentIndex, chosen, true);
         ShowStates(PaymentList().CurrentIndex);
         UpdateTotal();
     }
     // By id at this moment: the combo's rows do not follow the list.
-    const int index = FilterIndexById(FeeFilterId);
+    const int index = FilterIndexById(chosen);
     if (index >= 0 && FilterList()[index]->AlwaysSelected)
         ApplyFilter(index, PaymentList().CurrentIndex);
     UpdateControls(true);
@@ -484,8 +472,5 @@ void TFormMain::cmbFeeFilterSelect()
 
 void TFormMain::ApplyFilter(int filterIndex, int exceptIndex)
 {
-    if (filterIndex < 0 || filterIndex >= int(FilterList().size()))
-        return;
-    if (ApplyFilterToPayments(Document(), *FilterList()[filterIndex], exceptIndex))
-        Modified = true;
+    Model().ApplyFilter(filterIndex, exceptIndex);
 }

@@ -137,9 +137,9 @@ TEST_F(FormMainTest, ANewBatchStartsWithOneNewPayment)
     form.actNewDocumentExecute();
     EXPECT_EQ(form.Caption(), QStringLiteral("New document - Ostrand Online Brenvik Tool"));
     EXPECT_EQ(form.Document().PaymentCount(), 1);
-    EXPECT_EQ(form.EditState, esEdited);
-    EXPECT_TRUE(form.NewPayment);
-    EXPECT_TRUE(form.Modified);
+    EXPECT_EQ(form.Model().EditState(), esEdited);
+    EXPECT_TRUE(form.Model().NewPayment());
+    EXPECT_TRUE(form.Model().Modified());
     EXPECT_TRUE(form.rbnJQ->Checked());
     EXPECT_EQ(form.edSender->Text(), QStringLiteral("Sender Ltd"));
     EXPECT_EQ(form.cmbAccounts->Text(), QStringLiteral("28000001 First Holder"));
@@ -152,14 +152,14 @@ TEST_F(FormMainTest, AFailedNewBatchLeavesNoBatchOpen)
 {
     const QString file = writeBatch({jq("00000001")});
     auto form = openWindow(file);
-    ASSERT_EQ(form->EditState, esBrowsing);
+    ASSERT_EQ(form->Model().EditState(), esBrowsing);
     removeTemplates();
     ScriptedNotifier notifier;
     form->actNewDocumentExecute();
     EXPECT_EQ(notifier.texts, QStringList({"Template not found!"}));
-    EXPECT_EQ(form->EditState, esNoDocument);
+    EXPECT_EQ(form->Model().EditState(), esNoDocument);
     EXPECT_EQ(form->Document().PaymentCount(), 0);
-    EXPECT_FALSE(form->Modified);
+    EXPECT_FALSE(form->Model().Modified());
     EXPECT_EQ(form->Caption(), QStringLiteral("Ostrand Online Brenvik Tool"));
 }
 
@@ -170,7 +170,7 @@ TEST_F(FormMainTest, OpeningWithoutATemplateOpensNothing)
     ScriptedNotifier notifier;
     auto form = openWindow(file);
     EXPECT_EQ(notifier.texts, QStringList({"Template not found!"}));
-    EXPECT_EQ(form->EditState, esNoDocument);
+    EXPECT_EQ(form->Model().EditState(), esNoDocument);
     EXPECT_EQ(form->Document().PaymentCount(), 0);
 }
 
@@ -185,8 +185,8 @@ TEST_F(FormMainTest, OpeningShowsTheHeaderAndTheFirstPayment)
     EXPECT_EQ(form->edAppNumber->Text(), jq("00000001"));
     EXPECT_EQ(form->edApplicant->Text(), QStringLiteral("Owner of ") + jq("00000001"));
     EXPECT_EQ(currentRow(*form), 0);
-    EXPECT_FALSE(form->Modified);
-    EXPECT_EQ(form->EditState, esBrowsing);
+    EXPECT_FALSE(form->Model().Modified());
+    EXPECT_EQ(form->Model().EditState(), esBrowsing);
     EXPECT_TRUE(form->actDeletePayment->Enabled());
     EXPECT_FALSE(form->actCancelOne->Enabled());
     EXPECT_FALSE(form->lblTotalValue->GetCaption().isEmpty());
@@ -305,13 +305,13 @@ TEST_F(FormMainTest, SaveAsProposesTheBatchsOwnNameOrTodaysNameInTheDefaultFolde
     EXPECT_EQ(chooser.requests[1].options.FileName, QStringLiteral("20260305.xml"));
     EXPECT_EQ(chooser.requests[1].options.InitialDir + QLatin1Char('/'), MainIniStorage().GetDefaultDir());
     EXPECT_TRUE(QFileInfo(saved).isFile());
-    EXPECT_FALSE(form.Modified);
+    EXPECT_FALSE(form.Model().Modified());
     EXPECT_EQ(form.Caption(), saved + QStringLiteral(" - Ostrand Online Brenvik Tool"));
     // A saved batch saves without asking.
     form.edApplicant->SetText(QStringLiteral("Changed"));
     form.actSaveDocumentExecute();
     EXPECT_EQ(chooser.requests.size(), 2);
-    EXPECT_FALSE(form.Modified);
+    EXPECT_FALSE(form.Model().Modified());
 }
 
 TEST_F(FormMainTest, ConfirmedGlobalSettingsKeepTheChosenAccountWhileItIsListed)
@@ -322,7 +322,7 @@ TEST_F(FormMainTest, ConfirmedGlobalSettingsKeepTheChosenAccountWhileItIsListed)
     form->FillHeader(true);
     EXPECT_EQ(form->cmbAccounts->Text(), QStringLiteral("28000002 Second Holder"));
     EXPECT_EQ(form->edSender->Text(), QStringLiteral("File Sender"));
-    EXPECT_TRUE(form->Modified);
+    EXPECT_TRUE(form->Model().Modified());
     MainIniStorage().DepAccounts.removeAt(2);
     form->FillHeader(true);
     EXPECT_EQ(form->cmbAccounts->Text(), QStringLiteral("11111111 Earlier Holder"));
@@ -339,10 +339,10 @@ TEST_F(FormMainTest, ASecondWindowGetsTheLockedMessageAlsoAfterASave)
         auto second = openWindow(file);
         EXPECT_EQ(notifier.texts,
                   QStringList({QStringLiteral("File \"%1\" is locked for editing by another user.").arg(file)}));
-        EXPECT_EQ(second->EditState, esNoDocument);
+        EXPECT_EQ(second->Model().EditState(), esNoDocument);
         first->edApplicant->SetText(QStringLiteral("Changed"));
         first->actSaveDocumentExecute();
-        ASSERT_FALSE(first->Modified);
+        ASSERT_FALSE(first->Model().Modified());
     }
 }
 
@@ -392,12 +392,12 @@ TEST_F(FormMainTest, AddingCommitsTheEditedPaymentFirstAndAddsNothingWhenItFails
 {
     auto form = openWindow(writeBatch({jq("00000001")}));
     form->edApplicant->SetText(QStringLiteral("New owner"));
-    ASSERT_EQ(form->EditState, esEdited);
+    ASSERT_EQ(form->Model().EditState(), esEdited);
     form->actNewPayment->Execute();
     EXPECT_EQ(form->Document().GetPayment(0)->OwnerName, QStringLiteral("New owner"));
     ASSERT_EQ(form->Document().PaymentCount(), 2);
     EXPECT_EQ(currentRow(*form), 1);
-    EXPECT_TRUE(form->NewPayment);
+    EXPECT_TRUE(form->Model().NewPayment());
     EXPECT_TRUE(form->edAppNumber->Text().startsWith(QLatin1String("JQ")));
     EXPECT_EQ(form->edAppNumber->Text().remove(QRegularExpression(QStringLiteral("[JQ. ]"))), QString());
 
@@ -407,7 +407,7 @@ TEST_F(FormMainTest, AddingCommitsTheEditedPaymentFirstAndAddsNothingWhenItFails
     EXPECT_FALSE(form->spbAdd->Click());
     EXPECT_EQ(form->Document().PaymentCount(), 2);
     EXPECT_EQ(currentRow(*form), 1);
-    EXPECT_EQ(form->EditState, esEdited);
+    EXPECT_EQ(form->Model().EditState(), esEdited);
     EXPECT_EQ(notifier.texts.size(), 1);
     EXPECT_EQ(form->Document().GetPayment(1)->AppNumber, MessageText(QStringLiteral("Unknown")));
 }
@@ -426,13 +426,13 @@ TEST_F(FormMainTest, DeleteAsksAndOnlyYesDeletes)
     form->actDeletePayment->Execute();
     ASSERT_EQ(form->Document().PaymentCount(), 1);
     EXPECT_EQ(form->edAppNumber->Text(), jq("00000002"));
-    EXPECT_TRUE(form->Modified);
+    EXPECT_TRUE(form->Model().Modified());
     // The last payment deleted leaves one new payment.
     notifier.answers = {QStringLiteral("&Yes")};
     form->actDeletePayment->Execute();
     ASSERT_EQ(form->Document().PaymentCount(), 1);
-    EXPECT_TRUE(form->NewPayment);
-    EXPECT_EQ(form->EditState, esEdited);
+    EXPECT_TRUE(form->Model().NewPayment());
+    EXPECT_EQ(form->Model().EditState(), esEdited);
 }
 
 TEST_F(FormMainTest, CancelShowsTheStoredPaymentAgain)
@@ -443,7 +443,7 @@ TEST_F(FormMainTest, CancelShowsTheStoredPaymentAgain)
     view.FindByFeeId(QStringLiteral("002"))->SetSelected(true);
     form->edApplicant->SetText(QStringLiteral("Typed"));
     form->actCancelOne->Execute();
-    EXPECT_EQ(form->EditState, esBrowsing);
+    EXPECT_EQ(form->Model().EditState(), esBrowsing);
     EXPECT_EQ(form->edApplicant->Text(), QStringLiteral("Owner of ") + jq("00000001"));
     EXPECT_TRUE(form->FeeList().View().FindByFeeId(QStringLiteral("001"))->Selected());
     EXPECT_FALSE(form->FeeList().View().FindByFeeId(QStringLiteral("002"))->Selected());
@@ -454,7 +454,7 @@ TEST_F(FormMainTest, CancelShowsTheStoredPaymentAgain)
     ASSERT_EQ(form->Document().PaymentCount(), 3);
     form->actCancelOne->Execute();
     EXPECT_EQ(form->Document().PaymentCount(), 2);
-    EXPECT_FALSE(form->NewPayment);
+    EXPECT_FALSE(form->Model().NewPayment());
     EXPECT_EQ(form->edAppNumber->Text(), jq("00000002"));
 }
 
@@ -467,7 +467,7 @@ TEST_F(FormMainTest, CancelOnABatchWhoseOnlyPaymentIsNewGivesAFreshOne)
     form.actCancelOne->Execute();
     ASSERT_EQ(form.Document().PaymentCount(), 1);
     EXPECT_NE(form.Document().GetPayment(0)->Id, firstId);
-    EXPECT_TRUE(form.NewPayment);
+    EXPECT_TRUE(form.Model().NewPayment());
 }
 
 TEST_F(FormMainTest, APctNumberIsStoredWithoutItsBlankAndShownWithIt)
@@ -491,7 +491,7 @@ TEST_F(FormMainTest, APctNumberIsStoredWithoutItsBlankAndShownWithIt)
     form->ShowPayment(0);
     EXPECT_TRUE(form->rbnPCT->Checked());
     EXPECT_EQ(form->edAppNumber->EditText(), QStringLiteral("PCT/JP 2003/12345"));
-    EXPECT_EQ(form->EditState, esBrowsing);
+    EXPECT_EQ(form->Model().EditState(), esBrowsing);
 
     // From 2004 on the serial has six digits, already while typing.
     form->ShowPayment(1);
@@ -544,7 +544,7 @@ TEST_F(FormMainTest, AUnitaryPaymentClickedInTheListHasItsPatentNumberEnabled)
     list.SetRow(list.FixedRows() + 1);
     ASSERT_EQ(currentRow(*form), 1);
     EXPECT_TRUE(form->rbnUPP->Checked());
-    EXPECT_EQ(form->EditState, esBrowsing);
+    EXPECT_EQ(form->Model().EditState(), esBrowsing);
     EXPECT_TRUE(form->edPatentNumber->isEnabled());
     EXPECT_TRUE(form->edAppNumber->isEnabled());
     list.SetRow(list.FixedRows());
@@ -563,7 +563,7 @@ TEST_F(FormMainTest, AnotherBatchOpensAtTheFirstFee)
     QCoreApplication::processEvents();
     fees.SetRow(fees.RowCount() - 1);
     ASSERT_GT(fees.TopRow(), fees.FixedRows());
-    form->Modified = false;
+    form->Model().SetModified(false);
     form->OpenDocument(file);
     EXPECT_EQ(fees.Row(), fees.FixedRows());
     EXPECT_EQ(fees.TopRow(), fees.FixedRows());
@@ -595,8 +595,8 @@ TEST_F(FormMainTest, TheCloseQuestionsYesShowsOneBoxAtATime)
         EXPECT_EQ(notifier.texts, expected);
         EXPECT_EQ(notifier.nested, 0);
         EXPECT_TRUE(form->isVisible());
-        form->Modified = false;
-        form->EditState = esBrowsing;
+        form->Model().SetModified(false);
+        form->Model().Browse();
     }
 }
 
@@ -692,7 +692,7 @@ TEST_P(FormMainShowcase, AThreePaymentBatchShowsEveryCaptionWhole)
     for (Te3_SpeedButton *button : form->findChildren<Te3_SpeedButton *>())
         EXPECT_LE(button->fontMetrics().horizontalAdvance(button->Caption()) + 8, button->width())
             << button->objectName().toStdString();
-    form->Modified = false;
+    form->Model().SetModified(false);
     form.reset();
     MLStop();
 }
@@ -713,11 +713,11 @@ TEST_F(FormMainTest, TheZeroAmountWarningComesOnceAndOnlyForAFeeStillShown)
     EXPECT_EQ(form->ddgDetailFees->Col(), 3);
 
     // Already reported by the commit: no second box, but the flag is spent.
-    form->ZeroAmountReported = true;
+    form->Model().ZeroAmountRefused();
     form->PostZeroAmount(view.Items(row)->Id, 3);
     QCoreApplication::processEvents();
     EXPECT_EQ(notifier.texts.size(), 1);
-    EXPECT_FALSE(form->ZeroAmountReported);
+    EXPECT_FALSE(form->Model().ZeroAmountReported());
 
     // A copy that the fee grid no longer holds drops its message.
     const int goneId = view.Items(row)->Id;
@@ -731,11 +731,11 @@ TEST_F(FormMainTest, HeaderChangesMarkAnOpenBatchOnly)
 {
     TFormMain form;
     form.edtBatchRefNumber->SetText(QStringLiteral("X"));
-    EXPECT_FALSE(form.Modified);
+    EXPECT_FALSE(form.Model().Modified());
     auto opened = openWindow(writeBatch({jq("00000001")}));
     opened->edtBatchRefNumber->SetText(QStringLiteral("X"));
-    EXPECT_TRUE(opened->Modified);
-    EXPECT_EQ(opened->EditState, esBrowsing);
+    EXPECT_TRUE(opened->Model().Modified());
+    EXPECT_EQ(opened->Model().EditState(), esBrowsing);
 }
 
 TEST_F(FormMainTest, ADeletedNewPaymentLeavesNoPreselectionInTheStoredOneShownNext)
@@ -744,13 +744,13 @@ TEST_F(FormMainTest, ADeletedNewPaymentLeavesNoPreselectionInTheStoredOneShownNe
         feeWithId(*document.GetPayment(1), "001")->SetSelected(false);
     }));
     FilterList().push_back(std::make_unique<TFilterInfo>(QStringLiteral("Search"), QStringList({"002=1"})));
-    form->FeeFilterId = FilterList().back()->Id;
+    form->Model().SetFeeFilterId(FilterList().back()->Id);
     form->actNewPayment->Execute();
     ASSERT_TRUE(form->FeeList().View().FindByFeeId(QStringLiteral("002"))->Selected());
     form->actCancelOne->Execute();
     ASSERT_EQ(form->Document().PaymentCount(), 2);
     EXPECT_EQ(currentRow(*form), 1);
-    EXPECT_FALSE(form->NewPayment);
+    EXPECT_FALSE(form->Model().NewPayment());
     EXPECT_FALSE(form->FeeList().View().FindByFeeId(QStringLiteral("002"))->Selected());
     form->edApplicant->SetText(QStringLiteral("Changed"));
     expectRaises([&] { form->CommitEntry(true); form->CheckBeforeSave(); },
@@ -812,7 +812,7 @@ TEST_F(FormMainTest, TheDuplicateLogListsEachNumberOnceAndOnlySaveWrites)
                                           .arg(jq("00000001")),
                                       QStringLiteral("Application number %1 is already available in the list.")
                                           .arg(jq("00000002"))}));
-        EXPECT_EQ(form->Modified, !c.writes);
+        EXPECT_EQ(form->Model().Modified(), !c.writes);
         form.reset();
         TMainDocument reread(QString(), templateFile());
         reread.LoadFromFile(file);
