@@ -198,6 +198,69 @@ TFeeEdit TMainWindowModel::EditFee(int row, TFeeField field, const QString &text
     return edit;
 }
 
+int TMainWindowModel::DesignationCode() const
+{
+    return m_document->Template ? m_document->Template->DesignationCode : 0;
+}
+
+bool TMainWindowModel::DesignationFeeSelected() const
+{
+    return DesignationCopySelected(m_feeList->View(), DesignationCode());
+}
+
+bool TMainWindowModel::SelectFee(int row, bool select, bool exclusive)
+{
+    return SelectFeeCopy(m_feeList->View(), row, select, exclusive, DesignationCode());
+}
+
+TFeeToggle TMainWindowModel::ToggleFee(int row)
+{
+    TFeeToggle toggle;
+    if (row < 0 || row >= m_feeList->View().Count())
+        return toggle;
+    TFeeData &fee = *m_feeList->View().Items(row);
+    toggle.Toggled = true;
+    toggle.DesignationChosen = SelectFee(row, !fee.Selected(), true);
+    fee.Recalculate();
+    Edit();
+    return toggle;
+}
+
+bool TMainWindowModel::SelectAllFees(bool select)
+{
+    Edit();
+    bool designationChosen = false;
+    for (int row = 0; row < m_feeList->View().Count(); ++row)
+        designationChosen = SelectFee(row, select, false) || designationChosen;
+    return designationChosen;
+}
+
+bool TMainWindowModel::SetDesignationQuantity(int count)
+{
+    TFeeData *fee = DesignationCopy(m_feeList->View(), DesignationCode());
+    if (!fee)
+        return false;
+    const int quantity = count <= 0 ? fee->DefaultQuantity : count;
+    if (quantity == fee->Quantity)
+        return false;
+    fee->Quantity = quantity;
+    fee->Recalculate();
+    return true;
+}
+
+std::optional<TFeeLock> TMainWindowModel::FeeLock(int row) const
+{
+    const TSyncFeeList &copies = m_feeList->View();
+    if (row < 0 || row >= copies.Count())
+        return std::nullopt;
+    const TFeeData &fee = *copies.Items(row);
+    TFeeLock lock;
+    lock.Values = !fee.Selected() || fee.ReadOnly;
+    const int designationCode = DesignationCode();
+    lock.Quantity = lock.Values || (designationCode > 0 && fee.FeeCode() == designationCode);
+    return lock;
+}
+
 TZeroAmountNotice TMainWindowModel::ZeroAmountNotice(int feeCopyId)
 {
     TZeroAmountNotice notice;

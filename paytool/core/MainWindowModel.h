@@ -45,6 +45,23 @@ struct TFeeEdit {
     bool ZeroAmount = false;
 };
 
+// What a click or Space on a fee's check box did.
+struct TFeeToggle {
+    // False outside the working copies (an empty list still shows a row).
+    bool Toggled = false;
+    // The designation fee became selected: the states page starts from all
+    // states.
+    bool DesignationChosen = false;
+};
+
+// Which editable columns of a working copy stay read-only.
+struct TFeeLock {
+    // Amount, reduction and quantity: an unselected or read-only fee.
+    bool Values = true;
+    // The designation fee's quantity follows the states page.
+    bool Quantity = true;
+};
+
 // What the zero-amount warning posted for a working fee copy shows.
 struct TZeroAmountNotice {
     // The copy's row in the working copies, -1 when it is gone.
@@ -147,6 +164,27 @@ public:
     // makes the payment edited, however the editor was opened (a second
     // click, a key, a command), so that the next commit takes it over.
     TFeeEdit EditFee(int row, TFeeField field, const QString &text);
+    // The template's designation-fee code; 0 (none) without a template.
+    int DesignationCode() const;
+    // Whether the designation fee's working copy is selected (which shows
+    // the states page).
+    bool DesignationFeeSelected() const;
+    // Selects or clears working copy `row` (SelectFeeCopy); answers whether
+    // the designation fee became selected.
+    bool SelectFee(int row, bool select, bool exclusive);
+    // Toggles working copy `row`: the payment is edited.
+    TFeeToggle ToggleFee(int row);
+    // The fee grid's title check box selects or clears every working copy:
+    // the payment is edited. Answers whether the designation fee became
+    // selected.
+    bool SelectAllFees(bool select);
+    // The designation fee's quantity for `count` checked states, its default
+    // quantity for none. Answers whether it changed.
+    bool SetDesignationQuantity(int count);
+    // The columns of working copy `row` that may not be edited; nothing
+    // outside the working copies.
+    std::optional<TFeeLock> FeeLock(int row) const;
+
     // The posted zero-amount warning for working copy `feeCopyId`; spends
     // the commit's report.
     TZeroAmountNotice ZeroAmountNotice(int feeCopyId);

@@ -11,6 +11,7 @@
 #include "ProgramGlobals.h"
 #include "StateData.h"
 #include "SyncFeeList.h"
+#include "Template.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -333,6 +334,69 @@ TEST_F(ModelBatch, TheChecksBeforeASaveNameTheFirstFaultAndItsPayment)
     }
     model.Document().GetPayment(1)->Fee(1)->SetSelected(true);
     EXPECT_TRUE(model.BatchProblem(QStringLiteral("Sender"), true).Message.isEmpty());
+}
+
+TEST_F(ModelBatch, OnlyASelectedWritableFeeIsEditedAndTheDesignationQuantityNever)
+{
+    struct Case {
+        bool selected, readOnly, designation;
+        bool valuesLocked, quantityLocked;
+    };
+    const Case cases[] = {
+        {true, false, false, false, false}, {false, false, false, true, true}, {true, true, false, true, true},
+        {true, false, true, false, true},   {false, false, true, true, true},
+    };
+    model.Document().Template = std::make_unique<TTemplate>();
+    add(validJQ(QStringLiteral("00000001")));
+    TSyncFeeList &copies = copiesOf(0);
+    for (const Case &c : cases) {
+        model.Document().Template->DesignationCode = c.designation ? 1 : 2;
+        copies.Items(0)->SetSelected(c.selected);
+        copies.Items(0)->ReadOnly = c.readOnly;
+        const std::optional<TFeeLock> lock = model.FeeLock(0);
+        ASSERT_TRUE(lock);
+        EXPECT_EQ(lock->Values, c.valuesLocked) << c.selected << c.readOnly << c.designation;
+        EXPECT_EQ(lock->Quantity, c.quantityLocked) << c.selected << c.readOnly << c.designation;
+    }
+    EXPECT_FALSE(model.FeeLock(2));
+    EXPECT_FALSE(model.FeeLock(-1));
+}
+
+TEST_F(ModelBatch, ToggledFeesEditThePaymentAndTheDesignationFeeStartsFromAllStates)
+{
+    model.Document().Template = std::make_unique<TTemplate>();
+    model.Document().Template->DesignationCode = 2;
+    add(validJQ(QStringLiteral("00000001")));
+    TSyncFeeList &copies = copiesOf(0);
+    copies.Items(1)->DefaultQuantity = 5;
+    model.Browse();
+
+    EXPECT_FALSE(model.ToggleFee(2).Toggled);
+    EXPECT_EQ(model.EditState(), esBrowsing);
+
+    const TFeeToggle designation = model.ToggleFee(1);
+    EXPECT_TRUE(designation.Toggled);
+    EXPECT_TRUE(designation.DesignationChosen);
+    EXPECT_TRUE(model.DesignationFeeSelected());
+    EXPECT_EQ(model.EditState(), esEdited);
+
+    EXPECT_TRUE(model.SetDesignationQuantity(3));
+    EXPECT_EQ(copies.Items(1)->Total, money("30"));
+    EXPECT_FALSE(model.SetDesignationQuantity(3));
+    EXPECT_TRUE(model.SetDesignationQuantity(0));
+    EXPECT_EQ(copies.Items(1)->Quantity, 5);
+
+    const TFeeToggle cleared = model.ToggleFee(0);
+    EXPECT_TRUE(cleared.Toggled);
+    EXPECT_FALSE(cleared.DesignationChosen);
+    EXPECT_FALSE(copies.Items(0)->Selected());
+
+    model.Browse();
+    EXPECT_FALSE(model.SelectAllFees(false));
+    EXPECT_EQ(model.EditState(), esEdited);
+    EXPECT_FALSE(model.DesignationFeeSelected());
+    EXPECT_TRUE(model.SelectAllFees(true));
+    EXPECT_TRUE(copies.Items(0)->Selected());
 }
 
 TEST_F(ModelBatch, TheCaptionNamesTheBatchWhileOneIsOpen)

@@ -195,7 +195,8 @@ public:
     void cmbFeeFilterSelect();
     void ApplyFilter(int filterIndex, int exceptIndex);
     // The fee grid: selecting, toggling and editing the working copies.
-    void SelectFee(int row, bool select, bool exclusive);
+    // Choosing the designation fee starts the states page from all states.
+    void StartFromAllStates();
     void ToggleFee(int row);
     void ddgDetailFeesSelectCell(int column, int row);
     void ddgDetailFeesMouseDown(Qt::MouseButton button, int x, int y);

@@ -77,12 +77,6 @@ TFeeField FeeFieldOfColumn(int column)
 // The value of the filter combo's separator lines.
 constexpr int SeparatorFilterId = 0;
 
-// The template's designation-fee code; 0 (none) without a template.
-int DesignationCode(const TMainDocument &document)
-{
-    return document.Template ? document.Template->DesignationCode : 0;
-}
-
 } // namespace
 
 void TFormMain::ConnectFeeHandlers()
@@ -109,11 +103,8 @@ void TFormMain::ConnectFeeHandlers()
     csbStates->OnClickCheck = [this] { csbStatesClickCheck(); };
 }
 
-void TFormMain::SelectFee(int row, bool select, bool exclusive)
+void TFormMain::StartFromAllStates()
 {
-    if (!SelectFeeCopy(FeeList().View(), row, select, exclusive, DesignationCode(Document())))
-        return;
-    // Choosing the designation fee starts from all states.
     if (rbnAllStates->Checked())
         rbnAllStatesClick();
     else
@@ -122,13 +113,11 @@ void TFormMain::SelectFee(int row, bool select, bool exclusive)
 
 void TFormMain::ToggleFee(int row)
 {
-    // An empty list still shows one grid row, which holds no fee.
-    if (row < 0 || row >= FeeList().View().Count())
+    const TFeeToggle toggle = Model().ToggleFee(row);
+    if (!toggle.Toggled)
         return;
-    TFeeData *fee = FeeList().View().Items(row);
-    SelectFee(row, !fee->Selected(), true);
-    fee->Recalculate();
-    Model().Edit();
+    if (toggle.DesignationChosen)
+        StartFromAllStates();
     UpdateControls(true);
     UpdateTotal();
     FeeList().RefreshRows(row, 1);
@@ -136,17 +125,10 @@ void TFormMain::ToggleFee(int row)
 
 void TFormMain::ddgDetailFeesSelectCell(int column, int row)
 {
-    const int dataRow = row - ddgDetailFees->FixedRows();
-    const TSyncFeeList &copies = FeeList().View();
-    if (dataRow >= 0 && dataRow < copies.Count()) {
-        const TFeeData &fee = *copies.Items(dataRow);
-        const bool locked = !fee.Selected() || fee.ReadOnly;
-        for (int c : {AmountColumn, ReductionColumn, QuantityColumn})
-            ddgDetailFees->Columns().GetColumn(c)->SetReadOnly(locked);
-        // The designation fee's quantity follows the states page.
-        const int designationCode = DesignationCode(Document());
-        if (!locked && designationCode > 0 && fee.FeeCode() == designationCode)
-            ddgDetailFees->Columns().GetColumn(QuantityColumn)->SetReadOnly(true);
+    if (const std::optional<TFeeLock> lock = Model().FeeLock(row - ddgDetailFees->FixedRows())) {
+        for (int c : {AmountColumn, ReductionColumn})
+            ddgDetailFees->Columns().GetColumn(c)->SetReadOnly(lock->Values);
+        ddgDetailFees->Columns().GetColumn(QuantityColumn)->SetReadOnly(lock->Quantity);
     }
     LastFeeColumn = column;
 }
@@ -157,13 +139,11 @@ void TFormMain::ddgDetailFeesMouseDown(Qt::MouseButton button, int x, int y)
         return;
     const QRect title = ddgDetailFees->CellRect(0, 0);
     if (x > title.left() && x < title.right() && y > title.top() && y < title.bottom()) {
-        Model().Edit();
         TDLColumnTitle &caption = ddgDetailFees->Columns().GetColumn(0)->Title();
         const bool selectAll = caption.Caption() == UncheckedTitle;
         caption.SetCaption(selectAll ? CheckedTitle : UncheckedTitle);
-        // The working copies, not the grid rows: an empty list still has one row.
-        for (int row = 0; row < FeeList().View().Count(); ++row)
-            SelectFee(row, selectAll, false);
+        if (Model().SelectAllFees(selectAll))
+            StartFromAllStates();
         UpdateControls(true);
         ddgDetailFees->viewport()->update();
         UpdateTotal();
@@ -249,15 +229,8 @@ void TFormMain::ddgDetailFeesEndEditorClick(int column, int row, const QString &
 
 void TFormMain::SetDesignationQuantity(int count)
 {
-    TFeeData *fee = DesignationCopy(FeeList().View(), DesignationCode(Document()));
-    if (!fee)
-        return;
-    const int quantity = count <= 0 ? fee->DefaultQuantity : count;
-    if (quantity == fee->Quantity)
-        return;
-    fee->Quantity = quantity;
-    fee->Recalculate();
-    UpdateTotal();
+    if (Model().SetDesignationQuantity(count))
+        UpdateTotal();
 }
 
 void TFormMain::rbnAllStatesClick()
@@ -307,7 +280,7 @@ int TFormMain::CountSelectedStates()
 
 bool TFormMain::DesignationFeeSelected() const
 {
-    return m_model && DesignationCopySelected(FeeList().View(), DesignationCode(Document()));
+    return m_model && Model().DesignationFeeSelected();
 }
 
 void TFormMain::FillStates(const TTemplate &source)
@@ -367,7 +340,7 @@ void TFormMain::ShowStates(int paymentIndex)
         rbnSelectedStates->OnClick = std::move(selectedClick);
     });
     const int checked = CountSelectedStates();
-    const TFeeData *designation = DesignationCopy(FeeList().View(), DesignationCode(Document()));
+    const TFeeData *designation = DesignationCopy(FeeList().View(), Model().DesignationCode());
     if (checked > 0 && designation && checked < designation->DefaultQuantity && rbnSelectedStates->Enabled()) {
         rbnSelectedStates->SetChecked(true);
         csbStates->SetEnabled(true);
