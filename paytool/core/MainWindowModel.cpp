@@ -288,11 +288,13 @@ void TMainWindowModel::ChooseFeeFilter(int filterId)
     m_feeFilterId = filterId;
 }
 
-void TMainWindowModel::ApplyFilter(int filterIndex, int exceptIndex)
+void TMainWindowModel::ApplyChosenFilter(int exceptIndex)
 {
-    if (filterIndex < 0 || filterIndex >= int(FilterList().size()))
+    // By id at this moment: the filter list may have been read again.
+    const int index = FilterIndexById(m_feeFilterId);
+    if (index < 0 || !FilterList()[index]->AlwaysSelected)
         return;
-    if (ApplyFilterToPayments(*m_document, *FilterList()[filterIndex], exceptIndex))
+    if (ApplyFilterToPayments(*m_document, *FilterList()[index], exceptIndex))
         m_modified = true;
 }
 

@@ -195,9 +195,9 @@ public:
     // The fee filter `filterId` is chosen. Leaving a named filter may have
     // preselected fees in the other payments: the payment is edited then.
     void ChooseFeeFilter(int filterId);
-    // Applies the always-selected filter at `filterIndex` of the filter list
-    // to every payment but `exceptIndex`.
-    void ApplyFilter(int filterIndex, int exceptIndex);
+    // An always-selected filter in force preselects its fees in every
+    // payment but `exceptIndex` (-1 for none) that has no selected fee.
+    void ApplyChosenFilter(int exceptIndex);
 
     // Whether a command that replaces or closes the batch asks to save it.
     bool AsksToSave() const;

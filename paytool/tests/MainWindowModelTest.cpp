@@ -3,6 +3,7 @@
 #include "AppNumberRules.h"
 #include "BatchGridLists.h"
 #include "FeeData.h"
+#include "FeeFilter.h"
 #include "IniFile.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
@@ -13,6 +14,8 @@
 #include "SyncFeeList.h"
 #include "Template.h"
 #include "TestEnvironment.h"
+
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -310,6 +313,33 @@ TEST_F(ModelBatch, LeavingANamedFilterMakesThePaymentEdited)
         EXPECT_EQ(fresh.FeeFilterId(), c.to);
         EXPECT_EQ(fresh.EditState(), c.edited ? esEdited : esBrowsing) << c.from << "->" << c.to;
     }
+}
+
+TEST_F(ModelBatch, AnAlwaysSelectedFilterInForcePreselectsTheOtherPaymentsWithoutASelection)
+{
+    if (!HasFilterList())
+        CreateFilterList();
+    FilterList().push_back(std::make_unique<TFilterInfo>(QStringLiteral("Shown"), QStringList({"002=0"})));
+    const int shown = FilterList().back()->Id;
+    FilterList().push_back(std::make_unique<TFilterInfo>(QStringLiteral("Always"), QStringList({"002=1"})));
+    const int always = FilterList().back()->Id;
+    const auto dropFilters = qScopeGuard([] { FilterList().resize(FilterList().size() - 2); });
+    TPayment &withSelection = add(validJQ(QStringLiteral("00000001")));
+    TPayment &without = add(validJQ(QStringLiteral("00000002")), false);
+    TPayment &edited = add(validJQ(QStringLiteral("00000003")), false);
+
+    for (const int filterId : {AllFeesFilterId, SelectedFeesFilterId, shown}) {
+        model.SetFeeFilterId(filterId);
+        model.ApplyChosenFilter(2);
+        EXPECT_FALSE(model.Modified()) << filterId;
+        EXPECT_FALSE(without.Fee(1)->Selected()) << filterId;
+    }
+    model.SetFeeFilterId(always);
+    model.ApplyChosenFilter(2);
+    EXPECT_TRUE(model.Modified());
+    EXPECT_TRUE(without.Fee(1)->Selected());
+    EXPECT_FALSE(withSelection.Fee(1)->Selected());
+    EXPECT_FALSE(edited.Fee(1)->Selected());
 }
 
 TEST_F(ModelBatch, TheChecksBeforeASaveNameTheFirstFaultAndItsPayment)

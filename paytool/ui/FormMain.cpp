@@ -630,9 +630,7 @@ void TFormMain::OpenDocument(const QString &fileName)
                                   : AccountLineIndex(cmbAccounts->Items().Strings(), account.Account));
 
     Model().BatchOpened();
-    const int filterIndex = FilterIndexById(Model().FeeFilterId());
-    if (filterIndex >= 0 && FilterList()[filterIndex]->AlwaysSelected)
-        ApplyFilter(filterIndex, -1);
+    Model().ApplyChosenFilter(-1);
     RefreshStates();
     {
         const THandlerPause pause(ddgMainFees->OnSelectCell);

@@ -193,7 +193,6 @@ public:
     void RefreshStates();
     void FillFilterCombo();
     void cmbFeeFilterSelect();
-    void ApplyFilter(int filterIndex, int exceptIndex);
     // The fee grid: selecting, toggling and editing the working copies.
     // Choosing the designation fee starts the states page from all states.
     void StartFromAllStates();

@@ -436,14 +436,6 @@ void TFormMain::cmbFeeFilterSelect()
         ShowStates(PaymentList().CurrentIndex);
         UpdateTotal();
     }
-    // By id at this moment: the combo's rows do not follow the list.
-    const int index = FilterIndexById(chosen);
-    if (index >= 0 && FilterList()[index]->AlwaysSelected)
-        ApplyFilter(index, PaymentList().CurrentIndex);
+    Model().ApplyChosenFilter(PaymentList().CurrentIndex);
     UpdateControls(true);
-}
-
-void TFormMain::ApplyFilter(int filterIndex, int exceptIndex)
-{
-    Model().ApplyFilter(filterIndex, exceptIndex);
 }
