@@ -54,31 +54,12 @@ protected:
     void SetUp() override
     {
         MainWindowProgram::SetUp();
-        const QString file = TestEnvironment::freshDir(QStringLiteral("batches")) + QStringLiteral("/batch.xml");
-        // The batch's lock goes with its document before the window opens it.
-        {
-            TMainDocument document(QString(),
-                                   ExcludeSlash(MainIniStorage().TemplateDir) + QStringLiteral("/20260101_t.xml"));
-            document.SenderName = QStringLiteral("File Sender");
-            document.DepositAccount = QStringLiteral("28000001");
-            TPayment *payment = document.AddPayment();
-            payment->AppNumber = validJQ(QStringLiteral("00000001"));
-            payment->Procedure = QStringLiteral("JQ");
-            payment->OwnerName = QStringLiteral("Owner");
-            payment->Fees.FindByFeeId(QStringLiteral("001"))->SetSelected(true);
-            ASSERT_TRUE(document.SaveToFile(file, false));
-        }
-        batchFile = file;
+        batchFile = TestEnvironment::freshDir(QStringLiteral("batches")) + QStringLiteral("/batch.xml");
+        ASSERT_NO_FATAL_FAILURE(writeBatch(batchFile, {validJQ(QStringLiteral("00000001"))}, QStringLiteral("28000001")));
         openWindow();
     }
     // A window that skips its first activation, with the batch open.
-    void openWindow()
-    {
-        form = std::make_unique<TFormMain>();
-        form->FirstActivation = false;
-        form->show();
-        form->OpenDocument(batchFile);
-    }
+    void openWindow() { form = MainWindowProgram::openWindow(batchFile); }
     void TearDown() override
     {
         form.reset();

@@ -47,30 +47,15 @@ protected:
     {
         MainWindowProgram::SetUp();
         batchFile = TestEnvironment::freshDir(QStringLiteral("batches")) + QStringLiteral("/batch.xml");
-        {
-            TMainDocument document(QString(), templateFile());
-            document.SenderName = QStringLiteral("File Sender");
-            document.DepositAccount = QStringLiteral("28000001");
-            for (const char *digits : {"00000001", "00000002"}) {
-                TPayment *payment = document.AddPayment();
-                payment->AppNumber = validJQ(QString::fromLatin1(digits));
-                payment->Procedure = QStringLiteral("JQ");
-                payment->OwnerName = QStringLiteral("Owner");
-                feeById(*payment, "001")->SetSelected(true);
-            }
-            ASSERT_TRUE(document.SaveToFile(batchFile, false));
-        }
+        ASSERT_NO_FATAL_FAILURE(writeBatch(
+            batchFile, {validJQ(QStringLiteral("00000001")), validJQ(QStringLiteral("00000002"))},
+            QStringLiteral("28000001")));
         savedBytes = TestFiles::readFile(batchFile);
     }
     void TearDown() override
     {
         closeWithoutQuestion();
         MainWindowProgram::TearDown();
-    }
-
-    static QString templateFile()
-    {
-        return ExcludeSlash(MainIniStorage().TemplateDir) + QStringLiteral("/20260101_t.xml");
     }
 
     // The window shown and active, with the batch open.

@@ -70,38 +70,12 @@ protected:
         batchDir = TestEnvironment::freshDir(QStringLiteral("batches"));
     }
 
-    QString templateFile() const { return ExcludeSlash(MainIniStorage().TemplateDir) + QStringLiteral("/20260101_t.xml"); }
-
-    // A saved batch of `numbers.size()` payments, each with the filing fee
-    // selected; `prepare` may change the document before it is written.
+    // A saved batch of `numbers.size()` payments on the second account.
     QString writeBatch(const QStringList &numbers, const std::function<void(TMainDocument &)> &prepare = {})
     {
         const QString file = batchDir + QStringLiteral("/batch.xml");
-        TMainDocument document(QString(), templateFile());
-        document.SenderName = QStringLiteral("File Sender");
-        document.DepositAccount = QStringLiteral("28000002");
-        document.PaymentReference = QStringLiteral("REF-1");
-        for (const QString &number : numbers) {
-            TPayment *payment = document.AddPayment();
-            payment->AppNumber = number;
-            payment->Procedure = number.startsWith(QLatin1String("PCT")) ? QStringLiteral("PCT") : QStringLiteral("JQ");
-            payment->OwnerName = QStringLiteral("Owner of ") + number;
-            feeWithId(*payment, "001")->SetSelected(true);
-        }
-        if (prepare)
-            prepare(document);
-        EXPECT_TRUE(document.SaveToFile(file, false));
+        MainWindowProgram::writeBatch(file, numbers, QStringLiteral("28000002"), prepare);
         return file;
-    }
-
-    // A window that skips its first activation, shown with `file` open.
-    std::unique_ptr<TFormMain> openWindow(const QString &file)
-    {
-        auto form = std::make_unique<TFormMain>();
-        form->FirstActivation = false;
-        form->show();
-        form->OpenDocument(file);
-        return form;
     }
 
     static void removeTemplates()
