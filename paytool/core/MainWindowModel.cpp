@@ -13,6 +13,8 @@
 #include "ProgramGlobals.h"
 #include "SyncFeeList.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 TMainWindowModel::TMainWindowModel()
@@ -342,6 +344,14 @@ QString TMainWindowModel::DefaultFileName() const
 void TMainWindowModel::StoreHeader(const QString &sender, const QString &accountLine, const QString &batchReference)
 {
     StoreHeaderValues(*m_document, HeaderValues(sender, accountLine, batchReference, Clock::today()));
+}
+
+QString TMainWindowModel::TemplateInForce()
+{
+    QString fileName;
+    TTemplate::ChooseForDate(fileName, Clock::now().date());
+    fileName = fileName.trimmed();
+    return QFileInfo(fileName).isFile() ? fileName : QString();
 }
 
 QStringList TMainWindowModel::AccountLines()

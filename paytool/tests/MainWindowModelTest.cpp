@@ -1,6 +1,7 @@
 #include "MainWindowModel.h"
 
 #include "AppNumberRules.h"
+#include "Clock.h"
 #include "BatchGridLists.h"
 #include "FeeData.h"
 #include "FeeFilter.h"
@@ -15,6 +16,8 @@
 #include "Template.h"
 #include "TestEnvironment.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -456,6 +459,19 @@ protected:
 };
 
 } // namespace
+
+TEST_F(ModelAccounts, ABatchIsBuiltOnTheTemplateInForceOnlyWhileItsFileIsThere)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+    const QString inForce = TMainWindowModel::TemplateInForce();
+    EXPECT_EQ(QFileInfo(inForce).fileName(), QStringLiteral("20260101_t.xml"));
+    EXPECT_TRUE(QFileInfo(inForce).isFile());
+    Clock::setFixed(QDateTime(QDate(2000, 1, 1), QTime(9, 0)));
+    EXPECT_EQ(TMainWindowModel::TemplateInForce(), QString());
+    MainIniStorage().TemplateDir = TestEnvironment::freshDir(QStringLiteral("no-templates"));
+    Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+    EXPECT_EQ(TMainWindowModel::TemplateInForce(), QString());
+}
 
 TEST_F(ModelAccounts, TheSettingsGiveOneLinePerAccount)
 {

@@ -554,10 +554,8 @@ void TFormMain::actNewDocumentExecute()
         Model().CloseBatch();
         UpdateControls(true);
         Document().UnlockFile();
-        QString templateFile;
-        TTemplate::ChooseForDate(templateFile, Clock::now().date());
-        templateFile = templateFile.trimmed();
-        if (templateFile.isEmpty() || !QFileInfo(templateFile).isFile())
+        const QString templateFile = TMainWindowModel::TemplateInForce();
+        if (templateFile.isEmpty())
             throw Exception(MessageText(QStringLiteral("Template not found!")));
         FillHeader(false);
         Document().Clear();
@@ -595,12 +593,8 @@ void TFormMain::actOpenDocumentExecute()
 void TFormMain::OpenDocument(const QString &fileName)
 {
     Document().Clear();
-    QString templateFile;
-    TTemplate::ChooseForDate(templateFile, Clock::now().date());
-    templateFile = templateFile.trimmed();
-    // A batch read on an empty template would lose its designated states
-    // and fee texts at the next save.
-    if (templateFile.isEmpty() || !QFileInfo(templateFile).isFile()) {
+    const QString templateFile = TMainWindowModel::TemplateInForce();
+    if (templateFile.isEmpty()) {
         CloseDocument();
         ShowPlainMessage(MessageText(QStringLiteral("Template not found!")));
         return;
