@@ -149,7 +149,7 @@ public:
     void ZeroAmountRefused();
     // Whether and when the duplicate-number question comes; one asked later
     // keeps the payment's numbers and the edit state, which a "&No" brings
-    // back (RefuseDuplicate).
+    // back (RestoreNumbers, DuplicateRefused).
     TDuplicateQuestion DuplicateQuestion(const TCheckedEntry &entry, int index, bool askNow);
     // Writes the checked entry and the working fee copies into payment `index`.
     void WriteCommit(int index, const TCheckedEntry &entry);

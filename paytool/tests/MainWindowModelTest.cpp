@@ -446,7 +446,7 @@ TEST_F(ModelBatch, TheCaptionNamesTheBatchWhileOneIsOpen)
 namespace {
 
 // The settings store of an installed program, its file in a folder of its own.
-class ModelAccounts : public PaytoolFixtures::InstalledProgramTest
+class ModelSettings : public PaytoolFixtures::InstalledProgramTest
 {
 protected:
     void SetUp() override
@@ -460,7 +460,7 @@ protected:
 
 } // namespace
 
-TEST_F(ModelAccounts, ABatchIsBuiltOnTheTemplateInForceOnlyWhileItsFileIsThere)
+TEST_F(ModelSettings, ABatchIsBuiltOnTheTemplateInForceOnlyWhileItsFileIsThere)
 {
     Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
     const QString inForce = TMainWindowModel::TemplateInForce();
@@ -473,13 +473,13 @@ TEST_F(ModelAccounts, ABatchIsBuiltOnTheTemplateInForceOnlyWhileItsFileIsThere)
     EXPECT_EQ(TMainWindowModel::TemplateInForce(), QString());
 }
 
-TEST_F(ModelAccounts, TheSettingsGiveOneLinePerAccount)
+TEST_F(ModelSettings, TheSettingsGiveOneLinePerAccount)
 {
     EXPECT_EQ(TMainWindowModel::AccountLines(),
               QStringList({QStringLiteral("222 Beta Holder"), QStringLiteral("111 Alpha"), QStringLiteral("333 ")}));
 }
 
-TEST_F(ModelAccounts, TheChosenAccountStaysAfterTheSettingsDialogOnly)
+TEST_F(ModelSettings, TheChosenAccountStaysAfterTheSettingsDialogOnly)
 {
     const QStringList lines = {QStringLiteral("111 Alpha"), QStringLiteral("222 Beta Holder")};
     struct Case {
@@ -496,7 +496,7 @@ TEST_F(ModelAccounts, TheChosenAccountStaysAfterTheSettingsDialogOnly)
     EXPECT_EQ(TMainWindowModel::AccountLineToChoose({}, QStringLiteral("111 Alpha"), true), -1);
 }
 
-TEST_F(ModelAccounts, AnOpenedBatchsUnlistedAccountJoinsTheSettingsFile)
+TEST_F(ModelSettings, AnOpenedBatchsUnlistedAccountJoinsTheSettingsFile)
 {
     const QStringList lines = TMainWindowModel::AccountLines();
     struct Case {

@@ -4,7 +4,6 @@
 #include "ApplicationTitle.h"
 #include "BatchGridLists.h"
 #include "Clock.h"
-#include "FeeFilter.h"
 #include "FeeSelection.h"
 #include "GridImageHandler.h"
 #include "LUUtils.h"
