@@ -113,7 +113,7 @@ double openInWindow(const QString &file)
     window.ddgMainFees->repaint();
     window.ddgDetailFees->repaint();
     const double ms = double(clock.nsecsElapsed()) / 1e6;
-    window.Modified = false;
+    window.Model().SetModified(false);
     return ms;
 }
 

@@ -287,7 +287,7 @@ int runSecondCopy(const QString &programFile, const QString &batchFile)
             return QApplication::exit(3);
         form->FirstActivation = false;
         press(form, QKeySequence(Qt::CTRL | Qt::Key_O));
-        document = form->EditState == esNoDocument ? QStringLiteral("none") : QStringLiteral("open");
+        document = form->Model().EditState() == esNoDocument ? QStringLiteral("none") : QStringLiteral("open");
         form->close();
     });
     QTimer::singleShot(60000, [] { QApplication::exit(2); });
@@ -478,7 +478,7 @@ protected:
 
         press(form, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
         ASSERT_EQ(form->Document().PaymentCount(), 2);
-        EXPECT_TRUE(form->NewPayment);
+        EXPECT_TRUE(form->Model().NewPayment());
         click(form->rbnPCT, QPoint(6, form->rbnPCT->height() / 2));
         ASSERT_TRUE(form->rbnPCT->Checked());
         form->edAppNumber->setFocus();
@@ -545,7 +545,7 @@ protected:
         EXPECT_EQ(files.requests[0].options.FileName, QFileInfo(batchFile).fileName());
         EXPECT_EQ(QDir(files.requests[0].options.InitialDir), QDir(defaultDir));
         ASSERT_TRUE(QFileInfo(batchFile).isFile());
-        EXPECT_FALSE(form->Modified);
+        EXPECT_FALSE(form->Model().Modified());
         EXPECT_EQ(form->Caption(), batchFile + QStringLiteral(" - ") + Title);
         EXPECT_TRUE(xmllintValid(batchFile, programDir + QStringLiteral("/dtd")));
         savedBatch = digest(form->Document());
@@ -565,11 +565,11 @@ protected:
         ASSERT_EQ(files.requests.size(), 1);
         EXPECT_EQ(files.requests[0].kind, ScriptedFileChooser::Kind::Open);
         EXPECT_EQ(form->Document().FileName, batchFile);
-        EXPECT_EQ(form->EditState, esBrowsing);
+        EXPECT_EQ(form->Model().EditState(), esBrowsing);
         EXPECT_EQ(digest(form->Document()), savedBatch);
         EXPECT_EQ(digest(form->Document()).value(0).section(u'|', 4), QStringLiteral("AT,CH,DE,LI"));
         ASSERT_NO_FATAL_FAILURE(checkTotals());
-        EXPECT_FALSE(form->Modified);
+        EXPECT_FALSE(form->Model().Modified());
 
         QProcess copy;
         copy.setProcessChannelMode(QProcess::SeparateChannels);
@@ -583,7 +583,7 @@ protected:
                                QStringLiteral("DOCUMENT none")}));
         // This copy still holds its batch.
         EXPECT_EQ(form->Document().FileName, batchFile);
-        EXPECT_EQ(form->EditState, esBrowsing);
+        EXPECT_EQ(form->Model().EditState(), esBrowsing);
     }
 
     // Ctrl+I with `csv` into `result`: the import dialog filled in and run.
@@ -603,7 +603,7 @@ protected:
             [form] { press(form, QKeySequence(Qt::CTRL | Qt::Key_I)); });
         ASSERT_TRUE(came);
         EXPECT_EQ(form->Document().FileName, result);
-        EXPECT_EQ(form->EditState, esBrowsing);
+        EXPECT_EQ(form->Model().EditState(), esBrowsing);
     }
 
     // 7. Ctrl+E exports; Ctrl+I imports the export as the same batch, and
@@ -620,7 +620,7 @@ protected:
         EXPECT_EQ(notifier.texts(), QStringList({QStringLiteral("Export complete.")}));
         ASSERT_TRUE(QFileInfo(csv).isFile());
         EXPECT_EQ(form->Document().FileName, batchFile);
-        EXPECT_FALSE(form->Modified);
+        EXPECT_FALSE(form->Model().Modified());
 
         notifier.shown.clear();
         ASSERT_NO_FATAL_FAILURE(importCsv(csv, defaultDir + QStringLiteral("imported.xml")));
@@ -652,7 +652,7 @@ protected:
         files.requests.clear();
         press(form, QKeySequence(Qt::CTRL | Qt::Key_S));
         EXPECT_TRUE(files.requests.isEmpty());
-        EXPECT_FALSE(form->Modified);
+        EXPECT_FALSE(form->Model().Modified());
         EXPECT_TRUE(xmllintValid(upBatchFile, programDir + QStringLiteral("/dtd")));
         const QStringList saved = digest(form->Document());
         EXPECT_TRUE(saved.contains(QStringLiteral("%1|%2|Third Owner|001 137.5x1,002 1520x1|").arg(upNumber, PatentNumber)))
@@ -665,7 +665,7 @@ protected:
     {
         TFormMain *form = window();
         typeInto(form->edtBatchRefNumber, QStringLiteral("JOURNEY-8"));
-        ASSERT_TRUE(form->Modified);
+        ASSERT_TRUE(form->Model().Modified());
         const QByteArray before = TestFiles::readFile(upBatchFile);
         opened.clear();
         press(form, QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -675,7 +675,7 @@ protected:
              {Sender, jqNumber, PctNumber, upNumber, QStringLiteral("Filing fee - online filing"),
               QStringLiteral("Search fee"), QStringLiteral("Designation fee for each designated state")})
             EXPECT_TRUE(openedPage.contains(text)) << text.toStdString();
-        EXPECT_TRUE(form->Modified);
+        EXPECT_TRUE(form->Model().Modified());
         EXPECT_EQ(form->Caption(), upBatchFile + QStringLiteral(" - ") + Title);
         EXPECT_EQ(TestFiles::readFile(upBatchFile), before);
     }
@@ -690,9 +690,9 @@ protected:
         const QStringList cancelled = modalsDuring([form] { chooseMenu(form, form->mniTools, form->mniLiveUpdate); });
         EXPECT_TRUE(cancelled.isEmpty()) << cancelled.join(u' ').toStdString();
         EXPECT_EQ(notifier.texts(), QStringList({QStringLiteral("Save changes to %1 document?").arg(upBatchFile)}));
-        EXPECT_EQ(form->EditState, esBrowsing);
+        EXPECT_EQ(form->Model().EditState(), esBrowsing);
         press(form, QKeySequence(Qt::CTRL | Qt::Key_S));
-        ASSERT_FALSE(form->Modified);
+        ASSERT_FALSE(form->Model().Modified());
 
         const QString origin = TestEnvironment::freshDir(QStringLiteral("origin"));
         TestFiles::writeFile(origin + QStringLiteral("/def.xml"),
@@ -726,7 +726,7 @@ protected:
         qunsetenv("BRENVIK_MESSAGE_TRANSCRIPT");
         ASSERT_TRUE(came);
         EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'\n').toStdString();
-        EXPECT_EQ(form->EditState, esNoDocument);
+        EXPECT_EQ(form->Model().EditState(), esNoDocument);
         EXPECT_EQ(form->Caption(), Title);
         const QString said = QString::fromUtf8(TestFiles::readFileOrMissing(transcript));
         EXPECT_TRUE(said.contains(QStringLiteral(": There are no new updates on the server.\n"))) << said.toStdString();
@@ -752,7 +752,7 @@ protected:
         // The grids take the mouse with a batch open.
         files.answers = {batchFile};
         press(form, QKeySequence(Qt::CTRL | Qt::Key_O));
-        ASSERT_EQ(form->EditState, esBrowsing);
+        ASSERT_EQ(form->Model().EditState(), esBrowsing);
         form->setGeometry(QRect(30, 40, 1111, 707));
         QApplication::processEvents();
         // The splitter dragged 60 pixels to the right.

@@ -4,7 +4,6 @@
 #include "ApplicationTitle.h"
 #include "BatchGridLists.h"
 #include "Clock.h"
-#include "FeeFilter.h"
 #include "FeeSelection.h"
 #include "GridImageHandler.h"
 #include "LUUtils.h"
@@ -156,7 +155,7 @@ void FocusIfPossible(QWidget *widget)
 
 } // namespace
 
-TFormMain::TFormMain(QWidget *owner) : TMLForm(owner), m_document(std::make_unique<TMainDocument>())
+TFormMain::TFormMain(QWidget *owner) : TMLForm(owner), m_model(std::make_unique<TMainWindowModel>())
 {
     setObjectName(QStringLiteral("FormMain"));
     SetCaption(QStringLiteral("Ostrand Online Brenvik Tool"));
@@ -381,17 +380,13 @@ void TFormMain::ConnectHandlers()
 
 void TFormMain::FormCreate()
 {
-    NewPayment = false;
-    EditState = esNoDocument;
     FillHeader(false);
     const TMainIniStorage &settings = MainIniStorage();
     stbMain->SetPanelText(
         MessageText(settings.AdminMode ? QStringLiteral("Administrator mode") : QStringLiteral("User mode")));
     FillFilterCombo();
-    m_paymentList = std::make_unique<TMainFeesDataList>(this, m_document.get());
-    ddgMainFees->SetDataList(m_paymentList.get());
-    m_feeList = std::make_unique<TDetailFeesDataList>(this, m_document.get());
-    ddgDetailFees->SetDataList(m_feeList.get());
+    ddgMainFees->SetDataList(&PaymentList());
+    ddgDetailFees->SetDataList(&FeeList());
     m_imageHandler = std::make_unique<TGridImageHandler>();
     ddgDetailFees->OnGetImage = [this](QObject *Sender, const QString &Name, const QPixmap *&Bitmap) {
         m_imageHandler->GetImage(Sender, Name, Bitmap);
@@ -400,20 +395,17 @@ void TFormMain::FormCreate()
     LoadLayout();
     UpdateControls(true);
     pgcMain->SetActivePage(tsFees);
-    Modified = false;
     UpdateCaption();
     edDueDate->SetLanguage(DateLanguageOfCode(settings.Language));
 }
 
 TFormMain::~TFormMain()
 {
-    // The grids outlive the sources, which are freed in this order.
+    // The grids outlive the model's sources.
     ddgMainFees->SetDataList(nullptr);
     ddgDetailFees->SetDataList(nullptr);
-    m_paymentList.reset();
-    m_feeList.reset();
     m_imageHandler.reset();
-    m_document.reset();
+    m_model.reset();
 }
 
 void TFormMain::showEvent(QShowEvent *event)
@@ -451,47 +443,37 @@ void TFormMain::FormCloseQuery(bool &CanClose)
 
 void TFormMain::FillHeader(bool fromSettings)
 {
-    const TMainIniStorage &settings = MainIniStorage();
-    const QString chosenAccount = AccountNumberOfLine(cmbAccounts->Text());
+    const QString senderName = MainIniStorage().SenderName;
+    const QString chosenLine = cmbAccounts->Text();
     if (fromSettings) {
         if (edSender->Text().trimmed().isEmpty())
-            edSender->SetText(settings.SenderName);
-        if (EditState != esNoDocument)
-            Modified = true;
+            edSender->SetText(senderName);
+        Model().HeaderChanged();
     } else {
         edtBatchRefNumber->SetText(QString());
-        edSender->SetText(settings.SenderName);
+        edSender->SetText(senderName);
     }
-    QStringList lines;
-    for (const QString &entry : settings.DepAccounts) {
-        const qsizetype equals = entry.indexOf(QLatin1Char('='));
-        lines.append(AccountLine(entry.left(equals), equals < 0 ? QString() : entry.mid(equals + 1)));
-    }
-    cmbAccounts->SetItems(lines);
-    // A confirmed settings dialog keeps the batch's account while it is
-    // listed; a new or closed batch starts on the first line.
+    cmbAccounts->SetItems(TMainWindowModel::AccountLines());
     cmbAccounts->SetItemIndex(
-        AccountLineToChoose(cmbAccounts->Items().Strings(), fromSettings ? chosenAccount : QString()));
+        TMainWindowModel::AccountLineToChoose(cmbAccounts->Items().Strings(), chosenLine, fromSettings));
 }
 
 void TFormMain::edtBatchRefNumberChange()
 {
-    if (EditState != esNoDocument)
-        Modified = true;
+    Model().HeaderChanged();
 }
 
 void TFormMain::StoreHeader()
 {
-    StoreHeaderValues(Document(), HeaderValues(edSender->Text(), cmbAccounts->ItemIndex() < 0 ? QString()
-                                                                                                : cmbAccounts->Text(),
-                                               edtBatchRefNumber->Text(), Clock::today()));
+    Model().StoreHeader(edSender->Text(), cmbAccounts->ItemIndex() < 0 ? QString() : cmbAccounts->Text(),
+                        edtBatchRefNumber->Text());
 }
 
 // --- State ---------------------------------------------------------------
 
 void TFormMain::UpdateControls(bool withStatesTab)
 {
-    const TMainControlStates states = ControlStatesFor(EditState, Document().PaymentCount() > 0, rbnUPP->Checked());
+    const TMainControlStates states = Model().ControlStates(rbnUPP->Checked());
     actDeletePayment->SetEnabled(states.DeletePayment);
     actNewPayment->SetEnabled(states.NewPayment);
     actCancelOne->SetEnabled(states.CancelOne);
@@ -510,13 +492,7 @@ void TFormMain::UpdateControls(bool withStatesTab)
 
 void TFormMain::UpdateCaption()
 {
-    if (EditState == esNoDocument) {
-        SetCaption(ApplicationTitle());
-        return;
-    }
-    const QString name = Document().FileName.isEmpty() ? MessageText(QStringLiteral("New document"))
-                                                       : Document().FileName;
-    SetCaption(name + QStringLiteral(" - ") + ApplicationTitle());
+    SetCaption(Model().Caption());
 }
 
 // --- Batch commands ------------------------------------------------------
@@ -524,7 +500,7 @@ void TFormMain::UpdateCaption()
 bool TFormMain::ConfirmSave()
 {
     EndFeeEditor();
-    if (!Modified && EditState != esEdited)
+    if (!Model().AsksToSave())
         return true;
     const int answer = MLMessageDlg(
         QStringLiteral("FrmMain.csSAVE_DOCUMENT_CONFIRM_MESSAGE"), ApplicationTitle(),
@@ -534,10 +510,10 @@ bool TFormMain::ConfirmSave()
     case 0:
         // The duplicate-number question comes now, not posted: a posted one
         // would open inside the save's own boxes, over one not yet painted.
-        if (EditState == esEdited)
+        if (Model().CommitsFirst())
             CommitEntry(true);
         SaveDocument(false, QString());
-        return !Modified;
+        return Model().SavedAfterQuestion();
     case 1:
         return true;
     default:
@@ -552,7 +528,7 @@ void TFormMain::CloseDocument()
     FillHeader(false);
     Document().Clear();
     PaymentList().Refresh();
-    FeeList().Reload(0, FeeFilterId, false);
+    FeeList().Reload(0, Model().FeeFilterId(), false);
     {
         const bool attached = m_entryHandlerAttached;
         SetEntryChangeHandler(false);
@@ -564,9 +540,8 @@ void TFormMain::CloseDocument()
     }
     edSender->SetText(QString());
     lblTotalValue->SetCaption(QString());
-    EditState = esNoDocument;
+    Model().CloseBatch();
     UpdateControls(true);
-    Modified = false;
     UpdateCaption();
 }
 
@@ -575,13 +550,11 @@ void TFormMain::actNewDocumentExecute()
     if (!ConfirmSave())
         return;
     try {
-        EditState = esNoDocument;
+        Model().CloseBatch();
         UpdateControls(true);
         Document().UnlockFile();
-        QString templateFile;
-        TTemplate::ChooseForDate(templateFile, Clock::now().date());
-        templateFile = templateFile.trimmed();
-        if (templateFile.isEmpty() || !QFileInfo(templateFile).isFile())
+        const QString templateFile = TMainWindowModel::TemplateInForce();
+        if (templateFile.isEmpty())
             throw Exception(MessageText(QStringLiteral("Template not found!")));
         FillHeader(false);
         Document().Clear();
@@ -590,7 +563,7 @@ void TFormMain::actNewDocumentExecute()
         cmbFeeFilter->SetItemIndex(0);
         cmbFeeFilterSelect();
         FocusIfPossible(edtBatchRefNumber);
-        Modified = true;
+        Model().SetModified(true);
         UpdateCaption();
     } catch (const EAbort &) {
         CloseDocument();
@@ -619,12 +592,8 @@ void TFormMain::actOpenDocumentExecute()
 void TFormMain::OpenDocument(const QString &fileName)
 {
     Document().Clear();
-    QString templateFile;
-    TTemplate::ChooseForDate(templateFile, Clock::now().date());
-    templateFile = templateFile.trimmed();
-    // A batch read on an empty template would lose its designated states
-    // and fee texts at the next save.
-    if (templateFile.isEmpty() || !QFileInfo(templateFile).isFile()) {
+    const QString templateFile = TMainWindowModel::TemplateInForce();
+    if (templateFile.isEmpty()) {
         CloseDocument();
         ShowPlainMessage(MessageText(QStringLiteral("Template not found!")));
         return;
@@ -641,29 +610,20 @@ void TFormMain::OpenDocument(const QString &fileName)
         CloseDocument();
         return;
     }
-    NewPayment = false;
     edSender->SetText(Document().SenderName);
     edtBatchRefNumber->SetText(Document().PaymentReference);
 
-    // An account the settings do not list joins them with an empty holder;
-    // one that no settings key could hold is neither listed nor chosen, so
-    // the save check asks for an account.
-    const QString account = Document().DepositAccount.trimmed();
-    if (IsStorableAccount(account)) {
-        if (AccountLineIndex(cmbAccounts->Items().Strings(), account) < 0) {
-            cmbAccounts->Items().Add(AccountLine(account, QString()));
-            MainIniStorage().DepAccounts.append(account + QStringLiteral("= "));
-            MainIniStorage().WriteAccountSettings();
-        }
-        cmbAccounts->SetItemIndex(AccountLineIndex(cmbAccounts->Items().Strings(), account));
-    } else {
-        cmbAccounts->SetItemIndex(-1);
-    }
+    const TOpenedAccount account =
+        TMainWindowModel::OpenedAccount(cmbAccounts->Items().Strings(), Document().DepositAccount);
+    if (!account.NewLine.isEmpty())
+        cmbAccounts->Items().Add(account.NewLine);
+    // By number once the line is in: the combo sorts its lines.
+    cmbAccounts->SetItemIndex(account.Account.isEmpty()
+                                  ? -1
+                                  : AccountLineIndex(cmbAccounts->Items().Strings(), account.Account));
 
-    Modified = false;
-    const int filterIndex = FilterIndexById(FeeFilterId);
-    if (filterIndex >= 0 && FilterList()[filterIndex]->AlwaysSelected)
-        ApplyFilter(filterIndex, -1);
+    Model().BatchOpened();
+    Model().ApplyChosenFilter(-1);
     RefreshStates();
     {
         const THandlerPause pause(ddgMainFees->OnSelectCell);
@@ -672,7 +632,7 @@ void TFormMain::OpenDocument(const QString &fileName)
     // Another batch starts at its first fee, wherever the last one was left.
     ddgDetailFees->FocusCell(ddgDetailFees->Col(), ddgDetailFees->FixedRows(), false);
     ddgDetailFees->SetTopRow(ddgDetailFees->FixedRows());
-    EditState = esBrowsing;
+    Model().Browse();
     UpdateControls(true);
     FocusIfPossible(edtBatchRefNumber);
     UpdateCaption();
@@ -680,9 +640,7 @@ void TFormMain::OpenDocument(const QString &fileName)
 
 QString TFormMain::DefaultFileName()
 {
-    if (!Document().FileName.isEmpty())
-        return Document().FileName;
-    return DefaultBatchFileName(QString(), MainIniStorage().GetDefaultDir(), Clock::today());
+    return Model().DefaultFileName();
 }
 
 void TFormMain::actSaveDocumentExecute()
@@ -717,29 +675,21 @@ void TFormMain::SaveDocument(bool saveAs, const QString &fileName)
     StoreHeader();
     if (Document().SaveToFile(target, keepOwnName)) {
         UpdateCaption();
-        Modified = false;
+        Model().BatchSaved();
     }
 }
 
 void TFormMain::CheckBeforeSave()
 {
     EndFeeEditor();
-    if (EditState == esEdited)
+    if (Model().CommitsFirst())
         CommitEntry(true);
-    if (edSender->Text().trimmed().isEmpty())
-        throw Exception(MessageText(QStringLiteral("Sender name must be not empty!")));
-    if (cmbAccounts->ItemIndex() < 0)
-        throw Exception(MessageText(QStringLiteral("Deposit account must be not empty!")));
-    int failing = FirstPaymentWithoutFee(Document());
-    if (failing >= 0) {
-        MovePaymentList(failing);
-        throw Exception(MessageText(QStringLiteral("At least one fee must be chosen!")));
-    }
-    failing = FirstPaymentWithWrongStateCount(Document());
-    if (failing >= 0) {
-        MovePaymentList(failing);
-        throw Exception(MessageText(QStringLiteral("Number of items in country list not equal to fee factor.")));
-    }
+    const TBatchProblem problem = Model().BatchProblem(edSender->Text(), cmbAccounts->ItemIndex() >= 0);
+    if (problem.Message.isEmpty())
+        return;
+    if (problem.PaymentIndex >= 0)
+        MovePaymentList(problem.PaymentIndex);
+    throw Exception(problem.Message);
 }
 
 void TFormMain::ShowDuplicateLog()
@@ -807,50 +757,33 @@ void TFormMain::CommitEntry(bool askNow)
     if (index >= 0 && index < Document().PaymentCount()) {
         TCheckedEntry entry;
         try {
-            entry = CheckEntry(EntryFields(), FeeList().View(), Document(), index);
+            entry = Model().CheckCommit(EntryFields(), index);
         } catch (const EZeroAmountError &error) {
             ddgDetailFees->SetRow(ddgDetailFees->FixedRows() + error.Row());
-            ZeroAmountReported = true;
             throw;
         }
-        TPayment *payment = Document().GetPayment(index);
-        if (entry.DuplicateOf >= 0) {
-            if (askNow) {
-                if (MLMessageDlg(QStringLiteral("FrmMain.csDUPLICATE_NUMBER"), ApplicationTitle(),
-                                 MessageText(QStringLiteral(
-                                     "This application number is already available in the list. Do you want to "
-                                     "proceed?")),
-                                 YesNo, mlButtons)
-                    != 0)
-                    throw EAbort();
-            } else {
-                SavedEditState = EditState;
-                SavedNewPayment = NewPayment;
-                SavedAppNumber = payment->AppNumber;
-                SavedPatentNumber = payment->PatentNumber;
-                PostDuplicateNumber(payment->Id);
-            }
+        switch (Model().DuplicateQuestion(entry, index, askNow)) {
+        case TDuplicateQuestion::AskNow:
+            if (MLMessageDlg(QStringLiteral("FrmMain.csDUPLICATE_NUMBER"), ApplicationTitle(),
+                             MessageText(QStringLiteral(
+                                 "This application number is already available in the list. Do you want to "
+                                 "proceed?")),
+                             YesNo, mlButtons)
+                != 0)
+                throw EAbort();
+            break;
+        case TDuplicateQuestion::AskLater:
+            PostDuplicateNumber(Document().GetPayment(index)->Id);
+            break;
+        case TDuplicateQuestion::None:
+            break;
         }
-        WriteEntry(*payment, entry);
-        CommitFees();
+        Model().WriteCommit(index, entry);
         CommitStates();
         SelectPayment(ddgMainFees->FixedRows() + index);
     }
-    EditState = esBrowsing;
+    Model().Committed();
     UpdateControls(true);
-    NewPayment = false;
-    Modified = true;
-}
-
-void TFormMain::CheckZeroAmounts()
-{
-    const int row = FirstZeroAmountFee(FeeList().View());
-    if (row < 0)
-        return;
-    ddgDetailFees->SetRow(ddgDetailFees->FixedRows() + row);
-    ZeroAmountReported = true;
-    throw Exception(MessageTextWith(QStringLiteral("The amount for fee %s is zero. Please change the amount."),
-                                    FeeList().View().Items(row)->FeeCodeText()));
 }
 
 void TFormMain::ShowPayment(int index)
@@ -887,7 +820,7 @@ void TFormMain::ShowPayment(int index)
     }
     {
         const THandlerPause pause(ddgDetailFees->OnSelectCell);
-        FeeList().Reload(index, FeeFilterId, NewPayment);
+        FeeList().Reload(index, Model().FeeFilterId(), Model().NewPayment());
     }
     ShowStates(index);
     UpdateTotal();
@@ -918,7 +851,7 @@ void TFormMain::SetEntryChangeHandler(bool attached)
 
 void TFormMain::edAppNumberChange(QWidget *sender)
 {
-    EditState = esEdited;
+    Model().Edit();
     UpdateControls(false);
     // The mask follows the typed year once the edit has finished its own
     // change: a new mask rewrites the text, which may not happen inside
@@ -939,19 +872,17 @@ void TFormMain::UpdatePctMask()
 void TFormMain::actNewPaymentExecute()
 {
     EndFeeEditor();
-    if (EditState == esEdited)
+    if (Model().CommitsFirst())
         CommitEntry(true);
-    NewPayment = true;
     {
         const bool attached = m_entryHandlerAttached;
         SetEntryChangeHandler(false);
         const TScopeExit restore([this, attached] { SetEntryChangeHandler(attached); });
         rbnJQ->SetChecked(true);
     }
-    TPayment *payment = Document().AddPayment();
-    FillStates(*payment);
+    FillStates(Model().BeginPayment());
     SelectPayment(Document().PaymentCount() + ddgMainFees->FixedRows() - 1);
-    EditState = esEdited;
+    Model().NewPaymentShown();
     UpdateControls(true);
     FocusCheckedProcedure();
 }
@@ -960,35 +891,31 @@ void TFormMain::actDeletePaymentExecute()
 {
     // An edited fee makes the payment edited, which it cannot be deleted in.
     EndFeeEditor();
-    if (!NewPayment) {
-        if (EditState != esBrowsing)
-            return;
+    switch (Model().DeleteDecision()) {
+    case TDeleteDecision::Ignore:
+        return;
+    case TDeleteDecision::Ask:
         if (MLMessageDlg(QStringLiteral("FrmMain.csDELETE_CONFIRM_MESSAGE"), ApplicationTitle(),
                          MessageText(QStringLiteral("Are you sure you want to delete the selected item?")), YesNo,
                          mlButtons)
             != 0)
             return;
+        break;
+    case TDeleteDecision::DeleteNow:
+        break;
     }
     DeleteCurrentPayment();
 }
 
 void TFormMain::DeleteCurrentPayment()
 {
-    Modified = true;
-    int index = ddgMainFees->Row() - ddgMainFees->FixedRows();
-    if (index < 0 || index >= Document().PaymentCount())
+    const std::optional<int> next = Model().DeletePayment(ddgMainFees->Row() - ddgMainFees->FixedRows());
+    if (!next)
         return;
-    // The next payment shown is a stored one: it gets no preselected fees.
-    NewPayment = false;
-    Document().DeletePayment(index);
-    if (Document().PaymentCount() > 0) {
-        index = std::min(index, Document().PaymentCount() - 1);
-        EditState = esBrowsing;
-        SelectPayment(ddgMainFees->FixedRows() + index);
+    if (*next >= 0) {
+        SelectPayment(ddgMainFees->FixedRows() + *next);
         UpdateControls(true);
     } else {
-        // A batch always keeps one payment.
-        EditState = esBrowsing;
         actNewPaymentExecute();
     }
 }
@@ -997,29 +924,28 @@ void TFormMain::actCancelOneExecute()
 {
     // Ended before the stored payment is shown again, which drops its text.
     EndFeeEditor();
-    if (Document().PaymentCount() == 1
-        && Document().GetPayment(0)->AppNumber.trimmed() == MessageText(QStringLiteral("Unknown"))) {
+    const TCancelDecision decision = Model().CancelDecision();
+    if (decision == TCancelDecision::DeleteOnlyPayment) {
         ddgMainFees->SetRow(ddgMainFees->FixedRows());
         DeleteCurrentPayment();
         return;
     }
     const int row = ddgMainFees->Row();
-    if (NewPayment)
+    if (decision == TCancelDecision::DeleteNewPayment)
         DeleteCurrentPayment();
     FocusCheckedProcedure();
     ShowPayment(row - ddgMainFees->FixedRows());
-    EditState = esBrowsing;
+    Model().Cancelled();
     UpdateControls(true);
-    NewPayment = false;
 }
 
 void TFormMain::ddgMainFeesSelectCell(bool &CanSelect)
 {
     // The grid keeps the old row when the commit raises, and shows why.
     EndFeeEditor();
-    if (EditState == esEdited)
+    if (Model().CommitsFirst())
         CommitEntry(false);
-    ZeroAmountReported = false;
+    Model().PaymentLeft();
     CanSelect = true;
 }
 
@@ -1044,21 +970,17 @@ void TFormMain::PostDuplicateNumber(int paymentId)
 
 void TFormMain::WMZeroAmount(int feeCopyId, int column)
 {
-    const int row = FeeIndexOfId(FeeList().View(), feeCopyId);
-    if (row < 0) {
-        // The copy was sorted, filtered or reloaded away: nothing to show.
-        ZeroAmountReported = false;
+    const TZeroAmountNotice notice = Model().ZeroAmountNotice(feeCopyId);
+    if (notice.Row < 0)
         return;
-    }
-    if (!ZeroAmountReported) {
+    if (notice.Warn) {
         MessageNotifier().Show(TMsgDlgType::mtWarning, ApplicationTitle(),
                                MessageTextWith(QStringLiteral("The amount for fee %s is zero. Please change the amount."),
-                                               FeeList().View().Items(row)->FeeCodeText()),
+                                               FeeList().View().Items(notice.Row)->FeeCodeText()),
                                {QStringLiteral("OK")});
     }
-    ZeroAmountReported = false;
     ddgDetailFees->SetCol(column);
-    ddgDetailFees->SetRow(ddgDetailFees->FixedRows() + row);
+    ddgDetailFees->SetRow(ddgDetailFees->FixedRows() + notice.Row);
 }
 
 void TFormMain::WMDuplicateNumber(int paymentId)
@@ -1076,15 +998,12 @@ void TFormMain::WMDuplicateNumber(int paymentId)
         return;
     }
     // The old numbers go back before the payment is shown again.
-    TPayment *payment = Document().GetPayment(index);
-    payment->AppNumber = SavedAppNumber;
-    payment->PatentNumber = SavedPatentNumber;
+    Model().RestoreNumbers(index);
     PaymentList().Refresh();
     MovePaymentList(index);
     ShowPayment(index);
-    EditState = SavedEditState;
+    Model().DuplicateRefused();
     UpdateControls(true);
-    NewPayment = SavedNewPayment;
 }
 
 // --- Procedure and due date ----------------------------------------------

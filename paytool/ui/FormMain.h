@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MainWindowRules.h"
+#include "MainWindowModel.h"
 #include "TMLForm.h"
 
 #include <QString>
@@ -11,12 +11,8 @@ class QCloseEvent;
 class QShowEvent;
 class TAction;
 class TActionList;
-class TDetailFeesDataList;
 class TGridImageHandler;
-class TMainDocument;
-class TMainFeesDataList;
 class TMenuItem;
-class TPayment;
 class TTemplate;
 class TSplitter;
 class TStatusBar;
@@ -104,9 +100,11 @@ public:
     Te3_Label *lblStatesCount;
     Te3_CheckScrollBox *csbStates;
 
-    TMainDocument &Document() const { return *m_document; }
-    TMainFeesDataList &PaymentList() const { return *m_paymentList; }
-    TDetailFeesDataList &FeeList() const { return *m_feeList; }
+    // The window's state and decisions; the window shows them.
+    TMainWindowModel &Model() const { return *m_model; }
+    TMainDocument &Document() const { return m_model->Document(); }
+    TMainFeesDataList &PaymentList() const { return m_model->PaymentList(); }
+    TDetailFeesDataList &FeeList() const { return m_model->FeeList(); }
 
     // Restoring and saving the window layout in the settings file. The
     // program body saves it explicitly before the window is destroyed, where
@@ -169,7 +167,6 @@ public:
 
     // The payment entry.
     void CommitEntry(bool askNow);
-    void CheckZeroAmounts();
     void ShowPayment(int index);
     void SelectPayment(int row);
     void SetEntryChangeHandler(bool attached);
@@ -196,9 +193,9 @@ public:
     void RefreshStates();
     void FillFilterCombo();
     void cmbFeeFilterSelect();
-    void ApplyFilter(int filterIndex, int exceptIndex);
     // The fee grid: selecting, toggling and editing the working copies.
-    void SelectFee(int row, bool select, bool exclusive);
+    // Choosing the designation fee starts the states page from all states.
+    void StartFromAllStates();
     void ToggleFee(int row);
     void ddgDetailFeesSelectCell(int column, int row);
     void ddgDetailFeesMouseDown(Qt::MouseButton button, int x, int y);
@@ -221,17 +218,9 @@ public:
     void AddFilterLines(int first);
     void ChooseFilterLine(int filterId);
 
-    // The window's fields.
-    TMainEditState EditState = esNoDocument;
-    bool NewPayment = false;
-    bool Modified = false;
-    int FeeFilterId = -100000;
+    // The fee grid column last clicked, -1 when none: a second click on it
+    // opens its editor.
     int LastFeeColumn = -1;
-    bool ZeroAmountReported = false;
-    TMainEditState SavedEditState = esNoDocument;
-    bool SavedNewPayment = false;
-    QString SavedAppNumber;
-    QString SavedPatentNumber;
     // Set until the first activation's work has begun.
     bool FirstActivation = true;
 
@@ -269,9 +258,7 @@ private:
     TEntryFields EntryFields() const;
     TPayment *CurrentPayment() const;
 
-    std::unique_ptr<TMainDocument> m_document;
-    std::unique_ptr<TMainFeesDataList> m_paymentList;
-    std::unique_ptr<TDetailFeesDataList> m_feeList;
+    std::unique_ptr<TMainWindowModel> m_model;
     std::unique_ptr<TGridImageHandler> m_imageHandler;
     bool m_entryHandlerAttached = false;
     bool m_activationQueued = false;

@@ -231,8 +231,8 @@ void TFormMain::mniPrintPreviewClick()
 {
     // The copy is saved with the batch's checks, but the batch itself is
     // never marked as saved by a preview, whatever happens.
-    const bool modified = Modified || EditState == esEdited;
-    const auto restore = qScopeGuard([this, modified] { Modified = modified; });
+    const bool modified = Model().AsksToSave();
+    const auto restore = qScopeGuard([this, modified] { Model().SetModified(modified); });
     ShowingErrors([this] {
         TPrintPreview preview(Document(), GetRunTempDir());
         preview.Run(QFileInfo(DefaultFileName()).fileName(), [this](const QString &copy) {

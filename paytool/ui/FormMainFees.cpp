@@ -61,14 +61,21 @@ bool IsEditableColumn(int column)
     return column == AmountColumn || column == ReductionColumn || column == QuantityColumn;
 }
 
+// The working-copy field an editable column edits.
+TFeeField FeeFieldOfColumn(int column)
+{
+    switch (column) {
+    case AmountColumn:
+        return TFeeField::Amount;
+    case ReductionColumn:
+        return TFeeField::Reduction;
+    default:
+        return TFeeField::Quantity;
+    }
+}
+
 // The value of the filter combo's separator lines.
 constexpr int SeparatorFilterId = 0;
-
-// The template's designation-fee code; 0 (none) without a template.
-int DesignationCode(const TMainDocument &document)
-{
-    return document.Template ? document.Template->DesignationCode : 0;
-}
 
 } // namespace
 
@@ -96,11 +103,8 @@ void TFormMain::ConnectFeeHandlers()
     csbStates->OnClickCheck = [this] { csbStatesClickCheck(); };
 }
 
-void TFormMain::SelectFee(int row, bool select, bool exclusive)
+void TFormMain::StartFromAllStates()
 {
-    if (!SelectFeeCopy(FeeList().View(), row, select, exclusive, DesignationCode(Document())))
-        return;
-    // Choosing the designation fee starts from all states.
     if (rbnAllStates->Checked())
         rbnAllStatesClick();
     else
@@ -109,13 +113,11 @@ void TFormMain::SelectFee(int row, bool select, bool exclusive)
 
 void TFormMain::ToggleFee(int row)
 {
-    // An empty list still shows one grid row, which holds no fee.
-    if (row < 0 || row >= FeeList().View().Count())
+    const TFeeToggle toggle = Model().ToggleFee(row);
+    if (!toggle.Toggled)
         return;
-    TFeeData *fee = FeeList().View().Items(row);
-    SelectFee(row, !fee->Selected(), true);
-    fee->Recalculate();
-    EditState = esEdited;
+    if (toggle.DesignationChosen)
+        StartFromAllStates();
     UpdateControls(true);
     UpdateTotal();
     FeeList().RefreshRows(row, 1);
@@ -123,17 +125,10 @@ void TFormMain::ToggleFee(int row)
 
 void TFormMain::ddgDetailFeesSelectCell(int column, int row)
 {
-    const int dataRow = row - ddgDetailFees->FixedRows();
-    const TSyncFeeList &copies = FeeList().View();
-    if (dataRow >= 0 && dataRow < copies.Count()) {
-        const TFeeData &fee = *copies.Items(dataRow);
-        const bool locked = !fee.Selected() || fee.ReadOnly;
-        for (int c : {AmountColumn, ReductionColumn, QuantityColumn})
-            ddgDetailFees->Columns().GetColumn(c)->SetReadOnly(locked);
-        // The designation fee's quantity follows the states page.
-        const int designationCode = DesignationCode(Document());
-        if (!locked && designationCode > 0 && fee.FeeCode() == designationCode)
-            ddgDetailFees->Columns().GetColumn(QuantityColumn)->SetReadOnly(true);
+    if (const std::optional<TFeeLock> lock = Model().FeeLock(row - ddgDetailFees->FixedRows())) {
+        for (int c : {AmountColumn, ReductionColumn})
+            ddgDetailFees->Columns().GetColumn(c)->SetReadOnly(lock->Values);
+        ddgDetailFees->Columns().GetColumn(QuantityColumn)->SetReadOnly(lock->Quantity);
     }
     LastFeeColumn = column;
 }
@@ -144,13 +139,11 @@ void TFormMain::ddgDetailFeesMouseDown(Qt::MouseButton button, int x, int y)
         return;
     const QRect title = ddgDetailFees->CellRect(0, 0);
     if (x > title.left() && x < title.right() && y > title.top() && y < title.bottom()) {
-        EditState = esEdited;
         TDLColumnTitle &caption = ddgDetailFees->Columns().GetColumn(0)->Title();
         const bool selectAll = caption.Caption() == UncheckedTitle;
         caption.SetCaption(selectAll ? CheckedTitle : UncheckedTitle);
-        // The working copies, not the grid rows: an empty list still has one row.
-        for (int row = 0; row < FeeList().View().Count(); ++row)
-            SelectFee(row, selectAll, false);
+        if (Model().SelectAllFees(selectAll))
+            StartFromAllStates();
         UpdateControls(true);
         ddgDetailFees->viewport()->update();
         UpdateTotal();
@@ -189,7 +182,7 @@ void TFormMain::ddgDetailFeesDLClick()
     if (ddgDetailFees->Columns().GetColumn(column)->ReadOnly())
         return;
     ddgDetailFees->ShowColumnEditor(column, ddgDetailFees->Row() - ddgDetailFees->FixedRows(), true);
-    EditState = esEdited;
+    Model().Edit();
     UpdateControls(true);
 }
 
@@ -223,33 +216,11 @@ void TFormMain::ddgDetailFeesEndEditorClick(int column, int row, const QString &
 {
     if (row < 0 || row >= FeeList().View().Count() || !IsEditableColumn(column))
         return;
-    TFeeData *fee = FeeList().View().Items(row);
-    const Currency amount = fee->Amount();
-    const Currency reduction = fee->Reduction;
-    const int quantity = fee->Quantity;
-    switch (column) {
-    case AmountColumn: {
-        // The setter keeps a reduction fee's amount negative.
-        const Currency typed = ReadFeeEditorAmount(text);
-        fee->SetAmount(typed);
-        if (typed.IsZero())
-            PostZeroAmount(fee->Id, ddgDetailFees->FixedCols() + AmountColumn);
-        break;
-    }
-    case ReductionColumn:
-        fee->Reduction = ReadFeeEditorAmount(text);
-        break;
-    default:
-        fee->Quantity = ReadFeeEditorQuantity(text);
-        break;
-    }
-    fee->Recalculate();
-    // However the editor was opened (a second click, a key, a command), a
-    // changed fee is an edit of the payment that the next commit takes over.
-    if (fee->Amount() != amount || fee->Reduction != reduction || fee->Quantity != quantity) {
-        EditState = esEdited;
+    const TFeeEdit edit = Model().EditFee(row, FeeFieldOfColumn(column), text);
+    if (edit.ZeroAmount)
+        PostZeroAmount(FeeList().View().Items(row)->Id, ddgDetailFees->FixedCols() + AmountColumn);
+    if (edit.Changed)
         UpdateControls(true);
-    }
     UpdateTotal();
     FeeList().RefreshRows(row, 1);
     if (auto *editor = qobject_cast<TAlignEdit *>(ddgDetailFees->Columns().GetColumn(column)->Editor()))
@@ -258,22 +229,15 @@ void TFormMain::ddgDetailFeesEndEditorClick(int column, int row, const QString &
 
 void TFormMain::SetDesignationQuantity(int count)
 {
-    TFeeData *fee = DesignationCopy(FeeList().View(), DesignationCode(Document()));
-    if (!fee)
-        return;
-    const int quantity = count <= 0 ? fee->DefaultQuantity : count;
-    if (quantity == fee->Quantity)
-        return;
-    fee->Quantity = quantity;
-    fee->Recalculate();
-    UpdateTotal();
+    if (Model().SetDesignationQuantity(count))
+        UpdateTotal();
 }
 
 void TFormMain::rbnAllStatesClick()
 {
     if (!rbnAllStates->Checked())
         return;
-    EditState = esEdited;
+    Model().Edit();
     UpdateControls(false);
     csbStates->SetEnabled(false);
     lblStatesCount->SetVisible(false);
@@ -287,7 +251,7 @@ void TFormMain::rbnSelectedStatesClick()
 {
     if (!rbnSelectedStates->Checked())
         return;
-    EditState = esEdited;
+    Model().Edit();
     UpdateControls(false);
     csbStates->SetEnabled(true);
     lblStatesCount->SetVisible(true);
@@ -300,7 +264,7 @@ void TFormMain::rbnSelectedStatesClick()
 
 void TFormMain::csbStatesClickCheck()
 {
-    EditState = esEdited;
+    Model().Edit();
     UpdateControls(false);
     SetDesignationQuantity(CountSelectedStates());
 }
@@ -316,7 +280,7 @@ int TFormMain::CountSelectedStates()
 
 bool TFormMain::DesignationFeeSelected() const
 {
-    return m_feeList && DesignationCopySelected(FeeList().View(), DesignationCode(Document()));
+    return m_model && Model().DesignationFeeSelected();
 }
 
 void TFormMain::FillStates(const TTemplate &source)
@@ -376,7 +340,7 @@ void TFormMain::ShowStates(int paymentIndex)
         rbnSelectedStates->OnClick = std::move(selectedClick);
     });
     const int checked = CountSelectedStates();
-    const TFeeData *designation = DesignationCopy(FeeList().View(), DesignationCode(Document()));
+    const TFeeData *designation = DesignationCopy(FeeList().View(), Model().DesignationCode());
     if (checked > 0 && designation && checked < designation->DefaultQuantity && rbnSelectedStates->Enabled()) {
         rbnSelectedStates->SetChecked(true);
         csbStates->SetEnabled(true);
@@ -436,7 +400,7 @@ void TFormMain::FillFilterCombo()
     TFilter::LoadFilters(&FilterList(), false);
     AddFilterLines(userFirst);
     ChooseFilterLine(AllFeesFilterId);
-    FeeFilterId = AllFeesFilterId;
+    Model().SetFeeFilterId(AllFeesFilterId);
     cmbFeeFilter->SetHint(cmbFeeFilter->Text());
 }
 
@@ -445,7 +409,7 @@ void TFormMain::cmbFeeFilterEnter()
     const int chosen = cmbFeeFilter->currentData().toInt();
     if (chosen == SeparatorFilterId)
         return;
-    FeeFilterId = chosen;
+    Model().SetFeeFilterId(chosen);
     cmbFeeFilter->SetHint(cmbFeeFilter->Text());
 }
 
@@ -453,39 +417,25 @@ void TFormMain::cmbFeeFilterSelect()
 {
     int chosen = cmbFeeFilter->currentData().toInt();
     if (chosen == SeparatorFilterId) {
-        chosen = FeeFilterId;
-        ChooseFilterLine(FeeFilterId);
+        chosen = Model().FeeFilterId();
+        ChooseFilterLine(chosen);
     }
-    if (EditState == esEdited) {
+    if (Model().CommitsFirst()) {
         try {
             CommitFees();
             CommitStates();
         } catch (...) {
-            ChooseFilterLine(FeeFilterId);
+            ChooseFilterLine(Model().FeeFilterId());
             throw;
         }
     }
-    // Leaving a named filter may have preselected fees in the other payments.
-    if (FeeFilterId != AllFeesFilterId && FeeFilterId != SelectedFeesFilterId)
-        EditState = esEdited;
-    FeeFilterId = chosen;
+    Model().ChooseFeeFilter(chosen);
     cmbFeeFilter->SetHint(cmbFeeFilter->Text());
     if (CurrentPayment()) {
-        FeeList().Reload(PaymentList().CurrentIndex, FeeFilterId, true);
+        FeeList().Reload(PaymentList().CurrentIndex, chosen, true);
         ShowStates(PaymentList().CurrentIndex);
         UpdateTotal();
     }
-    // By id at this moment: the combo's rows do not follow the list.
-    const int index = FilterIndexById(FeeFilterId);
-    if (index >= 0 && FilterList()[index]->AlwaysSelected)
-        ApplyFilter(index, PaymentList().CurrentIndex);
+    Model().ApplyChosenFilter(PaymentList().CurrentIndex);
     UpdateControls(true);
-}
-
-void TFormMain::ApplyFilter(int filterIndex, int exceptIndex)
-{
-    if (filterIndex < 0 || filterIndex >= int(FilterList().size()))
-        return;
-    if (ApplyFilterToPayments(Document(), *FilterList()[filterIndex], exceptIndex))
-        Modified = true;
 }

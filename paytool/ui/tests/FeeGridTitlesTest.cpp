@@ -39,7 +39,7 @@ TEST_P(FeeGridTitlesRealX, EveryTitleIsWholeAtTheDefaultWindowSize)
     ASSERT_GT(form->ddgDetailFees->RowCount(), 2);
     EXPECT_EQ(CutGridTitles(*form->ddgDetailFees).join(u'|').toStdString(), "");
     EXPECT_EQ(CutGridTitles(*form->ddgMainFees).join(u'|').toStdString(), "");
-    form->Modified = false;
+    form->Model().SetModified(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FeeGridTitlesRealX, ::testing::Values("en", "de"));

@@ -77,11 +77,11 @@ protected:
     {
         auto form = window();
         form->actNewDocumentExecute();
-        EXPECT_EQ(form->EditState, esEdited);
+        EXPECT_EQ(form->Model().EditState(), esEdited);
         form->edAppNumber->SetText(jq("00000001"));
         form->FeeList().View().FindByFeeId(QStringLiteral("001"))->SetSelected(true);
         form->CommitEntry(false);
-        EXPECT_TRUE(form->Modified);
+        EXPECT_TRUE(form->Model().Modified());
         return form;
     }
 
@@ -204,7 +204,7 @@ TEST_F(FormMainCommandsTest, EveryFileCommandAndToolbarButtonReachesItsEffect)
             firstSave.answers = {saved};
             form->actSaveDocumentExecute();
             ASSERT_EQ(form->Document().FileName, saved);
-            form->Modified = true;
+            form->Model().SetModified(true);
         }
         if (c.start == Start::PaymentBegun)
             form->actNewPaymentExecute();
@@ -231,24 +231,24 @@ TEST_F(FormMainCommandsTest, EveryFileCommandAndToolbarButtonReachesItsEffect)
             EXPECT_EQ(files.requests[0].kind, open ? ScriptedFileChooser::Kind::Open : ScriptedFileChooser::Kind::Save);
             EXPECT_EQ(files.requests[0].options.Title, open ? QStringLiteral("Select file") : QStringLiteral("Save file as"));
             // The dialog was cancelled: the batch is as it was.
-            EXPECT_EQ(form->EditState == esNoDocument, c.start == Start::NoDocument);
-            EXPECT_EQ(form->Modified, c.start != Start::NoDocument);
+            EXPECT_EQ(form->Model().EditState() == esNoDocument, c.start == Start::NoDocument);
+            EXPECT_EQ(form->Model().Modified(), c.start != Start::NoDocument);
             break;
         }
         case Effect::SavedInPlace:
             EXPECT_TRUE(files.requests.isEmpty());
-            EXPECT_FALSE(form->Modified);
+            EXPECT_FALSE(form->Model().Modified());
             EXPECT_EQ(form->Document().FileName, saved);
             break;
         case Effect::NewDocument:
             EXPECT_TRUE(files.requests.isEmpty());
-            EXPECT_NE(form->EditState, esNoDocument);
+            EXPECT_NE(form->Model().EditState(), esNoDocument);
             EXPECT_EQ(form->windowTitle(), QStringLiteral("New document - Ostrand Online Brenvik Tool"));
             break;
         case Effect::PaymentAdded:
             EXPECT_EQ(form->Document().PaymentCount(), payments + 1);
-            EXPECT_TRUE(form->NewPayment);
-            EXPECT_EQ(form->EditState, esEdited);
+            EXPECT_TRUE(form->Model().NewPayment());
+            EXPECT_EQ(form->Model().EditState(), esEdited);
             break;
         case Effect::PaymentDeleted:
             EXPECT_EQ(notifier.texts(),
@@ -261,8 +261,8 @@ TEST_F(FormMainCommandsTest, EveryFileCommandAndToolbarButtonReachesItsEffect)
             // The payment never committed goes without a question.
             EXPECT_TRUE(notifier.texts().isEmpty());
             EXPECT_EQ(form->Document().PaymentCount(), payments - 1);
-            EXPECT_FALSE(form->NewPayment);
-            EXPECT_EQ(form->EditState, esBrowsing);
+            EXPECT_FALSE(form->Model().NewPayment());
+            EXPECT_EQ(form->Model().EditState(), esBrowsing);
             break;
         }
     }
@@ -274,12 +274,12 @@ TEST_F(FormMainCommandsTest, FiltersWithUnsavedChangesAsksAndCancelKeepsTheBatch
     RecordingNotifier notifier(AnswerCancel);
     EXPECT_EQ(modalShownBy(form->mniFilters), QString());
     EXPECT_EQ(notifier.texts().size(), 1);
-    EXPECT_NE(form->EditState, esNoDocument);
-    EXPECT_TRUE(form->Modified);
+    EXPECT_NE(form->Model().EditState(), esNoDocument);
+    EXPECT_TRUE(form->Model().Modified());
     // "&No" closes the batch and shows the dialog.
     notifier.setAnswer(AnswerNo);
     EXPECT_EQ(modalShownBy(form->mniFilters), QStringLiteral("FormFilters"));
-    EXPECT_EQ(form->EditState, esNoDocument);
+    EXPECT_EQ(form->Model().EditState(), esNoDocument);
 }
 
 class EmptyUpdateChoice final : public TTemplateChooser
@@ -336,7 +336,7 @@ TEST_F(FormMainCommandsTest, ExportAsksForTheFileInTheDefaultFolderAndLeavesTheB
     EXPECT_EQ(files.requests[0].options.InitialDir, MainIniStorage().GetDefaultDir());
     EXPECT_FALSE(files.requests[0].options.OverwriteQuestion.isEmpty());
     EXPECT_TRUE(form->Document().FileName.isEmpty());
-    EXPECT_TRUE(form->Modified);
+    EXPECT_TRUE(form->Model().Modified());
     // "Export complete." only with the file written.
     EXPECT_EQ(notifier.texts().value(notifier.texts().size() - 1) == QStringLiteral("Export complete."),
               QFileInfo::exists(target + QStringLiteral(".csv")));
@@ -429,7 +429,7 @@ TEST_F(FormMainCommandsTest, PrintPreviewHandsOverTodaysPageAndLeavesTheBatchUns
     ASSERT_EQ(opened.size(), 1) << notifier.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(opened[0].toLocalFile(), GetRunTempDir() + QStringLiteral("20260305.html"));
     EXPECT_TRUE(form->Document().FileName.isEmpty());
-    EXPECT_TRUE(form->Modified);
+    EXPECT_TRUE(form->Model().Modified());
     EXPECT_EQ(form->Caption(), QStringLiteral("New document - Ostrand Online Brenvik Tool"));
 
     // An empty sender: its message, nothing handed over.

@@ -54,31 +54,12 @@ protected:
     void SetUp() override
     {
         MainWindowProgram::SetUp();
-        const QString file = TestEnvironment::freshDir(QStringLiteral("batches")) + QStringLiteral("/batch.xml");
-        // The batch's lock goes with its document before the window opens it.
-        {
-            TMainDocument document(QString(),
-                                   ExcludeSlash(MainIniStorage().TemplateDir) + QStringLiteral("/20260101_t.xml"));
-            document.SenderName = QStringLiteral("File Sender");
-            document.DepositAccount = QStringLiteral("28000001");
-            TPayment *payment = document.AddPayment();
-            payment->AppNumber = validJQ(QStringLiteral("00000001"));
-            payment->Procedure = QStringLiteral("JQ");
-            payment->OwnerName = QStringLiteral("Owner");
-            payment->Fees.FindByFeeId(QStringLiteral("001"))->SetSelected(true);
-            ASSERT_TRUE(document.SaveToFile(file, false));
-        }
-        batchFile = file;
+        batchFile = TestEnvironment::freshDir(QStringLiteral("batches")) + QStringLiteral("/batch.xml");
+        ASSERT_NO_FATAL_FAILURE(writeBatch(batchFile, {validJQ(QStringLiteral("00000001"))}, QStringLiteral("28000001")));
         openWindow();
     }
     // A window that skips its first activation, with the batch open.
-    void openWindow()
-    {
-        form = std::make_unique<TFormMain>();
-        form->FirstActivation = false;
-        form->show();
-        form->OpenDocument(batchFile);
-    }
+    void openWindow() { form = MainWindowProgram::openWindow(batchFile); }
     void TearDown() override
     {
         form.reset();
@@ -108,7 +89,7 @@ TEST_F(FormMainFeesTest, ClickingTheImageOfAFeeOfASelectedCodeReplacesIt)
     EXPECT_TRUE(fee(PaperFiling).Selected());
     EXPECT_FALSE(fee(OnlineFiling).Selected());
     EXPECT_EQ(fee(PaperFiling).Quantity, 1);
-    EXPECT_EQ(form->EditState, esEdited);
+    EXPECT_EQ(form->Model().EditState(), esEdited);
     EXPECT_TRUE(form->lblTotalValue->GetCaption().contains(QStringLiteral("(1 fees) 287")));
 
     // A second press on the now current row's image clears it again.
@@ -255,12 +236,12 @@ TEST_F(FormMainFeesTest, AZeroAmountWarningForACopyReloadedAwayStillClearsTheRep
 {
     RecordingNotifier notifier;
     form->ddgDetailFeesEndEditorClick(3, SearchFee, QStringLiteral("0"));
-    form->ZeroAmountReported = true;
+    form->Model().ZeroAmountRefused();
     // The unselected search fee is no longer shown.
     form->FeeList().Reload(0, SelectedFeesFilterId, false);
     QCoreApplication::processEvents();
     EXPECT_TRUE(notifier.texts().isEmpty());
-    EXPECT_FALSE(form->ZeroAmountReported);
+    EXPECT_FALSE(form->Model().ZeroAmountReported());
 }
 
 TEST_F(FormMainFeesTest, TheStatesBoxHasOneLinePerDualGroupAndCaptionsNameTheLimit)
@@ -327,7 +308,7 @@ TEST_F(FormMainFeesTest, AnAmountTypedAndThenCommittedIsTakenWithoutAFocusMove)
     auto *editor = qobject_cast<TAlignEdit *>(grid().Columns().GetColumn(3)->Editor());
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->isVisible());
-    EXPECT_EQ(form->EditState, esEdited);
+    EXPECT_EQ(form->Model().EditState(), esEdited);
     // The commit comes from a command while the editor is still open: the
     // inactive window of a test sees no focus-out, as under a menu.
     if (!editor->hasFocus())
@@ -375,7 +356,7 @@ TEST_F(FormMainFilterTest, AFilterHidingTheDesignationFeeDropsTheStatesTabButNot
     form->ToggleFee(DesignationFee);
     ASSERT_TRUE(form->tsStates->TabVisible());
     choose(3);
-    EXPECT_EQ(form->FeeFilterId, id);
+    EXPECT_EQ(form->Model().FeeFilterId(), id);
     EXPECT_EQ(view().Count(), 1);
     EXPECT_FALSE(form->tsStates->TabVisible());
     // 137.50 + 7 × 132.25, both hidden by the filter.
@@ -384,12 +365,12 @@ TEST_F(FormMainFilterTest, AFilterHidingTheDesignationFeeDropsTheStatesTabButNot
 
     // The separator line changes nothing.
     choose(2);
-    EXPECT_EQ(form->FeeFilterId, id);
+    EXPECT_EQ(form->Model().FeeFilterId(), id);
     EXPECT_EQ(form->cmbFeeFilter->ItemIndex(), 3);
     EXPECT_EQ(view().Count(), 1);
 
     choose(0);
-    EXPECT_EQ(form->FeeFilterId, AllFeesFilterId);
+    EXPECT_EQ(form->Model().FeeFilterId(), AllFeesFilterId);
     EXPECT_TRUE(form->tsStates->TabVisible());
 }
 
@@ -400,12 +381,12 @@ TEST_F(FormMainFilterTest, AnAlwaysSelectedFilterPreselectsThePaymentsWithoutSel
     addFilter("Unused", {});
     addFilter("Search always", {QStringLiteral("002=1"), QStringLiteral("001=0")});
     fillCombo();
-    form->Modified = false;
+    form->Model().SetModified(false);
     // The filter is found by its id, not by its line.
     choose(4);
     EXPECT_TRUE(other->Fees.FindByFeeId(QStringLiteral("002"))->Selected());
     EXPECT_FALSE(other->Fees.FindByFeeId(QStringLiteral("001"))->Selected());
-    EXPECT_TRUE(form->Modified);
+    EXPECT_TRUE(form->Model().Modified());
     // The payment being edited already has a selected fee: it keeps its choice.
     EXPECT_FALSE(form->Document().GetPayment(0)->Fees.FindByFeeId(QStringLiteral("002"))->Selected());
 }
@@ -425,12 +406,12 @@ TEST_F(FormMainFilterTest, OpeningABatchUnderAnAlwaysSelectedFilterPreselectsIts
         payment->Procedure = QStringLiteral("JQ");
         ASSERT_TRUE(document.SaveToFile(file, false));
     }
-    form->Modified = false;
-    form->EditState = esBrowsing;
+    form->Model().SetModified(false);
+    form->Model().Browse();
     form->OpenDocument(file);
     ASSERT_EQ(form->Document().PaymentCount(), 1);
     EXPECT_TRUE(form->Document().GetPayment(0)->Fees.FindByFeeId(QStringLiteral("002"))->Selected());
-    EXPECT_TRUE(form->Modified);
+    EXPECT_TRUE(form->Model().Modified());
     EXPECT_TRUE(form->lblTotalValue->GetCaption().contains(QStringLiteral("(1 fees) 1")));
 }
 
@@ -465,8 +446,8 @@ TEST_P(FormMainFeesShowcase, TheStatesTabShowsItsCaptionsWhole)
         EXPECT_LE(button->fontMetrics().horizontalAdvance(button->Caption()) + 20, button->width())
             << button->Caption().toStdString();
     EXPECT_EQ(fee(DesignationFee).Quantity, 1);
-    form->Modified = false;
-    form->EditState = esBrowsing;
+    form->Model().SetModified(false);
+    form->Model().Browse();
     form.reset();
     MLStop();
 }

@@ -47,30 +47,15 @@ protected:
     {
         MainWindowProgram::SetUp();
         batchFile = TestEnvironment::freshDir(QStringLiteral("batches")) + QStringLiteral("/batch.xml");
-        {
-            TMainDocument document(QString(), templateFile());
-            document.SenderName = QStringLiteral("File Sender");
-            document.DepositAccount = QStringLiteral("28000001");
-            for (const char *digits : {"00000001", "00000002"}) {
-                TPayment *payment = document.AddPayment();
-                payment->AppNumber = validJQ(QString::fromLatin1(digits));
-                payment->Procedure = QStringLiteral("JQ");
-                payment->OwnerName = QStringLiteral("Owner");
-                feeById(*payment, "001")->SetSelected(true);
-            }
-            ASSERT_TRUE(document.SaveToFile(batchFile, false));
-        }
+        ASSERT_NO_FATAL_FAILURE(writeBatch(
+            batchFile, {validJQ(QStringLiteral("00000001")), validJQ(QStringLiteral("00000002"))},
+            QStringLiteral("28000001")));
         savedBytes = TestFiles::readFile(batchFile);
     }
     void TearDown() override
     {
         closeWithoutQuestion();
         MainWindowProgram::TearDown();
-    }
-
-    static QString templateFile()
-    {
-        return ExcludeSlash(MainIniStorage().TemplateDir) + QStringLiteral("/20260101_t.xml");
     }
 
     // The window shown and active, with the batch open.
@@ -80,7 +65,7 @@ protected:
         form->FirstActivation = false;
         ASSERT_TRUE(RealX::ShowActive(form.get()));
         form->OpenDocument(batchFile);
-        ASSERT_EQ(form->EditState, esBrowsing);
+        ASSERT_EQ(form->Model().EditState(), esBrowsing);
         RealX::Settle();
     }
     // Gone without its save question; the batch's lock goes with it.
@@ -162,7 +147,7 @@ TEST_F(FormMainRealX, AnAmountTypedInASavedPaymentIsCommittedAndSaved)
     ASSERT_TRUE(RealX::WaitFor([&] { return !editor(AmountColumn)->isVisible(); }));
     EXPECT_EQ(shownAmount(), money("150"));
     EXPECT_TRUE(form->lblTotalValue->GetCaption().contains(QStringLiteral("150.00")));
-    EXPECT_EQ(form->EditState, esEdited);
+    EXPECT_EQ(form->Model().EditState(), esEdited);
     EXPECT_TRUE(form->actCancelOne->Enabled());
 
     clickPayment(1);
@@ -170,10 +155,10 @@ TEST_F(FormMainRealX, AnAmountTypedInASavedPaymentIsCommittedAndSaved)
     clickPayment(0);
     ASSERT_TRUE(RealX::WaitFor([&] { return form->PaymentList().CurrentIndex == 0; }));
     EXPECT_EQ(shownAmount(), money("150"));
-    EXPECT_TRUE(form->Modified);
+    EXPECT_TRUE(form->Model().Modified());
 
     RealX::Keys(QStringLiteral("ctrl+s"));
-    EXPECT_FALSE(form->Modified);
+    EXPECT_FALSE(form->Model().Modified());
     EXPECT_EQ(savedAmount(batchFile), money("150"));
 }
 
@@ -196,7 +181,7 @@ TEST_F(FormMainRealX, AnEditedAmountMeetsTheZeroRefusalAndTheSaveQuestion)
         EXPECT_EQ(notifier.texts, QStringList{zero});
         EXPECT_EQ(form->PaymentList().CurrentIndex, 0);
         EXPECT_EQ(form->ddgMainFees->Row(), form->ddgMainFees->FixedRows());
-        EXPECT_EQ(form->EditState, esEdited);
+        EXPECT_EQ(form->Model().EditState(), esEdited);
         closeWithoutQuestion();
     }
     {
@@ -296,7 +281,7 @@ TEST_F(FormMainRealX, TheKeyboardReachesEveryEditableColumnOfASelectedFee)
     EXPECT_EQ(fee.Reduction, money("10"));
     EXPECT_EQ(fee.Quantity, 3);
     EXPECT_EQ(fee.Total, money("540"));
-    EXPECT_EQ(form->EditState, esEdited);
+    EXPECT_EQ(form->Model().EditState(), esEdited);
     // Left goes back; the row stays and no editor opens on the way.
     RealX::Keys(QStringLiteral("Left Left"));
     EXPECT_EQ(grid().Col(), AmountColumn);

@@ -70,38 +70,12 @@ protected:
         batchDir = TestEnvironment::freshDir(QStringLiteral("batches"));
     }
 
-    QString templateFile() const { return ExcludeSlash(MainIniStorage().TemplateDir) + QStringLiteral("/20260101_t.xml"); }
-
-    // A saved batch of `numbers.size()` payments, each with the filing fee
-    // selected; `prepare` may change the document before it is written.
+    // A saved batch of `numbers.size()` payments on the second account.
     QString writeBatch(const QStringList &numbers, const std::function<void(TMainDocument &)> &prepare = {})
     {
         const QString file = batchDir + QStringLiteral("/batch.xml");
-        TMainDocument document(QString(), templateFile());
-        document.SenderName = QStringLiteral("File Sender");
-        document.DepositAccount = QStringLiteral("28000002");
-        document.PaymentReference = QStringLiteral("REF-1");
-        for (const QString &number : numbers) {
-            TPayment *payment = document.AddPayment();
-            payment->AppNumber = number;
-            payment->Procedure = number.startsWith(QLatin1String("PCT")) ? QStringLiteral("PCT") : QStringLiteral("JQ");
-            payment->OwnerName = QStringLiteral("Owner of ") + number;
-            feeWithId(*payment, "001")->SetSelected(true);
-        }
-        if (prepare)
-            prepare(document);
-        EXPECT_TRUE(document.SaveToFile(file, false));
+        MainWindowProgram::writeBatch(file, numbers, QStringLiteral("28000002"), prepare);
         return file;
-    }
-
-    // A window that skips its first activation, shown with `file` open.
-    std::unique_ptr<TFormMain> openWindow(const QString &file)
-    {
-        auto form = std::make_unique<TFormMain>();
-        form->FirstActivation = false;
-        form->show();
-        form->OpenDocument(file);
-        return form;
     }
 
     static void removeTemplates()
@@ -137,9 +111,9 @@ TEST_F(FormMainTest, ANewBatchStartsWithOneNewPayment)
     form.actNewDocumentExecute();
     EXPECT_EQ(form.Caption(), QStringLiteral("New document - Ostrand Online Brenvik Tool"));
     EXPECT_EQ(form.Document().PaymentCount(), 1);
-    EXPECT_EQ(form.EditState, esEdited);
-    EXPECT_TRUE(form.NewPayment);
-    EXPECT_TRUE(form.Modified);
+    EXPECT_EQ(form.Model().EditState(), esEdited);
+    EXPECT_TRUE(form.Model().NewPayment());
+    EXPECT_TRUE(form.Model().Modified());
     EXPECT_TRUE(form.rbnJQ->Checked());
     EXPECT_EQ(form.edSender->Text(), QStringLiteral("Sender Ltd"));
     EXPECT_EQ(form.cmbAccounts->Text(), QStringLiteral("28000001 First Holder"));
@@ -152,14 +126,14 @@ TEST_F(FormMainTest, AFailedNewBatchLeavesNoBatchOpen)
 {
     const QString file = writeBatch({jq("00000001")});
     auto form = openWindow(file);
-    ASSERT_EQ(form->EditState, esBrowsing);
+    ASSERT_EQ(form->Model().EditState(), esBrowsing);
     removeTemplates();
     ScriptedNotifier notifier;
     form->actNewDocumentExecute();
     EXPECT_EQ(notifier.texts, QStringList({"Template not found!"}));
-    EXPECT_EQ(form->EditState, esNoDocument);
+    EXPECT_EQ(form->Model().EditState(), esNoDocument);
     EXPECT_EQ(form->Document().PaymentCount(), 0);
-    EXPECT_FALSE(form->Modified);
+    EXPECT_FALSE(form->Model().Modified());
     EXPECT_EQ(form->Caption(), QStringLiteral("Ostrand Online Brenvik Tool"));
 }
 
@@ -170,7 +144,7 @@ TEST_F(FormMainTest, OpeningWithoutATemplateOpensNothing)
     ScriptedNotifier notifier;
     auto form = openWindow(file);
     EXPECT_EQ(notifier.texts, QStringList({"Template not found!"}));
-    EXPECT_EQ(form->EditState, esNoDocument);
+    EXPECT_EQ(form->Model().EditState(), esNoDocument);
     EXPECT_EQ(form->Document().PaymentCount(), 0);
 }
 
@@ -185,8 +159,8 @@ TEST_F(FormMainTest, OpeningShowsTheHeaderAndTheFirstPayment)
     EXPECT_EQ(form->edAppNumber->Text(), jq("00000001"));
     EXPECT_EQ(form->edApplicant->Text(), QStringLiteral("Owner of ") + jq("00000001"));
     EXPECT_EQ(currentRow(*form), 0);
-    EXPECT_FALSE(form->Modified);
-    EXPECT_EQ(form->EditState, esBrowsing);
+    EXPECT_FALSE(form->Model().Modified());
+    EXPECT_EQ(form->Model().EditState(), esBrowsing);
     EXPECT_TRUE(form->actDeletePayment->Enabled());
     EXPECT_FALSE(form->actCancelOne->Enabled());
     EXPECT_FALSE(form->lblTotalValue->GetCaption().isEmpty());
@@ -305,13 +279,13 @@ TEST_F(FormMainTest, SaveAsProposesTheBatchsOwnNameOrTodaysNameInTheDefaultFolde
     EXPECT_EQ(chooser.requests[1].options.FileName, QStringLiteral("20260305.xml"));
     EXPECT_EQ(chooser.requests[1].options.InitialDir + QLatin1Char('/'), MainIniStorage().GetDefaultDir());
     EXPECT_TRUE(QFileInfo(saved).isFile());
-    EXPECT_FALSE(form.Modified);
+    EXPECT_FALSE(form.Model().Modified());
     EXPECT_EQ(form.Caption(), saved + QStringLiteral(" - Ostrand Online Brenvik Tool"));
     // A saved batch saves without asking.
     form.edApplicant->SetText(QStringLiteral("Changed"));
     form.actSaveDocumentExecute();
     EXPECT_EQ(chooser.requests.size(), 2);
-    EXPECT_FALSE(form.Modified);
+    EXPECT_FALSE(form.Model().Modified());
 }
 
 TEST_F(FormMainTest, ConfirmedGlobalSettingsKeepTheChosenAccountWhileItIsListed)
@@ -322,7 +296,7 @@ TEST_F(FormMainTest, ConfirmedGlobalSettingsKeepTheChosenAccountWhileItIsListed)
     form->FillHeader(true);
     EXPECT_EQ(form->cmbAccounts->Text(), QStringLiteral("28000002 Second Holder"));
     EXPECT_EQ(form->edSender->Text(), QStringLiteral("File Sender"));
-    EXPECT_TRUE(form->Modified);
+    EXPECT_TRUE(form->Model().Modified());
     MainIniStorage().DepAccounts.removeAt(2);
     form->FillHeader(true);
     EXPECT_EQ(form->cmbAccounts->Text(), QStringLiteral("11111111 Earlier Holder"));
@@ -339,10 +313,10 @@ TEST_F(FormMainTest, ASecondWindowGetsTheLockedMessageAlsoAfterASave)
         auto second = openWindow(file);
         EXPECT_EQ(notifier.texts,
                   QStringList({QStringLiteral("File \"%1\" is locked for editing by another user.").arg(file)}));
-        EXPECT_EQ(second->EditState, esNoDocument);
+        EXPECT_EQ(second->Model().EditState(), esNoDocument);
         first->edApplicant->SetText(QStringLiteral("Changed"));
         first->actSaveDocumentExecute();
-        ASSERT_FALSE(first->Modified);
+        ASSERT_FALSE(first->Model().Modified());
     }
 }
 
@@ -392,12 +366,12 @@ TEST_F(FormMainTest, AddingCommitsTheEditedPaymentFirstAndAddsNothingWhenItFails
 {
     auto form = openWindow(writeBatch({jq("00000001")}));
     form->edApplicant->SetText(QStringLiteral("New owner"));
-    ASSERT_EQ(form->EditState, esEdited);
+    ASSERT_EQ(form->Model().EditState(), esEdited);
     form->actNewPayment->Execute();
     EXPECT_EQ(form->Document().GetPayment(0)->OwnerName, QStringLiteral("New owner"));
     ASSERT_EQ(form->Document().PaymentCount(), 2);
     EXPECT_EQ(currentRow(*form), 1);
-    EXPECT_TRUE(form->NewPayment);
+    EXPECT_TRUE(form->Model().NewPayment());
     EXPECT_TRUE(form->edAppNumber->Text().startsWith(QLatin1String("JQ")));
     EXPECT_EQ(form->edAppNumber->Text().remove(QRegularExpression(QStringLiteral("[JQ. ]"))), QString());
 
@@ -407,7 +381,7 @@ TEST_F(FormMainTest, AddingCommitsTheEditedPaymentFirstAndAddsNothingWhenItFails
     EXPECT_FALSE(form->spbAdd->Click());
     EXPECT_EQ(form->Document().PaymentCount(), 2);
     EXPECT_EQ(currentRow(*form), 1);
-    EXPECT_EQ(form->EditState, esEdited);
+    EXPECT_EQ(form->Model().EditState(), esEdited);
     EXPECT_EQ(notifier.texts.size(), 1);
     EXPECT_EQ(form->Document().GetPayment(1)->AppNumber, MessageText(QStringLiteral("Unknown")));
 }
@@ -426,13 +400,13 @@ TEST_F(FormMainTest, DeleteAsksAndOnlyYesDeletes)
     form->actDeletePayment->Execute();
     ASSERT_EQ(form->Document().PaymentCount(), 1);
     EXPECT_EQ(form->edAppNumber->Text(), jq("00000002"));
-    EXPECT_TRUE(form->Modified);
+    EXPECT_TRUE(form->Model().Modified());
     // The last payment deleted leaves one new payment.
     notifier.answers = {QStringLiteral("&Yes")};
     form->actDeletePayment->Execute();
     ASSERT_EQ(form->Document().PaymentCount(), 1);
-    EXPECT_TRUE(form->NewPayment);
-    EXPECT_EQ(form->EditState, esEdited);
+    EXPECT_TRUE(form->Model().NewPayment());
+    EXPECT_EQ(form->Model().EditState(), esEdited);
 }
 
 TEST_F(FormMainTest, CancelShowsTheStoredPaymentAgain)
@@ -443,7 +417,7 @@ TEST_F(FormMainTest, CancelShowsTheStoredPaymentAgain)
     view.FindByFeeId(QStringLiteral("002"))->SetSelected(true);
     form->edApplicant->SetText(QStringLiteral("Typed"));
     form->actCancelOne->Execute();
-    EXPECT_EQ(form->EditState, esBrowsing);
+    EXPECT_EQ(form->Model().EditState(), esBrowsing);
     EXPECT_EQ(form->edApplicant->Text(), QStringLiteral("Owner of ") + jq("00000001"));
     EXPECT_TRUE(form->FeeList().View().FindByFeeId(QStringLiteral("001"))->Selected());
     EXPECT_FALSE(form->FeeList().View().FindByFeeId(QStringLiteral("002"))->Selected());
@@ -454,7 +428,7 @@ TEST_F(FormMainTest, CancelShowsTheStoredPaymentAgain)
     ASSERT_EQ(form->Document().PaymentCount(), 3);
     form->actCancelOne->Execute();
     EXPECT_EQ(form->Document().PaymentCount(), 2);
-    EXPECT_FALSE(form->NewPayment);
+    EXPECT_FALSE(form->Model().NewPayment());
     EXPECT_EQ(form->edAppNumber->Text(), jq("00000002"));
 }
 
@@ -467,7 +441,7 @@ TEST_F(FormMainTest, CancelOnABatchWhoseOnlyPaymentIsNewGivesAFreshOne)
     form.actCancelOne->Execute();
     ASSERT_EQ(form.Document().PaymentCount(), 1);
     EXPECT_NE(form.Document().GetPayment(0)->Id, firstId);
-    EXPECT_TRUE(form.NewPayment);
+    EXPECT_TRUE(form.Model().NewPayment());
 }
 
 TEST_F(FormMainTest, APctNumberIsStoredWithoutItsBlankAndShownWithIt)
@@ -491,7 +465,7 @@ TEST_F(FormMainTest, APctNumberIsStoredWithoutItsBlankAndShownWithIt)
     form->ShowPayment(0);
     EXPECT_TRUE(form->rbnPCT->Checked());
     EXPECT_EQ(form->edAppNumber->EditText(), QStringLiteral("PCT/JP 2003/12345"));
-    EXPECT_EQ(form->EditState, esBrowsing);
+    EXPECT_EQ(form->Model().EditState(), esBrowsing);
 
     // From 2004 on the serial has six digits, already while typing.
     form->ShowPayment(1);
@@ -544,7 +518,7 @@ TEST_F(FormMainTest, AUnitaryPaymentClickedInTheListHasItsPatentNumberEnabled)
     list.SetRow(list.FixedRows() + 1);
     ASSERT_EQ(currentRow(*form), 1);
     EXPECT_TRUE(form->rbnUPP->Checked());
-    EXPECT_EQ(form->EditState, esBrowsing);
+    EXPECT_EQ(form->Model().EditState(), esBrowsing);
     EXPECT_TRUE(form->edPatentNumber->isEnabled());
     EXPECT_TRUE(form->edAppNumber->isEnabled());
     list.SetRow(list.FixedRows());
@@ -563,7 +537,7 @@ TEST_F(FormMainTest, AnotherBatchOpensAtTheFirstFee)
     QCoreApplication::processEvents();
     fees.SetRow(fees.RowCount() - 1);
     ASSERT_GT(fees.TopRow(), fees.FixedRows());
-    form->Modified = false;
+    form->Model().SetModified(false);
     form->OpenDocument(file);
     EXPECT_EQ(fees.Row(), fees.FixedRows());
     EXPECT_EQ(fees.TopRow(), fees.FixedRows());
@@ -595,8 +569,8 @@ TEST_F(FormMainTest, TheCloseQuestionsYesShowsOneBoxAtATime)
         EXPECT_EQ(notifier.texts, expected);
         EXPECT_EQ(notifier.nested, 0);
         EXPECT_TRUE(form->isVisible());
-        form->Modified = false;
-        form->EditState = esBrowsing;
+        form->Model().SetModified(false);
+        form->Model().Browse();
     }
 }
 
@@ -692,7 +666,7 @@ TEST_P(FormMainShowcase, AThreePaymentBatchShowsEveryCaptionWhole)
     for (Te3_SpeedButton *button : form->findChildren<Te3_SpeedButton *>())
         EXPECT_LE(button->fontMetrics().horizontalAdvance(button->Caption()) + 8, button->width())
             << button->objectName().toStdString();
-    form->Modified = false;
+    form->Model().SetModified(false);
     form.reset();
     MLStop();
 }
@@ -713,11 +687,11 @@ TEST_F(FormMainTest, TheZeroAmountWarningComesOnceAndOnlyForAFeeStillShown)
     EXPECT_EQ(form->ddgDetailFees->Col(), 3);
 
     // Already reported by the commit: no second box, but the flag is spent.
-    form->ZeroAmountReported = true;
+    form->Model().ZeroAmountRefused();
     form->PostZeroAmount(view.Items(row)->Id, 3);
     QCoreApplication::processEvents();
     EXPECT_EQ(notifier.texts.size(), 1);
-    EXPECT_FALSE(form->ZeroAmountReported);
+    EXPECT_FALSE(form->Model().ZeroAmountReported());
 
     // A copy that the fee grid no longer holds drops its message.
     const int goneId = view.Items(row)->Id;
@@ -731,11 +705,11 @@ TEST_F(FormMainTest, HeaderChangesMarkAnOpenBatchOnly)
 {
     TFormMain form;
     form.edtBatchRefNumber->SetText(QStringLiteral("X"));
-    EXPECT_FALSE(form.Modified);
+    EXPECT_FALSE(form.Model().Modified());
     auto opened = openWindow(writeBatch({jq("00000001")}));
     opened->edtBatchRefNumber->SetText(QStringLiteral("X"));
-    EXPECT_TRUE(opened->Modified);
-    EXPECT_EQ(opened->EditState, esBrowsing);
+    EXPECT_TRUE(opened->Model().Modified());
+    EXPECT_EQ(opened->Model().EditState(), esBrowsing);
 }
 
 TEST_F(FormMainTest, ADeletedNewPaymentLeavesNoPreselectionInTheStoredOneShownNext)
@@ -744,13 +718,13 @@ TEST_F(FormMainTest, ADeletedNewPaymentLeavesNoPreselectionInTheStoredOneShownNe
         feeWithId(*document.GetPayment(1), "001")->SetSelected(false);
     }));
     FilterList().push_back(std::make_unique<TFilterInfo>(QStringLiteral("Search"), QStringList({"002=1"})));
-    form->FeeFilterId = FilterList().back()->Id;
+    form->Model().SetFeeFilterId(FilterList().back()->Id);
     form->actNewPayment->Execute();
     ASSERT_TRUE(form->FeeList().View().FindByFeeId(QStringLiteral("002"))->Selected());
     form->actCancelOne->Execute();
     ASSERT_EQ(form->Document().PaymentCount(), 2);
     EXPECT_EQ(currentRow(*form), 1);
-    EXPECT_FALSE(form->NewPayment);
+    EXPECT_FALSE(form->Model().NewPayment());
     EXPECT_FALSE(form->FeeList().View().FindByFeeId(QStringLiteral("002"))->Selected());
     form->edApplicant->SetText(QStringLiteral("Changed"));
     expectRaises([&] { form->CommitEntry(true); form->CheckBeforeSave(); },
@@ -812,7 +786,7 @@ TEST_F(FormMainTest, TheDuplicateLogListsEachNumberOnceAndOnlySaveWrites)
                                           .arg(jq("00000001")),
                                       QStringLiteral("Application number %1 is already available in the list.")
                                           .arg(jq("00000002"))}));
-        EXPECT_EQ(form->Modified, !c.writes);
+        EXPECT_EQ(form->Model().Modified(), !c.writes);
         form.reset();
         TMainDocument reread(QString(), templateFile());
         reread.LoadFromFile(file);

@@ -89,8 +89,8 @@ protected:
     {
         if (!form)
             return;
-        form->Modified = false;
-        form->EditState = esBrowsing;
+        form->Model().SetModified(false);
+        form->Model().Browse();
         form.reset();
     }
 
@@ -534,7 +534,7 @@ TEST_P(FormMainBatchWalk, ABatchTypedFromScratchSavesValidAndReopensAsItWasShown
     shortcut(Qt::CTRL | Qt::Key_S);
     ASSERT_EQ(files.requests.size(), 1);
     EXPECT_EQ(form->Caption(), batch + QStringLiteral(" - Ostrand Online Brenvik Tool"));
-    EXPECT_FALSE(form->Modified);
+    EXPECT_FALSE(form->Model().Modified());
     const QStringList payments = paymentLines();
     EXPECT_EQ(payments, QStringList({first + QStringLiteral("|Owner Ltd"), second + QStringLiteral("|Second Owner")}));
     EXPECT_TRUE(PaytoolFixtures::xmllintValid(batch, MainIniStorage().DTDDir));

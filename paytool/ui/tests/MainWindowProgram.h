@@ -1,14 +1,23 @@
 #pragma once
 
 #include "Clock.h"
+#include "FeeData.h"
+#include "FileUtils.h"
+#include "FormMain.h"
+#include "MainDocument.h"
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
+#include "Payment.h"
 #include "ProgramGlobals.h"
 #include "TestEnvironment.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 // The payment tool started from the build's program folder with fresh
 // common folders, a sender and one deposit account in its settings, and a
@@ -36,5 +45,46 @@ protected:
         FreeMainIniStorage();
         SetProgramFileNameForTesting(QString());
         TestEnvironment::install();
+    }
+
+    // The template in force on the clock's date.
+    static QString templateFile()
+    {
+        return ExcludeSlash(MainIniStorage().TemplateDir) + QStringLiteral("/20260101_t.xml");
+    }
+
+    // Writes `file`: a batch on the template in force from "File Sender" on
+    // `account` with reference "REF-1", one payment per number (PCT or JQ as
+    // the number tells, owned by "Owner of " + number) with the online filing
+    // fee 001 selected; `prepare` may change the document before it is
+    // written. The batch's lock goes with its document before a window
+    // opens it.
+    static void writeBatch(const QString &file, const QStringList &numbers, const QString &account,
+                           const std::function<void(TMainDocument &)> &prepare = {})
+    {
+        TMainDocument document(QString(), templateFile());
+        document.SenderName = QStringLiteral("File Sender");
+        document.DepositAccount = account;
+        document.PaymentReference = QStringLiteral("REF-1");
+        for (const QString &number : numbers) {
+            TPayment *payment = document.AddPayment();
+            payment->AppNumber = number;
+            payment->Procedure = number.startsWith(QLatin1String("PCT")) ? QStringLiteral("PCT") : QStringLiteral("JQ");
+            payment->OwnerName = QStringLiteral("Owner of ") + number;
+            payment->Fees.FindByFeeId(QStringLiteral("001"))->SetSelected(true);
+        }
+        if (prepare)
+            prepare(document);
+        ASSERT_TRUE(document.SaveToFile(file, false));
+    }
+
+    // A main window that skips its first activation, shown with `file` open.
+    static std::unique_ptr<TFormMain> openWindow(const QString &file)
+    {
+        auto form = std::make_unique<TFormMain>();
+        form->FirstActivation = false;
+        form->show();
+        form->OpenDocument(file);
+        return form;
     }
 };

@@ -1,0 +1,250 @@
+#pragma once
+
+#include "MainWindowRules.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class TDetailFeesDataList;
+class TMainDocument;
+class TMainFeesDataList;
+class TPayment;
+
+// What Delete does with the current payment.
+enum class TDeleteDecision {
+    Ignore,    // an edited stored payment: it is committed or cancelled first
+    Ask,       // a stored payment: after the user's confirmation
+    DeleteNow, // a payment being added: it was never stored
+};
+
+// What Cancel does with the current payment.
+enum class TCancelDecision {
+    DeleteOnlyPayment, // the batch's only payment was never numbered
+    DeleteNewPayment,  // a payment being added goes, the one before it is shown
+    ShowStored,        // the stored payment is shown again
+};
+
+// When a commit asks about an application number another payment has.
+enum class TDuplicateQuestion {
+    None,     // the number is no other payment's
+    AskNow,   // before the entry is written (a command goes on after it)
+    AskLater, // after the entry is written (the payment list moved on)
+};
+
+// The fields of a working fee copy the fee grid edits.
+enum class TFeeField { Amount, Reduction, Quantity };
+
+// What a typed fee editor text did to its working copy.
+struct TFeeEdit {
+    // The copy's amount, reduction or quantity changed: the payment is edited.
+    bool Changed = false;
+    // A zero amount was typed, which is warned of.
+    bool ZeroAmount = false;
+};
+
+// What a click or Space on a fee's check box did.
+struct TFeeToggle {
+    // False outside the working copies (an empty list still shows a row).
+    bool Toggled = false;
+    // The designation fee became selected: the states page starts from all
+    // states.
+    bool DesignationChosen = false;
+};
+
+// Which editable columns of a working copy stay read-only.
+struct TFeeLock {
+    // Amount, reduction and quantity: an unselected or read-only fee.
+    bool Values = true;
+    // The designation fee's quantity follows the states page.
+    bool Quantity = true;
+};
+
+// What the zero-amount warning posted for a working fee copy shows.
+struct TZeroAmountNotice {
+    // The copy's row in the working copies, -1 when it is gone.
+    int Row = -1;
+    // Whether the warning is still to be shown (a commit may have said it).
+    bool Warn = false;
+};
+
+// The first fault the checks before a save find in the batch.
+struct TBatchProblem {
+    // Empty when the batch may be saved.
+    QString Message;
+    // The payment the list moves to, -1 for a header fault.
+    int PaymentIndex = -1;
+};
+
+// How the account of an opened batch is shown in the account combo.
+struct TOpenedAccount {
+    // A line the combo lacks and gets; empty when it has it or the account
+    // cannot be listed.
+    QString NewLine;
+    // The account to choose; empty to choose none.
+    QString Account;
+};
+
+// The main window's state and decisions, free of widgets: the open batch
+// with the payment and fee lists its grids show, the edit state, and what
+// the batch commands ask, check and refuse. The window forwards its events
+// to the model, does what the model answers and shows its state.
+class TMainWindowModel
+{
+public:
+    TMainWindowModel();
+    ~TMainWindowModel();
+
+    TMainWindowModel(const TMainWindowModel &) = delete;
+    TMainWindowModel &operator=(const TMainWindowModel &) = delete;
+
+    TMainDocument &Document() const { return *m_document; }
+    TMainFeesDataList &PaymentList() const { return *m_paymentList; }
+    // The working copies of the current payment's fees, as the fee filter
+    // in force shows them.
+    TDetailFeesDataList &FeeList() const { return *m_feeList; }
+
+    TMainEditState EditState() const { return m_editState; }
+    // The current payment was added and never committed.
+    bool NewPayment() const { return m_newPayment; }
+    // The batch differs from its file.
+    bool Modified() const { return m_modified; }
+    int FeeFilterId() const { return m_feeFilterId; }
+    // A commit refused a zero amount and said so: the posted warning stays
+    // silent once.
+    bool ZeroAmountReported() const { return m_zeroAmountReported; }
+
+    // The entry, a fee or the states of the current payment were changed.
+    void Edit();
+    // The current payment is shown as stored.
+    void Browse();
+    // No batch is open any more.
+    void CloseBatch();
+    void SetModified(bool modified);
+    // The sender, the account or the batch reference was changed, or the
+    // settings dialog was confirmed.
+    void HeaderChanged();
+    // A batch was read from its file and is shown as stored.
+    void BatchOpened();
+    void BatchSaved();
+
+    // Adds the new payment the entry begins with; once it is shown,
+    // `NewPaymentShown`.
+    TPayment &BeginPayment();
+    void NewPaymentShown();
+    // Deletes the payment at `index` without a question. Answers the
+    // payment to show next, -1 when the batch is left empty (a batch always
+    // keeps one payment: the window adds one), nothing when there is no
+    // payment at `index`.
+    std::optional<int> DeletePayment(int index);
+    TDeleteDecision DeleteDecision() const;
+    TCancelDecision CancelDecision() const;
+    void Cancelled();
+
+    // The checks of committing `fields` into payment `index` (CheckEntry); a
+    // refused zero amount is marked as reported before it is raised.
+    TCheckedEntry CheckCommit(const TEntryFields &fields, int index);
+    void ZeroAmountRefused();
+    // Whether and when the duplicate-number question comes; one asked later
+    // keeps the payment's numbers and the edit state, which a "&No" brings
+    // back (RestoreNumbers, DuplicateRefused).
+    TDuplicateQuestion DuplicateQuestion(const TCheckedEntry &entry, int index, bool askNow);
+    // Writes the checked entry and the working fee copies into payment `index`.
+    void WriteCommit(int index, const TCheckedEntry &entry);
+    // The entry was committed: shown as stored, and the batch changed.
+    void Committed();
+    // A later "&No" to the duplicate question: payment `index` gets its old
+    // numbers back; once it is shown, `DuplicateRefused`.
+    void RestoreNumbers(int index);
+    void DuplicateRefused();
+
+    // A typed fee editor text goes into working copy `row`; a changed copy
+    // makes the payment edited, however the editor was opened (a second
+    // click, a key, a command), so that the next commit takes it over.
+    TFeeEdit EditFee(int row, TFeeField field, const QString &text);
+    // The template's designation-fee code; 0 (none) without a template.
+    int DesignationCode() const;
+    // Whether the designation fee's working copy is selected (which shows
+    // the states page).
+    bool DesignationFeeSelected() const;
+    // Selects or clears working copy `row` (SelectFeeCopy); answers whether
+    // the designation fee became selected.
+    bool SelectFee(int row, bool select, bool exclusive);
+    // Toggles working copy `row`: the payment is edited.
+    TFeeToggle ToggleFee(int row);
+    // The fee grid's title check box selects or clears every working copy:
+    // the payment is edited. Answers whether the designation fee became
+    // selected.
+    bool SelectAllFees(bool select);
+    // The designation fee's quantity for `count` checked states, its default
+    // quantity for none. Answers whether it changed.
+    bool SetDesignationQuantity(int count);
+    // The columns of working copy `row` that may not be edited; nothing
+    // outside the working copies.
+    std::optional<TFeeLock> FeeLock(int row) const;
+
+    // The posted zero-amount warning for working copy `feeCopyId`; spends
+    // the commit's report.
+    TZeroAmountNotice ZeroAmountNotice(int feeCopyId);
+    // The payment list moved to another payment.
+    void PaymentLeft();
+
+    void SetFeeFilterId(int filterId);
+    // The fee filter `filterId` is chosen. Leaving a named filter may have
+    // preselected fees in the other payments: the payment is edited then.
+    void ChooseFeeFilter(int filterId);
+    // An always-selected filter in force preselects its fees in every
+    // payment but `exceptIndex` (-1 for none) that has no selected fee.
+    void ApplyChosenFilter(int exceptIndex);
+
+    // Whether a command that replaces or closes the batch asks to save it.
+    bool AsksToSave() const;
+    // Whether a command commits the entry before it runs.
+    bool CommitsFirst() const { return m_editState == esEdited; }
+    // After "&Yes" to the save question: whether the command may go on.
+    bool SavedAfterQuestion() const { return !m_modified; }
+    TMainControlStates ControlStates(bool unitaryChecked) const;
+    // The window's caption.
+    QString Caption() const;
+
+    // The checks before a save or export, in the order of their messages.
+    TBatchProblem BatchProblem(const QString &sender, bool accountChosen) const;
+    QString DefaultFileName() const;
+    // `accountLine` is the chosen combo line, empty when none is chosen.
+    void StoreHeader(const QString &sender, const QString &accountLine, const QString &batchReference);
+
+    // The template file a new or opened batch is built on: the one in force
+    // today (TTemplate::ChooseForDate). Empty when none is, or it is no file:
+    // a batch read on an empty template would lose its designated states and
+    // fee texts at the next save.
+    static QString TemplateInForce();
+
+    // The account combo's lines, one per account of the settings.
+    static QStringList AccountLines();
+    // The line of `lines` to choose: after the settings dialog the one of
+    // the account of `chosenLine` while it is listed, else (and for a new
+    // or closed batch) the first.
+    static int AccountLineToChoose(const QStringList &lines, const QString &chosenLine, bool fromSettings);
+    // The opened batch's account: one the settings do not list joins them
+    // with an empty holder (and is written); one no settings key could hold
+    // is neither listed nor chosen, so the save check asks for an account.
+    static TOpenedAccount OpenedAccount(const QStringList &lines, const QString &account);
+
+private:
+    std::unique_ptr<TMainDocument> m_document;
+    std::unique_ptr<TMainFeesDataList> m_paymentList;
+    std::unique_ptr<TDetailFeesDataList> m_feeList;
+
+    TMainEditState m_editState = esNoDocument;
+    bool m_newPayment = false;
+    bool m_modified = false;
+    int m_feeFilterId;
+    bool m_zeroAmountReported = false;
+    // What a later "&No" to the duplicate question brings back.
+    TMainEditState m_savedEditState = esNoDocument;
+    bool m_savedNewPayment = false;
+    QString m_savedAppNumber;
+    QString m_savedPatentNumber;
+};

@@ -1,0 +1,524 @@
+#include "MainWindowModel.h"
+
+#include "AppNumberRules.h"
+#include "Clock.h"
+#include "BatchGridLists.h"
+#include "FeeData.h"
+#include "FeeFilter.h"
+#include "IniFile.h"
+#include "MainDocument.h"
+#include "MainIniStorage.h"
+#include "PaytoolFixtures.h"
+#include "Payment.h"
+#include "ProgramGlobals.h"
+#include "StateData.h"
+#include "SyncFeeList.h"
+#include "Template.h"
+#include "TestEnvironment.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using PaytoolFixtures::money;
+using PaytoolFixtures::validJQ;
+
+// A model on a batch built by hand (no template file is needed): payments
+// numbered as given, each with fee 001 and fee 002, and the working copies
+// of the first payment's fees.
+class ModelBatch : public ::testing::Test
+{
+protected:
+    TPayment &add(const QString &number, bool selected = true, const char *amount = "10")
+    {
+        auto payment = std::make_unique<TPayment>();
+        payment->AppNumber = number;
+        for (const char *id : {"001", "002"}) {
+            auto fee = std::make_unique<TFeeData>();
+            fee->SetFeeId(QString::fromLatin1(id));
+            fee->SetFeeCode(QString::fromLatin1(id).toInt());
+            fee->SetAmount(money(amount));
+            fee->Quantity = 1;
+            fee->SetSelected(selected && QLatin1String(id) == QLatin1String("001"));
+            fee->Recalculate();
+            payment->AddFee(std::move(fee));
+        }
+        model.Document().Payments.push_back(std::move(payment));
+        return *model.Document().Payments.back();
+    }
+
+    // The working copies of payment `index`, as the window shows them.
+    TSyncFeeList &copiesOf(int index)
+    {
+        model.FeeList().Fill(index, AllFeesFilterId, false);
+        return model.FeeList().View();
+    }
+
+    TEntryFields jq(const QString &number) const
+    {
+        TEntryFields fields;
+        fields.AppNumberText = number;
+        fields.AppNumberShown = number;
+        fields.Owner = QStringLiteral("Owner");
+        fields.DueDate = QDate(2027, 1, 2);
+        return fields;
+    }
+
+    TMainWindowModel model;
+};
+
+} // namespace
+
+TEST_F(ModelBatch, AChangedFeeMakesASavedPaymentEditedWhicheverFieldTheEditorOpenedOn)
+{
+    struct Case {
+        TFeeField field;
+        const char *text;
+        bool changed, zeroAmount;
+        const char *total;
+    };
+    const Case cases[] = {
+        {TFeeField::Amount, "12,50", true, false, "12.5"}, {TFeeField::Amount, "0", true, true, "0"},
+        {TFeeField::Amount, "10", false, false, "10"},     {TFeeField::Reduction, "50", true, false, "5"},
+        {TFeeField::Reduction, "0", false, false, "10"},   {TFeeField::Quantity, "3", true, false, "30"},
+        {TFeeField::Quantity, "1", false, false, "10"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        model.Document().Payments.clear();
+        add(validJQ(QStringLiteral("00000001")));
+        copiesOf(0);
+        model.Browse();
+        const TFeeEdit edit = model.EditFee(0, c.field, QString::fromLatin1(c.text));
+        EXPECT_EQ(edit.Changed, c.changed);
+        EXPECT_EQ(edit.ZeroAmount, c.zeroAmount);
+        EXPECT_EQ(model.EditState(), c.changed ? esEdited : esBrowsing);
+        // The working copy is recalculated at once; the payment waits for the commit.
+        EXPECT_EQ(model.FeeList().View().Items(0)->Total, money(c.total));
+        EXPECT_EQ(model.Document().GetPayment(0)->Fee(0)->Amount(), money("10"));
+    }
+}
+
+TEST_F(ModelBatch, TheSaveQuestionIsAskedExactlyWhileTheBatchDiffersFromItsFile)
+{
+    struct Step {
+        const char *name;
+        std::function<void(TMainWindowModel &)> step;
+        bool asks;
+    };
+    const Step steps[] = {
+        {"no batch", [](TMainWindowModel &) {}, false},
+        {"header typed without a batch", [](TMainWindowModel &m) { m.HeaderChanged(); }, false},
+        {"opened", [](TMainWindowModel &m) { m.Browse(); m.BatchOpened(); }, false},
+        {"entry typed", [](TMainWindowModel &m) { m.Edit(); }, true},
+        {"cancelled", [](TMainWindowModel &m) { m.Cancelled(); }, false},
+        {"header typed", [](TMainWindowModel &m) { m.HeaderChanged(); }, true},
+        {"saved", [](TMainWindowModel &m) { m.BatchSaved(); }, false},
+        {"committed", [](TMainWindowModel &m) { m.Edit(); m.Committed(); }, true},
+        {"saved again", [](TMainWindowModel &m) { m.BatchSaved(); }, false},
+        {"deleted", [](TMainWindowModel &m) { m.DeletePayment(0); }, true},
+        {"closed", [](TMainWindowModel &m) { m.CloseBatch(); }, false},
+    };
+    add(validJQ(QStringLiteral("00000001")));
+    add(validJQ(QStringLiteral("00000002")));
+    for (const Step &s : steps) {
+        s.step(model);
+        EXPECT_EQ(model.AsksToSave(), s.asks) << s.name;
+        EXPECT_EQ(model.SavedAfterQuestion(), !model.Modified()) << s.name;
+    }
+}
+
+TEST_F(ModelBatch, AZeroAmountIsRefusedOnlyForASelectedFeeAndWarnedOfOncePerCommit)
+{
+    struct Case {
+        bool selected;
+        const char *amount;
+        bool refused;
+    };
+    const Case cases[] = {{true, "0", true}, {false, "0", false}, {true, "0.01", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.amount);
+        model.Document().Payments.clear();
+        add(validJQ(QStringLiteral("00000001")), c.selected, c.amount);
+        TSyncFeeList &copies = copiesOf(0);
+        model.PaymentLeft();
+        if (c.refused) {
+            EXPECT_THROW(model.CheckCommit(jq(validJQ(QStringLiteral("00000001"))), 0), EZeroAmountError);
+            EXPECT_TRUE(model.ZeroAmountReported());
+        } else {
+            EXPECT_NO_THROW(model.CheckCommit(jq(validJQ(QStringLiteral("00000001"))), 0));
+            EXPECT_FALSE(model.ZeroAmountReported());
+        }
+        // The warning posted when the amount was typed: silent after the
+        // commit's own message, shown the next time.
+        const int id = copies.Items(0)->Id;
+        EXPECT_EQ(model.ZeroAmountNotice(id).Warn, !c.refused);
+        const TZeroAmountNotice again = model.ZeroAmountNotice(id);
+        EXPECT_EQ(again.Row, 0);
+        EXPECT_TRUE(again.Warn);
+    }
+}
+
+TEST_F(ModelBatch, AWarningForACopyThatIsGoneShowsNothingAndSpendsTheReport)
+{
+    add(validJQ(QStringLiteral("00000001")));
+    const int id = copiesOf(0).Items(1)->Id;
+    model.ZeroAmountRefused();
+    copiesOf(-1);
+    const TZeroAmountNotice notice = model.ZeroAmountNotice(id);
+    EXPECT_EQ(notice.Row, -1);
+    EXPECT_FALSE(notice.Warn);
+    EXPECT_FALSE(model.ZeroAmountReported());
+
+    model.ZeroAmountRefused();
+    model.PaymentLeft();
+    EXPECT_FALSE(model.ZeroAmountReported());
+}
+
+TEST_F(ModelBatch, TheDuplicateQuestionComesForAnotherPaymentsNumberOnly)
+{
+    struct Case {
+        const char *number;
+        bool askNow;
+        TDuplicateQuestion question;
+    };
+    const Case cases[] = {
+        {"00000001", true, TDuplicateQuestion::AskNow},  {"00000001", false, TDuplicateQuestion::AskLater},
+        {"00000002", true, TDuplicateQuestion::None},    {"00000002", false, TDuplicateQuestion::None},
+        {"00000003", false, TDuplicateQuestion::None},
+    };
+    add(validJQ(QStringLiteral("00000001")));
+    add(validJQ(QStringLiteral("00000002")));
+    copiesOf(1);
+    for (const Case &c : cases) {
+        const TCheckedEntry entry = model.CheckCommit(jq(validJQ(QString::fromLatin1(c.number))), 1);
+        EXPECT_EQ(model.DuplicateQuestion(entry, 1, c.askNow), c.question) << c.number << c.askNow;
+    }
+}
+
+TEST_F(ModelBatch, ALaterNoToTheDuplicateQuestionRestoresTheNumbersAndTheEditState)
+{
+    add(validJQ(QStringLiteral("00000001")));
+    TPayment &second = add(validJQ(QStringLiteral("00000002")));
+    second.PatentNumber = QStringLiteral("JQ1234567");
+    copiesOf(1);
+    model.Browse();
+    model.BeginPayment();
+    model.NewPaymentShown();
+    const TCheckedEntry entry = model.CheckCommit(jq(validJQ(QStringLiteral("00000001"))), 1);
+    ASSERT_EQ(model.DuplicateQuestion(entry, 1, false), TDuplicateQuestion::AskLater);
+    model.WriteCommit(1, entry);
+    model.Committed();
+    EXPECT_EQ(second.AppNumber, validJQ(QStringLiteral("00000001")));
+    EXPECT_EQ(model.EditState(), esBrowsing);
+    EXPECT_FALSE(model.NewPayment());
+
+    model.RestoreNumbers(1);
+    model.DuplicateRefused();
+    EXPECT_EQ(second.AppNumber, validJQ(QStringLiteral("00000002")));
+    EXPECT_EQ(second.PatentNumber, QStringLiteral("JQ1234567"));
+    EXPECT_EQ(model.EditState(), esEdited);
+    EXPECT_TRUE(model.NewPayment());
+}
+
+TEST_F(ModelBatch, ACommitWritesTheEntryAndTheWorkingCopiesIntoItsPaymentOnly)
+{
+    TPayment &first = add(validJQ(QStringLiteral("00000001")));
+    TPayment &second = add(validJQ(QStringLiteral("00000002")));
+    copiesOf(1);
+    model.EditFee(0, TFeeField::Amount, QStringLiteral("99"));
+    model.WriteCommit(1, model.CheckCommit(jq(validJQ(QStringLiteral("00000003"))), 1));
+    EXPECT_EQ(second.AppNumber, validJQ(QStringLiteral("00000003")));
+    EXPECT_EQ(second.OwnerName, QStringLiteral("Owner"));
+    EXPECT_EQ(second.Fee(0)->Amount(), money("99"));
+    EXPECT_EQ(first.Fee(0)->Amount(), money("10"));
+    model.Committed();
+    EXPECT_TRUE(model.Modified());
+}
+
+TEST_F(ModelBatch, DeleteAndCancelFollowTheEditStateAndTheNewPayment)
+{
+    struct Case {
+        bool newPayment;
+        TMainEditState state;
+        TDeleteDecision deletion;
+        TCancelDecision cancel;
+    };
+    const Case cases[] = {
+        {false, esBrowsing, TDeleteDecision::Ask, TCancelDecision::ShowStored},
+        {false, esEdited, TDeleteDecision::Ignore, TCancelDecision::ShowStored},
+        {true, esEdited, TDeleteDecision::DeleteNow, TCancelDecision::DeleteNewPayment},
+    };
+    for (const Case &c : cases) {
+        TMainWindowModel fresh;
+        fresh.Document().Payments.push_back(std::make_unique<TPayment>());
+        fresh.Document().Payments.back()->AppNumber = validJQ(QStringLiteral("00000001"));
+        fresh.Browse();
+        if (c.newPayment)
+            fresh.BeginPayment();
+        if (c.state == esEdited)
+            fresh.Edit();
+        EXPECT_EQ(fresh.DeleteDecision(), c.deletion) << c.newPayment << c.state;
+        EXPECT_EQ(fresh.CancelDecision(), c.cancel) << c.newPayment << c.state;
+    }
+
+    // The batch's only payment, never numbered, goes whatever the state.
+    add(QStringLiteral("Unknown"));
+    model.Edit();
+    EXPECT_EQ(model.CancelDecision(), TCancelDecision::DeleteOnlyPayment);
+    model.Cancelled();
+    EXPECT_EQ(model.EditState(), esBrowsing);
+}
+
+TEST_F(ModelBatch, ADeletedPaymentIsFollowedByTheNextOrTheLast)
+{
+    for (const char *number : {"00000001", "00000002", "00000003"})
+        add(validJQ(QString::fromLatin1(number)));
+    // The payment being added is the fourth.
+    model.BeginPayment();
+    model.NewPaymentShown();
+    EXPECT_EQ(model.DeletePayment(1), 1);
+    EXPECT_FALSE(model.NewPayment());
+    EXPECT_EQ(model.EditState(), esBrowsing);
+    EXPECT_TRUE(model.Modified());
+    // The last payment deleted: the one before it follows.
+    EXPECT_EQ(model.DeletePayment(2), 1);
+    EXPECT_EQ(model.DeletePayment(5), std::nullopt);
+    EXPECT_EQ(model.DeletePayment(0), 0);
+    EXPECT_EQ(model.DeletePayment(0), -1);
+    EXPECT_EQ(model.Document().PaymentCount(), 0);
+}
+
+TEST_F(ModelBatch, LeavingANamedFilterMakesThePaymentEdited)
+{
+    struct Case {
+        int from, to;
+        bool edited;
+    };
+    const Case cases[] = {
+        {AllFeesFilterId, 7, false},
+        {SelectedFeesFilterId, AllFeesFilterId, false},
+        {7, AllFeesFilterId, true},
+        {7, 8, true},
+    };
+    for (const Case &c : cases) {
+        TMainWindowModel fresh;
+        fresh.Browse();
+        fresh.SetFeeFilterId(c.from);
+        fresh.ChooseFeeFilter(c.to);
+        EXPECT_EQ(fresh.FeeFilterId(), c.to);
+        EXPECT_EQ(fresh.EditState(), c.edited ? esEdited : esBrowsing) << c.from << "->" << c.to;
+    }
+}
+
+TEST_F(ModelBatch, AnAlwaysSelectedFilterInForcePreselectsTheOtherPaymentsWithoutASelection)
+{
+    if (!HasFilterList())
+        CreateFilterList();
+    FilterList().push_back(std::make_unique<TFilterInfo>(QStringLiteral("Shown"), QStringList({"002=0"})));
+    const int shown = FilterList().back()->Id;
+    FilterList().push_back(std::make_unique<TFilterInfo>(QStringLiteral("Always"), QStringList({"002=1"})));
+    const int always = FilterList().back()->Id;
+    const auto dropFilters = qScopeGuard([] { FilterList().resize(FilterList().size() - 2); });
+    TPayment &withSelection = add(validJQ(QStringLiteral("00000001")));
+    TPayment &without = add(validJQ(QStringLiteral("00000002")), false);
+    TPayment &edited = add(validJQ(QStringLiteral("00000003")), false);
+
+    for (const int filterId : {AllFeesFilterId, SelectedFeesFilterId, shown}) {
+        model.SetFeeFilterId(filterId);
+        model.ApplyChosenFilter(2);
+        EXPECT_FALSE(model.Modified()) << filterId;
+        EXPECT_FALSE(without.Fee(1)->Selected()) << filterId;
+    }
+    model.SetFeeFilterId(always);
+    model.ApplyChosenFilter(2);
+    EXPECT_TRUE(model.Modified());
+    EXPECT_TRUE(without.Fee(1)->Selected());
+    EXPECT_FALSE(withSelection.Fee(1)->Selected());
+    EXPECT_FALSE(edited.Fee(1)->Selected());
+}
+
+TEST_F(ModelBatch, TheChecksBeforeASaveNameTheFirstFaultAndItsPayment)
+{
+    add(validJQ(QStringLiteral("00000001")));
+    add(validJQ(QStringLiteral("00000002")), false);
+    struct Case {
+        const char *sender;
+        bool account;
+        const char *message;
+        int payment;
+    };
+    const Case cases[] = {
+        {"  ", true, "Sender name must be not empty!", -1},
+        {"Sender", false, "Deposit account must be not empty!", -1},
+        {"Sender", true, "At least one fee must be chosen!", 1},
+    };
+    for (const Case &c : cases) {
+        const TBatchProblem problem = model.BatchProblem(QString::fromLatin1(c.sender), c.account);
+        EXPECT_EQ(problem.Message, QString::fromLatin1(c.message));
+        EXPECT_EQ(problem.PaymentIndex, c.payment);
+    }
+    model.Document().GetPayment(1)->Fee(1)->SetSelected(true);
+    EXPECT_TRUE(model.BatchProblem(QStringLiteral("Sender"), true).Message.isEmpty());
+}
+
+TEST_F(ModelBatch, OnlyASelectedWritableFeeIsEditedAndTheDesignationQuantityNever)
+{
+    struct Case {
+        bool selected, readOnly, designation;
+        bool valuesLocked, quantityLocked;
+    };
+    const Case cases[] = {
+        {true, false, false, false, false}, {false, false, false, true, true}, {true, true, false, true, true},
+        {true, false, true, false, true},   {false, false, true, true, true},
+    };
+    model.Document().Template = std::make_unique<TTemplate>();
+    add(validJQ(QStringLiteral("00000001")));
+    TSyncFeeList &copies = copiesOf(0);
+    for (const Case &c : cases) {
+        model.Document().Template->DesignationCode = c.designation ? 1 : 2;
+        copies.Items(0)->SetSelected(c.selected);
+        copies.Items(0)->ReadOnly = c.readOnly;
+        const std::optional<TFeeLock> lock = model.FeeLock(0);
+        ASSERT_TRUE(lock);
+        EXPECT_EQ(lock->Values, c.valuesLocked) << c.selected << c.readOnly << c.designation;
+        EXPECT_EQ(lock->Quantity, c.quantityLocked) << c.selected << c.readOnly << c.designation;
+    }
+    EXPECT_FALSE(model.FeeLock(2));
+    EXPECT_FALSE(model.FeeLock(-1));
+}
+
+TEST_F(ModelBatch, ToggledFeesEditThePaymentAndTheDesignationFeeStartsFromAllStates)
+{
+    model.Document().Template = std::make_unique<TTemplate>();
+    model.Document().Template->DesignationCode = 2;
+    add(validJQ(QStringLiteral("00000001")));
+    TSyncFeeList &copies = copiesOf(0);
+    copies.Items(1)->DefaultQuantity = 5;
+    model.Browse();
+
+    EXPECT_FALSE(model.ToggleFee(2).Toggled);
+    EXPECT_EQ(model.EditState(), esBrowsing);
+
+    const TFeeToggle designation = model.ToggleFee(1);
+    EXPECT_TRUE(designation.Toggled);
+    EXPECT_TRUE(designation.DesignationChosen);
+    EXPECT_TRUE(model.DesignationFeeSelected());
+    EXPECT_EQ(model.EditState(), esEdited);
+
+    EXPECT_TRUE(model.SetDesignationQuantity(3));
+    EXPECT_EQ(copies.Items(1)->Total, money("30"));
+    EXPECT_FALSE(model.SetDesignationQuantity(3));
+    EXPECT_TRUE(model.SetDesignationQuantity(0));
+    EXPECT_EQ(copies.Items(1)->Quantity, 5);
+
+    const TFeeToggle cleared = model.ToggleFee(0);
+    EXPECT_TRUE(cleared.Toggled);
+    EXPECT_FALSE(cleared.DesignationChosen);
+    EXPECT_FALSE(copies.Items(0)->Selected());
+
+    model.Browse();
+    EXPECT_FALSE(model.SelectAllFees(false));
+    EXPECT_EQ(model.EditState(), esEdited);
+    EXPECT_FALSE(model.DesignationFeeSelected());
+    EXPECT_TRUE(model.SelectAllFees(true));
+    EXPECT_TRUE(copies.Items(0)->Selected());
+}
+
+TEST_F(ModelBatch, TheCaptionNamesTheBatchWhileOneIsOpen)
+{
+    const QString title = model.Caption();
+    model.Browse();
+    EXPECT_EQ(model.Caption(), QStringLiteral("New document - ") + title);
+    model.Document().FileName = QStringLiteral("/b/batch.xml");
+    EXPECT_EQ(model.Caption(), QStringLiteral("/b/batch.xml - ") + title);
+    model.CloseBatch();
+    EXPECT_EQ(model.Caption(), title);
+}
+
+namespace {
+
+// The settings store of an installed program, its file in a folder of its own.
+class ModelSettings : public PaytoolFixtures::InstalledProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        InstalledProgramTest::SetUp();
+        MainIniStorage().IniFileName = TestEnvironment::freshDir(QStringLiteral("accounts")) + "/Brenviktool.ini";
+        MainIniStorage().DepAccounts = {QStringLiteral("222=Beta Holder"), QStringLiteral("111=Alpha"),
+                                        QStringLiteral("333")};
+    }
+};
+
+} // namespace
+
+TEST_F(ModelSettings, ABatchIsBuiltOnTheTemplateInForceOnlyWhileItsFileIsThere)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+    const QString inForce = TMainWindowModel::TemplateInForce();
+    EXPECT_EQ(QFileInfo(inForce).fileName(), QStringLiteral("20260101_t.xml"));
+    EXPECT_TRUE(QFileInfo(inForce).isFile());
+    Clock::setFixed(QDateTime(QDate(2000, 1, 1), QTime(9, 0)));
+    EXPECT_EQ(TMainWindowModel::TemplateInForce(), QString());
+    MainIniStorage().TemplateDir = TestEnvironment::freshDir(QStringLiteral("no-templates"));
+    Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+    EXPECT_EQ(TMainWindowModel::TemplateInForce(), QString());
+}
+
+TEST_F(ModelSettings, TheSettingsGiveOneLinePerAccount)
+{
+    EXPECT_EQ(TMainWindowModel::AccountLines(),
+              QStringList({QStringLiteral("222 Beta Holder"), QStringLiteral("111 Alpha"), QStringLiteral("333 ")}));
+}
+
+TEST_F(ModelSettings, TheChosenAccountStaysAfterTheSettingsDialogOnly)
+{
+    const QStringList lines = {QStringLiteral("111 Alpha"), QStringLiteral("222 Beta Holder")};
+    struct Case {
+        const char *chosen;
+        bool fromSettings;
+        int line;
+    };
+    const Case cases[] = {
+        {"222 Beta Holder", true, 1}, {"222 Beta Holder", false, 0}, {"999 Gone", true, 0}, {"", true, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TMainWindowModel::AccountLineToChoose(lines, QString::fromLatin1(c.chosen), c.fromSettings), c.line)
+            << c.chosen << c.fromSettings;
+    EXPECT_EQ(TMainWindowModel::AccountLineToChoose({}, QStringLiteral("111 Alpha"), true), -1);
+}
+
+TEST_F(ModelSettings, AnOpenedBatchsUnlistedAccountJoinsTheSettingsFile)
+{
+    const QStringList lines = TMainWindowModel::AccountLines();
+    struct Case {
+        const char *account;
+        const char *newLine;
+        const char *chosen;
+    };
+    const Case cases[] = {
+        {" 111 ", "", "111"},
+        {"444", "444 ", "444"},
+        {"4 44", "", ""},
+        {"", "", ""},
+    };
+    for (const Case &c : cases) {
+        const TOpenedAccount opened = TMainWindowModel::OpenedAccount(lines, QString::fromLatin1(c.account));
+        EXPECT_EQ(opened.NewLine, QString::fromLatin1(c.newLine)) << c.account;
+        EXPECT_EQ(opened.Account, QString::fromLatin1(c.chosen)) << c.account;
+    }
+    EXPECT_EQ(MainIniStorage().DepAccounts.size(), 4);
+    const TIniFile ini(MainIniStorage().IniFileName);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("DepAccounts"), QStringLiteral("444"), QStringLiteral("none")).trimmed(),
+              QString());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("DepAccounts"), QStringLiteral("222"), QString()),
+              QStringLiteral("Beta Holder"));
+}
