@@ -311,7 +311,8 @@ TEST_F(FormDepositAccountsTest, ShownTheWorkingFolderHasTheFocusAndOkEndsTheModa
     TFormDepositAccounts form;
     QWidget *focused = nullptr;
     QTimer::singleShot(0, &form, [&] {
-        QTest::qWait(50); // the queued focus comes after the first one
+        // The queued focus comes after the one showing gives the first control.
+        QTest::qWaitFor([&] { return QApplication::focusWidget() == form.edDefWorkDir; }, 10000);
         focused = QApplication::focusWidget();
         form.btnOK->Click();
     });
