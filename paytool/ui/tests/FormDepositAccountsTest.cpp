@@ -422,7 +422,7 @@ TEST_F(FormDepositAccountsRealX, AFailedWriteKeepsTheDialogAndEveryTypedValueUnt
         RecordingNotifier notifier;
         TFormDepositAccounts form;
         const QStringList typedEntries = {"12345678 Smith", "23456789 Jones", "345 Typed Holder"};
-        const int result = ShowModalRunning(form, [&] {
+        const int result = ShowModalRunning(form, {[&] {
             ASSERT_TRUE(RealX::WaitFor([&] { return QApplication::focusWidget() == form.edDefWorkDir; }));
             RealX::Keys(QStringLiteral("ctrl+a"));
             RealX::Type(folder);
@@ -451,7 +451,7 @@ TEST_F(FormDepositAccountsRealX, AFailedWriteKeepsTheDialogAndEveryTypedValueUnt
             c.unblock(appData);
             RealX::Click(form.btnOK);
             EXPECT_TRUE(RealX::WaitFor([&] { return form.ModalResult() == mrOk; }));
-        });
+        }});
         EXPECT_EQ(result, mrOk);
         EXPECT_FALSE(form.isVisible());
         EXPECT_EQ(notifier.shown.size(), 1) << "the error once, nothing after the write";
