@@ -4,6 +4,7 @@
 #include "AvailableLanguageList.h"
 #include "BatchFileLock.h"
 #include "Exceptions.h"
+#include "FileReplacement.h"
 #include "MLTranslate.h"
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
@@ -179,10 +180,13 @@ int CompareFilterNames(const TFilterInfo &a, const TFilterInfo &b)
 }
 
 // The mode's file of an empty list is deleted; one that stays would bring
-// the deleted filters back at the next start.
+// the deleted filters back at the next start. A file the user keeps
+// elsewhere through a symbolic link is the link's target: the target goes
+// and the link stays, so that the next save writes through it again.
 void DeleteFiltersFile(const QString &fileName)
 {
-    if (!QFileInfo::exists(fileName) || QFile::remove(fileName))
+    const QString target = TFileReplacement::WriteTarget(fileName);
+    if (!QFileInfo::exists(target) || QFile::remove(target))
         return;
     throw Exception(MessageTextWith(QStringLiteral("The filters file %s cannot be deleted."),
                                     QDir::toNativeSeparators(fileName)));

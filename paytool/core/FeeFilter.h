@@ -71,7 +71,8 @@ public:
     static void LoadFilters(TFilterInfoList *list, bool admin);
 
     // Writes `list`, sorted by name without regard to case, as the file of
-    // the current mode ([Main] AdminMode); an empty list deletes the file.
+    // the current mode ([Main] AdminMode); an empty list deletes the file
+    // (through a symbolic link the file it names: the link stays).
     // Failures, a filters folder that is not set among them, are shown and
     // answer false.
     static bool SaveFilters(TFilterInfoList *list);

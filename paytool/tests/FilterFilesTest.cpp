@@ -317,6 +317,32 @@ TEST_F(FilterFiles, SavingThroughALinkWritesItsTarget)
     EXPECT_TRUE(TestFiles::readFile(real).contains("name=\"Renewals\""));
     EXPECT_EQ(names(load()), QStringList({"Renewals"}));
 }
+// An empty list deletes the file the link names, not the user's link: the
+// next save writes through the link again.
+TEST_F(FilterFiles, AnEmptyListThroughALinkDeletesItsTargetAndKeepsTheLink)
+{
+    const QString real = TestEnvironment::freshDir(QStringLiteral("filters-real")) + QStringLiteral("/mine.xml");
+    TFilterInfoList list;
+    add(list, QStringLiteral("Renewals"), {"033=1"});
+    ASSERT_TRUE(QFile::link(real, userFile));
+    ASSERT_TRUE(TFilter::SaveFilters(&list));
+    ASSERT_TRUE(QFileInfo(real).isFile());
+
+    RecordingNotifier notifier;
+    TFilterInfoList empty;
+    EXPECT_TRUE(TFilter::SaveFilters(&empty));
+    EXPECT_TRUE(notifier.shown.isEmpty());
+    EXPECT_TRUE(QFileInfo(userFile).isSymLink());
+    EXPECT_EQ(QFileInfo(userFile).symLinkTarget(), QFileInfo(real).absoluteFilePath());
+    EXPECT_FALSE(QFileInfo::exists(real));
+    EXPECT_TRUE(load().empty());
+
+    ASSERT_TRUE(TFilter::SaveFilters(&list));
+    EXPECT_TRUE(QFileInfo(userFile).isSymLink());
+    EXPECT_EQ(names(load()), QStringList({"Renewals"}));
+    EXPECT_TRUE(TestFiles::readFile(real).contains("name=\"Renewals\""));
+}
+
 TEST_F(FilterFiles, TheSampleFiltersHaveGermanAndFrenchNames)
 {
     MainIniStorage().FiltersDir = installedDir() + QStringLiteral("/filters");

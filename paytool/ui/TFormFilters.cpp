@@ -458,13 +458,13 @@ bool TFormFilters::SaveFilters()
             }
         }
         // The file is written sorted by name; the list shows the filter it
-        // showed before, in the order the grid shows.
+        // showed before, in the order the grid shows, also when the write
+        // failed: the next edit must reach the filter the user sees.
         const TFilterInfo *current = m_filters->Filter(CurrentIndex());
         const int currentId = current ? current->Id : 0;
-        if (!TFilter::SaveFilters(&m_filters->Filters()))
-            return;
-        saved = true;
-        m_state.Saved(m_filters->Count());
+        saved = TFilter::SaveFilters(&m_filters->Filters());
+        if (saved)
+            m_state.Saved(m_filters->Count());
         if (m_state.Mode() == TFilterEditMode::Empty) {
             EnterEmptyState();
             return;

@@ -2,6 +2,7 @@
 
 #include "DictionaryCompleteness.h"
 #include "IniFile.h"
+#include "ModalScript.h"
 #include "RealX.h"
 #include "RecordingNotifier.h"
 #include "ScriptedFileChooser.h"
@@ -12,6 +13,7 @@
 #include "Te3_SpeedButton.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 #include <QTimer>
@@ -311,7 +313,8 @@ TEST_F(FormDepositAccountsTest, ShownTheWorkingFolderHasTheFocusAndOkEndsTheModa
     TFormDepositAccounts form;
     QWidget *focused = nullptr;
     QTimer::singleShot(0, &form, [&] {
-        QTest::qWait(50); // the queued focus comes after the first one
+        // The queued focus comes after the one showing gives the first control.
+        QTest::qWaitFor([&] { return QApplication::focusWidget() == form.edDefWorkDir; }, 10000);
         focused = QApplication::focusWidget();
         form.btnOK->Click();
     });
@@ -371,5 +374,92 @@ TEST_F(FormDepositAccountsRealX, TabReachesEveryEnabledButton)
         ASSERT_TRUE(form.spbSave->Enabled());
         EXPECT_EQ(tabRound(form), QStringList({"edtDefAccHolder", "spbSave", "spbCancel", "btnCancel", "cmbLanguage",
                                                "edDefWorkDir", "spbAddDir", "edSenderName"}));
+    }
+}
+
+namespace {
+
+// A cause that keeps "&OK" from writing: made before the dialog is filled,
+// removed before the second "&OK". `folder` is the working folder the user
+// types; `iniFile` the settings file that is written in the end.
+struct BlockedWrite {
+    const char *name;
+    std::function<void(const QString &appData, QString &folder, QString &iniFile)> block;
+    std::function<void(const QString &appData)> unblock;
+};
+
+} // namespace
+
+// Under the real ShowModal: the user types a working folder, a sender and a
+// new account and presses "&OK"; the write fails, the error is shown once and
+// the dialog stays with everything typed. A second "&OK" after the cause is
+// gone writes it all.
+TEST_F(FormDepositAccountsRealX, AFailedWriteKeepsTheDialogAndEveryTypedValueUntilOkWrites)
+{
+    REQUIRE_REAL_X();
+    const BlockedWrite cases[] = {
+        {"a working folder that cannot be made",
+         [this](const QString &data, QString &folder, QString &) {
+             regularFile(QStringLiteral("blocker"));
+             folder = data + "/blocker/work";
+         },
+         [](const QString &data) { ASSERT_TRUE(QFile::remove(data + "/blocker")); }},
+        {"a folder where the settings file should be",
+         [](const QString &data, QString &folder, QString &ini) {
+             folder = data + "/work";
+             ini = data + "/settings.ini";
+             ASSERT_TRUE(QDir().mkpath(ini));
+         },
+         [](const QString &data) { ASSERT_TRUE(QDir().rmdir(data + "/settings.ini")); }},
+    };
+    for (const BlockedWrite &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString folder;
+        QString ini = iniFile;
+        c.block(appData, folder, ini);
+        MainIniStorage().IniFileName = ini;
+        MainIniStorage().DepAccounts = {QStringLiteral("12345678=Smith"), QStringLiteral("23456789=Jones")};
+        RecordingNotifier notifier;
+        TFormDepositAccounts form;
+        const QStringList typedEntries = {"12345678 Smith", "23456789 Jones", "345 Typed Holder"};
+        const int result = ShowModalRunning(form, {[&] {
+            ASSERT_TRUE(RealX::WaitFor([&] { return QApplication::focusWidget() == form.edDefWorkDir; }));
+            RealX::Keys(QStringLiteral("ctrl+a"));
+            RealX::Type(folder);
+            RealX::Keys(QStringLiteral("Tab Tab ctrl+a"));
+            ASSERT_EQ(QApplication::focusWidget(), form.edSenderName);
+            RealX::Type(QStringLiteral("Typed Sender"));
+            RealX::Click(form.spbAddDepAccount);
+            ASSERT_TRUE(RealX::WaitFor([&] { return QApplication::focusWidget() == form.edtDepAccNum; }));
+            RealX::Type(QStringLiteral("345"));
+            RealX::Keys(QStringLiteral("Tab"));
+            RealX::Type(QStringLiteral("Typed Holder"));
+            RealX::Click(form.spbSave);
+            ASSERT_TRUE(RealX::WaitFor([&] { return entries(form) == typedEntries; }));
+
+            RealX::Click(form.btnOK);
+            ASSERT_TRUE(RealX::WaitFor([&] { return !notifier.shown.isEmpty(); }));
+            RealX::Settle();
+            EXPECT_EQ(notifier.texts(), QStringList({notifier.shown[0].text}));
+            EXPECT_EQ(notifier.shown[0].type, TMsgDlgType::mtError) << notifier.shown[0].text.toStdString();
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(form.ModalResult(), mrNone);
+            EXPECT_EQ(form.edDefWorkDir->Text(), folder);
+            EXPECT_EQ(form.edSenderName->Text(), "Typed Sender");
+            EXPECT_EQ(entries(form), typedEntries);
+
+            c.unblock(appData);
+            RealX::Click(form.btnOK);
+            EXPECT_TRUE(RealX::WaitFor([&] { return form.ModalResult() == mrOk; }));
+        }});
+        EXPECT_EQ(result, mrOk);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(notifier.shown.size(), 1) << "the error once, nothing after the write";
+        const TIniFile written(ini);
+        EXPECT_EQ(written.ReadString("DepAccSettings", "DefDir", ""), folder + u'/');
+        EXPECT_EQ(written.ReadString("DepAccSettings", "SenderName", ""), "Typed Sender");
+        EXPECT_EQ(written.ReadSectionValues("DepAccounts"),
+                  QStringList({"12345678=Smith", "23456789=Jones", "345=Typed Holder"}));
+        EXPECT_TRUE(QFileInfo(folder).isDir());
     }
 }

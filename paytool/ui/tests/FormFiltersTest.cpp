@@ -7,6 +7,7 @@
 #include "FilterTestProgram.h"
 #include "FiltersDataLists.h"
 #include "MLTranslate.h"
+#include "ModalScript.h"
 #include "RecordingNotifier.h"
 #include "TFormFilters.h"
 #include "TestFiles.h"
@@ -17,6 +18,7 @@
 #include "Te3_SpeedButton.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
@@ -497,4 +499,128 @@ TEST_F(FormFilters, CancelShowsTheStoredFilterAgain)
     EXPECT_TRUE(shownFee("002")->Selected());
     EXPECT_EQ(form->State().Mode(), TFilterEditMode::Browsing);
     EXPECT_EQ(form->Filters().Filter(0)->Codes(), QStringList({"002=0"}));
+}
+
+// Writing sorts the filters by name; a write that fails leaves the list in
+// the order the grid shows, the edited filter on its row, so that the next
+// edit goes to the filter the user sees.
+TEST_F(FormFilters, AFailedSaveOfAListSortedDownKeepsTheShownFilterOnItsRow)
+{
+    writeFilters(UnknownAndOther);
+    open();
+    clickCell(form->ddgFilters, 0, 0);
+    clickCell(form->ddgFilters, 0, 0);
+    ASSERT_EQ(form->Filters().Filter(0)->Name, "Unknown") << "sorted down by name";
+    clickCell(form->ddgFilters, 0, filterRow("Other"));
+    typeName(QStringLiteral("Renamed"));
+    const QString folder = filtersDir;
+    MainIniStorage().FiltersDir = userFile + QStringLiteral("/below-a-file");
+    click(form->spbSave);
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(currentFilterName(), "Renamed");
+    EXPECT_EQ(form->Filters().Filter(0)->Name, "Unknown") << "still in the order shown";
+
+    typeName(QStringLiteral("Renamed again"));
+    MainIniStorage().FiltersDir = folder;
+    click(form->spbSave);
+    EXPECT_EQ(notifier.shown.size(), 1);
+    EXPECT_TRUE(fileText().contains("name=\"Renamed again\"")) << fileText().toStdString();
+    EXPECT_TRUE(fileText().contains("name=\"Unknown\"")) << fileText().toStdString();
+}
+
+namespace {
+
+using FormFiltersRealX = FormFilters;
+
+// How the user saves: "&Save" then "&Close", or "&Close" and "&Yes" to the
+// closing question.
+enum class SaveBy { SaveButton, ClosingQuestion };
+
+// A cause that keeps the filters from being written, arising while the
+// dialog is open, and its removal.
+struct BlockedFilters {
+    const char *name;
+    SaveBy saveBy;
+    std::function<void(const QString &folder, const QString &file)> block;
+    std::function<void(const QString &folder, const QString &file)> unblock;
+};
+
+} // namespace
+
+// Under the real ShowModal: the user renames a filter and ticks a fee by
+// keys; saving fails, the error is shown once and the dialog stays with the
+// typed name and the ticked fee. Saving again once the cause is gone writes
+// them and the dialog closes.
+TEST_F(FormFiltersRealX, AFailedSaveKeepsTheDialogAndTheEditUntilTheFileIsWritten)
+{
+    REQUIRE_REAL_X();
+    const QString saveQuestion = QStringLiteral("Save changes to current filter?");
+    const BlockedFilters cases[] = {
+        {"a regular file where the filters folder should be", SaveBy::SaveButton,
+         [](const QString &folder, const QString &) {
+             ASSERT_TRUE(QDir().rename(folder, folder + ".away"));
+             TestFiles::writeFile(folder, "not a folder");
+         },
+         [](const QString &folder, const QString &) {
+             ASSERT_TRUE(QFile::remove(folder));
+             ASSERT_TRUE(QDir().rename(folder + ".away", folder));
+         }},
+        {"a folder where the filters file should be", SaveBy::ClosingQuestion,
+         [](const QString &, const QString &file) {
+             ASSERT_TRUE(QFile::remove(file));
+             ASSERT_TRUE(QDir().mkdir(file));
+         },
+         [](const QString &, const QString &file) { ASSERT_TRUE(QDir().rmdir(file)); }},
+    };
+    for (const BlockedFilters &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFilters(UnknownAndOther);
+        notifier.shown.clear();
+        notifier.setAnswer(0);
+        form = std::make_unique<TFormFilters>();
+        const auto save = [&] { RealX::Click(c.saveBy == SaveBy::SaveButton ? form->spbSave : form->spbClose); };
+        const auto errors = [&] { return notifier.texts().filter(saveQuestion).size() - notifier.texts().size(); };
+        QString tickedFee;
+        bool ticked = false;
+        const std::vector<std::function<void()>> steps = {[&] {
+            ASSERT_TRUE(RealX::WaitFor([&] { return QApplication::focusWidget() == form->edtName; }));
+            ASSERT_EQ(form->edtName->Text(), "Other");
+            RealX::Keys(QStringLiteral("ctrl+a"));
+            RealX::Type(QStringLiteral("Typed filter"));
+            RealX::Keys(QStringLiteral("Tab Tab"));
+            ASSERT_TRUE(RealX::WaitFor([&] { return QApplication::focusWidget() == form->ddgFees; }));
+            const TFeeData *fee = form->Fees().View().Items(form->ddgFees->Row() - 1);
+            tickedFee = fee->FeeId();
+            ticked = !fee->Selected();
+            RealX::Keys(QStringLiteral("space"));
+            ASSERT_EQ(shownFee(tickedFee.toLatin1().constData())->Selected(), ticked);
+
+            c.block(filtersDir, userFile);
+            save();
+        }, [&] {
+            ASSERT_TRUE(RealX::WaitFor([&] { return errors() != 0; }))
+                << notifier.texts().join(u'\n').toStdString() << form->isVisible() << form->State().Modified()
+                << form->edtName->Text().toStdString();
+            RealX::Settle();
+            EXPECT_EQ(errors(), -1) << notifier.texts().join(u'\n').toStdString();
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(form->ModalResult(), mrNone);
+            EXPECT_EQ(form->edtName->Text(), "Typed filter");
+            EXPECT_EQ(shownFee(tickedFee.toLatin1().constData())->Selected(), ticked);
+            EXPECT_TRUE(form->State().Modified());
+
+            c.unblock(filtersDir, userFile);
+            save();
+            if (c.saveBy == SaveBy::SaveButton)
+                RealX::Click(form->spbClose);
+        }};
+        ShowModalRunning(*form, steps);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(errors(), -1) << notifier.texts().join(u'\n').toStdString();
+        const QByteArray text = fileText();
+        EXPECT_TRUE(text.contains("name=\"Typed filter\"")) << text.toStdString();
+        EXPECT_TRUE(text.contains("name=\"Unknown\"")) << text.toStdString();
+        EXPECT_EQ(text.contains(">" + tickedFee.toLatin1() + "</code>"), ticked) << text.toStdString();
+        form.reset();
+    }
 }

@@ -320,3 +320,37 @@ TEST_F(FormLiveUpdateTest, EveryShownTextHasAWordInEveryLanguage)
     EXPECT_EQ(MissingDictionaryKeys(texts, QStringLiteral(BRENVIK_SOURCE_DIR "/data/lang/Brenviktool.txt"), 3),
               QStringList());
 }
+
+namespace {
+
+// The words of `key` in a dictionary file: English, German, French.
+QStringList dictionaryWords(const QString &file, const QString &key)
+{
+    QFile dictionary(file);
+    if (!dictionary.open(QIODevice::ReadOnly))
+        return {};
+    while (!dictionary.atEnd()) {
+        const QStringList fields = QString::fromUtf8(dictionary.readLine()).trimmed().split(u'\t');
+        if (fields.size() == 4 && fields[0] == key)
+            return fields.mid(1);
+    }
+    return {};
+}
+
+} // namespace
+
+// The menu command, the dialog it opens and the update client's window name
+// live update by the same words in every language.
+TEST(LiveUpdateWordsTest, TheMenuTheDialogAndTheClientUseOneTerm)
+{
+    const QString tool = QStringLiteral(BRENVIK_SOURCE_DIR "/data/lang/Brenviktool.txt");
+    const QString client = QStringLiteral(BRENVIK_SOURCE_DIR "/data/lang/LUBrenviktool.txt");
+    QStringList menu = dictionaryWords(tool, QStringLiteral("FormMain.mmnMenu.mniTools.mniLiveUpdate.Caption"));
+    const QStringList dialog = dictionaryWords(tool, QStringLiteral("FormLiveUpdate.Caption"));
+    const QStringList window = dictionaryWords(client, QStringLiteral("FormClientMain.Caption"));
+    ASSERT_EQ(menu.size(), 3);
+    for (QString &command : menu)
+        command.remove(u'&').remove(QStringLiteral("..."));
+    EXPECT_EQ(dialog.join(u'|').toStdString(), menu.join(u'|').toStdString());
+    EXPECT_EQ(window.join(u'|').toStdString(), menu.join(u'|').toStdString());
+}

@@ -5,6 +5,7 @@
 #include "ProgramGlobals.h"
 #include "MessageTexts.h"
 #include "MLTranslate.h"
+#include "ModalScript.h"
 #include "IniFile.h"
 #include "FeeData.h"
 #include "GridTitles.h"
@@ -720,3 +721,88 @@ TEST_P(FormTemplateEditShowcase, EveryCaptionTheDateAndTheGridTitlesAreWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FormTemplateEditShowcase, ::testing::Values("en", "de"));
+
+namespace {
+
+using FormTemplateEditRealX = FormTemplateEditTest;
+
+// A cause that keeps the chosen template file from being written, and its
+// removal, below the template folder.
+struct BlockedTemplate {
+    const char *name;
+    const char *file;
+    std::function<void(const QString &folder)> block;
+    std::function<void(const QString &folder)> unblock;
+};
+
+} // namespace
+
+// Under the real ShowModal: the user types a description and a fee text and
+// saves; the write fails, the error is shown once and the editor stays with
+// what was typed. Saving again once the cause is gone writes the template
+// and the editor closes.
+TEST_F(FormTemplateEditRealX, AFailedWriteKeepsTheEditorAndTheTypedTextUntilTheTemplateIsWritten)
+{
+    REQUIRE_REAL_X();
+    const QString replaceQuestion = QStringLiteral("already exists. Do you want to replace it?");
+    const BlockedTemplate cases[] = {
+        {"a regular file where the folder should be", "blocker/20240601_t.xml",
+         [](const QString &dir) { writeFile(dir + "/blocker", "not a folder"); },
+         [](const QString &dir) {
+             ASSERT_TRUE(QFile::remove(dir + "/blocker"));
+             ASSERT_TRUE(QDir().mkdir(dir + "/blocker"));
+         }},
+        {"a folder where the file should be", "20240601_t.xml",
+         [](const QString &dir) { ASSERT_TRUE(QDir().mkdir(dir + "/20240601_t.xml")); },
+         [](const QString &dir) { ASSERT_TRUE(QDir().rmdir(dir + "/20240601_t.xml")); }},
+    };
+    const QString file = templateFile("20240101_t.xml", templateText(fee("5", "005", "100")));
+    const QByteArray original = readFile(file);
+    for (const BlockedTemplate &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = folder + u'/' + QLatin1String(c.file);
+        c.block(folder);
+        notifier.texts.clear();
+        notifier.answers = {0}; // "&Yes" to replacing what stands at the name
+        chooser.answers = {target, target};
+        const auto errors = [&] {
+            return notifier.texts.size() - notifier.texts.filter(replaceQuestion).size();
+        };
+        form = std::make_unique<TFormTemplateEdit>(nullptr, file);
+        const std::vector<std::function<void()>> steps = {[&] {
+            ASSERT_TRUE(RealX::WaitFor([&] { return QApplication::focusWidget() == form->edtFeeCode; }));
+            RealX::Click(form->edtTemplName);
+            RealX::Keys(QStringLiteral("ctrl+a"));
+            RealX::Type(QStringLiteral("Typed template"));
+            RealX::Click(form->edtDescription);
+            RealX::Keys(QStringLiteral("ctrl+a"));
+            RealX::Type(QStringLiteral("Typed fee"));
+            RealX::Click(form->btnSave);
+        }, [&] {
+            ASSERT_TRUE(RealX::WaitFor([&] { return errors() != 0; })) << notifier.texts.join(u'\n').toStdString();
+            RealX::Settle();
+            EXPECT_EQ(errors(), 1) << notifier.texts.join(u'\n').toStdString();
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(form->ModalResult(), mrNone);
+            EXPECT_TRUE(form->Modified());
+            EXPECT_EQ(form->edtTemplName->Text(), "Typed template");
+            EXPECT_EQ(form->edtDescription->Text(), "Typed fee");
+            EXPECT_EQ(form->Template().FileName, file);
+
+            c.unblock(folder);
+            RealX::Click(form->btnSave);
+            EXPECT_TRUE(RealX::WaitFor([&] { return form->ModalResult() != mrNone; }));
+        }};
+        ShowModalRunning(*form, steps);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(errors(), 1) << notifier.texts.join(u'\n').toStdString();
+        EXPECT_EQ(chooser.answers.size(), 0);
+        TTemplate written(target);
+        written.LoadFees(true);
+        EXPECT_EQ(written.Name, "Typed template");
+        ASSERT_EQ(written.FeeCount(), 1);
+        EXPECT_EQ(written.Fee(0)->Text, "Typed fee");
+        EXPECT_EQ(readFile(file), original);
+        form.reset();
+    }
+}
