@@ -4,6 +4,7 @@
 #include "ApplicationTitle.h"
 #include "BatchGridLists.h"
 #include "Clock.h"
+#include "DepositAccountLine.h"
 #include "FeeFilter.h"
 #include "FeeSelection.h"
 #include "GridImageHandler.h"
@@ -452,7 +453,7 @@ void TFormMain::FormCloseQuery(bool &CanClose)
 void TFormMain::FillHeader(bool fromSettings)
 {
     const TMainIniStorage &settings = MainIniStorage();
-    const QString chosenAccount = AccountNumberOfLine(cmbAccounts->Text());
+    const QString chosenAccount = TDepositAccountLine::FromListLine(cmbAccounts->Text()).Number();
     if (fromSettings) {
         if (edSender->Text().trimmed().isEmpty())
             edSender->SetText(settings.SenderName);
@@ -463,10 +464,8 @@ void TFormMain::FillHeader(bool fromSettings)
         edSender->SetText(settings.SenderName);
     }
     QStringList lines;
-    for (const QString &entry : settings.DepAccounts) {
-        const qsizetype equals = entry.indexOf(QLatin1Char('='));
-        lines.append(AccountLine(entry.left(equals), equals < 0 ? QString() : entry.mid(equals + 1)));
-    }
+    for (const QString &entry : settings.DepAccounts)
+        lines.append(TDepositAccountLine::FromSettingsLine(entry).ListLine());
     cmbAccounts->SetItems(lines);
     // A confirmed settings dialog keeps the batch's account while it is
     // listed; a new or closed batch starts on the first line.
@@ -649,10 +648,11 @@ void TFormMain::OpenDocument(const QString &fileName)
     // one that no settings key could hold is neither listed nor chosen, so
     // the save check asks for an account.
     const QString account = Document().DepositAccount.trimmed();
-    if (IsStorableAccount(account)) {
+    if (TDepositAccountLine::IsStorableNumber(account)) {
         if (AccountLineIndex(cmbAccounts->Items().Strings(), account) < 0) {
-            cmbAccounts->Items().Add(AccountLine(account, QString()));
-            MainIniStorage().DepAccounts.append(account + QStringLiteral("= "));
+            const TDepositAccountLine added(account, QString());
+            cmbAccounts->Items().Add(added.ListLine());
+            MainIniStorage().DepAccounts.append(added.SettingsLine());
             MainIniStorage().WriteAccountSettings();
         }
         cmbAccounts->SetItemIndex(AccountLineIndex(cmbAccounts->Items().Strings(), account));
@@ -1159,14 +1159,9 @@ void TFormMain::CommitStates()
     TPayment *payment = CurrentPayment();
     if (!payment || !DesignationFeeSelected())
         return;
-    const QStringList &lines = csbStates->GetItems();
     for (const auto &state : payment->States) {
-        const QString name = StateLineName(*Document().Template, *state);
-        for (int i = 0; i < lines.size(); ++i) {
-            if (AccountNumberOfLine(lines[i]) == name) {
-                state->Selected = csbStates->GetChecked(i);
-                break;
-            }
-        }
+        const int line = StateLineIndex(StateLineName(*Document().Template, *state));
+        if (line >= 0)
+            state->Selected = csbStates->GetChecked(line);
     }
 }
