@@ -133,8 +133,10 @@ gzip_header=$(od -A n -t x1 -N 10 "$changelog" | tr -d ' \n')
 changelog_version=$(zcat "$changelog" | dpkg-parsechangelog -l - -S Version)
 [ "$changelog_version" = "$(dpkg-deb -f "$deb" Version)" ] \
     || fail "the changelog's last entry is $changelog_version, the package $(dpkg-deb -f "$deb" Version)"
+# Only lintian's findings about these two files count here; the names of
+# older and newer lintian releases are both listed.
 if command -v lintian >/dev/null 2>&1; then
-    findings=$(lintian --tags no-copyright-file,copyright-file-compressed,debian-changelog-file-missing,changelog-not-compressed-with-max-compression "$deb" 2>&1 || true)
+    findings=$(lintian "$deb" 2>&1 | grep -E ': (no-copyright-file|copyright-file-compressed|copyright-file-is-symlink|no-changelog|debian-changelog-file-missing|changelog-not-compressed-with-max-compression|package-contains-timestamped-gzip|syntax-error-in-debian-changelog)( |$)' || true)
     [ -z "$findings" ] || fail "lintian: $findings"
 fi
 desktop=$share/applications/$app_id.desktop
