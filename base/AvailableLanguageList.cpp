@@ -47,8 +47,8 @@ Globals &globals()
     return g;
 }
 
-// The list lives from first use to the end of the process, so the original's
-// "AvailableLanguageList is not assigned" case cannot arise.
+// The list lives from first use to the end of the process, so a caller can
+// never meet a list that is not there yet or already gone: no check needed.
 const TAvailableLanguageList &assignedList()
 {
     return *globals().list;

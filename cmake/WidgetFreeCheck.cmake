@@ -1,8 +1,9 @@
 # brenvik_check_widget_free(<targets...>)
-# Fails the configuration when one of the given libraries has the widget
-# layer in its link closure: Qt6::Widgets, forms or controls, named directly
-# or reached through any library it links. Run once every target exists.
-set(BRENVIK_WIDGET_LIBRARIES Qt6::Widgets forms controls)
+# Fails the configuration when one of the given libraries has the window
+# layer in its link closure: Qt6::Gui, Qt6::Widgets, forms or controls, named
+# directly or reached through any library it links. Run once every target
+# exists.
+set(BRENVIK_WIDGET_LIBRARIES Qt6::Gui Qt6::Widgets forms controls)
 
 function(_brenvik_link_closure target out_var)
   set(seen ${${out_var}})
@@ -49,7 +50,7 @@ function(brenvik_check_widget_free)
     foreach(widget ${BRENVIK_WIDGET_LIBRARIES})
       if(widget IN_LIST closure)
         message(FATAL_ERROR "The widget-free library ${target} links ${widget}; "
-                            "only forms, controls and the ui folders may use widgets.")
+                            "only forms, controls and the ui folders may use Qt Gui and widgets.")
       endif()
     endforeach()
   endforeach()

@@ -3,7 +3,9 @@
 #include "EventGuard.h"
 #include "KnownFolders.h"
 #include "Paths.h"
+#include "ShellOpen.h"
 
+#include <QDesktopServices>
 #include <QFont>
 #include <QFontDatabase>
 #include <QStyleFactory>
@@ -45,6 +47,7 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setFont(ApplicationFont());
+    ShellOpen::setDesktopHandler([](const QUrl &url) { return QDesktopServices::openUrl(url); });
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

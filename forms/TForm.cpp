@@ -26,6 +26,13 @@ TForm::~TForm()
     CallEvent(OnDestroy);
 }
 
+QSize TForm::WithoutDesignedFrame(QSize designed)
+{
+    constexpr int frameWidth = 4;
+    constexpr int titleHeight = 19;
+    return designed - QSize(2 * frameWidth, 2 * frameWidth + titleHeight);
+}
+
 void TForm::SetClientSize(int width, int height)
 {
     if (KeepsItsSize())

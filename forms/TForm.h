@@ -53,6 +53,10 @@ public:
     void SetCaption(const QString &value) { setWindowTitle(value); }
 
     void SetClientSize(int width, int height);
+    // A window designed at `designed` with its frame, in Qt's sizes, which
+    // leave the frame out: the class library's standard frame is 4 pixels
+    // on each side with a 19-pixel title bar.
+    static QSize WithoutDesignedFrame(QSize designed);
     // The client area lies below the menu bar; controls' coordinates are
     // relative to it.
     int ClientWidth() const { return ClientWidget()->width(); }

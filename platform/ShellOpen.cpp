@@ -1,20 +1,28 @@
 #include "ShellOpen.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
 
-std::function<bool(const QUrl &)> &handler()
+using Handler = std::function<bool(const QUrl &)>;
+
+Handler &desktopHandler()
 {
-    static std::function<bool(const QUrl &)> installed;
+    static Handler installed;
+    return installed;
+}
+
+Handler &testHandler()
+{
+    static Handler installed;
     return installed;
 }
 
 bool hand(const QUrl &url)
 {
-    return handler() ? handler()(url) : QDesktopServices::openUrl(url);
+    const Handler &handler = testHandler() ? testHandler() : desktopHandler();
+    return handler && handler(url);
 }
 
 // "mailto:x", "https://x": a scheme of two letters or more (a single letter
@@ -45,9 +53,14 @@ int open(const QString &target)
     return hand(QUrl::fromLocalFile(file.absoluteFilePath())) ? Success : NoAssociation;
 }
 
+void setDesktopHandler(std::function<bool(const QUrl &)> handler)
+{
+    desktopHandler() = std::move(handler);
+}
+
 void setHandler(std::function<bool(const QUrl &)> replacement)
 {
-    handler() = std::move(replacement);
+    testHandler() = std::move(replacement);
 }
 
 } // namespace ShellOpen

@@ -20,8 +20,13 @@ constexpr int Success = 42;
 // folder exists, else PathNotFound. A handler that refuses gives NoAssociation.
 int open(const QString &target);
 
-// Replaces the desktop handler (QDesktopServices::openUrl) for tests;
-// an empty function restores it.
+// The desktop's handler, installed by the window layer when the application
+// starts (TApplication hands over QDesktopServices::openUrl), so that this
+// library and the widget-free ones above it need no Qt Gui. Until one is
+// installed, every target that passes the checks gives NoAssociation.
+void setDesktopHandler(std::function<bool(const QUrl &)> handler);
+
+// Replaces the desktop handler for tests; an empty function restores it.
 void setHandler(std::function<bool(const QUrl &)> handler);
 
 } // namespace ShellOpen

@@ -46,6 +46,11 @@ TVersionResource TVersionResource::Compiled()
     return resource;
 }
 
+QString TVersionResource::CopyrightHolder()
+{
+    return QStringLiteral(BRENVIK_COPYRIGHT_HOLDER);
+}
+
 std::optional<TVersionResource> TVersionResource::Of(const QString &fileName)
 {
     const QString own = QFileInfo(KnownFolders::programFilePath()).canonicalFilePath();

@@ -30,6 +30,8 @@ public:
 
     // The resource compiled into this program.
     static TVersionResource Compiled();
+    // The maker, who holds the copyright its "LegalCopyright" names.
+    static QString CopyrightHolder();
 
     quint16 Language = 0;
     quint16 CodePage = 0;

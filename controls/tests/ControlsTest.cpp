@@ -1,4 +1,5 @@
 #include "TControl.h"
+#include "TLockable.h"
 #include "TextMeasure.h"
 #include "Te3_Label.h"
 #include "Te3_ListBox.h"
@@ -150,26 +151,6 @@ TEST(RequiredMarker, MemoDrawsItLeftOfItsVerticalScrollBar)
     EXPECT_EQ(memo->MarkerPolygon().at(1), QPoint(195 - s, 0));
     EXPECT_EQ(PixelOf(*memo, 194 - s, 1), clRed());
 }
-
-// A control that takes the lock for editing.
-class TLockable : public QWidget, public TControl
-{
-    Q_OBJECT
-    Q_PROPERTY(bool LockedEdit READ LockedEdit WRITE SetLockedEdit)
-
-public:
-    explicit TLockable(QWidget *parent) : QWidget(ClientOf(parent)), TControl(this, parent, true) {}
-    bool LockedEdit() const { return m_locked; }
-    void SetLockedEdit(bool value)
-    {
-        m_locked = value;
-        ++writes;
-    }
-    int writes = 0;
-
-private:
-    bool m_locked = false;
-};
 
 TEST(LockedEdit, PanelWritesItsDirectChildrenOnlyAndOnlyOnChange)
 {
@@ -324,4 +305,3 @@ TEST(LabelShortening, OnlyWithScaleAndNeitherWordWrapNorAutoSize)
 
 } // namespace
 
-#include "ControlsTest.moc"

@@ -2,40 +2,26 @@
 #include "LUConst.h"
 #include "MLTranslate.h"
 
-#include <gtest/gtest.h>
+#include <QMap>
+#include <QSet>
 
-#include <vector>
+#include <gtest/gtest.h>
 
 namespace {
 
-// Every text of the client's table.
-const std::vector<QString *> &ClientTexts()
-{
-    static const std::vector<QString *> texts = {
-        &csApplicationTitle, &csAll, &csNew, &csDownloaded, &csInstalled, &csGrColumnUpdate,
-        &csGrColumnCritical, &csGrColumnType, &csGrColumnDescription, &csGrColumnStatus,
-        &csGrColumnDate, &csGrColumnFile, &csGrColumnVersion, &csUpdateTypeInstallation,
-        &csUpdateTypePatch, &csUpdateTypeMaintenance, &csMaintCreationDate,
-        &csMaintCollectionDate, &csMaintApplyingDate, &csMsgCaptionWarning,
-        &csMsgServerCouldNotBeContacted, &csMsgNewUpdatesFound, &csMsgSSLInitialisationFailed,
-        &csMsgVerifingIsInProgress, &csMsgDownloadingIsCompleted,
-        &csMsgDownloadingFailedErrorSignature, &csMsgDownloadingFailed, &csMsgFileNotExists,
-        &csMsgMainTxtFileNotExists, &csMsgInstallationFailedErrorSignature,
-        &csMsgCannotCreateDir, &csMsgCheckingForUpdates, &csMsgCheckingForUpdatesURL,
-        &csERROR_AT_PARSING, &csNoNewUpdates, &csYes, &csNo, &csMailMessage};
-    return texts;
-}
+using TTexts = QMap<QString, QString>;
 
-QStringList CurrentTexts()
+// Every text of the client's table by its key, as it stands now.
+TTexts CurrentTexts()
 {
-    QStringList texts;
-    for (const QString *text : ClientTexts())
-        texts.append(*text);
+    TTexts texts;
+    for (const auto &[key, text] : ClientTextTable())
+        texts.insert(key, *text);
     return texts;
 }
 
 // The client's texts as the shipped dictionary gives them in `language`.
-QStringList ShippedTexts(quint8 language)
+TTexts ShippedTexts(quint8 language)
 {
     const quint8 saved = MLCurrentLanguage;
     MLCurrentLanguage = language;
@@ -44,47 +30,69 @@ QStringList ShippedTexts(quint8 language)
     RegisterClientTexts();
     MLStop();
     MLCurrentLanguage = saved;
-    const QStringList texts = CurrentTexts();
+    const TTexts texts = CurrentTexts();
     ResetClientTexts();
     return texts;
 }
 
 } // namespace
 
+TEST(ClientDictionary, EveryTextHasItsOwnKeyAndVariable)
+{
+    QSet<QString> keys;
+    QSet<const QString *> variables;
+    for (const auto &[key, text] : ClientTextTable()) {
+        EXPECT_FALSE(keys.contains(key)) << "key twice: " << key.toStdString();
+        EXPECT_FALSE(variables.contains(text)) << "variable twice: " << key.toStdString();
+        keys.insert(key);
+        variables.insert(text);
+    }
+}
+
 TEST(ClientDictionary, EnglishIsExactlyTheBuiltInText)
 {
     ResetClientTexts();
-    QStringList builtIn = CurrentTexts();
-    builtIn[0] = QStringLiteral("Live Update Client"); // the title starts shorter
+    TTexts builtIn = CurrentTexts();
+    builtIn[QStringLiteral("csApplicationTitle")] = QStringLiteral("Live Update Client"); // the title starts shorter
     EXPECT_EQ(ShippedTexts(LangEnglish), builtIn);
 }
 
 TEST(ClientDictionary, GermanAndFrenchTranslateEveryText)
 {
+    ResetClientTexts();
+    const TTexts english = CurrentTexts();
     for (const quint8 language : {LangGerman, LangFrench}) {
-        const QStringList texts = ShippedTexts(language);
-        for (const QString &text : texts) {
-            EXPECT_FALSE(text.contains(QLatin1Char('_'))) << "untranslated: " << text.toStdString();
-            EXPECT_FALSE(text.isEmpty());
+        const TTexts texts = ShippedTexts(language);
+        EXPECT_EQ(texts.keys(), english.keys());
+        for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
+            SCOPED_TRACE(text.key().toStdString());
+            EXPECT_FALSE(text.value().contains(QLatin1Char('_'))) << "untranslated: " << text.value().toStdString();
+            EXPECT_FALSE(text.value().isEmpty());
         }
     }
 }
 
 TEST(ClientDictionary, TextsInTheLanguageChosen)
 {
-    const QStringList german = ShippedTexts(LangGerman);
-    const QStringList french = ShippedTexts(LangFrench);
-    EXPECT_EQ(german[3], "Heruntergeladen");
-    EXPECT_EQ(french[3], "Téléchargé");
-    EXPECT_EQ(german[24], "Das Herunterladen wurde erfolgreich abgeschlossen.");
-    EXPECT_EQ(french[35], "&Oui");
+    const struct {
+        quint8 language;
+        const char *key;
+        const char *text;
+    } cases[] = {
+        {LangGerman, "csDownloaded", "Heruntergeladen"},
+        {LangFrench, "csDownloaded", "Téléchargé"},
+        {LangGerman, "csMsgDownloadingIsCompleted", "Das Herunterladen wurde erfolgreich abgeschlossen."},
+        {LangFrench, "csYes", "&Oui"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ShippedTexts(c.language).value(QString::fromUtf8(c.key)), QString::fromUtf8(c.text)) << c.key;
 }
 
 TEST(ClientDictionary, ALineBreakSurvivesTheReadableList)
 {
     for (const quint8 language : {LangEnglish, LangGerman, LangFrench}) {
-        const QStringList texts = ShippedTexts(language);
-        EXPECT_EQ(texts[28].count(QStringLiteral("\r\n")), 1) << texts[28].toStdString();
-        EXPECT_FALSE(texts[28].contains(QLatin1Char('\\')));
+        const QString text = ShippedTexts(language).value(QStringLiteral("csMsgMainTxtFileNotExists"));
+        EXPECT_EQ(text.count(QStringLiteral("\r\n")), 1) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1Char('\\')));
     }
 }

@@ -40,9 +40,6 @@ constexpr int ImageSize = 13;
 // Wide enough for the longest translated command ("Herunterladen").
 constexpr int ButtonWidth = 95;
 
-constexpr int FrameWidth = 4;
-constexpr int TitleHeight = 19;
-
 void DrawTickBox(QPainter &painter, int x, int y, bool ticked)
 {
     painter.fillRect(x, y, ImageSize, ImageSize, QColor(128, 128, 128));
@@ -130,10 +127,10 @@ TFormClientMain::TFormClientMain(const QStringList &arguments, QWidget *owner)
 {
     setObjectName(QStringLiteral("FormClientMain"));
     SetCaption(QStringLiteral("Live Update"));
-    // 551 x 395 and at least 512 x 384 with the frame: Qt's sizes leave out
-    // the frame, which is 4 pixels wide and has a 19-pixel title bar.
-    SetClientSize(551 - 2 * FrameWidth, 395 - 2 * FrameWidth - TitleHeight);
-    setMinimumSize(512 - 2 * FrameWidth, 384 - 2 * FrameWidth - TitleHeight);
+    // 551 x 395 and at least 512 x 384 with the frame.
+    const QSize client = WithoutDesignedFrame(QSize(551, 395));
+    SetClientSize(client.width(), client.height());
+    setMinimumSize(WithoutDesignedFrame(QSize(512, 384)));
 
     CreateTop();
     CreateItemGrid();

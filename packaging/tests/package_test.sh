@@ -7,9 +7,12 @@
 # the PATH to its main window, the update client to its window "Live
 # Update". Each window must carry the icon and, for the payment tool, the
 # window class the desktop entry names; each is closed as a user closes it
-# (Alt+F4) and its program must end with 0 and have shown no message.
+# (Alt+F4) and its program must end with 0 and have shown no message. The
+# copyright file and the Debian changelog are checked as Debian's policy
+# asks for them, and by lintian where it is installed.
 #
 # usage: package_test.sh <build folder> <work folder> [<picture folder>]
+# BRENVIK_COPYRIGHT_HOLDER names the holder the copyright file must name.
 # Ends with 77 (skipped) where a tool it needs is missing.
 set -euo pipefail
 
@@ -20,7 +23,7 @@ pictures=${3:-}
 app_id=org.example.Brenviktool
 sizes="16 32 48 64 128 256"
 
-for tool in cpack dpkg-deb file xmllint desktop-file-validate appstreamcli xvfb-run openbox xdotool xprop; do
+for tool in cpack dpkg-deb dpkg-parsechangelog python3 file xmllint desktop-file-validate appstreamcli xvfb-run openbox xdotool xprop; do
     command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is missing"; exit 77; }
 done
 
@@ -87,6 +90,55 @@ done
 file -b "$program" | grep -q ', stripped$' || fail "the installed program is not stripped: $(file -b "$program")"
 
 share=$root/usr/share
+
+# --- Debian's documents: the copyright file and the changelog -----------
+
+doc=$share/doc/brenviktool
+copyright=$doc/copyright
+[ -f "$copyright" ] && [ ! -L "$copyright" ] || fail "no copyright file /usr/share/doc/brenviktool/copyright"
+# Machine-readable (DEP-5): a header paragraph with the format, and files
+# paragraphs that each name the holder and a licence with its text.
+python3 - "$copyright" "${BRENVIK_COPYRIGHT_HOLDER:?}" <<'PYTHON' || fail "the copyright file is not as DEP-5 asks"
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+paragraphs = [p for p in re.split(r"\n[ \t]*\n", text.strip("\n"))]
+def fields(paragraph):
+    result, name = {}, None
+    for line in paragraph.split("\n"):
+        if line[:1] in (" ", "\t"):
+            assert name, "a continuation line opens the paragraph"
+            result[name] += "\n" + line.strip()
+            continue
+        name, colon, value = line.partition(":")
+        assert colon and re.fullmatch(r"[!-9;-~]+", name), "not a field: " + line
+        assert name not in result, "field twice: " + name
+        result[name] = value.strip()
+    return result
+header, *files = [fields(p) for p in paragraphs]
+assert header.get("Format") == "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/", header
+assert files and all("Files" in f for f in files), "no files paragraph"
+assert files[0]["Files"] == "*", "the first files paragraph does not cover every file"
+for f in files:
+    assert f.get("Copyright") == sys.argv[2], "Copyright: %r" % f.get("Copyright")
+    short, _, licence_text = f.get("License", "").partition("\n")
+    assert short and licence_text.strip(), "a licence without its text"
+PYTHON
+changelog=$doc/changelog.Debian.gz
+[ -f "$changelog" ] || fail "no changelog /usr/share/doc/brenviktool/changelog.Debian.gz"
+gzip -t "$changelog" || fail "the changelog is no gzip file"
+# gzip -9n: no file name (flags 00), no time stamp, best compression (02).
+gzip_header=$(od -A n -t x1 -N 10 "$changelog" | tr -d ' \n')
+[ "${gzip_header:6:10}" = 0000000000 ] && [ "${gzip_header:16:2}" = 02 ] \
+    || fail "the changelog is not compressed with gzip -9n: header $gzip_header"
+changelog_version=$(zcat "$changelog" | dpkg-parsechangelog -l - -S Version)
+[ "$changelog_version" = "$(dpkg-deb -f "$deb" Version)" ] \
+    || fail "the changelog's last entry is $changelog_version, the package $(dpkg-deb -f "$deb" Version)"
+# Only lintian's findings about these two files count here; the names of
+# older and newer lintian releases are both listed.
+if command -v lintian >/dev/null 2>&1; then
+    findings=$(lintian "$deb" 2>&1 | grep -E ': (no-copyright-file|copyright-file-compressed|copyright-file-is-symlink|no-changelog|debian-changelog-file-missing|changelog-not-compressed-with-max-compression|package-contains-timestamped-gzip|syntax-error-in-debian-changelog)( |$)' || true)
+    [ -z "$findings" ] || fail "lintian: $findings"
+fi
 desktop=$share/applications/$app_id.desktop
 metainfo=$share/metainfo/$app_id.metainfo.xml
 for size in $sizes; do

@@ -2,6 +2,7 @@
 
 #include "AppNumberRules.h"
 #include "BatchFileLock.h"
+#include "DepositAccountLine.h"
 #include "EImportError.h"
 #include "EXMLCreateError.h"
 #include "ExceptionText.h"
@@ -114,8 +115,7 @@ QString firstAccountNumber()
 {
     if (!HasMainIniStorage() || MainIniStorage().DepAccounts.isEmpty())
         return QString();
-    const QString &line = MainIniStorage().DepAccounts.first();
-    return line.left(line.indexOf(u'='));
+    return TDepositAccountLine::FromSettingsLine(MainIniStorage().DepAccounts.first()).Number();
 }
 
 bool isTwoAsciiLetters(const QString &text)

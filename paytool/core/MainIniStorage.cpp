@@ -2,6 +2,7 @@
 
 #include "DayNumber.h"
 #include "DefaultSettings.h"
+#include "DepositAccountLine.h"
 #include "EIniFileError.h"
 #include "FileUtils.h"
 #include "IniFile.h"
@@ -133,11 +134,8 @@ void TMainIniStorage::AddAccountSettings(TIniChanges &changes)
         .WriteString(sectionAccountSettings, QStringLiteral("DefDir"), GetDefaultDir())
         .EraseSection(sectionAccounts);
     for (const QString &line : DepAccounts) {
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0)
-            changes.WriteString(sectionAccounts, line, QString());
-        else
-            changes.WriteString(sectionAccounts, line.left(equals), line.mid(equals + 1));
+        const TDepositAccountLine account = TDepositAccountLine::FromSettingsLine(line);
+        changes.WriteString(sectionAccounts, account.Number(), account.Holder());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ApplicationTitle.h"
 #include "BatchGridLists.h"
 #include "Clock.h"
+#include "DepositAccountLine.h"
 #include "FeeData.h"
 #include "FeeFilter.h"
 #include "FeeSelection.h"
@@ -357,28 +358,27 @@ QString TMainWindowModel::TemplateInForce()
 QStringList TMainWindowModel::AccountLines()
 {
     QStringList lines;
-    for (const QString &entry : MainIniStorage().DepAccounts) {
-        const qsizetype equals = entry.indexOf(QLatin1Char('='));
-        lines.append(AccountLine(entry.left(equals), equals < 0 ? QString() : entry.mid(equals + 1)));
-    }
+    for (const QString &entry : MainIniStorage().DepAccounts)
+        lines.append(TDepositAccountLine::FromSettingsLine(entry).ListLine());
     return lines;
 }
 
 int TMainWindowModel::AccountLineToChoose(const QStringList &lines, const QString &chosenLine, bool fromSettings)
 {
-    return ::AccountLineToChoose(lines, fromSettings ? AccountNumberOfLine(chosenLine) : QString());
+    return ::AccountLineToChoose(lines, fromSettings ? TDepositAccountLine::FromListLine(chosenLine).Number() : QString());
 }
 
 TOpenedAccount TMainWindowModel::OpenedAccount(const QStringList &lines, const QString &account)
 {
     const QString number = account.trimmed();
-    if (!IsStorableAccount(number))
+    if (!TDepositAccountLine::IsStorableNumber(number))
         return {};
     TOpenedAccount opened;
     opened.Account = number;
     if (AccountLineIndex(lines, number) < 0) {
-        opened.NewLine = AccountLine(number, QString());
-        MainIniStorage().DepAccounts.append(number + QStringLiteral("= "));
+        const TDepositAccountLine added(number, QString());
+        opened.NewLine = added.ListLine();
+        MainIniStorage().DepAccounts.append(added.SettingsLine());
         MainIniStorage().WriteAccountSettings();
     }
     return opened;

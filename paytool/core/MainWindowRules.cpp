@@ -1,6 +1,7 @@
 #include "MainWindowRules.h"
 
 #include "AppNumberRules.h"
+#include "DepositAccountLine.h"
 #include "MainDocument.h"
 #include "MessageTexts.h"
 #include "Payment.h"
@@ -63,36 +64,13 @@ TMainControlStates ControlStatesFor(TMainEditState state, bool hasPayments, bool
     return states;
 }
 
-QString AccountLine(const QString &number, const QString &holder)
-{
-    return number + QLatin1Char(' ') + holder;
-}
-
-QString AccountNumberOfLine(const QString &line)
-{
-    const qsizetype blank = line.indexOf(QLatin1Char(' '));
-    return (blank < 0 ? line : line.left(blank)).trimmed();
-}
-
-bool IsStorableAccount(const QString &account)
-{
-    const QString trimmed = account.trimmed();
-    if (trimmed.isEmpty())
-        return false;
-    for (const QChar c : trimmed) {
-        if (c.isSpace() || c == QLatin1Char('=') || c == QLatin1Char('[') || c == QLatin1Char(']'))
-            return false;
-    }
-    return true;
-}
-
 int AccountLineIndex(const QStringList &lines, const QString &account)
 {
     const QString wanted = account.trimmed();
     if (wanted.isEmpty())
         return -1;
     for (int i = 0; i < lines.size(); ++i)
-        if (AccountNumberOfLine(lines[i]) == wanted)
+        if (TDepositAccountLine::FromListLine(lines[i]).Number() == wanted)
             return i;
     return -1;
 }
@@ -109,7 +87,7 @@ TBatchHeader HeaderValues(const QString &sender, const QString &accountLine, con
 {
     TBatchHeader header;
     header.SenderName = sender.trimmed();
-    header.DepositAccount = AccountNumberOfLine(accountLine);
+    header.DepositAccount = TDepositAccountLine::FromListLine(accountLine).Number();
     header.PaymentReference = batchReference.trimmed();
     header.DateProduced = today.toString(QStringLiteral("yyyyMMdd"));
     return header;

@@ -35,16 +35,8 @@ struct TMainControlStates {
 
 TMainControlStates ControlStatesFor(TMainEditState state, bool hasPayments, bool unitaryChecked);
 
-// One line of the account combo: the number, a blank, the holder.
-QString AccountLine(const QString &number, const QString &holder);
-// The trimmed number part of an account combo line (the text before its
-// first blank).
-QString AccountNumberOfLine(const QString &line);
-// Whether `account` (trimmed) can be listed and stored: not empty, and
-// nothing an account combo line or a settings key cannot hold (a blank,
-// "=", a line break, "[", "]").
-bool IsStorableAccount(const QString &account);
-// The line of `lines` whose number is `account` (trimmed), -1 when none.
+// The account combo line of `lines` (each "number holder") whose number is
+// `account` (trimmed), -1 when none.
 int AccountLineIndex(const QStringList &lines, const QString &account);
 // The line of `lines` to choose: the one of `account` when it is listed,
 // else the first; -1 for no lines.

@@ -1,5 +1,6 @@
 #include "PrintPreview.h"
 
+#include "DepositAccountLine.h"
 #include "FileUtils.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
@@ -32,9 +33,9 @@ QString fileNameOf(const QString &file)
 QString holderOf(const QString &number)
 {
     for (const QString &line : MainIniStorage().DepAccounts) {
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals >= 0 && line.left(equals) == number)
-            return line.mid(equals + 1);
+        const TDepositAccountLine account = TDepositAccountLine::FromSettingsLine(line);
+        if (account.Number() == number)
+            return account.Holder();
     }
     return QString();
 }

@@ -125,46 +125,10 @@ protected:
         return path(name);
     }
 
-    // A realistic batch: JQ, PCT before and after 2004 and UP payments, a
-    // reduction fee, reduced amounts, a designation fee for some states
-    // (one of them a dual group) and a payment without fees.
+    // The shared four payments and one without fees.
     void fillBatch(TMainDocument &document)
     {
-        document.PaymentReference = QStringLiteral("Batch 7/2026");
-        document.DepositAccount = QStringLiteral("28000001");
-
-        TPayment &first = *document.AddPayment();
-        first.AppNumber = validJQ(QStringLiteral("01234567"));
-        first.Procedure = QStringLiteral("JQ");
-        first.OwnerName = QStringLiteral("Größenwahn \"GmbH\"; Wien");
-        first.FileReference = QStringLiteral("R-1 €");
-        first.DueDate = QDate(2026, 3, 31);
-        selectFee(first, "001", 1);
-        selectFee(first, "317", 1);
-        selectFee(first, "005", 2);
-        selectStates(first, {QStringLiteral("AT"), QStringLiteral("CH"), QStringLiteral("LI")});
-        selectFee(first, "002", 3, "33.33", "25");
-
-        TPayment &second = *document.AddPayment();
-        second.AppNumber = QStringLiteral("PCT/XY1999/12345");
-        second.Procedure = QStringLiteral("PCT");
-        second.FileReference = QStringLiteral("R-2");
-        second.OwnerName = QStringLiteral("Second Owner");
-        selectFee(second, "006", 2, "1000", "30");
-
-        TPayment &third = *document.AddPayment();
-        third.AppNumber = QStringLiteral("PCT/XY2004/012345");
-        third.Procedure = QStringLiteral("PCT");
-        third.FileReference = QStringLiteral("R-3");
-        selectFee(third, "001", 1);
-
-        TPayment &fourth = *document.AddPayment();
-        fourth.AppNumber = validJQ(QStringLiteral("12345678"));
-        fourth.PatentNumber = QStringLiteral("JQ1234567");
-        fourth.Procedure = QStringLiteral("UP");
-        fourth.FileReference = QStringLiteral("R-4");
-        fourth.DueDate = QDate(2026, 12, 1);
-        selectFee(fourth, "033", 1);
+        addFourPayments(document);
 
         TPayment &empty = *document.AddPayment();
         empty.AppNumber = validJQ(QStringLiteral("22222222"));

@@ -136,37 +136,8 @@ TEST_F(MainDocumentTest, RoundTripKeepsEveryFieldTheFormatCarries)
     {
         TMainDocument document(QString(), templateFile);
         document.SenderName = QStringLiteral("Patentbüro Jürgensen & Söhne");
-        document.DepositAccount = QStringLiteral("28000001");
-        document.PaymentReference = QStringLiteral("Batch 7/2026");
         document.DateProduced = QStringLiteral("20260115");
-
-        TPayment &first = *document.AddPayment();
-        first.AppNumber = jq;
-        first.Procedure = QStringLiteral("JQ");
-        first.OwnerName = QStringLiteral("Größenwahn GmbH");
-        first.FileReference = QStringLiteral("R-1");
-        first.DueDate = QDate(2026, 3, 31);
-        selectFee(first, "001", 1);
-        selectFee(first, "317", 1);
-        selectFee(first, "005", 3);
-        selectStates(first, {QStringLiteral("AT"), QStringLiteral("CH"), QStringLiteral("LI")});
-        selectFee(first, "002", 3, "33.33", "25"); // the documented cent drift
-
-        TPayment &second = *document.AddPayment();
-        second.AppNumber = QStringLiteral("PCT/XY1999/12345");
-        second.Procedure = QStringLiteral("PCT");
-        selectFee(second, "006", 2, "1000", "30");
-
-        TPayment &third = *document.AddPayment();
-        third.AppNumber = QStringLiteral("PCT/XY2004/123456");
-        third.Procedure = QStringLiteral("PCT");
-        selectFee(third, "001", 1);
-
-        TPayment &fourth = *document.AddPayment();
-        fourth.AppNumber = validJQ(QStringLiteral("12345678"));
-        fourth.PatentNumber = QStringLiteral("JQ1234567");
-        fourth.Procedure = QStringLiteral("UP");
-        selectFee(fourth, "033", 1);
+        addFourPayments(document);
 
         TPayment &fifth = *document.AddPayment();
         fifth.AppNumber = QStringLiteral("PCT/XY2003/12345"); // the last year of the two-digit form
@@ -183,7 +154,7 @@ TEST_F(MainDocumentTest, RoundTripKeepsEveryFieldTheFormatCarries)
     EXPECT_TRUE(xmllintValid(file, dtdDir));
     const QByteArray xml = readFile(file);
     EXPECT_TRUE(xml.contains("<doc-number>PCT/XY99/12345</doc-number>"));
-    EXPECT_TRUE(xml.contains("<doc-number>PCT/XY2004/123456</doc-number>"));
+    EXPECT_TRUE(xml.contains("<doc-number>PCT/XY2004/012345</doc-number>"));
     EXPECT_TRUE(xml.contains("<doc-number>PCT/XY03/12345</doc-number>"));
     EXPECT_TRUE(xml.contains("<send-date>20260115</send-date>"));
     EXPECT_TRUE(xml.contains("<fee-sub-amount>700</fee-sub-amount>"));
@@ -207,13 +178,13 @@ TEST_F(MainDocumentTest, RoundTripKeepsEveryFieldTheFormatCarries)
     TPayment &first = *reread.GetPayment(0);
     EXPECT_EQ(first.AppNumber, jq);
     EXPECT_EQ(first.Procedure, QStringLiteral("JQ"));
-    EXPECT_EQ(first.OwnerName, QStringLiteral("Größenwahn GmbH"));
-    EXPECT_EQ(first.FileReference, QStringLiteral("R-1"));
+    EXPECT_EQ(first.OwnerName, QStringLiteral("Größenwahn \"GmbH\"; Wien"));
+    EXPECT_EQ(first.FileReference, QStringLiteral("R-1 €"));
     EXPECT_EQ(first.DueDate, QDate(2026, 3, 31));
     EXPECT_EQ(feeById(first, "001")->Total, money("137.5"));
     EXPECT_EQ(feeById(first, "317")->Total, money("-1436.62")) << "a reduction keeps its sign";
     EXPECT_TRUE(feeById(first, "317")->ReductionType());
-    EXPECT_EQ(feeById(first, "005")->Quantity, 3);
+    EXPECT_EQ(feeById(first, "005")->Quantity, 2);
     EXPECT_EQ(selectedStates(first), QStringList({"AT", "CH", "LI"}));
     EXPECT_EQ(feeById(first, "002")->Amount(), money("24.99"));
     // The file holds the amount per unit after reduction, cut to cents: 24.99 × 3.
@@ -224,7 +195,7 @@ TEST_F(MainDocumentTest, RoundTripKeepsEveryFieldTheFormatCarries)
     EXPECT_EQ(second.AppNumber, QStringLiteral("PCT/XY1999/12345"));
     EXPECT_EQ(feeById(second, "006")->Amount(), money("700"));
     EXPECT_EQ(feeById(second, "006")->Total, money("1400"));
-    EXPECT_EQ(reread.GetPayment(2)->AppNumber, QStringLiteral("PCT/XY2004/123456"));
+    EXPECT_EQ(reread.GetPayment(2)->AppNumber, QStringLiteral("PCT/XY2004/012345"));
     TPayment &fourth = *reread.GetPayment(3);
     EXPECT_EQ(fourth.Procedure, QStringLiteral("UP"));
     EXPECT_EQ(fourth.PatentNumber, QStringLiteral("JQ1234567"));

@@ -72,26 +72,6 @@ TEST(MainWindowRules, EditStatesEnableTheirCommands)
     }
 }
 
-TEST(MainWindowRules, AccountLinesHoldOnlyAccountsASettingsKeyCanHold)
-{
-    EXPECT_EQ(AccountLine(QStringLiteral("28000001"), QStringLiteral("Holder Name")),
-              QStringLiteral("28000001 Holder Name"));
-    EXPECT_EQ(AccountNumberOfLine(QStringLiteral("28000001 Holder Name")), QStringLiteral("28000001"));
-    EXPECT_EQ(AccountNumberOfLine(QStringLiteral("28000001 ")), QStringLiteral("28000001"));
-    EXPECT_EQ(AccountNumberOfLine(QString()), QString());
-
-    struct Case {
-        const char *account;
-        bool storable;
-    };
-    const Case cases[] = {
-        {"28000001", true}, {"  28000001 ", true}, {"", false},       {"   ", false},     {"28 01", false},
-        {"28=01", false},   {"28\n01", false},     {"[28]", false},   {"28]", false},     {"28\t01", false},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(IsStorableAccount(QString::fromLatin1(c.account)), c.storable) << c.account;
-}
-
 TEST(MainWindowRules, TheChosenAccountStaysChosenWhileItIsListed)
 {
     const QStringList lines = {QStringLiteral("111 A"), QStringLiteral("222 B"), QStringLiteral("333 C")};

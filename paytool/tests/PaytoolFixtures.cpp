@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "FeeData.h"
+#include "MainDocument.h"
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
 #include "Payment.h"
@@ -70,6 +71,45 @@ void selectStates(TPayment &payment, const QStringList &codes)
 {
     for (const auto &state : payment.States)
         state->Selected = codes.contains(state->Code);
+}
+
+void addFourPayments(TMainDocument &document)
+{
+    document.PaymentReference = QStringLiteral("Batch 7/2026");
+    document.DepositAccount = QStringLiteral("28000001");
+
+    TPayment &first = *document.AddPayment();
+    first.AppNumber = validJQ(QStringLiteral("01234567"));
+    first.Procedure = QStringLiteral("JQ");
+    first.OwnerName = QStringLiteral("Größenwahn \"GmbH\"; Wien");
+    first.FileReference = QStringLiteral("R-1 €");
+    first.DueDate = QDate(2026, 3, 31);
+    selectFee(first, "001", 1);
+    selectFee(first, "317", 1);
+    selectFee(first, "005", 2);
+    selectStates(first, {QStringLiteral("AT"), QStringLiteral("CH"), QStringLiteral("LI")});
+    selectFee(first, "002", 3, "33.33", "25"); // 24.99 a unit after the reduction: a cent drift in the total
+
+    TPayment &second = *document.AddPayment();
+    second.AppNumber = QStringLiteral("PCT/XY1999/12345");
+    second.Procedure = QStringLiteral("PCT");
+    second.FileReference = QStringLiteral("R-2");
+    second.OwnerName = QStringLiteral("Second Owner");
+    selectFee(second, "006", 2, "1000", "30");
+
+    TPayment &third = *document.AddPayment();
+    third.AppNumber = QStringLiteral("PCT/XY2004/012345");
+    third.Procedure = QStringLiteral("PCT");
+    third.FileReference = QStringLiteral("R-3");
+    selectFee(third, "001", 1);
+
+    TPayment &fourth = *document.AddPayment();
+    fourth.AppNumber = validJQ(QStringLiteral("12345678"));
+    fourth.PatentNumber = QStringLiteral("JQ1234567");
+    fourth.Procedure = QStringLiteral("UP");
+    fourth.FileReference = QStringLiteral("R-4");
+    fourth.DueDate = QDate(2026, 12, 1);
+    selectFee(fourth, "033", 1);
 }
 
 QStringList selectedStates(const TPayment &payment)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 class TFeeData;
+class TMainDocument;
 class TPayment;
 
 // What the payment tool's tests share: the program folder the build lays out,
@@ -38,6 +39,14 @@ void selectStates(TPayment &payment, const QStringList &codes);
 
 // The codes of the selected states, in the payment's order.
 QStringList selectedStates(const TPayment &payment);
+
+// A realistic batch on the installed template: its reference and deposit
+// account, and a JQ payment (a reduction fee, an own amount with a reduction
+// and a designation fee for some states, one of them a dual group, an owner
+// and a file reference with characters the file formats must quote), a PCT
+// payment from before 2004 with its own reduced amount, one from 2004 and a
+// UP payment.
+void addFourPayments(TMainDocument &document);
 
 // A payment tool started on the installed program folder, with its settings
 // store; stopped again, with clock and regional settings reset, after each test.

@@ -1,4 +1,5 @@
 #include "DayNumber.h"
+#include "DepositAccountLine.h"
 #include "EIniFileError.h"
 #include "IniFile.h"
 #include "KnownFolders.h"
@@ -169,6 +170,30 @@ TEST_F(StartupTest, StoredValuesAreReadAsTheSettingsStoreDefinesThem)
     EXPECT_EQ(settings.BatchDtdPath, "");
     EXPECT_EQ(settings.TemplateDtdPath, "");
     EXPECT_EQ(settings.TemplateDir, "");
+}
+
+TEST_F(StartupTest, DepositAccountsStoredByEarlierRunsReadAsTheyWereWritten)
+{
+    QDir().mkpath(configDir);
+    // As the settings dialog wrote them (a holder with "=", an account without
+    // a holder), as opening a batch stored an unknown account (a quoted blank
+    // for "no holder") and as a hand edit left one (blanks around both parts).
+    writeFile(iniFile, "[DepAccounts]\r\n28000001=First Holder\r\n28000002=A=B & Sons\r\n28000003=\r\n"
+                       "28000099=\" \"\r\n 28000004 =  Padded Holder \r\n");
+    start();
+    QStringList numbers, holders;
+    for (const QString &line : MainIniStorage().DepAccounts) {
+        const TDepositAccountLine account = TDepositAccountLine::FromSettingsLine(line);
+        numbers.append(account.Number());
+        holders.append(account.Holder());
+    }
+    EXPECT_EQ(numbers, QStringList({"28000001", "28000002", "28000003", "28000099", "28000004"}));
+    EXPECT_EQ(holders, QStringList({"First Holder", "A=B & Sons", "", "", "Padded Holder"}));
+
+    MainIniStorage().WriteAccountSettings();
+    EXPECT_TRUE(TestFiles::readFile(iniFile).contains("[DepAccounts]\r\n28000001=First Holder\r\n"
+                                                      "28000002=A=B & Sons\r\n28000003=\r\n28000099=\r\n"
+                                                      "28000004=Padded Holder\r\n"));
 }
 
 TEST_F(StartupTest, DefaultDirGetsItsSlashAndIsCreated)

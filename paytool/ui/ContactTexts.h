@@ -1,13 +1,21 @@
 #pragma once
 
+#include "VersionResource.h"
+
 #include <QColor>
+#include <QString>
 
 // How the maker's support is reached, as the About box and the Customer
 // Support window show it, and the colours both windows share.
 namespace ContactTexts {
 
-constexpr const char *LegalNotice = "Copyright \u00A9 Ostrand Online. All rights reserved. "
-                                    "Use of this program is subject to the terms of its licence.";
+// The maker's legal notice, naming the holder the version resource names.
+inline QString LegalNotice()
+{
+    return QStringLiteral("Copyright \u00A9 %1. All rights reserved. "
+                          "Use of this program is subject to the terms of its licence.")
+        .arg(TVersionResource::CopyrightHolder());
+}
 constexpr const char *Heading = "Contact";
 constexpr const char *Organisation = "Ostrand Online";
 constexpr const char *Desk = "Customer Support Desk";

@@ -1078,14 +1078,9 @@ void TFormMain::CommitStates()
     TPayment *payment = CurrentPayment();
     if (!payment || !DesignationFeeSelected())
         return;
-    const QStringList &lines = csbStates->GetItems();
     for (const auto &state : payment->States) {
-        const QString name = StateLineName(*Document().Template, *state);
-        for (int i = 0; i < lines.size(); ++i) {
-            if (AccountNumberOfLine(lines[i]) == name) {
-                state->Selected = csbStates->GetChecked(i);
-                break;
-            }
-        }
+        const int line = StateLineIndex(StateLineName(*Document().Template, *state));
+        if (line >= 0)
+            state->Selected = csbStates->GetChecked(line);
     }
 }

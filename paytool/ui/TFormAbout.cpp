@@ -101,7 +101,7 @@ void TFormAbout::Prepare(const QString &caption, const QString &title, const QSt
     QString legalText;
     GetAppVersionInfo(productVersion, buildInfo, legalText);
     lblVersion->SetCaption(VersionLine(productVersion, buildInfo));
-    lblCopyright->SetCaption(QString::fromUtf8(ContactTexts::LegalNotice));
+    lblCopyright->SetCaption(ContactTexts::LegalNotice());
     SetCaption(caption + u' ' + title);
     lblApplication->SetCaption(product);
     HideContactBlock();

@@ -1,6 +1,7 @@
 #include "TFormDepositAccounts.h"
 
 #include "ApplicationTitle.h"
+#include "DepositAccountLine.h"
 #include "EIniFileError.h"
 #include "FileUtils.h"
 #include "FlagScope.h"
@@ -49,17 +50,10 @@ struct TAccountSettings {
     }
 };
 
-// The number of an entry: the text before the first blank.
+// The number of a list entry ("number holder").
 QString NumberOf(const QString &entry)
 {
-    const qsizetype blank = entry.indexOf(u' ');
-    return blank < 0 ? entry : entry.left(blank);
-}
-
-QString HolderOf(const QString &entry)
-{
-    const qsizetype blank = entry.indexOf(u' ');
-    return blank < 0 ? QString() : entry.mid(blank + 1);
+    return TDepositAccountLine::FromListLine(entry).Number();
 }
 
 } // namespace
@@ -159,19 +153,6 @@ void TFormDepositAccounts::BuildAccountPanel()
     lbxDepAccounts->installEventFilter(this);
 }
 
-QString TFormDepositAccounts::EntryToIniLine(const QString &entry)
-{
-    return NumberOf(entry) + u'=' + HolderOf(entry);
-}
-
-QString TFormDepositAccounts::IniLineToEntry(const QString &line)
-{
-    const qsizetype equals = line.indexOf(u'=');
-    if (equals < 0)
-        return line + u' ';
-    return line.left(equals) + u' ' + line.mid(equals + 1);
-}
-
 int TFormDepositAccounts::LanguageIndexOfCode(const QString &code)
 {
     for (int index = 0; index < int(kLanguageCodes.size()); ++index)
@@ -194,7 +175,7 @@ void TFormDepositAccounts::FormCreate()
     m_adding = false;
     QStringList entries;
     for (const QString &line : std::as_const(store.DepAccounts))
-        entries.append(IniLineToEntry(line));
+        entries.append(TDepositAccountLine::FromSettingsLine(line).ListLine());
     lbxDepAccounts->SetItems(entries);
     lbxDepAccounts->SetItemIndex(-1);
     edSenderName->SetText(store.SenderName);
@@ -243,7 +224,8 @@ void TFormDepositAccounts::ShowAccount(const QString &entry)
     const QString number = NumberOf(entry);
     edtDepAccNum->SetText(number);
     const int first = IndexOfNumber(number);
-    edtDefAccHolder->SetText(HolderOf(first < 0 ? entry : lbxDepAccounts->item(first)->text()));
+    edtDefAccHolder->SetText(
+        TDepositAccountLine::FromListLine(first < 0 ? entry : lbxDepAccounts->item(first)->text()).Holder());
 }
 
 void TFormDepositAccounts::ShowSelectedAccount()
@@ -303,9 +285,9 @@ void TFormDepositAccounts::spbAddDepAccountClick()
 
 void TFormDepositAccounts::spbSaveClick()
 {
-    const QString number = edtDepAccNum->Text().trimmed();
-    const QString holder = edtDefAccHolder->Text().trimmed();
-    const QString entry = number + u' ' + holder;
+    const TDepositAccountLine account(edtDepAccNum->Text(), edtDefAccHolder->Text());
+    const QString &number = account.Number();
+    const QString entry = account.ListLine();
     const int existing = IndexOfNumber(number);
     const int selected = lbxDepAccounts->ItemIndex();
     if (existing >= 0 && (m_adding || existing != selected)) {
@@ -383,7 +365,7 @@ bool TFormDepositAccounts::WriteSettings()
     };
     QStringList lines;
     for (const QString &entry : lbxDepAccounts->Items())
-        lines.append(EntryToIniLine(entry));
+        lines.append(TDepositAccountLine::FromListLine(entry).SettingsLine());
     store.DepAccounts = lines;
     store.SenderName = edSenderName->Text();
     store.SetDefaultDir(edDefWorkDir->Text());

@@ -28,9 +28,6 @@ class TFormDepositAccounts final : public TMLForm
 public:
     explicit TFormDepositAccounts(QWidget *owner = nullptr);
 
-    // A list entry and the store's line of the same account.
-    static QString EntryToIniLine(const QString &entry);
-    static QString IniLineToEntry(const QString &line);
     // The index of `code` in the language list ignoring case; -1 for any
     // other code. The code of an index; "en" for none.
     static int LanguageIndexOfCode(const QString &code);

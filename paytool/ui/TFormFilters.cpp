@@ -28,9 +28,6 @@
 
 namespace {
 
-// The frame Qt's sizes leave out: 4 pixels each side and a 19-pixel title.
-constexpr int FrameWidth = 4;
-constexpr int TitleHeight = 19;
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 25;
 
@@ -89,7 +86,7 @@ TFormFilters::TFormFilters(QWidget *owner) : TMLForm(owner)
     SetBorderIcons(biSystemMenu | biMaximize);
     SetPosition(poScreenCenter);
     SetClientSize(760, 460);
-    setMinimumSize(713 - 2 * FrameWidth, 240 - 2 * FrameWidth - TitleHeight);
+    setMinimumSize(WithoutDesignedFrame(QSize(713, 240)));
 
     // Created in tab order: the tool bar, the list, the fields, then the
     // closing buttons (the bottom row is placed before the panes all the same).

@@ -35,11 +35,6 @@
 
 namespace {
 
-// 725 x 310 with the frame: Qt's sizes leave out the 4-pixel frame and the
-// 19-pixel title bar.
-constexpr int FrameWidth = 4;
-constexpr int TitleHeight = 19;
-
 // Field rows: labels in one column, edits beside them; a second column on
 // the rows with two short fields.
 constexpr int RowStep = 26;
@@ -141,7 +136,7 @@ TFormTemplateEdit::TFormTemplateEdit(QWidget *owner, const QString &fileName) : 
     SetPosition(poScreenCenter);
     // Wide enough for the German titles of the fee grid beside the descriptions.
     SetClientSize(900, 540);
-    setMinimumSize(725 - 2 * FrameWidth, 310 - 2 * FrameWidth - TitleHeight);
+    setMinimumSize(WithoutDesignedFrame(QSize(725, 310)));
 
     CreateTop();
     CreateBottom();

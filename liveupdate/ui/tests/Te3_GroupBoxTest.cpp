@@ -1,3 +1,4 @@
+#include "TLockable.h"
 #include "Te3_GroupBox.h"
 #include "Te3_Panel.h"
 
@@ -5,35 +6,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <functional>
-
-namespace {
-
-// A control that takes the lock for editing and may answer the write.
-class TLockable : public QWidget, public TControl
-{
-    Q_OBJECT
-    Q_PROPERTY(bool LockedEdit READ LockedEdit WRITE SetLockedEdit)
-
-public:
-    explicit TLockable(QWidget *parent) : QWidget(ClientOf(parent)), TControl(this, parent, true) {}
-    bool LockedEdit() const { return m_locked; }
-    void SetLockedEdit(bool value)
-    {
-        m_locked = value;
-        ++writes;
-        if (onWrite)
-            onWrite(value);
-    }
-    int writes = 0;
-    std::function<void(bool)> onWrite;
-
-private:
-    bool m_locked = false;
-};
-
-} // namespace
 
 TEST(GroupBox, LockedEditReachesTheDirectChildrenOnlyAndOnlyOnChange)
 {
@@ -89,4 +61,3 @@ TEST(GroupBox, AnyMouseButtonOnTheBoxRunsOnMouseDown)
     EXPECT_EQ(pressed, QList<Qt::MouseButton>({Qt::LeftButton, Qt::RightButton}));
 }
 
-#include "Te3_GroupBoxTest.moc"

@@ -2,6 +2,7 @@
 #include "Te3_Label.h"
 #include "Te3_SpeedButton.h"
 #include "VersionInfo.h"
+#include "VersionResource.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -30,7 +31,12 @@ TEST(FormAboutTest, ShowsTheProgramsOwnVersionCaptionAndProduct)
     EXPECT_EQ(box.lblApplication->GetCaption(), "The Product");
     EXPECT_EQ(box.lblVersion->GetCaption(), TFormAbout::VersionLine(productVersion, buildInfo));
     EXPECT_FALSE(productVersion.isEmpty()) << "the program carries its version";
-    EXPECT_FALSE(box.lblCopyright->GetCaption().isEmpty());
+    // The notice names the holder the version resource names.
+    const QString holder = TVersionResource::CopyrightHolder();
+    EXPECT_FALSE(holder.isEmpty());
+    EXPECT_EQ(legalText, "Copyright (C) " + holder);
+    EXPECT_TRUE(box.lblCopyright->GetCaption().startsWith(QStringLiteral("Copyright \u00A9 ") + holder + ". "))
+        << box.lblCopyright->GetCaption().toStdString();
 }
 
 TEST(FormAboutTest, HidingTheContactBlockShrinksTheBoxByItsDesignedSpan)

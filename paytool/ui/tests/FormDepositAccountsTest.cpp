@@ -57,23 +57,6 @@ protected:
 
 } // namespace
 
-TEST(DepositAccountEntryTest, EntriesAndIniLinesMapBothWays)
-{
-    const struct {
-        const char *entry;
-        const char *line;
-    } cases[] = {
-        {"12345678 Smith", "12345678=Smith"},
-        {"12345678 Smith & Sons", "12345678=Smith & Sons"},
-        {"42 A=B", "42=A=B"},
-        {"7 ", "7="},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(TFormDepositAccounts::EntryToIniLine(c.entry), c.line) << c.entry;
-        EXPECT_EQ(TFormDepositAccounts::IniLineToEntry(c.line), c.entry) << c.line;
-    }
-}
-
 TEST(DepositAccountEntryTest, LanguageCodesMatchIgnoringCaseAndNoneIsEnglish)
 {
     EXPECT_EQ(TFormDepositAccounts::LanguageIndexOfCode("en"), 0);

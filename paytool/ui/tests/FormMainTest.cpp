@@ -185,7 +185,7 @@ TEST_F(FormMainTest, AnUnknownAccountIsStoredAndAnUnstorableOneIsNeitherStoredNo
         });
         auto form = openWindow(file);
         EXPECT_EQ(form->cmbAccounts->Text(), QStringLiteral("28000099 "));
-        EXPECT_TRUE(MainIniStorage().DepAccounts.contains(QStringLiteral("28000099= ")));
+        EXPECT_TRUE(MainIniStorage().DepAccounts.contains(QStringLiteral("28000099=")));
         MainIniStorage().ReadAccountSettings();
         EXPECT_EQ(MainIniStorage().DepAccounts.size(), 3);
     }
