@@ -267,7 +267,10 @@ void Te3_DateEdit::ReportInvalidDate(bool showError)
 
 void Te3_DateEdit::focusInEvent(QFocusEvent *event)
 {
-    const bool entering = IsEnterOrLeave(event->reason()) && !m_focused;
+    // A field that gets the focus with its window's activation without
+    // having been entered is entered now: the Tab that reached it while a
+    // box of the field it left was up delivered no focus of its own.
+    const bool entering = !m_focused && (IsEnterOrLeave(event->reason()) || event->reason() == Qt::ActiveWindowFocusReason);
     if (entering && HasOwnLayout()) {
         const TUpdating updating(m_updating);
         if (m_tag != 1) {

@@ -186,4 +186,28 @@ TEST_F(DateEditRealX, AClearedDateSaysSoAndTheFocusStaysWhereTheTabWent)
     EXPECT_EQ(next->EditText(), QStringLiteral("01.06.2027"));
 }
 
+// An OnExit that warns (a due date in the past) runs its box while the field
+// is being left: once the box is gone the field shows its readable text, and
+// the field the Tab reached has the focus, entered, and takes typed digits.
+TEST_F(DateEditRealX, AWarningOfOnExitLeavesTheFieldReadable)
+{
+    REQUIRE_REAL_X();
+    edit->OnExit = [] {
+        MessageNotifier().Show(TMsgDlgType::mtWarning, QStringLiteral("Brenvik"),
+                               QStringLiteral("You have selected a due date in the past"), {QStringLiteral("OK")});
+    };
+    ASSERT_TRUE(enterBy(before, QStringLiteral("Tab")));
+    RealX::Type(QStringLiteral("15032003"));
+    ASSERT_TRUE(RealX::AnswerModal([] { RealX::Keys(QStringLiteral("Tab")); }, QStringLiteral("Return")));
+    ASSERT_TRUE(RealX::WaitFor([this] { return QApplication::activeModalWidget() == nullptr && next->hasFocus(); }));
+    RealX::Settle(300);
+    EXPECT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(edit->EditText(), QStringLiteral("15 March 2003"));
+    EXPECT_EQ(edit->Date(), QDate(2003, 3, 15));
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_EQ(next->EditText(), QStringLiteral("__.__.____"));
+    RealX::Type(QStringLiteral("01062027"));
+    EXPECT_EQ(next->EditText(), QStringLiteral("01.06.2027"));
+}
+
 } // namespace
