@@ -399,6 +399,22 @@ TEST(ClientWindows, TransferWindowShowsAVisibleTransferWithItsGauge)
     sink.SetProgress(2); // after Close nothing is left to drive
 }
 
+// Narrowed to its transfer width, the window still stands centred over the
+// main window.
+TEST_F(ClientWindow, TheTransferWindowStandsCentredOverTheMainWindow)
+{
+    form->show();
+    TTransferProgressWindow transfer(form.get());
+    transfer.Open(QStringLiteral("Live Update"), QStringLiteral("Downloading JQFEES0006.p7s"), true);
+    EXPECT_EQ(transfer.Form()->width(), 530);
+    // Placed before the window manager frames it: off by no more than a
+    // frame's border.
+    const QPoint offset = transfer.Form()->geometry().center() - form->geometry().center();
+    EXPECT_LE(std::abs(offset.x()), 4) << offset.x();
+    EXPECT_LE(std::abs(offset.y()), 4) << offset.y();
+    transfer.Close();
+}
+
 TEST(ClientWindows, WaitNoticeShowsItsTextUntilClosed)
 {
     TWaitNoticeWindow notice;
