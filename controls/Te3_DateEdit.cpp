@@ -226,6 +226,10 @@ bool Te3_DateEdit::CheckDate(bool showError)
         return true;
     if (m_errMsg.isEmpty()) {
         SetDate(m_rules.DefaultToday ? Clock::today() : QDate());
+        // Told after the focus change, as ErrMsg is; the focus stays where
+        // the user sent it.
+        if (showError && !m_rules.DefaultToday)
+            QMetaObject::invokeMethod(this, [] { ShowDateError(ClearedDateText()); }, Qt::QueuedConnection);
         return true;
     }
     m_tag = 1;
@@ -235,10 +239,20 @@ bool Te3_DateEdit::CheckDate(bool showError)
     return false;
 }
 
+QString Te3_DateEdit::ClearedDateText()
+{
+    return QStringLiteral("The date entered is not valid and has been cleared.");
+}
+
+void Te3_DateEdit::ShowDateError(const QString &text)
+{
+    MessageNotifier().Show(TMsgDlgType::mtError, QStringLiteral("Error"), text, {QStringLiteral("OK")});
+}
+
 void Te3_DateEdit::ReportInvalidDate(bool showError)
 {
     if (showError)
-        MessageNotifier().Show(TMsgDlgType::mtError, QStringLiteral("Error"), m_errMsg, {QStringLiteral("OK")});
+        ShowDateError(m_errMsg);
     if (isVisible() && isEnabled() && focusPolicy() != Qt::NoFocus) {
         WhenWindowActive(this, [this] {
             setFocus(Qt::OtherFocusReason);
@@ -253,7 +267,10 @@ void Te3_DateEdit::ReportInvalidDate(bool showError)
 
 void Te3_DateEdit::focusInEvent(QFocusEvent *event)
 {
-    const bool entering = IsEnterOrLeave(event->reason()) && !m_focused;
+    // A field that gets the focus with its window's activation without
+    // having been entered is entered now: the Tab that reached it while a
+    // box of the field it left was up delivered no focus of its own.
+    const bool entering = !m_focused && (IsEnterOrLeave(event->reason()) || event->reason() == Qt::ActiveWindowFocusReason);
     if (entering && HasOwnLayout()) {
         const TUpdating updating(m_updating);
         if (m_tag != 1) {

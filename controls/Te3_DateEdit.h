@@ -20,9 +20,10 @@ enum TCalendarStyle { csPopup, csDialog };
 // without the focus, the readable text in its language ("8. August 2007")
 // or the empty-date text. A button inside its right edge (and Alt+Down)
 // opens the popup calendar or the date dialog. A typed date that is no date
-// gets ErrMsg in a message box and keeps the focus; the error flag is the
-// edit's Tag (1 after a failed check). Date is a QDate; the invalid QDate is
-// the null date.
+// gets ErrMsg in a message box and keeps the focus; without ErrMsg it is
+// replaced, and a field so cleared says so (ClearedDateText) once the focus
+// has moved on. The error flag is the edit's Tag (1 after a failed check).
+// Date is a QDate; the invalid QDate is the null date.
 class Te3_DateEdit : public Te3CustomEdit
 {
     Q_OBJECT
@@ -63,6 +64,10 @@ public:
     void SetLanguage(TDateLanguages value);
     QString DefaultFormat() const { return m_rules.DefaultFormat; }
     void SetDefaultFormat(const QString &value);
+    // The message of an invalid typed date that was cleared for want of an
+    // ErrMsg (shown, as ErrMsg is, with the caption "Error" and "OK").
+    static QString ClearedDateText();
+
     QString ErrMsg() const { return m_errMsg; }
     void SetErrMsg(const QString &value) { m_errMsg = value; }
     bool DefaultToday() const { return m_rules.DefaultToday; }
@@ -112,6 +117,8 @@ private:
     void ShowDisplayText(bool check);
     bool CheckDate(bool showError);
     void ReportInvalidDate(bool showError);
+    // Shows `text` as the message of an invalid date.
+    static void ShowDateError(const QString &text);
     // The mask set without the typed edit's side effects (OnExit, OnChange).
     void SetMaskQuietly(const QString &mask);
     void SetTextKeepingCaret(const QString &text);

@@ -4,7 +4,9 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -239,6 +241,30 @@ bool AnswerModal(const std::function<void()> &trigger, const QString &keys, int 
     answer.start(50);
     trigger();
     return WaitFor([&answered] { return answered; }, timeoutMs);
+}
+
+QImage ScreenImage(const QWidget *w)
+{
+    xcb_connection_t *c = Connection();
+    const auto window = static_cast<xcb_window_t>(w->window()->winId());
+    const auto cookie = xcb_get_window_attributes(c, window);
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
+        xcb_get_window_attributes_reply(c, cookie, nullptr), &free);
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+        return {};
+    // The root window holds what is on the screen, frame and all.
+    const QPoint origin = w->mapToGlobal(QPoint(0, 0));
+    const QPixmap shown = w->screen()->grabWindow(0, origin.x(), origin.y(), w->width(), w->height());
+    return shown.toImage();
+}
+
+int DarkPixels(const QImage &image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return dark;
 }
 
 } // namespace RealX

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QVector>
@@ -65,6 +66,12 @@ bool MoveFocus(QWidget *window, QWidget *from, const QString &keys, QWidget *tar
 // own, presses `keys` (as Keys) in that window once it is active and waits
 // until they were sent. False when no modal window came up in time.
 bool AnswerModal(const std::function<void()> &trigger, const QString &keys, int timeoutMs = 5000);
+
+// What the X server shows of `w` now, read from the screen without
+// processing any event; a null image while `w`'s window is not viewable.
+QImage ScreenImage(const QWidget *w);
+// How many pixels of `image` are dark (text drawn, not a blank face).
+int DarkPixels(const QImage &image);
 
 } // namespace RealX
 

@@ -1,3 +1,4 @@
+#include "RealX.h"
 #include "RecordingNotifier.h"
 #include "RegionalSettings.h"
 #include "TDLColumnEditors.h"
@@ -552,6 +553,45 @@ TEST_F(DLGrid, AWrappingColumnShowsNoHint)
     QTest::mouseMove(grid->viewport(), At(1, 2));
     const auto *hint = grid->findChild<TDLHintWindow *>();
     EXPECT_TRUE(!hint || !hint->isVisible());
+}
+
+// Under a real pointer the hint opens over the cell, under the pointer:
+// the grid is told it was left, and the hint must stay all the same.
+class DLGridRealX : public DLGrid
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_REAL_X();
+        DLGrid::SetUp();
+    }
+};
+
+TEST_F(DLGridRealX, TheCellHintStaysUnderThePointerUntilItMovesOnOrLeavesTheGrid)
+{
+    grid->SetShowHint(true);
+    source.cellText = [](int c, int r) {
+        return c == 1 && r == 1 ? QStringLiteral("a text far too long for a column this narrow") : QStringLiteral("x");
+    };
+    Bind();
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    TDLHintWindow *hint = nullptr;
+    const auto shown = [&] {
+        hint = grid->findChild<TDLHintWindow *>();
+        return hint && hint->isVisible();
+    };
+    RealX::MoveTo(grid->viewport(), At(1, 2));
+    ASSERT_TRUE(RealX::WaitFor(shown));
+    RealX::Settle(400);
+    EXPECT_TRUE(hint->isVisible()) << "hidden as it opened";
+    RealX::MoveTo(grid->viewport(), At(1, 2) + QPoint(6, 1));
+    EXPECT_TRUE(hint->isVisible()) << "another point of the same cell";
+    RealX::MoveTo(grid->viewport(), At(1, 3));
+    EXPECT_TRUE(RealX::WaitFor([&] { return !hint->isVisible(); })) << "a cell whose text fits";
+    RealX::MoveTo(grid->viewport(), At(1, 2));
+    EXPECT_TRUE(RealX::WaitFor(shown)) << "back on the long text";
+    RealX::MoveTo(form.get(), QPoint(form->width() - 5, form->height() - 5));
+    EXPECT_TRUE(RealX::WaitFor([&] { return !hint->isVisible(); })) << "the pointer left the grid";
 }
 
 TEST_F(DLGrid, GetCellHintCases)

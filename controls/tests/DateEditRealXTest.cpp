@@ -15,6 +15,22 @@
 
 namespace {
 
+// Shows messages in the real message dialog and keeps their texts.
+class TShownMessages final : public TMessageNotifier
+{
+public:
+    int Show(TMsgDlgType type, const QString &caption, const QString &text, const QStringList &buttons) override
+    {
+        texts.append(text);
+        return m_presenter.Show(type, caption, text, buttons);
+    }
+
+    QStringList texts;
+
+private:
+    TMessageFormPresenter m_presenter;
+};
+
 // A window with two date edits between two plain edits, driven by real keys;
 // messages open the real message dialog.
 class DateEditRealX : public ::testing::Test
@@ -23,7 +39,7 @@ protected:
     void SetUp() override
     {
         Clock::setFixed(QDateTime(QDate(2007, 8, 8), QTime(12, 0)));
-        SetMessageNotifier(&presenter);
+        SetMessageNotifier(&messages);
         window = std::make_unique<QWidget>();
         window->resize(400, 200);
         before = new Te3_Edit(window.get());
@@ -51,7 +67,18 @@ protected:
         return RealX::MoveFocus(window.get(), from, keys, edit);
     }
 
-    TMessageFormPresenter presenter;
+    // Enters the field by Tab and types day and year, not the month.
+    bool typeADateWithoutMonth()
+    {
+        if (!enterBy(before, QStringLiteral("Tab")))
+            return false;
+        RealX::Type(QStringLiteral("12"));
+        RealX::Keys(QStringLiteral("Right Right"));
+        RealX::Type(QStringLiteral("2007"));
+        return edit->EditText() == QStringLiteral("12.__.2007");
+    }
+
+    TShownMessages messages;
     std::unique_ptr<QWidget> window;
     Te3_Edit *before = nullptr;
     Te3_DateEdit *edit = nullptr;
@@ -87,15 +114,42 @@ TEST_F(DateEditRealX, TypedDigitsOrADateWithItsDotsFillTheFieldFromTheDay)
     }
 }
 
+// Left by Tab, the field shows the date in words of its language; entered
+// again, the digits of the entry mask.
+TEST_F(DateEditRealX, LeftTheFieldShowsTheReadableTextOfItsLanguage)
+{
+    REQUIRE_REAL_X();
+    struct Row
+    {
+        TDateLanguages language;
+        QString readable;
+    };
+    const Row rows[] = {
+        {TDateLanguages::en, QStringLiteral("15 March 2023")},
+        {TDateLanguages::de, QStringLiteral("15. M\u00e4rz 2023")},
+        {TDateLanguages::fr, QStringLiteral("15 Mars 2023")},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.readable.toStdString());
+        edit->SetLanguage(row.language);
+        edit->SetDate(QDate());
+        ASSERT_TRUE(enterBy(before, QStringLiteral("Tab")));
+        RealX::Type(QStringLiteral("15032023"));
+        RealX::Keys(QStringLiteral("Tab"));
+        ASSERT_TRUE(RealX::WaitFor([this] { return next->hasFocus(); }));
+        EXPECT_EQ(edit->EditText(), row.readable);
+        EXPECT_EQ(edit->Date(), QDate(2023, 3, 15));
+        RealX::Keys(QStringLiteral("shift+Tab"));
+        ASSERT_TRUE(RealX::WaitFor([this] { return edit->hasFocus(); }));
+        EXPECT_EQ(edit->EditText(), QStringLiteral("15.03.2023"));
+    }
+}
+
 TEST_F(DateEditRealX, AfterTheErrorBoxOnlyTheFieldInErrorShowsItsMask)
 {
     REQUIRE_REAL_X();
     edit->SetErrMsg(QStringLiteral("Invalid date"));
-    ASSERT_TRUE(enterBy(before, QStringLiteral("Tab")));
-    RealX::Type(QStringLiteral("12"));
-    RealX::Keys(QStringLiteral("Right Right"));
-    RealX::Type(QStringLiteral("2007"));
-    ASSERT_EQ(edit->EditText(), QStringLiteral("12.__.2007"));
+    ASSERT_TRUE(typeADateWithoutMonth());
     ASSERT_TRUE(RealX::AnswerModal([] { RealX::Keys(QStringLiteral("Tab")); }, QStringLiteral("Return")));
     ASSERT_TRUE(RealX::WaitFor([this] { return QApplication::activeModalWidget() == nullptr && edit->hasFocus(); }));
     RealX::Settle(300);
@@ -111,6 +165,49 @@ TEST_F(DateEditRealX, AfterTheErrorBoxOnlyTheFieldInErrorShowsItsMask)
     EXPECT_EQ(edit->EditText(), QStringLiteral("12 August 2007"));
     EXPECT_EQ(edit->Date(), QDate(2007, 8, 12));
     EXPECT_EQ(next->EditText(), QStringLiteral("__.__.____"));
+}
+
+// Without ErrMsg the invalid date is cleared and the box says so; the focus
+// stays with the field the Tab reached, which takes typed digits from its
+// first position once the box is gone.
+TEST_F(DateEditRealX, AClearedDateSaysSoAndTheFocusStaysWhereTheTabWent)
+{
+    REQUIRE_REAL_X();
+    ASSERT_TRUE(typeADateWithoutMonth());
+    ASSERT_TRUE(RealX::AnswerModal([] { RealX::Keys(QStringLiteral("Tab")); }, QStringLiteral("Return")));
+    ASSERT_TRUE(RealX::WaitFor([this] { return QApplication::activeModalWidget() == nullptr && next->hasFocus(); }));
+    RealX::Settle(300);
+    EXPECT_EQ(messages.texts, QStringList{Te3_DateEdit::ClearedDateText()});
+    EXPECT_FALSE(edit->Date().isValid());
+    EXPECT_EQ(edit->EditText(), QStringLiteral("dd.mm.yyyy"));
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_EQ(next->EditText(), QStringLiteral("__.__.____"));
+    RealX::Type(QStringLiteral("01062027"));
+    EXPECT_EQ(next->EditText(), QStringLiteral("01.06.2027"));
+}
+
+// An OnExit that warns (a due date in the past) runs its box while the field
+// is being left: once the box is gone the field shows its readable text, and
+// the field the Tab reached has the focus, entered, and takes typed digits.
+TEST_F(DateEditRealX, AWarningOfOnExitLeavesTheFieldReadable)
+{
+    REQUIRE_REAL_X();
+    edit->OnExit = [] {
+        MessageNotifier().Show(TMsgDlgType::mtWarning, QStringLiteral("Brenvik"),
+                               QStringLiteral("You have selected a due date in the past"), {QStringLiteral("OK")});
+    };
+    ASSERT_TRUE(enterBy(before, QStringLiteral("Tab")));
+    RealX::Type(QStringLiteral("15032003"));
+    ASSERT_TRUE(RealX::AnswerModal([] { RealX::Keys(QStringLiteral("Tab")); }, QStringLiteral("Return")));
+    ASSERT_TRUE(RealX::WaitFor([this] { return QApplication::activeModalWidget() == nullptr && next->hasFocus(); }));
+    RealX::Settle(300);
+    EXPECT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(edit->EditText(), QStringLiteral("15 March 2003"));
+    EXPECT_EQ(edit->Date(), QDate(2003, 3, 15));
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_EQ(next->EditText(), QStringLiteral("__.__.____"));
+    RealX::Type(QStringLiteral("01062027"));
+    EXPECT_EQ(next->EditText(), QStringLiteral("01.06.2027"));
 }
 
 } // namespace

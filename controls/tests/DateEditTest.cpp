@@ -1,5 +1,6 @@
 #include "ActiveWindow.h"
 #include "Clock.h"
+#include "DictionaryCompleteness.h"
 #include "QStringPrinter.h"
 #include "RecordingNotifier.h"
 #include "Te3_DateEdit.h"
@@ -117,9 +118,57 @@ TEST_F(DateEditTest, AWrongDateGetsItsMessageOnceAndKeepsTheFocus)
     edit->SetErrMsg(QString());
     leave();
     QTest::qWait(20);
-    EXPECT_EQ(notifier.shown.size(), 1);
+    ASSERT_EQ(notifier.shown.size(), 2);
+    EXPECT_EQ(notifier.shown[1].text, Te3_DateEdit::ClearedDateText());
     EXPECT_FALSE(edit->Date().isValid()) << "without ErrMsg the wrong date goes";
     EXPECT_EQ(edit->EditText(), QStringLiteral("dd.mm.yyyy"));
+}
+
+// Without ErrMsg an invalid typed date is replaced; a field left empty by
+// that says so in the error box's manner, and the focus stays where it went.
+TEST_F(DateEditTest, AnInvalidDateThatIsClearedSaysSo)
+{
+    struct Row
+    {
+        const char *typed;
+        bool defaultToday;
+        QDate date;
+        QStringList messages;
+    };
+    const QStringList cleared{Te3_DateEdit::ClearedDateText()};
+    const Row rows[] = {
+        {"12.__.2007", false, QDate(), cleared},
+        {"31.__.____", false, QDate(), cleared},
+        {"00.00.0000", false, QDate(), cleared},
+        {"12.08.2007", false, QDate(2007, 8, 12), {}},
+        {"__.__.____", false, QDate(), {}},
+        {"12.__.2007", true, August8, {}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.typed) + (row.defaultToday ? " with today as default" : ""));
+        RecordingNotifier notifier;
+        edit->SetDefaultToday(row.defaultToday);
+        edit->SetDate(QDate());
+        enter();
+        edit->SetEditText(QString::fromLatin1(row.typed));
+        leave();
+        QTest::qWait(20);
+        EXPECT_EQ(edit->Date(), row.date);
+        EXPECT_TRUE(other->hasFocus());
+        EXPECT_EQ(notifier.texts(), row.messages);
+        for (const auto &shown : notifier.shown) {
+            EXPECT_EQ(shown.caption, QStringLiteral("Error"));
+            EXPECT_EQ(shown.buttons, QStringList({"OK"}));
+        }
+    }
+}
+
+TEST(DateEditWords, TheClearedDateMessageHasItsWordsInEveryLanguage)
+{
+    const QList<TWindowText> texts{{QStringLiteral("SRC.") + Te3_DateEdit::ClearedDateText(), Te3_DateEdit::ClearedDateText()}};
+    const QStringList missing =
+        MissingDictionaryKeys(texts, QStringLiteral(BRENVIK_SOURCE_DIR "/data/lang/Brenviktool.txt"), 3);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(DateEditTest, ALanguageChangeKeepsTheDate)

@@ -1,15 +1,21 @@
+#include "RealX.h"
 #include "TForm.h"
+#include "TMessageForm.h"
 #include "TMenu.h"
 #include "TMenuItem.h"
 #include "TimerIntervals.h"
+#include "Te3_Edit.h"
 #include "Te3_SpeedButton.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -224,6 +230,128 @@ TEST(SpeedButtonModal, ClickClosesAModalFormWithItsResult)
     });
     QTimer::singleShot(5000, &form, &QWidget::close);
     EXPECT_EQ(form.ShowModal(), mrOk);
+}
+
+// Clicks the first button of the message dialog once the window manager
+// has it active (the dialog runs a modal loop of its own).
+void AnswerTheMessageWhenShown()
+{
+    // Polls without blocking: the dialog's own modal loop runs the timer.
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *message = qobject_cast<TMessageForm *>(w); message && message->isActiveWindow()) {
+                poll->stop();
+                poll->deleteLater();
+                RealX::Click(message->Buttons().first());
+                return;
+            }
+    });
+    poll->start(50);
+}
+
+bool MessageShown()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<TMessageForm *>(w) && w->isVisible())
+            return true;
+    return false;
+}
+
+// A settings dialog: a text and its OK button, whose handler may refuse.
+class ModalOkRealX : public ::testing::Test
+{
+protected:
+    void SetUp() override { REQUIRE_REAL_X(); }
+
+    // A new dialog for each way of pressing OK.
+    void MakeForm()
+    {
+        form = std::make_unique<TForm>();
+        form->SetBorderStyle(bsDialog);
+        form->SetCaption(QStringLiteral("Settings"));
+        sender = new Te3_Edit(form.get());
+        sender->setGeometry(10, 10, 180, 24);
+        ok = new Te3_SpeedButton(form.get());
+        ok->SetModalResult(mrOk);
+        ok->SetCaption(QStringLiteral("OK"));
+        ok->setGeometry(10, 50, 80, 25);
+        form->SetClientSize(200, 90);
+        form->endLoad();
+        refuse = true;
+        resultsInHandler.clear();
+        ok->OnClick = [this] {
+            resultsInHandler.append(form->ModalResult());
+            if (!refuse)
+                return;
+            ShowMessageForm(QStringLiteral("Brenvik"), QStringLiteral("The file cannot be written."), {"&OK"});
+            form->SetModalResult(mrNone);
+        };
+    }
+
+    std::unique_ptr<TForm> form;
+    Te3_Edit *sender = nullptr;
+    Te3_SpeedButton *ok = nullptr;
+    bool refuse = true;
+    QList<int> resultsInHandler;
+};
+
+// The button sets the form's modal result, then its OnClick runs; the modal
+// loop looks at the result only after that: a handler that tells the user
+// why and sets it back to mrNone keeps the form open with what was typed.
+TEST_F(ModalOkRealX, AnOkItsHandlerRefusesKeepsTheFormOpenWithWhatWasTyped)
+{
+    struct Press
+    {
+        const char *how;
+        std::function<void(Te3_SpeedButton *)> press;
+    };
+    const Press presses[] = {
+        {"a pointer click", [](Te3_SpeedButton *button) { RealX::Click(button); }},
+        {"Enter on the focused button", [](Te3_SpeedButton *) { RealX::Keys(QStringLiteral("Tab Return")); }},
+    };
+    for (const Press &p : presses) {
+        SCOPED_TRACE(p.how);
+        MakeForm();
+        bool typed = false;
+        bool stayedOpen = false;
+        QString kept;
+        // Each step returns to the modal loop, which only then judges the
+        // result of the OK pressed in it.
+        const auto acceptOk = [&] {
+            RealX::WaitFor([&] { return form->isActiveWindow(); }, 5000);
+            stayedOpen = form->isVisible() && form->ModalResult() == mrNone;
+            kept = sender->Text();
+            refuse = false;
+            RealX::Click(sender);
+            p.press(ok);
+        };
+        const auto refuseOk = [&] {
+            if (!RealX::ShowActive(form.get())) {
+                form->close();
+                return;
+            }
+            RealX::Click(sender);
+            RealX::Type(QStringLiteral("Sender Ltd"));
+            typed = sender->Text() == QStringLiteral("Sender Ltd");
+            AnswerTheMessageWhenShown();
+            p.press(ok);
+            RealX::WaitFor([&] { return !resultsInHandler.isEmpty() && !MessageShown(); }, 5000);
+            QTimer::singleShot(0, form.get(), acceptOk);
+        };
+        QTimer::singleShot(0, form.get(), refuseOk);
+        // Ends a loop the pointer or keys could not reach.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, form.get(), &QWidget::close);
+        guard.start(30000);
+        EXPECT_EQ(form->ShowModal(), mrOk);
+        EXPECT_TRUE(typed);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(kept, QStringLiteral("Sender Ltd"));
+        EXPECT_EQ(resultsInHandler, QList<int>({mrOk, mrOk}));
+        EXPECT_FALSE(form->isVisible());
+    }
 }
 
 } // namespace

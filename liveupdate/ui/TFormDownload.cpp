@@ -36,7 +36,11 @@ TFormDownload::TFormDownload(QWidget *owner) : TMLForm(nullptr)
     spbCancel->SetAnchors(akTop | akRight);
     spbCancel->SetCaption(QStringLiteral("Cancel"));
     endLoad();
-    // Centred over the main window.
+    CentreOver(owner);
+}
+
+void TFormDownload::CentreOver(const QWidget *owner)
+{
     if (owner && owner->isVisible())
         move(owner->geometry().center() - rect().center());
 }
@@ -65,6 +69,7 @@ void TTransferProgressWindow::Open(const QString &caption, const QString &text, 
     m_form->SetCaption(caption);
     m_form->GroupBox->SetCaption(text);
     m_form->SetClientSize(530, m_form->ClientHeight());
+    m_form->CentreOver(m_owner);
     m_form->spbCancel->SetVisible(false);
     if (!visible)
         return;

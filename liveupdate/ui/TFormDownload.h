@@ -24,6 +24,9 @@ public:
 
     // The window has no caption bar to drag: a press on the group box moves it.
     void PanelMouseDown(QMouseEvent *event);
+    // Stands centred over `owner` when that is shown; called again once the
+    // window has its final size.
+    void CentreOver(const QWidget *owner);
 };
 
 // Shows every transfer of the loader in a transfer window (application-modal,

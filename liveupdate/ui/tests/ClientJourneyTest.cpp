@@ -3,6 +3,7 @@
 #include "LUConst.h"
 #include "LiveUpdate.h"
 #include "Pkcs7Fixtures.h"
+#include "RealX.h"
 #include "RecordingNotifier.h"
 #include "RegionalSettings.h"
 #include "TClientGridModel.h"
@@ -193,6 +194,31 @@ protected:
     std::unique_ptr<TFormClientMain> form;
 };
 
+// Serves `body` as one answer in four slices, `intervalMs` apart; `beforeSlice`
+// runs before each slice is written (0 to 3), so a test can look at the
+// transfer window while the package arrives.
+std::unique_ptr<FakeHttpServer> ServeInSlices(const QByteArray &body, int intervalMs,
+                                              const std::function<void(int slice)> &beforeSlice)
+{
+    return std::make_unique<FakeHttpServer>([=](const FakeHttpServer::Request &, QTcpSocket *socket) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
+                      + "\r\nConnection: close\r\n\r\n");
+        const QPointer<QTcpSocket> peer(socket);
+        const qsizetype step = body.size() / 4 + 1;
+        for (int slice = 0; slice < 4; ++slice)
+            QTimer::singleShot(intervalMs * (slice + 1), socket, [=] {
+                beforeSlice(slice);
+                if (!peer)
+                    return;
+                peer->write(body.mid(slice * step, step));
+                if (slice == 3) {
+                    peer->flush();
+                    peer->disconnectFromHost();
+                }
+            });
+    });
+}
+
 } // namespace
 
 TEST_F(ClientJourney, CheckShowDownloadAndInstallTheTemplatePackage)
@@ -325,34 +351,72 @@ TEST_F(ClientJourney, TheGaugeRisesWhileThePackageArrivesInSlices)
                 maximum = transfer->ProgressBar->Max();
             }
     };
-    const QByteArray body = package;
-    FakeHttpServer slices{[&](const FakeHttpServer::Request &, QTcpSocket *socket) {
-        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
-                      + "\r\nConnection: close\r\n\r\n");
-        const QPointer<QTcpSocket> peer(socket);
-        const qsizetype step = body.size() / 4 + 1;
-        for (int slice = 0; slice < 4; ++slice)
-            QTimer::singleShot(100 * (slice + 1), socket, [&, peer, slice, step] {
-                sample();
-                if (!peer)
-                    return;
-                peer->write(body.mid(slice * step, step));
-                if (slice == 3) {
-                    peer->flush();
-                    peer->disconnectFromHost();
-                }
-            });
-    }};
+    const auto slices = ServeInSlices(package, 100, [&](int) { sample(); });
 
     OpenWindow();
     View(csNew);
-    form->Model().ItemAt(1)->Url = slices.url(QStringLiteral("/") + kId + ".p7s");
+    form->Model().ItemAt(1)->Url = slices->url(QStringLiteral("/") + kId + ".p7s");
     TickFirstRow();
     Click(form->btnDown);
     EXPECT_EQ(notifier.texts(), QStringList{"Downloading is successfully completed."});
     ASSERT_EQ(seen.size(), 4) << "the transfer window was not shown";
-    EXPECT_EQ(maximum, body.size());
+    EXPECT_EQ(maximum, package.size());
     EXPECT_EQ(seen[0], 0);
     for (int i = 1; i < seen.size(); ++i)
         EXPECT_GT(seen[i], seen[i - 1]) << i;
+}
+
+namespace {
+
+class ClientJourneyRealX : public ClientJourney
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_REAL_X();
+        ClientJourney::SetUp();
+    }
+};
+
+TFormDownload *ShownTransferWindow()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *transfer = qobject_cast<TFormDownload *>(window); transfer && transfer->isVisible())
+            return transfer;
+    return nullptr;
+}
+
+} // namespace
+
+// Under openbox, the manager's close (WM_DELETE_WINDOW, as its close button
+// or Alt+F4 send) and Escape reach the transfer window while the package
+// arrives in slices: the window and its gauge stay until the download ends.
+TEST_F(ClientJourneyRealX, TheTransferWindowStaysWhileThePackageArrives)
+{
+    RunQuietCheck();
+    QList<bool> shownAfterClose;
+    QList<int> gauge;
+    const auto slices = ServeInSlices(package, 500, [&](int slice) {
+        TFormDownload *transfer = ShownTransferWindow();
+        if (slice == 0 && transfer) {
+            RealX::SendDeleteWindow(transfer);
+            RealX::Keys(QStringLiteral("Escape"));
+        } else if (slice > 0) {
+            shownAfterClose.append(transfer != nullptr);
+            gauge.append(transfer ? transfer->ProgressBar->Progress() : -1);
+        }
+    });
+
+    OpenWindow();
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    View(csNew);
+    form->Model().ItemAt(1)->Url = slices->url(QStringLiteral("/") + kId + ".p7s");
+    TickFirstRow();
+    RealX::Click(form->btnDown);
+    EXPECT_TRUE(RealX::WaitFor([&] { return !notifier.shown.isEmpty(); }, 20000));
+    EXPECT_EQ(notifier.texts(), QStringList{"Downloading is successfully completed."});
+    EXPECT_EQ(shownAfterClose, QList<bool>({true, true, true}));
+    ASSERT_EQ(gauge.size(), 3);
+    EXPECT_GT(gauge[2], gauge[0]);
+    EXPECT_EQ(ShownTransferWindow(), nullptr) << "the window goes when its transfer ends";
 }

@@ -399,6 +399,22 @@ TEST(ClientWindows, TransferWindowShowsAVisibleTransferWithItsGauge)
     sink.SetProgress(2); // after Close nothing is left to drive
 }
 
+// Narrowed to its transfer width, the window still stands centred over the
+// main window.
+TEST_F(ClientWindow, TheTransferWindowStandsCentredOverTheMainWindow)
+{
+    form->show();
+    TTransferProgressWindow transfer(form.get());
+    transfer.Open(QStringLiteral("Live Update"), QStringLiteral("Downloading JQFEES0006.p7s"), true);
+    EXPECT_EQ(transfer.Form()->width(), 530);
+    // Placed before the window manager frames it: off by no more than a
+    // frame's border.
+    const QPoint offset = transfer.Form()->geometry().center() - form->geometry().center();
+    EXPECT_LE(std::abs(offset.x()), 4) << offset.x();
+    EXPECT_LE(std::abs(offset.y()), 4) << offset.y();
+    transfer.Close();
+}
+
 TEST(ClientWindows, WaitNoticeShowsItsTextUntilClosed)
 {
     TWaitNoticeWindow notice;
@@ -411,6 +427,21 @@ TEST(ClientWindows, WaitNoticeShowsItsTextUntilClosed)
     EXPECT_EQ(notice.Form()->ClientHeight(), 73);
     notice.Close();
     EXPECT_EQ(notice.Form(), nullptr);
+}
+
+// The notice is on the screen, text and all, when Open returns: the check
+// that follows blocks the event loop, and a window painted later would stay
+// an empty box until the check ends.
+TEST(ClientWindowsRealX, TheNoticeIsPaintedBeforeTheCheckStarts)
+{
+    REQUIRE_REAL_X();
+    TWaitNoticeWindow notice;
+    notice.Open(QStringLiteral("Warning"), QStringLiteral("Verifying is in progress."));
+    // From here on nothing is processed, as during a long check.
+    const QImage shown = RealX::ScreenImage(notice.Form()->Label1);
+    ASSERT_FALSE(shown.isNull()) << "the notice was not mapped yet";
+    EXPECT_GT(RealX::DarkPixels(shown), 40) << "the notice shows no text";
+    notice.Close();
 }
 
 TEST_F(ClientWindow, CloseButtonClosesTheWindow)
@@ -450,6 +481,58 @@ protected:
 };
 
 } // namespace
+
+// The client's three windows as openbox meets them: the hints read from the
+// mapped window, and the manager's close (WM_DELETE_WINDOW, as its close
+// button and Alt+F4 send) with Escape: the main window closes, the transfer
+// window and the waiting notice go only when their work ends.
+TEST_F(ClientWindowRealX, EachWindowAsksTheManagerForWhatItAllows)
+{
+    REQUIRE_REAL_X();
+    TTransferProgressWindow transfer;
+    TWaitNoticeWindow notice;
+    struct Row
+    {
+        const char *window;
+        std::function<TForm *()> open;
+        quint32 functions;   // resize 2, move 4, minimise 8, maximise 0x10, close 0x20
+        quint32 decorations; // border 2, resize handles 4, title 8, menu 0x10, minimise 0x20, maximise 0x40
+        const char *type;
+        bool closes;
+    };
+    const Row rows[] = {
+        {"main window", [&] { return form.get(); }, 0x3e, 0x7e, "_NET_WM_WINDOW_TYPE_NORMAL", true},
+        {"transfer window",
+         [&] {
+             transfer.Open(QStringLiteral("Live Update"), QStringLiteral("Downloading JQFEES0006.p7s"), true);
+             return transfer.Form();
+         },
+         0x04, 0x0a, "_NET_WM_WINDOW_TYPE_DIALOG", false},
+        {"waiting notice",
+         [&] {
+             notice.Open(QStringLiteral("Warning"), QStringLiteral("Verifying is in progress."));
+             return notice.Form();
+         },
+         0x04, 0x0a, "_NET_WM_WINDOW_TYPE_NORMAL", false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.window);
+        TForm *window = row.open();
+        ASSERT_TRUE(RealX::ShowActive(window));
+        EXPECT_EQ(RealX::WindowProperty32(window, "_MOTIF_WM_HINTS"),
+                  QVector<quint32>({0x3, row.functions, row.decorations, 0, 0}));
+        const QVector<quint32> types = RealX::WindowProperty32(window, "_NET_WM_WINDOW_TYPE");
+        EXPECT_EQ(types.isEmpty() ? QByteArray() : RealX::AtomName(types.first()), row.type);
+        if (!row.closes)
+            RealX::Keys(QStringLiteral("Escape"));
+        RealX::SendDeleteWindow(window);
+        EXPECT_EQ(RealX::WaitFor([window] { return !window->isVisible(); }, row.closes ? 3000 : 500), row.closes);
+    }
+    transfer.SetProgress(7);
+    EXPECT_EQ(transfer.Form()->ProgressBar->Progress(), 7) << "the refused close left the gauge alone";
+    transfer.Close();
+    notice.Close();
+}
 
 // Only the grid that has the focus frames its current row, and the frame
 // follows the row the keys move.
