@@ -42,4 +42,4 @@ TEST_P(FeeGridTitlesRealX, EveryTitleIsWholeAtTheDefaultWindowSize)
     form->Model().SetModified(false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FeeGridTitlesRealX, ::testing::Values("en", "de"));
+INSTANTIATE_TEST_SUITE_P(Languages, FeeGridTitlesRealX, ::testing::Values("en", "de", "fr"));

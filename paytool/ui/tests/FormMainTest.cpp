@@ -671,7 +671,7 @@ TEST_P(FormMainShowcase, AThreePaymentBatchShowsEveryCaptionWhole)
     MLStop();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FormMainShowcase, ::testing::Values("en", "de"));
+INSTANTIATE_TEST_SUITE_P(Languages, FormMainShowcase, ::testing::Values("en", "de", "fr"));
 
 TEST_F(FormMainTest, TheZeroAmountWarningComesOnceAndOnlyForAFeeStillShown)
 {
