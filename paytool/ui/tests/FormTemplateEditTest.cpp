@@ -720,7 +720,7 @@ TEST_P(FormTemplateEditShowcase, EveryCaptionTheDateAndTheGridTitlesAreWhole)
     EXPECT_EQ(CutGridTitles(*form->ddgStates).join(u'|').toStdString(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FormTemplateEditShowcase, ::testing::Values("en", "de"));
+INSTANTIATE_TEST_SUITE_P(Languages, FormTemplateEditShowcase, ::testing::Values("en", "de", "fr"));
 
 namespace {
 
