@@ -672,7 +672,7 @@ TEST_F(FormTemplateEditTest, EveryShownTextHasAWordInEveryLanguage)
 
 namespace {
 
-// The editor on the installed template in English and German: every
+// The editor on the installed template in English, German and French: every
 // caption, the date and every grid title are shown whole. With
 // BRENVIK_SHOWCASE_SECONDS set the window stays on the screen that long on
 // each page, for a screenshot under a real X server.
