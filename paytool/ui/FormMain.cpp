@@ -52,7 +52,7 @@ constexpr int LabelLeft = 8;
 constexpr int LabelWidth = 170;
 constexpr int FieldLeft = LabelLeft + LabelWidth + 4;
 constexpr int SecondLabelLeft = FieldLeft + 150;
-constexpr int SecondLabelWidth = 110;
+constexpr int SecondLabelWidth = 118;
 constexpr int SecondFieldLeft = SecondLabelLeft + SecondLabelWidth + 4;
 constexpr int RowHeight = 21;
 

@@ -11,8 +11,8 @@
 
 namespace {
 
-// The main window at its default size on a real screen, in English and
-// German: the titles of the fee grid and of the payment list are whole.
+// The main window at its default size on a real screen, in English, German
+// and French: the titles of the fee grid and of the payment list are whole.
 class FeeGridTitlesRealX : public MainWindowProgram, public ::testing::WithParamInterface<const char *>
 {
 };
@@ -42,4 +42,4 @@ TEST_P(FeeGridTitlesRealX, EveryTitleIsWholeAtTheDefaultWindowSize)
     form->Model().SetModified(false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FeeGridTitlesRealX, ::testing::Values("en", "de"));
+INSTANTIATE_TEST_SUITE_P(Languages, FeeGridTitlesRealX, ::testing::Values("en", "de", "fr"));

@@ -452,4 +452,4 @@ TEST_P(FormMainFeesShowcase, TheStatesTabShowsItsCaptionsWhole)
     MLStop();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FormMainFeesShowcase, ::testing::Values("en", "de"));
+INSTANTIATE_TEST_SUITE_P(Languages, FormMainFeesShowcase, ::testing::Values("en", "de", "fr"));

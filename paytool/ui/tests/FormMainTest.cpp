@@ -631,7 +631,7 @@ TEST_F(FormMainTest, ADueDateInThePastWarnsWhenTheFieldIsLeft)
     EXPECT_EQ(form->edDueDate->Date(), Clock::today().addDays(-1));
 }
 
-// A three-payment batch with its entry filled, in English and German: every
+// A three-payment batch with its entry filled, in English, German and French: every
 // label keeps its whole caption. With BRENVIK_SHOWCASE_SECONDS set the window
 // stays on the screen that long, for a screenshot under a real X server.
 class FormMainShowcase : public FormMainTest, public ::testing::WithParamInterface<const char *>
@@ -671,7 +671,7 @@ TEST_P(FormMainShowcase, AThreePaymentBatchShowsEveryCaptionWhole)
     MLStop();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FormMainShowcase, ::testing::Values("en", "de"));
+INSTANTIATE_TEST_SUITE_P(Languages, FormMainShowcase, ::testing::Values("en", "de", "fr"));
 
 TEST_F(FormMainTest, TheZeroAmountWarningComesOnceAndOnlyForAFeeStillShown)
 {

@@ -672,7 +672,7 @@ TEST_F(FormTemplateEditTest, EveryShownTextHasAWordInEveryLanguage)
 
 namespace {
 
-// The editor on the installed template in English and German: every
+// The editor on the installed template in English, German and French: every
 // caption, the date and every grid title are shown whole. With
 // BRENVIK_SHOWCASE_SECONDS set the window stays on the screen that long on
 // each page, for a screenshot under a real X server.
@@ -720,7 +720,7 @@ TEST_P(FormTemplateEditShowcase, EveryCaptionTheDateAndTheGridTitlesAreWhole)
     EXPECT_EQ(CutGridTitles(*form->ddgStates).join(u'|').toStdString(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FormTemplateEditShowcase, ::testing::Values("en", "de"));
+INSTANTIATE_TEST_SUITE_P(Languages, FormTemplateEditShowcase, ::testing::Values("en", "de", "fr"));
 
 namespace {
 
