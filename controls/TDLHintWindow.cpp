@@ -4,6 +4,7 @@
 #include "TextMeasure.h"
 
 #include <QMouseEvent>
+#include <QWindow>
 
 TDLHintWindow::TDLHintWindow(QWidget *grid) : QLabel(grid, Qt::ToolTip | Qt::WindowTransparentForInput)
 {
@@ -31,6 +32,9 @@ void TDLHintWindow::ShowHint(const QPoint &ScreenPos, const QString &Text, int M
     setGeometry(QRect(ScreenPos, QSize(extent.width() + 5 + frame, extent.height() + frame)));
     show();
     raise();
+    // The window exists once shown; it may be a new one after a hide.
+    if (QWindow *window = windowHandle())
+        window->installEventFilter(this);
 }
 
 void TDLHintWindow::mouseMoveEvent(QMouseEvent *event)
@@ -45,4 +49,16 @@ void TDLHintWindow::leaveEvent(QEvent *event)
     if (OnPointerLeave)
         OnPointerLeave();
     QLabel::leaveEvent(event);
+}
+
+bool TDLHintWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    const bool button = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+                        || type == QEvent::MouseButtonDblClick;
+    if (!button || watched != windowHandle())
+        return QLabel::eventFilter(watched, event);
+    if (OnPointerButton)
+        OnPointerButton(static_cast<const QMouseEvent &>(*event));
+    return true;
 }

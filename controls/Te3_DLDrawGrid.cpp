@@ -1046,6 +1046,14 @@ bool Te3_DLDrawGrid::PointerOverCells() const
     return viewport()->rect().contains(viewport()->mapFromGlobal(QCursor::pos()));
 }
 
+void Te3_DLDrawGrid::PassToCells(const QMouseEvent &event)
+{
+    QMouseEvent passed(event.type(), viewport()->mapFromGlobal(event.globalPosition()), event.globalPosition(),
+                       event.button(), event.buttons(), event.modifiers(), event.pointingDevice());
+    passed.setTimestamp(event.timestamp());
+    QCoreApplication::sendEvent(viewport(), &passed);
+}
+
 void Te3_DLDrawGrid::HideCellHint()
 {
     if (m_hintWindow)
@@ -1082,6 +1090,7 @@ void Te3_DLDrawGrid::UpdateCellHint(const QPoint &pos)
             if (!PointerOverCells())
                 HideCellHint();
         };
+        m_hintWindow->OnPointerButton = [this](const QMouseEvent &event) { PassToCells(event); };
     }
     m_hintWindow->ShowHint(viewport()->mapToGlobal(rect.topLeft()), text.trimmed(), width());
 }

@@ -594,6 +594,54 @@ TEST_F(DLGridRealX, TheCellHintStaysUnderThePointerUntilItMovesOnOrLeavesTheGrid
     EXPECT_TRUE(RealX::WaitFor([&] { return !hint->isVisible(); })) << "the pointer left the grid";
 }
 
+// A hint opened over the cell under the pointer takes no pointer input: a
+// click or double-click there acts on the grid as it does without the hint,
+// and the hint shows again once the pointer moves over the cell.
+TEST_F(DLGridRealX, AClickOrDoubleClickOnAHintedCellActsOnTheGrid)
+{
+    const QString longText = QStringLiteral("a text far too long for a column this narrow");
+    grid->SetShowHint(true);
+    source.cellText = [&](int c, int r) { return c == 1 && (r == 1 || r == 3) ? longText : QStringLiteral("x"); };
+    QStringList log;
+    grid->OnDLClick = [&](int c, int r) { log << QStringLiteral("click %1,%2").arg(c).arg(r); };
+    source.OnDLDblClick = [&](int c, int r) { log << QStringLiteral("double %1,%2").arg(c).arg(r); };
+    Bind();
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    const auto hint = [&] { return grid->findChild<TDLHintWindow *>(); };
+    const auto shown = [&] { return hint() && hint()->isVisible(); };
+
+    struct Gesture
+    {
+        const char *name;
+        int row;
+        std::function<void(QWidget *, QPoint)> act;
+        QStringList expected;
+    };
+    const Gesture gestures[] = {
+        {"click", 2, [](QWidget *w, QPoint p) { RealX::Click(w, p); }, {"click 1,1"}},
+        {"double-click", 4, RealX::DoubleClick, {"click 1,3", "double 1,4"}},
+    };
+    for (const Gesture &gesture : gestures) {
+        SCOPED_TRACE(gesture.name);
+        log.clear();
+        RealX::MoveTo(grid->viewport(), At(1, gesture.row));
+        ASSERT_TRUE(RealX::WaitFor(shown));
+        RealX::Settle(300);
+        ASSERT_TRUE(shown()) << "hidden as it opened";
+        // Another point of the cell: xdotool's synchronous move waits long for a
+        // pointer already where it is sent.
+        gesture.act(grid->viewport(), At(1, gesture.row) + QPoint(3, 0));
+        EXPECT_TRUE(RealX::WaitFor([&] { return grid->Row() == gesture.row; })) << "row " << grid->Row();
+        RealX::Settle(300);
+        EXPECT_EQ(log.join(" | ").toStdString(), gesture.expected.join(" | ").toStdString());
+        EXPECT_EQ(grid->GridState(), gsNormal);
+        RealX::MoveTo(grid->viewport(), At(1, gesture.row) + QPoint(4, 1));
+        EXPECT_TRUE(RealX::WaitFor(shown)) << "the hint shows again over the cell";
+        RealX::MoveTo(grid->viewport(), At(0, gesture.row + 1));
+        EXPECT_TRUE(RealX::WaitFor([&] { return !shown(); }));
+    }
+}
+
 TEST_F(DLGrid, GetCellHintCases)
 {
     source.cellText = [](int c, int r) {
