@@ -1,6 +1,7 @@
 #include "RealX.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -135,6 +136,10 @@ void Type(const QString &text)
 void MoveTo(QWidget *w, QPoint pos)
 {
     const QPoint global = GlobalPoint(w, pos);
+    // xdotool's --sync waits for the pointer to move: asked for the point it
+    // already stands on, it waits for its own time limit instead.
+    if (QCursor::pos(w->screen()) == global)
+        return;
     Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
              QString::number(global.y())});
 }
