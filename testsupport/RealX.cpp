@@ -137,9 +137,11 @@ void MoveTo(QWidget *w, QPoint pos)
 {
     const QPoint global = GlobalPoint(w, pos);
     // xdotool's --sync waits for the pointer to move: asked for the point it
-    // already stands on, it waits for its own time limit instead.
+    // already stands on, it waits for its own time limit instead. Step off by
+    // a pixel first, so that the program still sees the pointer arrive.
     if (QCursor::pos(w->screen()) == global)
-        return;
+        Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x() + 1),
+                 QString::number(global.y())});
     Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
              QString::number(global.y())});
 }
