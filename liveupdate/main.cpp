@@ -3,6 +3,7 @@
 #include "DisplayCheck.h"
 #include "LiveUpdate.h"
 #include "MLProgram.h"
+#include "RegionalSettings.h"
 #include "TApplication.h"
 #include "TFormClientMain.h"
 #include "TMessageFormPresenter.h"
@@ -44,6 +45,8 @@ int RunClient()
 
 int main(int argc, char **argv)
 {
+    // The separators of the user's locale, as the payment tool takes them.
+    TRegionalSettings::SetCurrent(TRegionalSettings::FromUserLocale());
     if (IsQuietCheck(ProgramArguments(argc, argv))) {
         // The scheduled background check shows no window: it runs on a core
         // application, with messages going to standard error and the status

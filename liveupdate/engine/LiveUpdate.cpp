@@ -12,7 +12,6 @@
 #include "AvailableLanguageList.h"
 #include "MessageNotifier.h"
 #include "Paths.h"
-#include "RegionalSettings.h"
 #include "VersionResource.h"
 
 #include <QCoreApplication>
@@ -41,12 +40,13 @@ QString FolderSetting(const TIniFile &ini, const QString &key)
     return folder;
 }
 
-// "Time stamp": days since 30 December 1899, written with the regional
-// decimal separator.
+// "Time stamp": days since 30 December 1899, written with the decimal
+// separator of the machine that wrote it: a point or a comma, whatever the
+// user's locale is now.
 double ReadTimeStamp(const TIniFile &ini)
 {
     QString text = ini.ReadString(kGeneral, QStringLiteral("Time stamp"), QString()).trimmed();
-    text.replace(TRegionalSettings::Current().DecimalSeparator, u'.');
+    text.replace(u',', u'.');
     bool ok = false;
     const double value = text.toDouble(&ok);
     return ok ? value : 0;

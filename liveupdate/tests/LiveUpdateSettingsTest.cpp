@@ -8,9 +8,9 @@
 #include "LUConst.h"
 #include "LiveUpdate.h"
 #include "MLTranslate.h"
-#include "RegionalSettings.h"
 #include "VersionResource.h"
 
+#include "NumberLocales.h"
 #include "RecordingNotifier.h"
 #include "TestEnvironment.h"
 
@@ -188,16 +188,19 @@ TEST_F(LiveUpdateSettingsTest, LanguageOnTheCommandLineWinsOverTheSettingsFile)
     EXPECT_EQ(csApplicationTitle, "Live Update");
 }
 
-TEST_F(LiveUpdateSettingsTest, TimeStampUsesTheRegionalDecimalSeparator)
+// The installer wrote the time stamp with its machine's separator; the user's
+// locale now may have the other one.
+TEST_F(LiveUpdateSettingsTest, TimeStampReadsEitherDecimalSeparatorUnderEveryLocale)
 {
-    TRegionalSettings comma = TRegionalSettings::Current();
-    comma.DecimalSeparator = u',';
-    TRegionalSettings::SetCurrent(comma);
-    WriteSettings("[General]\r\nTime stamp=45292,25\r\n");
-    TLiveUpdate engine;
-    engine.ReadSettings();
-    TRegionalSettings::ResetToDefaults();
-    EXPECT_DOUBLE_EQ(engine.TimeStamp, 45292.25);
+    for (const char *locale : {NumberLocales::CUtf8, NumberLocales::DeDe}) {
+        const NumberLocales::Scope scope(locale);
+        for (const char *written : {"45292,25", "45292.25"}) {
+            WriteSettings(QByteArray("[General]\r\nTime stamp=") + written + "\r\n");
+            TLiveUpdate engine;
+            engine.ReadSettings();
+            EXPECT_DOUBLE_EQ(engine.TimeStamp, 45292.25) << written << " under " << locale;
+        }
+    }
 }
 
 TEST_F(LiveUpdateSettingsTest, StoredProxyPasswordForms)

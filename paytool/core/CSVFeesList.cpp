@@ -131,7 +131,7 @@ QDate TCSVFeesList::DueDate() const
 
 std::optional<Currency> TCSVFeesList::AmountOf(Column column) const
 {
-    return Currency::Parse(compact(Field(column)), TRegionalSettings::Current().DecimalSeparator);
+    return Currency::ParseEitherSeparator(compact(Field(column)), TRegionalSettings::Current().DecimalSeparator);
 }
 
 std::optional<Currency> TCSVFeesList::AmountPerUnit() const
@@ -149,7 +149,7 @@ std::optional<qint32> TCSVFeesList::Factor() const
     const QString text = compact(FactorText());
     if (const auto whole = ParseStrictInteger(text))
         return whole;
-    const auto amount = Currency::Parse(text, TRegionalSettings::Current().DecimalSeparator);
+    const auto amount = Currency::ParseEitherSeparator(text, TRegionalSettings::Current().DecimalSeparator);
     if (!amount || amount->Raw() % Currency::Scale != 0)
         return std::nullopt;
     const qint64 units = amount->Raw() / Currency::Scale;

@@ -78,7 +78,9 @@ public:
     // "dd.mm.yyyy" exactly ten characters (the separators are not checked);
     // anything else, or no valid date, gives an invalid date.
     QDate DueDate() const;
-    // Amount texts in the regional decimal format, blanks ignored.
+    // Amount texts with a point or a comma as the decimal separator (an
+    // export from a machine with other regional settings reads back the
+    // same), blanks ignored; no thousands separators.
     std::optional<Currency> AmountPerUnit() const;
     std::optional<Currency> Total() const;
     // A whole number, or an amount without fractional part.

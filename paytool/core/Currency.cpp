@@ -108,6 +108,17 @@ std::optional<Currency> Currency::Parse(QStringView text, QChar decimalSeparator
     return Currency(qint64(raw));
 }
 
+std::optional<Currency> Currency::ParseEitherSeparator(QStringView text, QChar decimalSeparator)
+{
+    const QChar other = decimalSeparator == u'.' ? u',' : decimalSeparator == u',' ? u'.' : QChar();
+    const qsizetype at = other.isNull() ? -1 : text.indexOf(other);
+    if (at < 0)
+        return Parse(text, decimalSeparator);
+    QString exchanged = text.toString();
+    exchanged[at] = decimalSeparator;
+    return Parse(exchanged, decimalSeparator);
+}
+
 QString Currency::ToShortText(QChar decimalSeparator) const
 {
     const bool negative = m_raw < 0;

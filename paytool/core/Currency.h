@@ -29,6 +29,11 @@ public:
     // are rounded half to even. Letters, a second separator, inner blanks, no
     // digit at all, or an amount beyond the range give no value.
     static std::optional<Currency> Parse(QStringView text, QChar decimalSeparator);
+    // Parse of an amount that a machine with other regional settings may have
+    // written, with a point or a comma: under a `decimalSeparator` of '.' the
+    // first ',' counts as it, under ',' the first '.' (one only, so that
+    // "1.234,56" stays no amount under ',').
+    static std::optional<Currency> ParseEitherSeparator(QStringView text, QChar decimalSeparator);
 
     // The shortest text: up to four decimals with trailing zeros dropped, a
     // leading "-" when negative, no grouping ("12.5", "100", "-0.0001").

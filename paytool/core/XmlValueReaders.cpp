@@ -58,15 +58,8 @@ Currency ReadElementCurrency(xmlNodePtr element, const QString &name)
     if (!child)
         return Currency();
     const QString found = XmlNodes::TextContent(child);
-    const QChar separator = TRegionalSettings::Current().DecimalSeparator;
-    QString text = found;
-    const QChar other = separator == u'.' ? u',' : separator == u',' ? u'.' : QChar();
-    if (!other.isNull()) {
-        const qsizetype at = text.indexOf(other);
-        if (at >= 0)
-            text[at] = separator;
-    }
-    if (const std::optional<Currency> value = Currency::Parse(text, separator))
+    if (const std::optional<Currency> value =
+            Currency::ParseEitherSeparator(found, TRegionalSettings::Current().DecimalSeparator))
         return *value;
     warnInvalidValue(name, found);
     return Currency();

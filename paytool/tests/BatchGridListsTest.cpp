@@ -3,11 +3,12 @@
 #include "Exceptions.h"
 #include "ListCells.h"
 #include "FeeFilter.h"
+#include "FeeSelection.h"
 #include "MainDocument.h"
+#include "NumberLocales.h"
 #include "PaytoolFixtures.h"
 #include "ProgramGlobals.h"
 #include "RecordingGrid.h"
-#include "RegionalSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -215,41 +216,68 @@ TEST_F(BatchGridListsTest, NothingIsPreselectedInAPaymentWithASelectedFee)
     EXPECT_EQ(viewFees(list), QStringList({"001!", "033+"}));
 }
 
-TEST_F(BatchGridListsTest, FeeCellsUseTheRegionalSeparators)
+namespace {
+
+// What the fee grid and the total line show under one locale.
+struct FeeTextsRow {
+    const char *locale;
+    QStringList fee002;       // every column of an amount of 1234.5099 reduced by 12.5 %, three times
+    QStringList reduction317; // amount and amount payable of the reduction fee
+    const char *cut006;       // 0.0099 cut to cents
+    const char *totalLine;    // 3240.58, then 0.01 and -1436.625, cut to cents at each step
+};
+
+class FeeTextsOfLocale : public BatchGridListsTest, public ::testing::WithParamInterface<FeeTextsRow>
 {
+};
+
+} // namespace
+
+TEST_P(FeeTextsOfLocale, FeeCellsAndTotalLineUseTheLocaleSeparators)
+{
+    const FeeTextsRow &row = GetParam();
+    USE_NUMBER_LOCALE(scope, row.locale);
     TPayment &payment = addPayment(validJQ("20000001"), "Carl");
     selectFee(payment, "002", 3, "1234.5099", "12.5");
     selectFee(payment, "006", 2, "0.0099");
+    selectFee(payment, "317", 1);
     feeById(payment, "007")->Reduction = money("-1");
-    struct Case {
-        QChar decimal;
-        QChar thousands;
-        QStringList fee002;
-    };
-    const Case cases[] = {
-        {u'.', u',', {"3_check", "002", "Search fee", "1,234.50", "12.5", "3", "3,240.58"}},
-        {u',', u'.', {"3_check", "002", "Search fee", "1.234,50", "12,5", "3", "3.240,58"}},
-    };
     TDetailFeesDataList list(nullptr, document.get());
     const int row002 = FeeIndexOfId(list.View(), feeById(payment, "002")->Id);
     const int row006 = FeeIndexOfId(list.View(), feeById(payment, "006")->Id);
     const int row007 = FeeIndexOfId(list.View(), feeById(payment, "007")->Id);
-    for (const Case &c : cases) {
-        TRegionalSettings regional;
-        regional.DecimalSeparator = c.decimal;
-        regional.ThousandSeparator = c.thousands;
-        TRegionalSettings::SetCurrent(regional);
-        QStringList texts;
-        for (int col = 0; col < 7; ++col)
-            texts << cell(list, col, row002);
-        EXPECT_EQ(texts, c.fee002);
-        // Amounts are cut to cents, never rounded up.
-        EXPECT_EQ(cell(list, 3, row006), QString("0") + c.decimal + "00");
-        EXPECT_EQ(cell(list, 4, row006), "none");
-        EXPECT_EQ(cell(list, 4, row007), "----");
-        EXPECT_EQ(cell(list, 0, row007), "3_uncheck");
-    }
+    const int row317 = FeeIndexOfId(list.View(), feeById(payment, "317")->Id);
+    QStringList texts;
+    for (int col = 0; col < 7; ++col)
+        texts << cell(list, col, row002);
+    EXPECT_EQ(texts, row.fee002);
+    EXPECT_EQ(QStringList({cell(list, 3, row317), cell(list, 6, row317)}), row.reduction317);
+    // Amounts are cut to cents, never rounded up.
+    EXPECT_EQ(cell(list, 3, row006), QString::fromUtf8(row.cut006));
+    EXPECT_EQ(cell(list, 4, row006), "none");
+    EXPECT_EQ(cell(list, 4, row007), "----");
+    EXPECT_EQ(cell(list, 0, row007), "3_uncheck");
+    EXPECT_EQ(TotalLineText(SelectedFeesTotal(list.View(), payment.Fees)).toStdString(), row.totalLine);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, FeeTextsOfLocale,
+    ::testing::Values(
+        FeeTextsRow{NumberLocales::CUtf8,
+                    {"3_check", "002", "Search fee", "1,234.50", "12.5", "3", "3,240.58"},
+                    {"-1,436.62", "-1,436.62"}, "0.00", "Total:          (3 fees) 1,803.96 \u20AC"},
+        FeeTextsRow{NumberLocales::EnUs,
+                    {"3_check", "002", "Search fee", "1,234.50", "12.5", "3", "3,240.58"},
+                    {"-1,436.62", "-1,436.62"}, "0.00", "Total:          (3 fees) 1,803.96 \u20AC"},
+        FeeTextsRow{NumberLocales::DeDe,
+                    {"3_check", "002", "Search fee", "1.234,50", "12,5", "3", "3.240,58"},
+                    {"-1.436,62", "-1.436,62"}, "0,00", "Total:          (3 fees) 1.803,96 \u20AC"},
+        FeeTextsRow{NumberLocales::FrFr,
+                    {"3_check", "002", "Search fee", QString::fromUtf8("1\u202F234,50"), "12,5", "3",
+                     QString::fromUtf8("3\u202F240,58")},
+                    {QString::fromUtf8("-1\u202F436,62"), QString::fromUtf8("-1\u202F436,62")}, "0,00",
+                    "Total:          (3 fees) 1\u202F803,96 \u20AC"}),
+    NumberLocales::RowName<FeeTextsRow>);
 
 TEST_F(BatchGridListsTest, FeeGridSortsItsCopiesByTheColumn)
 {

@@ -10,6 +10,7 @@
 #include "MainDocument.h"
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
+#include "NumberLocales.h"
 #include "PaytoolFixtures.h"
 #include "ProgramGlobals.h"
 #include "RecordingNotifier.h"
@@ -415,36 +416,58 @@ QStringList errorLines(const QStringList &log)
 
 } // namespace
 
-TEST_F(CsvDisketteTest, CsvRoundTripWithEitherDecimalSeparator)
+namespace {
+
+// An export written under the first locale, imported under the second.
+class CsvAcrossLocales : public CsvDisketteTest,
+                         public ::testing::WithParamInterface<NumberLocales::Pair>
 {
-    for (const QChar decimal : {QChar(u'.'), QChar(u',')}) {
-        setRegional(u';', decimal);
-        TMainDocument original(QString(), templateFile);
-        fillBatch(original);
-        QString message;
-        const QString file = path(QStringLiteral("round.csv"));
+};
+
+} // namespace
+
+TEST_P(CsvAcrossLocales, ExportReimportsWithTheSameAmounts)
+{
+    const auto [writer, reader] = GetParam();
+    TMainDocument original(QString(), templateFile);
+    fillBatch(original);
+    QString message;
+    const QString file = path(QStringLiteral("round.csv"));
+    {
+        USE_NUMBER_LOCALE(writing, writer);
         ASSERT_EQ(ExportCsv(original, file, message), 0);
-
-        const TImportRun run = import(file, true);
-        ASSERT_EQ(run.result, 0) << run.message.toStdString() << run.log.join(u'\n').toStdString();
-        EXPECT_EQ(errorLines(run.log), QStringList());
-        EXPECT_EQ(run.log.first(), QStringLiteral("Start create detail part of XML from file %1.").arg(file));
-        EXPECT_EQ(run.log.last(), QStringLiteral("Finish validate created XML with DTD %1.").arg(currentDtd));
-        EXPECT_TRUE(xmllintValid(result, dtdDir));
-        const QByteArray xml = readFile(result);
-        EXPECT_TRUE(xml.contains("<!DOCTYPE batch-payment SYSTEM \"batch-payment-v2-00.dtd\">"));
-        EXPECT_TRUE(xml.contains("<name>Kanzlei Bärlund</name>"));
-        EXPECT_TRUE(xml.contains("<account-no>28000001</account-no>"));
-        EXPECT_TRUE(xml.contains("<total-records>5</total-records>"));
-        EXPECT_TRUE(xml.contains("<country>CH</country>"));
-        EXPECT_FALSE(xml.contains("<country>LI</country>")) << "of the group CH/LI only its head is kept";
-
-        const auto read = openResult();
-        EXPECT_EQ(read->SenderName, QStringLiteral("Kanzlei Bärlund"));
-        EXPECT_EQ(read->DepositAccount, QStringLiteral("28000001"));
-        expectSamePayments(original, *read, true);
     }
+    // 24.9975 a unit after the reduction, in the writer's decimal separator.
+    const QChar decimal = TRegionalSettings::FromLocale(writer)->DecimalSeparator;
+    EXPECT_TRUE(Windows1252::decode(readFile(file)).contains(QStringLiteral(";24") + decimal + QStringLiteral("9975;")));
+
+    USE_NUMBER_LOCALE(reading, reader);
+    const TImportRun run = import(file, true);
+    ASSERT_EQ(run.result, 0) << run.message.toStdString() << run.log.join(u'\n').toStdString();
+    EXPECT_EQ(errorLines(run.log), QStringList());
+    EXPECT_EQ(run.log.first(), QStringLiteral("Start create detail part of XML from file %1.").arg(file));
+    EXPECT_EQ(run.log.last(), QStringLiteral("Finish validate created XML with DTD %1.").arg(currentDtd));
+    EXPECT_TRUE(xmllintValid(result, dtdDir));
+    const QByteArray xml = readFile(result);
+    EXPECT_TRUE(xml.contains("<!DOCTYPE batch-payment SYSTEM \"batch-payment-v2-00.dtd\">"));
+    EXPECT_TRUE(xml.contains("<name>Kanzlei Bärlund</name>"));
+    EXPECT_TRUE(xml.contains("<account-no>28000001</account-no>"));
+    EXPECT_TRUE(xml.contains("<total-records>5</total-records>"));
+    EXPECT_TRUE(xml.contains("<country>CH</country>"));
+    EXPECT_FALSE(xml.contains("<country>LI</country>")) << "of the group CH/LI only its head is kept";
+
+    const auto read = openResult();
+    EXPECT_EQ(read->SenderName, QStringLiteral("Kanzlei Bärlund"));
+    EXPECT_EQ(read->DepositAccount, QStringLiteral("28000001"));
+    expectSamePayments(original, *read, true);
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, CsvAcrossLocales,
+                         ::testing::Combine(::testing::Values(NumberLocales::CUtf8, NumberLocales::EnUs,
+                                                              NumberLocales::DeDe, NumberLocales::FrFr),
+                                            ::testing::Values(NumberLocales::CUtf8, NumberLocales::DeDe,
+                                                              NumberLocales::FrFr)),
+                         NumberLocales::PairName);
 
 // The import dialog starts at line 1: the export's own header line is
 // skipped there with a warning, and only there and only when it is the

@@ -139,7 +139,7 @@ TEST(CSVFeesList, SettersPadAndReachTestsLookAtTheRowLength)
     EXPECT_EQ(row.Country(5), "") << "beyond the row";
 }
 
-TEST(CSVFeesList, ParsersTakeTheRegionalDecimalSeparator)
+TEST(CSVFeesList, ParsersTakeEitherDecimalSeparator)
 {
     for (const QChar decimal : {QChar(u'.'), QChar(u',')}) {
         RegionalGuard regional(decimal);
@@ -155,9 +155,20 @@ TEST(CSVFeesList, ParsersTakeTheRegionalDecimalSeparator)
         EXPECT_EQ(row.Total()->ToShortText(u'.'), "-12.25");
         EXPECT_EQ(row.FeeCode(), 5);
 
-        const QString other = decimal == u'.' ? QStringLiteral("1,5") : QStringLiteral("1.5");
-        row.SetAmountPerUnitText(other);
-        EXPECT_FALSE(row.AmountPerUnit().has_value()) << other.toStdString();
+        // A file from a machine with the other separator reads the same.
+        const QString other = decimal == u'.' ? QStringLiteral(",") : QStringLiteral(".");
+        row.SetAmountPerUnitText(QStringLiteral("1") + other + QStringLiteral("5"));
+        ASSERT_TRUE(row.AmountPerUnit().has_value()) << other.toStdString();
+        EXPECT_EQ(row.AmountPerUnit()->ToShortText(u'.'), "1.5");
+        row.SetTotalText(QStringLiteral("-12") + other + QStringLiteral("345"));
+        EXPECT_EQ(row.Total()->ToShortText(u'.'), "-12.345");
+        row.SetFactorText(QStringLiteral("3") + other + QStringLiteral("0"));
+        EXPECT_EQ(row.Factor(), 3);
+        // Both separators in one amount make it none: no thousands are guessed.
+        for (const char *grouped : {"1,234.5", "1.234,5"}) {
+            row.SetAmountPerUnitText(QString::fromLatin1(grouped));
+            EXPECT_FALSE(row.AmountPerUnit().has_value()) << grouped << " with " << decimal.toLatin1();
+        }
         row.SetFactorText(QStringLiteral("2") + d + QStringLiteral("5"));
         EXPECT_FALSE(row.Factor().has_value()) << "a factor with a fractional part";
     }

@@ -3,6 +3,7 @@
 #include "AppNumberRules.h"
 #include "Exceptions.h"
 #include "MainIniStorage.h"
+#include "NumberLocales.h"
 #include "PaytoolFixtures.h"
 #include "ProgramGlobals.h"
 #include "RecordingNotifier.h"
@@ -205,6 +206,83 @@ TEST_F(MainDocumentTest, RoundTripKeepsEveryFieldTheFormatCarries)
 
     EXPECT_EQ(batchTotal(reread), writtenTotal - money("0.02")) << "the cent drift of the one reduced fee with quantity 3";
 }
+
+namespace {
+
+// A batch saved under the first locale, opened under the second.
+class BatchAcrossLocales : public MainDocumentTest,
+                           public ::testing::WithParamInterface<NumberLocales::Pair>
+{
+protected:
+    // Every selected fee of every payment: code, quantity, amount and total.
+    static QStringList feeLines(const TMainDocument &document)
+    {
+        QStringList lines;
+        for (const auto &payment : document.Payments) {
+            for (int i = 0; i < payment->FeeCount(); ++i) {
+                const TFeeData &fee = *payment->Fee(i);
+                if (fee.Selected())
+                    lines << QStringLiteral("%1 %2 x%3 @%4 =%5")
+                                 .arg(payment->AppNumber, fee.FeeCodeText())
+                                 .arg(fee.Quantity)
+                                 .arg(fee.Amount().ToShortText(u'.'), fee.Total.ToShortText(u'.'));
+            }
+        }
+        return lines;
+    }
+};
+
+} // namespace
+
+TEST_P(BatchAcrossLocales, OpensWithTheSameAmountsAndStaysValid)
+{
+    const auto [writer, reader] = GetParam();
+    const QString file = folder + QStringLiteral("/batch.xml");
+    QStringList written;
+    Currency writtenTotal;
+    QChar decimal;
+    {
+        USE_NUMBER_LOCALE(writing, writer);
+        decimal = TRegionalSettings::Current().DecimalSeparator;
+        TMainDocument document(QString(), templateFile);
+        addFourPayments(document);
+        selectFee(*document.GetPayment(1), "002", 1, "1234.5", "12.5");
+        ASSERT_TRUE(document.SaveToFile(file, false));
+        writtenTotal = batchTotal(document);
+    }
+    {
+        // What the writer's own machine reads back.
+        USE_NUMBER_LOCALE(writing, writer);
+        TMainDocument own(QString(), templateFile);
+        EXPECT_EQ(load(own, file), QStringList());
+        written = feeLines(own);
+    }
+    EXPECT_TRUE(xmllintValid(file, dtdDir));
+    // The file carries the writer's decimal separator and never a thousands
+    // separator.
+    const QString d(decimal);
+    const QByteArray xml = readFile(file);
+    for (const QString &amount : {"24" + d + "99", "-1436" + d + "62", "1080" + d + "18"})
+        EXPECT_TRUE(xml.contains(amount.toUtf8())) << amount.toStdString() << "\n" << xml.toStdString();
+
+    USE_NUMBER_LOCALE(reading, reader);
+    TMainDocument reread(QString(), templateFile);
+    EXPECT_EQ(load(reread, file), QStringList());
+    EXPECT_EQ(feeLines(reread), written);
+    ASSERT_EQ(reread.PaymentCount(), 4);
+    // The file holds amounts per unit after the reduction, cut to cents.
+    EXPECT_EQ(feeById(*reread.GetPayment(1), "002")->Amount(), money("1080.18"));
+    EXPECT_EQ(feeById(*reread.GetPayment(0), "317")->Total, money("-1436.62"));
+    EXPECT_EQ(feeById(*reread.GetPayment(0), "002")->Total, money("74.97"));
+    EXPECT_EQ(batchTotal(reread), writtenTotal - money("0.02")) << "the cent drift of the one reduced fee with quantity 3";
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, BatchAcrossLocales,
+                         ::testing::Combine(::testing::Values(NumberLocales::CUtf8, NumberLocales::EnUs,
+                                                              NumberLocales::DeDe, NumberLocales::FrFr),
+                                            ::testing::Values(NumberLocales::CUtf8, NumberLocales::EnUs,
+                                                              NumberLocales::DeDe, NumberLocales::FrFr)),
+                         NumberLocales::PairName);
 
 TEST_F(MainDocumentTest, FileFeesAreMatchedToTemplateFees)
 {

@@ -5,6 +5,7 @@
 #include "MainDocument.h"
 #include "MLTranslate.h"
 #include "MainIniStorage.h"
+#include "NumberLocales.h"
 #include "PaytoolFixtures.h"
 #include "PrintTransform.h"
 #include "ProgramGlobals.h"
@@ -231,6 +232,40 @@ TEST_F(PrintPreviewTest, MoneyShowsAsInTheWindowsAndTheAccountBesideItsHolder)
     ASSERT_EQ(preview(), QStringList());
     EXPECT_TRUE(shownText(QString::fromUtf8(readFile(html()))).contains(QStringLiteral("Deposit account 28000001 Payment reference")));
 }
+
+namespace {
+
+struct PageRow {
+    const char *locale;
+    QStringList cells;
+};
+
+class PrintPageOfLocale : public PrintPreviewTest, public ::testing::WithParamInterface<PageRow>
+{
+};
+
+} // namespace
+
+// The page shows money as the windows do under the same locale; the batch
+// copy it is made from carries that locale's decimal separator.
+TEST_P(PrintPageOfLocale, MoneyInTheLocaleSeparators)
+{
+    USE_NUMBER_LOCALE(scope, GetParam().locale);
+    MainIniStorage().Language = QStringLiteral("en");
+    ASSERT_EQ(preview(), QStringList());
+    const QString page = QString::fromUtf8(readFile(html()));
+    EXPECT_EQ(numberCells(page), GetParam().cells) << qPrintable(page);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, PrintPageOfLocale,
+    ::testing::Values(PageRow{NumberLocales::CUtf8, {"287.50", "1", "287.50", "1,520.00", "1", "1,520.00", "1,807.50", "1"}},
+                      PageRow{NumberLocales::EnUs, {"287.50", "1", "287.50", "1,520.00", "1", "1,520.00", "1,807.50", "1"}},
+                      PageRow{NumberLocales::DeDe, {"287,50", "1", "287,50", "1.520,00", "1", "1.520,00", "1.807,50", "1"}},
+                      PageRow{NumberLocales::FrFr,
+                              {"287,50", "1", "287,50", QString::fromUtf8("1\u202F520,00"), "1",
+                               QString::fromUtf8("1\u202F520,00"), QString::fromUtf8("1\u202F807,50"), "1"}}),
+    NumberLocales::RowName<PageRow>);
 
 TEST(PrintMoneyTest, NegativeAndTinyAmountsAndTextsThatAreNoNumber)
 {

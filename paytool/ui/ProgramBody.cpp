@@ -9,6 +9,7 @@
 #include "MessageNotifier.h"
 #include "MessageTexts.h"
 #include "ProgramGlobals.h"
+#include "RegionalSettings.h"
 #include "SelectTemplateChooser.h"
 #include "TerminationSignals.h"
 #include "TranslatedMessages.h"
@@ -31,6 +32,9 @@ bool isCheckLiveUpdateRun(const QStringList &arguments)
 
 int RunProgramBody(const QStringList &arguments)
 {
+    // Numbers are shown and typed in the separators of the user's locale,
+    // whatever language the windows speak.
+    TRegionalSettings::SetCurrent(TRegionalSettings::FromUserLocale());
     QApplication::setApplicationName(ApplicationTitle());
     StartApplicationLogger();
     MLSetVariant(TMLVariant::PaymentTool);

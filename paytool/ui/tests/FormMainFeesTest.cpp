@@ -10,7 +10,9 @@
 #include "MainDocument.h"
 #include "MainIniStorage.h"
 #include "MainWindowProgram.h"
+#include "ListCells.h"
 #include "MessageTexts.h"
+#include "NumberLocales.h"
 #include "PaytoolFixtures.h"
 #include "RecordingNotifier.h"
 #include "ProgramGlobals.h"
@@ -219,6 +221,55 @@ TEST_F(FormMainFeesTest, EditorsReadBothDecimalSeparatorsAndWholeQuantities)
     EXPECT_EQ(fee(OnlineFiling).Total, money("200"));
     EXPECT_TRUE(form->lblTotalValue->GetCaption().contains(QStringLiteral("(1 fees) 200")));
 }
+
+namespace {
+
+struct ReductionRow {
+    const char *locale;
+    const char *typed;  // what the editor holds after "12,5" or "12.5" is typed
+    const char *shown;  // the reduction in its cell
+    const char *total;  // 137.5 reduced by 12.5 %, on the total line
+};
+
+class ReductionEditorOfLocale : public FormMainFeesTest, public ::testing::WithParamInterface<ReductionRow>
+{
+};
+
+} // namespace
+
+// Either separator typed into the reduction editor gives 12.5 %; the editor
+// and the grid show it with the locale's separator.
+TEST_P(ReductionEditorOfLocale, TypingEitherSeparatorGivesTheSameReduction)
+{
+    const ReductionRow &row = GetParam();
+    USE_NUMBER_LOCALE(scope, row.locale);
+    constexpr int ReductionColumn = 4;
+    for (const char *typed : {"12,5", "12.5"}) {
+        fee(OnlineFiling).Reduction = Currency();
+        grid().SetRow(OnlineFiling + 1);
+        form->ddgDetailFeesSelectCell(ReductionColumn, OnlineFiling + 1);
+        form->ddgDetailFeesDLClick();
+        auto *editor = qobject_cast<TAlignEdit *>(grid().Columns().GetColumn(ReductionColumn)->Editor());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->isVisible());
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, QString::fromLatin1(typed));
+        EXPECT_EQ(editor->Text(), QString::fromLatin1(row.typed)) << typed;
+        grid().EndColumnEditors();
+        EXPECT_EQ(fee(OnlineFiling).Reduction, money("12.5")) << typed;
+        EXPECT_EQ(cellText(form->FeeList(), ReductionColumn, OnlineFiling), QString::fromLatin1(row.shown)) << typed;
+        EXPECT_EQ(form->lblTotalValue->GetCaption(), QString::fromUtf8(row.total)) << typed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, ReductionEditorOfLocale,
+    ::testing::Values(ReductionRow{NumberLocales::CUtf8, "12.5", "12.5", "Total:          (1 fees) 120.31 \u20AC"},
+                      ReductionRow{NumberLocales::EnUs, "12.5", "12.5", "Total:          (1 fees) 120.31 \u20AC"},
+                      ReductionRow{NumberLocales::DeDe, "12,5", "12,5", "Total:          (1 fees) 120,31 \u20AC"},
+                      ReductionRow{NumberLocales::FrFr, "12,5", "12,5", "Total:          (1 fees) 120,31 \u20AC"}),
+    NumberLocales::RowName<ReductionRow>);
 
 TEST_F(FormMainFeesTest, AnAmountEditedToZeroWarnsOnceAndTheCommitRefusesIt)
 {

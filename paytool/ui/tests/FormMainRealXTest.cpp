@@ -3,14 +3,17 @@
 #include "BatchGridLists.h"
 #include "FeeData.h"
 #include "FileUtils.h"
+#include "ListCells.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
 #include "MainWindowProgram.h"
+#include "NumberLocales.h"
 #include "PaytoolFixtures.h"
 #include "RealX.h"
 #include "ScriptedFileChooser.h"
 #include "ScriptedNotifier.h"
 #include "SyncFeeList.h"
+#include "TAlignEdit.h"
 #include "TAction.h"
 #include "TDLColumn.h"
 #include "TestEnvironment.h"
@@ -287,4 +290,38 @@ TEST_F(FormMainRealX, TheKeyboardReachesEveryEditableColumnOfASelectedFee)
     EXPECT_EQ(grid().Col(), AmountColumn);
     EXPECT_EQ(grid().Row(), grid().FixedRows() + OnlineFiling);
     EXPECT_FALSE(editor(AmountColumn)->isVisible());
+}
+
+// Under a German locale the English window shows and takes numbers with
+// German separators: the point key types the locale's comma.
+TEST_F(FormMainRealX, UnderAGermanLocaleAmountsAndReductionsHaveGermanSeparators)
+{
+    REQUIRE_REAL_X();
+    USE_NUMBER_LOCALE(scope, NumberLocales::DeDe);
+    openWindow();
+    openAmountEditor();
+    typeInEditor(QStringLiteral("1234.5"));
+    EXPECT_EQ(qobject_cast<TAlignEdit *>(editor(AmountColumn))->Text(), "1234,5");
+    RealX::Keys(QStringLiteral("Return"));
+    ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
+    RealX::Keys(QStringLiteral("Right F2"));
+    ASSERT_TRUE(RealX::WaitFor([&] { return editorOpen(ReductionColumn); }));
+    typeInEditor(QStringLiteral("12,5"));
+    RealX::Keys(QStringLiteral("Return"));
+    ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
+    RealX::Settle();
+
+    const TFeeData &fee = *form->FeeList().View().Items(OnlineFiling);
+    EXPECT_EQ(fee.Amount(), money("1234.5"));
+    EXPECT_EQ(fee.Reduction, money("12.5"));
+    QStringList cells;
+    for (const int column : {AmountColumn, ReductionColumn, QuantityColumn, QuantityColumn + 1})
+        cells << cellText(form->FeeList(), column, OnlineFiling);
+    EXPECT_EQ(cells, QStringList({"1.234,50", "12,5", "1", "1.080,18"}));
+    EXPECT_EQ(form->lblTotalValue->GetCaption(), QString::fromUtf8("Total:          (1 fees) 1.080,18 \u20AC"));
+    // For a look at the window: BRENVIK_SCREENSHOT_DIR names a folder for it.
+    const QString folder = qEnvironmentVariable("BRENVIK_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(RealX::ScreenImage(form.get()).save(folder + QStringLiteral("/FormMain-de_DE.png")));
+    }
 }

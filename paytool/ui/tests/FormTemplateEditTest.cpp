@@ -11,6 +11,7 @@
 #include "GridTitles.h"
 #include "MainIniStorage.h"
 #include "MessageNotifier.h"
+#include "NumberLocales.h"
 #include "ScriptedFileChooser.h"
 #include "Te3_CheckBox.h"
 #include "Te3_DLDrawGrid.h"
@@ -330,6 +331,47 @@ TEST_F(FormTemplateEditTest, AGroupedAmountIsStoredExactly)
     ASSERT_EQ(added->FeeId(), "012");
     EXPECT_EQ(added->Amount(), Currency::FromRaw(12345678900));
 }
+
+namespace {
+
+struct TemplateAmountRow {
+    const char *locale;
+    const char *field;  // 1234.5 in the amount field
+    const char *cell;   // 1234.5 in the fee list
+    const char *left;   // "1520.25" typed, after leaving the field
+};
+
+class TemplateEditorOfLocale : public FormTemplateEditTest, public ::testing::WithParamInterface<TemplateAmountRow>
+{
+};
+
+} // namespace
+
+// The amount field and the fee list follow the locale; the point key types
+// its decimal separator, and the stored amount is the same everywhere.
+TEST_P(TemplateEditorOfLocale, AmountsShowAndTakeTheLocaleSeparators)
+{
+    const TemplateAmountRow &row = GetParam();
+    USE_NUMBER_LOCALE(scope, row.locale);
+    open(templateFile("20240101_t.xml", templateText(fee("5", "005", "1234.5"))));
+    EXPECT_EQ(form->edtSubAmount->Text(), QString::fromUtf8(row.field));
+    int firstCol = -1;
+    EXPECT_EQ(form->ddgTemplate->DataList()->GetCellText(3, 0, firstCol).Text, QString::fromUtf8(row.cell));
+
+    type(form->edtSubAmount, QStringLiteral("1520.25"));
+    leaveFor(form->edtFeeCode);
+    EXPECT_EQ(form->edtSubAmount->Text(), QString::fromUtf8(row.left));
+    form->spbAdd->Click();
+    EXPECT_EQ(form->Template().Fee(0)->Amount(), Currency::FromRaw(15202500));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, TemplateEditorOfLocale,
+    ::testing::Values(TemplateAmountRow{NumberLocales::CUtf8, "1234.5", "1,234.50", "1520.25"},
+                      TemplateAmountRow{NumberLocales::EnUs, "1234.5", "1,234.50", "1520.25"},
+                      TemplateAmountRow{NumberLocales::DeDe, "1234,5", "1.234,50", "1520,25"},
+                      TemplateAmountRow{NumberLocales::FrFr, "1234,5", "1\u202F234,50", "1520,25"}),
+    NumberLocales::RowName<TemplateAmountRow>);
 
 TEST_F(FormTemplateEditTest, TheDefaultQuantityIsAtLeastOne)
 {

@@ -2,9 +2,11 @@
 #include "DayNumber.h"
 #include "IniFile.h"
 #include "MainIniStorage.h"
+#include "NumberLocales.h"
 #include "ProgramBody.h"
 #include "ProgramGlobals.h"
 #include "RecordingNotifier.h"
+#include "RegionalSettings.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -31,6 +33,7 @@ protected:
     }
     void TearDown() override
     {
+        TRegionalSettings::ResetToDefaults();
         SetProgramFileNameForTesting(QString());
         TestEnvironment::install();
     }
@@ -62,6 +65,38 @@ TEST_F(ProgramBodyTest, ShowsTheCaptionedWindowAndClosingRunsTheShutdown)
     EXPECT_TRUE(visible);
     EXPECT_FALSE(HasMainIniStorage());
     EXPECT_EQ(TIniFile(iniFile).ReadString("Main", "Language", ""), "fr");
+}
+
+// The separators of numbers come from the user's locale when the program
+// starts; the windows keep the language of the settings.
+TEST_F(ProgramBodyTest, StartTakesTheSeparatorsOfTheUserLocale)
+{
+    if (!TRegionalSettings::FromLocale(NumberLocales::DeDe))
+        GTEST_SKIP() << "de_DE.UTF-8 is not generated on this machine (scripts/deps generates it)";
+    const QByteArray saved = qgetenv("LC_ALL");
+    qputenv("LC_ALL", NumberLocales::DeDe);
+    TRegionalSettings during;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        during = TRegionalSettings::Current();
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == "FormMain") {
+                caption = window->windowTitle();
+                window->close();
+            }
+        }
+    });
+    QTimer::singleShot(10000, [] { QApplication::exit(2); });
+    const int exitCode = RunProgramBody({});
+    if (saved.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", saved);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(during.DecimalSeparator, u',');
+    EXPECT_EQ(during.ThousandSeparator, u'.');
+    EXPECT_EQ(during.ListSeparator, u';');
+    EXPECT_EQ(caption, "Ostrand Online Brenvik Tool");
 }
 
 TEST_F(ProgramBodyTest, CheckLiveUpdateRunAsksEndsWithoutTheWindowAfterTheShutdown)
