@@ -104,8 +104,7 @@ TDeleteDecision TMainWindowModel::DeleteDecision() const
 
 TCancelDecision TMainWindowModel::CancelDecision() const
 {
-    if (m_document->PaymentCount() == 1
-        && m_document->GetPayment(0)->AppNumber.trimmed() == MessageText(QStringLiteral("Unknown")))
+    if (m_document->PaymentCount() == 1 && m_document->GetPayment(0)->Unnumbered())
         return TCancelDecision::DeleteOnlyPayment;
     return m_newPayment ? TCancelDecision::DeleteNewPayment : TCancelDecision::ShowStored;
 }
@@ -114,6 +113,29 @@ void TMainWindowModel::Cancelled()
 {
     m_editState = esBrowsing;
     m_newPayment = false;
+}
+
+TPaymentEntry TMainWindowModel::EntryToShow(int index) const
+{
+    const TPayment &payment = *m_document->GetPayment(index);
+    TPaymentEntry entry;
+    entry.Owner = payment.OwnerName;
+    entry.DueDate = payment.DueDate;
+    entry.FileReference = payment.FileReference;
+    if (payment.Unnumbered())
+        return entry;
+    const QString number = payment.AppNumber.trimmed();
+    if (number.left(2).toUpper() != QLatin1String("JQ")) {
+        entry.Procedure = TProcedure::PCT;
+        entry.AppNumberMask = PctMaskForYear(PctYearOfStored(number));
+        entry.AppNumberText = PctDisplayText(number);
+    } else {
+        entry.Procedure = payment.PatentNumber.isEmpty() ? TProcedure::JQ : TProcedure::Unitary;
+        entry.AppNumberMask = JQNumberMask();
+        entry.AppNumberText = number;
+        entry.PatentNumber = payment.PatentNumber;
+    }
+    return entry;
 }
 
 TCheckedEntry TMainWindowModel::CheckCommit(const TEntryFields &fields, int index)

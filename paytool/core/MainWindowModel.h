@@ -2,6 +2,7 @@
 
 #include "MainWindowRules.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -78,6 +79,26 @@ struct TBatchProblem {
     int PaymentIndex = -1;
 };
 
+// The procedure buttons of the entry.
+enum class TProcedure { JQ, PCT, Unitary };
+
+// What the entry shows for a stored payment. The procedure follows from the
+// numbers, not from the stored procedure field: a number that does not begin
+// with "JQ" is a PCT number, a JQ number with a patent number is unitary.
+struct TPaymentEntry {
+    // The button to check; none for a payment never numbered, which leaves
+    // the buttons and the mask as they are and clears the number.
+    std::optional<TProcedure> Procedure;
+    // Set before the text, which it shapes; empty to keep the mask.
+    QString AppNumberMask;
+    QString AppNumberText;
+    // None leaves the field as checking the procedure left it.
+    std::optional<QString> PatentNumber;
+    QString Owner;
+    QDate DueDate;
+    QString FileReference;
+};
+
 // How the account of an opened batch is shown in the account combo.
 struct TOpenedAccount {
     // A line the combo lacks and gets; empty when it has it or the account
@@ -142,6 +163,9 @@ public:
     TDeleteDecision DeleteDecision() const;
     TCancelDecision CancelDecision() const;
     void Cancelled();
+
+    // What the entry shows for payment `index`, which is in the batch.
+    TPaymentEntry EntryToShow(int index) const;
 
     // The checks of committing `fields` into payment `index` (CheckEntry); a
     // refused zero amount is marked as reported before it is raised.

@@ -522,3 +522,52 @@ TEST_F(ModelSettings, AnOpenedBatchsUnlistedAccountJoinsTheSettingsFile)
     EXPECT_EQ(ini.ReadString(QStringLiteral("DepAccounts"), QStringLiteral("222"), QString()),
               QStringLiteral("Beta Holder"));
 }
+
+TEST_F(ModelBatch, TheEntryShowsTheProcedureAndMaskItsStoredNumbersCallFor)
+{
+    struct Case {
+        const char *number, *patent;
+        std::optional<TProcedure> procedure;
+        const char *mask, *text;
+        std::optional<const char *> patentShown;
+    };
+    const Case cases[] = {
+        {"PCT/JP2003/12345", "", TProcedure::PCT, "P\\CT/ll 9999/99999", "PCT/JP 2003/12345", std::nullopt},
+        {"PCT/JP2004/123456", "JQ1234567", TProcedure::PCT, "P\\CT/ll 9999/999999", "PCT/JP 2004/123456",
+         std::nullopt},
+        // Neither JQ nor a PCT number: shown as PCT all the same.
+        {"1234", "", TProcedure::PCT, "P\\CT/ll 9999/99999", "1234", std::nullopt},
+        {"JQ00000001.7", "", TProcedure::JQ, "JQ99999999.9", "JQ00000001.7", ""},
+        {"jq00000001.7 ", "", TProcedure::JQ, "JQ99999999.9", "jq00000001.7", ""},
+        {"JQ00000001.7", "JQ1234567", TProcedure::Unitary, "JQ99999999.9", "JQ00000001.7", "JQ1234567"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number);
+        model.Document().Payments.clear();
+        TPayment &payment = add(QString::fromLatin1(c.number));
+        payment.PatentNumber = QString::fromLatin1(c.patent);
+        payment.OwnerName = QStringLiteral("Owner");
+        payment.DueDate = QDate(2027, 1, 2);
+        payment.FileReference = QStringLiteral("Ref");
+        const TPaymentEntry entry = model.EntryToShow(0);
+        EXPECT_EQ(entry.Procedure, c.procedure);
+        EXPECT_EQ(entry.AppNumberMask, QString::fromLatin1(c.mask));
+        EXPECT_EQ(entry.AppNumberText, QString::fromLatin1(c.text));
+        EXPECT_EQ(entry.PatentNumber.value_or(QStringLiteral("none")),
+                  c.patentShown ? QString::fromLatin1(*c.patentShown) : QStringLiteral("none"));
+        EXPECT_EQ(entry.Owner, QStringLiteral("Owner"));
+        EXPECT_EQ(entry.DueDate, QDate(2027, 1, 2));
+        EXPECT_EQ(entry.FileReference, QStringLiteral("Ref"));
+    }
+
+    // A payment never numbered keeps the buttons and the mask; its number is cleared.
+    model.Document().Payments.clear();
+    model.BeginPayment().OwnerName = QStringLiteral("New");
+    EXPECT_TRUE(model.Document().GetPayment(0)->Unnumbered());
+    const TPaymentEntry fresh = model.EntryToShow(0);
+    EXPECT_FALSE(fresh.Procedure);
+    EXPECT_TRUE(fresh.AppNumberMask.isEmpty());
+    EXPECT_TRUE(fresh.AppNumberText.isEmpty());
+    EXPECT_FALSE(fresh.PatentNumber);
+    EXPECT_EQ(fresh.Owner, QStringLiteral("New"));
+}

@@ -741,6 +741,19 @@ TEntryFields TFormMain::EntryFields() const
     return fields;
 }
 
+Te3_RadioButton *TFormMain::ProcedureButton(TProcedure procedure) const
+{
+    switch (procedure) {
+    case TProcedure::PCT:
+        return rbnPCT;
+    case TProcedure::Unitary:
+        return rbnUPP;
+    case TProcedure::JQ:
+        break;
+    }
+    return rbnJQ;
+}
+
 void TFormMain::FocusCheckedProcedure()
 {
     FocusIfPossible(rbnPCT->Checked() ? rbnPCT : rbnJQ);
@@ -795,28 +808,22 @@ void TFormMain::ShowPayment(int index)
         PaymentList().CurrentIndex = index - 1;
         return;
     }
-    const TPayment &payment = *Document().GetPayment(index);
     {
         const bool attached = m_entryHandlerAttached;
         SetEntryChangeHandler(false);
         const TScopeExit restore([this, attached] { SetEntryChangeHandler(attached); });
-        const QString number = payment.AppNumber.trimmed();
-        if (number == MessageText(QStringLiteral("Unknown"))) {
-            edAppNumber->SetText(QString());
-        } else if (number.left(2).toUpper() != QLatin1String("JQ")) {
-            rbnPCT->SetChecked(true);
-            // The mask before the text, which it shapes.
-            edAppNumber->SetEditMask(PctMaskForYear(PctYearOfStored(number)));
-            edAppNumber->SetText(PctDisplayText(number));
-        } else {
-            (payment.PatentNumber.isEmpty() ? rbnJQ : rbnUPP)->SetChecked(true);
-            edAppNumber->SetEditMask(JQNumberMask());
-            edAppNumber->SetText(number);
-            edPatentNumber->SetText(payment.PatentNumber);
-        }
-        edApplicant->SetText(payment.OwnerName);
-        edDueDate->SetDate(payment.DueDate);
-        edFileRef->SetText(payment.FileReference);
+        const TPaymentEntry entry = Model().EntryToShow(index);
+        // Checking a button runs its click handler before the texts are set.
+        if (entry.Procedure)
+            ProcedureButton(*entry.Procedure)->SetChecked(true);
+        if (!entry.AppNumberMask.isEmpty())
+            edAppNumber->SetEditMask(entry.AppNumberMask);
+        edAppNumber->SetText(entry.AppNumberText);
+        if (entry.PatentNumber)
+            edPatentNumber->SetText(*entry.PatentNumber);
+        edApplicant->SetText(entry.Owner);
+        edDueDate->SetDate(entry.DueDate);
+        edFileRef->SetText(entry.FileReference);
     }
     {
         const THandlerPause pause(ddgDetailFees->OnSelectCell);

@@ -255,6 +255,7 @@ private:
     // about to run sees its text in the working copy (and the edited state).
     void EndFeeEditor();
     void FocusCheckedProcedure();
+    Te3_RadioButton *ProcedureButton(TProcedure procedure) const;
     TEntryFields EntryFields() const;
     TPayment *CurrentPayment() const;
 
