@@ -273,6 +273,33 @@ bool TMainWindowModel::SetDesignationQuantity(int count)
     return true;
 }
 
+TStatesSelection TMainWindowModel::PaymentStates(int index, const QStringList &lines) const
+{
+    return TStatesSelection::OfPayment(*m_document->GetPayment(index), *m_document->Template, lines);
+}
+
+TStatesSelection TMainWindowModel::ShownStates(const TStatesSelection &stored, bool selectedEnabled) const
+{
+    const int checked = stored.CheckedCount();
+    const TFeeData *designation = DesignationCopy(m_feeList->View(), DesignationCode());
+    if (checked > 0 && designation && checked < designation->DefaultQuantity && selectedEnabled)
+        return stored;
+    return TStatesSelection::AllOf(stored.Lines());
+}
+
+bool TMainWindowModel::ChooseStates(const TStatesSelection &selection)
+{
+    Edit();
+    return SetDesignationQuantity(selection.AllStates() ? 0 : selection.CheckedCount());
+}
+
+void TMainWindowModel::CommitStates(int index, const TStatesSelection &selection)
+{
+    if (index < 0 || index >= m_document->PaymentCount() || !DesignationFeeSelected())
+        return;
+    selection.WriteInto(*m_document->GetPayment(index), *m_document->Template);
+}
+
 std::optional<TFeeLock> TMainWindowModel::FeeLock(int row) const
 {
     const TSyncFeeList &copies = m_feeList->View();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MainWindowRules.h"
+#include "StatesSelection.h"
 
 #include <QDate>
 #include <QString>
@@ -205,6 +206,19 @@ public:
     // The designation fee's quantity for `count` checked states, its default
     // quantity for none. Answers whether it changed.
     bool SetDesignationQuantity(int count);
+    // The states page of payment `index` as stored, on the page's `lines`.
+    TStatesSelection PaymentStates(int index, const QStringList &lines) const;
+    // How the page shows `stored`: as it is while fewer states than the
+    // designation fee's default quantity are selected and "Selected States"
+    // can be chosen (`selectedEnabled`), else as "All States".
+    TStatesSelection ShownStates(const TStatesSelection &stored, bool selectedEnabled) const;
+    // The user chose all states, selected states or checked a line: the
+    // payment is edited, and the designation fee's quantity follows (its
+    // default quantity for all states). Answers whether the quantity changed.
+    bool ChooseStates(const TStatesSelection &selection);
+    // The page's checks go into payment `index` while the designation fee
+    // is selected (else the page is hidden and the states stay as stored).
+    void CommitStates(int index, const TStatesSelection &selection);
     // The columns of working copy `row` that may not be edited; nothing
     // outside the working copies.
     std::optional<TFeeLock> FeeLock(int row) const;

@@ -5,6 +5,7 @@
 #include "BatchGridLists.h"
 #include "FeeData.h"
 #include "FeeFilter.h"
+#include "FeeSelection.h"
 #include "IniFile.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
@@ -570,4 +571,148 @@ TEST_F(ModelBatch, TheEntryShowsTheProcedureAndMaskItsStoredNumbersCallFor)
     EXPECT_TRUE(fresh.AppNumberText.isEmpty());
     EXPECT_FALSE(fresh.PatentNumber);
     EXPECT_EQ(fresh.Owner, QStringLiteral("New"));
+}
+
+namespace {
+
+// A batch whose template has the designation fee 002 and the dual group
+// CH/LI; its one payment designates DE and LI of four states.
+class ModelStates : public ModelBatch
+{
+protected:
+    void SetUp() override
+    {
+        model.Document().Template = std::make_unique<TTemplate>();
+        model.Document().Template->DesignationCode = 2;
+        model.Document().Template->DualGroups = {QStringLiteral("CH=CH/LI"), QStringLiteral("LI=CH/LI")};
+        TPayment &payment = add(validJQ(QStringLiteral("00000001")));
+        for (const auto &[code, selected] : {std::pair{"CH", false}, {"DE", true}, {"FR", false}, {"LI", true}})
+            payment.AddState(std::make_unique<TStateData>(selected, QString::fromLatin1(code), QString(), QString(),
+                                                          QString(), QString()));
+        copiesOf(0).Items(1)->DefaultQuantity = 5;
+        model.SelectFee(1, true, true);
+        model.Browse();
+    }
+
+    TPayment &payment() { return *model.Document().GetPayment(0); }
+    bool selected(const char *code)
+    {
+        for (const auto &state : payment().States)
+            if (state->Code == QLatin1String(code))
+                return state->Selected;
+        ADD_FAILURE() << code;
+        return false;
+    }
+
+    const QStringList lines = {QStringLiteral("CH/LI Switzerland/Liechtenstein"), QStringLiteral("DE Germany"),
+                               QStringLiteral("FR France")};
+};
+
+} // namespace
+
+TEST_F(ModelStates, AStoredPaymentChecksTheLinesOfItsStatesAndAGroupForAnyMember)
+{
+    const TStatesSelection stored = model.PaymentStates(0, lines);
+    EXPECT_EQ(stored, TStatesSelection(lines, {true, true, false}, false));
+    EXPECT_EQ(stored.CheckedCount(), 2);
+    EXPECT_EQ(stored.LineIndex(QStringLiteral("CH/LI")), 0);
+    EXPECT_EQ(stored.LineIndex(QStringLiteral("CH")), -1);
+    // A line the payment has no state for stays unchecked; a state without a line is left out.
+    EXPECT_EQ(model.PaymentStates(0, {QStringLiteral("IT Italy")}), TStatesSelection::NoneOf({"IT Italy"}));
+}
+
+TEST_F(ModelStates, APaymentIsShownWithSelectedStatesOnlyWhileFewerThanTheDefaultQuantityAreChecked)
+{
+    struct Case {
+        QList<bool> checked;
+        int defaultQuantity;
+        bool selectedEnabled, designationSelected;
+        bool shownAsStored;
+    };
+    const Case cases[] = {
+        {{true, true, false}, 5, true, true, true},   {{true, true, false}, 3, true, true, true},
+        {{true, true, false}, 2, true, true, false},  {{false, false, false}, 5, true, true, false},
+        {{true, false, false}, 5, false, true, false}, {{true, false, false}, 5, true, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.checked.count(true) << " of " << c.defaultQuantity);
+        model.FeeList().View().Items(1)->DefaultQuantity = c.defaultQuantity;
+        // The filter may hide the designation fee: the shown rule does not need it selected.
+        model.SelectFee(1, c.designationSelected, true);
+        const TStatesSelection stored(lines, c.checked, false);
+        const TStatesSelection shown = model.ShownStates(stored, c.selectedEnabled);
+        EXPECT_EQ(shown, c.shownAsStored ? stored : TStatesSelection::AllOf(lines));
+    }
+    model.Document().Template->DesignationCode = 0;
+    EXPECT_TRUE(model.ShownStates(TStatesSelection(lines, {true, false, false}, false), true).AllStates());
+}
+
+TEST_F(ModelStates, TheDesignationQuantityFollowsTheStatesChoice)
+{
+    struct Case {
+        const char *name;
+        TStatesSelection selection;
+        int quantity;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"two selected", TStatesSelection(lines, {true, false, true}, false), 2, true},
+        {"again", TStatesSelection(lines, {false, true, true}, false), 2, false},
+        {"all", TStatesSelection::AllOf(lines), 5, true},
+        {"one selected", TStatesSelection(lines, {false, true, false}, false), 1, true},
+        {"none selected yet", TStatesSelection::NoneOf(lines), 5, true},
+    };
+    for (const Case &c : cases) {
+        model.Browse();
+        EXPECT_EQ(model.ChooseStates(c.selection), c.changed) << c.name;
+        EXPECT_EQ(model.FeeList().View().Items(1)->Quantity, c.quantity) << c.name;
+        EXPECT_EQ(model.EditState(), esEdited) << c.name;
+    }
+}
+
+TEST_F(ModelStates, ACommitWritesTheChecksIntoThePaymentWhileTheDesignationFeeIsSelected)
+{
+    model.SelectFee(1, false, true);
+    model.CommitStates(0, TStatesSelection::AllOf(lines));
+    EXPECT_FALSE(selected("CH"));
+    EXPECT_FALSE(selected("FR"));
+
+    model.SelectFee(1, true, true);
+    model.CommitStates(0, TStatesSelection(lines, {false, true, true}, false));
+    for (const char *code : {"CH", "LI"})
+        EXPECT_FALSE(selected(code)) << code;
+    EXPECT_TRUE(selected("DE"));
+    EXPECT_TRUE(selected("FR"));
+    // The group's line selects every member; a state without a line keeps its selection.
+    model.CommitStates(0, TStatesSelection({QStringLiteral("CH/LI x")}, {true}, false));
+    for (const char *code : {"CH", "LI", "DE", "FR"})
+        EXPECT_TRUE(selected(code)) << code;
+    model.CommitStates(1, TStatesSelection::NoneOf(lines));
+    EXPECT_TRUE(selected("DE"));
+}
+
+TEST(StatesPage, TheDesignationFeesDefaultQuantityBoundsTheSelectedStates)
+{
+    TTemplate tmpl;
+    EXPECT_FALSE(StatesPageOf(tmpl));
+    tmpl.DesignationCode = 2;
+    auto fee = std::make_unique<TFeeData>();
+    fee->SetFeeId(QStringLiteral("002"));
+    fee->SetFeeCode(2);
+    fee->DefaultQuantity = 4;
+    tmpl.AddFee(std::move(fee));
+    tmpl.AddState(std::make_unique<TStateData>(false, QStringLiteral("DE"), QStringLiteral("Germany"), QString(),
+                                               QString(), QString()));
+    std::optional<TStatesPage> page = StatesPageOf(tmpl);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->Lines, StateLines(tmpl));
+    EXPECT_EQ(page->MaxChecked, 3);
+    EXPECT_TRUE(page->SelectedEnabled);
+    EXPECT_EQ(page->AllCaption, QStringLiteral("All States - ie more than 3 countries."));
+    EXPECT_EQ(page->SelectedCaption, QStringLiteral("Selected States - ie not more than 3 countries."));
+    tmpl.DesignationFee()->DefaultQuantity = 1;
+    page = StatesPageOf(tmpl);
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->SelectedEnabled);
+    EXPECT_EQ(page->MaxChecked, 0);
 }

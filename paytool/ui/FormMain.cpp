@@ -1082,12 +1082,6 @@ void TFormMain::CommitFees()
 
 void TFormMain::CommitStates()
 {
-    TPayment *payment = CurrentPayment();
-    if (!payment || !DesignationFeeSelected())
-        return;
-    for (const auto &state : payment->States) {
-        const int line = StateLineIndex(StateLineName(*Document().Template, *state));
-        if (line >= 0)
-            state->Selected = csbStates->GetChecked(line);
-    }
+    if (CurrentPayment())
+        Model().CommitStates(ddgMainFees->Row() - ddgMainFees->FixedRows(), StatesOnPage());
 }
