@@ -716,3 +716,27 @@ TEST(StatesPage, TheDesignationFeesDefaultQuantityBoundsTheSelectedStates)
     EXPECT_FALSE(page->SelectedEnabled);
     EXPECT_EQ(page->MaxChecked, 0);
 }
+
+TEST_F(ModelBatch, TheApplicationNumberIsEditedWhileABatchIsOpenWhateverItsProcedure)
+{
+    add(validJQ(QStringLiteral("00000001")));
+    struct Case {
+        const char *name;
+        std::function<void(TMainWindowModel &)> step;
+        bool open;
+    };
+    const Case cases[] = {
+        {"no batch", [](TMainWindowModel &) {}, false},
+        {"browsing", [](TMainWindowModel &m) { m.Browse(); }, true},
+        {"edited", [](TMainWindowModel &m) { m.Edit(); }, true},
+        {"closed", [](TMainWindowModel &m) { m.CloseBatch(); }, false},
+    };
+    for (const Case &c : cases) {
+        c.step(model);
+        for (const bool unitary : {false, true}) {
+            const TMainControlStates states = model.ControlStates(unitary);
+            EXPECT_EQ(states.AppNumber, c.open) << c.name << unitary;
+            EXPECT_EQ(states.PatentNumber, c.open && unitary) << c.name << unitary;
+        }
+    }
+}

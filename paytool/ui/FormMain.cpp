@@ -483,7 +483,7 @@ void TFormMain::UpdateControls(bool withStatesTab)
              ddgMainFees, rbnJQ, rbnPCT, edAppNumber, lblAppNumber, edApplicant, lblApplicant, edDueDate, lblDueDate,
              edFileRef, lblFileRef, ddgDetailFees, cmbFeeFilter, edSender, lblSender, cmbAccounts, lblAccounts,
              edtBatchRefNumber, lblBatchRefNumber})
-        control->SetEnabled(states.Document);
+        control->SetEnabled(control == edAppNumber ? states.AppNumber : states.Document);
     rbnUPP->SetEnabled(states.UnitaryProcedure);
     EnablePatentNumber(states.PatentNumber);
     if (withStatesTab)
@@ -960,7 +960,7 @@ void TFormMain::ddgMainFeesDLClick(int row)
 {
     ShowPayment(row);
     // Showing a payment sets the procedure buttons, whose handlers grey the
-    // numbers; the edit state decides what stays enabled.
+    // patent number; the edit state decides what stays enabled.
     UpdateControls(false);
 }
 
@@ -1036,7 +1036,6 @@ void TFormMain::rbnJQClick()
         return;
     ResetJQNumber();
     EnablePatentNumber(false);
-    edAppNumber->SetEnabled(true);
 }
 
 void TFormMain::rbnPCTClick()
@@ -1047,7 +1046,6 @@ void TFormMain::rbnPCTClick()
     edAppNumber->SetEditMask(PctMaskForYear(0));
     edPatentNumber->SetText(QString());
     EnablePatentNumber(false);
-    edAppNumber->SetEnabled(true);
 }
 
 void TFormMain::rbnUPPClick()
@@ -1056,7 +1054,6 @@ void TFormMain::rbnUPPClick()
         return;
     ResetJQNumber();
     EnablePatentNumber(false);
-    edAppNumber->SetEnabled(false);
 }
 
 void TFormMain::edDueDateExit()
