@@ -350,6 +350,65 @@ void TMainWindowModel::ApplyChosenFilter(int exceptIndex)
         m_modified = true;
 }
 
+void TMainWindowModel::NewBatch()
+{
+    m_document->UnlockFile();
+    const QString templateFile = TemplateInForce();
+    if (templateFile.isEmpty())
+        throw Exception(MessageText(QStringLiteral("Template not found!")));
+    m_document->Clear();
+    m_document->SetTemplateFile(templateFile);
+}
+
+TOpenedBatch TMainWindowModel::OpenBatch(const QString &fileName, const QStringList &accountLines)
+{
+    TOpenedBatch opened;
+    m_document->Clear();
+    const QString templateFile = TemplateInForce();
+    if (templateFile.isEmpty()) {
+        opened.Message = MessageText(QStringLiteral("Template not found!"));
+        return opened;
+    }
+    try {
+        m_document->SetTemplateFile(templateFile);
+    } catch (...) {
+        // A template that cannot be read leaves no batch open either.
+        opened.Error = std::current_exception();
+        return opened;
+    }
+    m_document->LoadFromFile(fileName);
+    if (m_document->PaymentCount() == 0)
+        return opened;
+    opened.Opened = true;
+    opened.Sender = m_document->SenderName;
+    opened.BatchReference = m_document->PaymentReference;
+    opened.Account = OpenedAccount(accountLines, m_document->DepositAccount);
+    return opened;
+}
+
+QString TMainWindowModel::SaveTarget(bool saveAs, const QString &fileName) const
+{
+    const QString target = fileName.isEmpty() ? m_document->FileName : fileName;
+    return saveAs || target.trimmed().isEmpty() ? QString() : target;
+}
+
+bool TMainWindowModel::SaveBatch(const QString &target, bool keepOwnName, const QString &sender,
+                                 const QString &accountLine, const QString &batchReference)
+{
+    StoreHeader(sender, accountLine, batchReference);
+    if (!m_document->SaveToFile(target, keepOwnName))
+        return false;
+    BatchSaved();
+    return true;
+}
+
+void TMainWindowModel::ClearBatch()
+{
+    m_document->Clear();
+    m_paymentList->Refresh();
+    m_feeList->Reload(0, m_feeFilterId, false);
+}
+
 bool TMainWindowModel::AsksToSave() const
 {
     return m_modified || m_editState == esEdited;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -107,6 +108,21 @@ struct TOpenedAccount {
     QString NewLine;
     // The account to choose; empty to choose none.
     QString Account;
+};
+
+// What Open answers.
+struct TOpenedBatch {
+    // Whether a batch was read. When none was, the window closes the batch,
+    // shows `Message` when there is one and raises `Error` when there is one
+    // (a template that cannot be read); a file that could not be read has
+    // reported why itself.
+    bool Opened = false;
+    QString Message;
+    std::exception_ptr Error;
+    // The header the batch was saved with, and how its account is shown.
+    QString Sender;
+    QString BatchReference;
+    TOpenedAccount Account;
 };
 
 // The main window's state and decisions, free of widgets: the open batch
@@ -236,6 +252,25 @@ public:
     // An always-selected filter in force preselects its fees in every
     // payment but `exceptIndex` (-1 for none) that has no selected fee.
     void ApplyChosenFilter(int exceptIndex);
+
+    // The batch commands. New, after CloseBatch: the old batch's file is
+    // unlocked and an empty batch is built on the template in force; raises
+    // "Template not found!" when there is none. The window then adds its
+    // first payment and marks it modified.
+    void NewBatch();
+    // Open: `fileName` is read on the template in force; `accountLines` are
+    // the account combo's lines.
+    TOpenedBatch OpenBatch(const QString &fileName, const QStringList &accountLines);
+    // The file Save writes: `fileName` when one is given (the batch keeps its
+    // own name then), else the batch's own; empty when the file dialog asks
+    // (Save As, or a batch without a file).
+    QString SaveTarget(bool saveAs, const QString &fileName) const;
+    // Writes the header and the batch into `target`; answers whether the
+    // file was written, after which the batch is no longer modified.
+    bool SaveBatch(const QString &target, bool keepOwnName, const QString &sender, const QString &accountLine,
+                   const QString &batchReference);
+    // Empties the batch and the two lists.
+    void ClearBatch();
 
     // Whether a command that replaces or closes the batch asks to save it.
     bool AsksToSave() const;

@@ -12,12 +12,14 @@
 #include "PaytoolFixtures.h"
 #include "Payment.h"
 #include "ProgramGlobals.h"
+#include "RecordingNotifier.h"
 #include "StateData.h"
 #include "SyncFeeList.h"
 #include "Template.h"
 #include "TestEnvironment.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -738,5 +740,71 @@ TEST_F(ModelBatch, TheApplicationNumberIsEditedWhileABatchIsOpenWhateverItsProce
             EXPECT_EQ(states.AppNumber, c.open) << c.name << unitary;
             EXPECT_EQ(states.PatentNumber, c.open && unitary) << c.name << unitary;
         }
+    }
+}
+
+TEST_F(ModelSettings, NewOpenAndSaveBuildReadAndWriteTheBatchOnTheTemplateInForce)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+    const QString file = TestEnvironment::freshDir(QStringLiteral("commands")) + QStringLiteral("/batch.xml");
+    {
+        TMainWindowModel writer;
+        writer.NewBatch();
+        EXPECT_EQ(writer.Document().GetTemplateFile(), TMainWindowModel::TemplateInForce());
+        EXPECT_EQ(writer.Document().PaymentCount(), 0);
+        PaytoolFixtures::addFourPayments(writer.Document());
+        writer.Browse();
+        writer.SetModified(true);
+
+        // A batch without a file, and Save As, ask for one; a given file is written as it is.
+        EXPECT_EQ(writer.SaveTarget(false, QString()), QString());
+        EXPECT_EQ(writer.SaveTarget(false, file), file);
+        EXPECT_EQ(writer.SaveTarget(true, file), QString());
+        ASSERT_TRUE(writer.SaveBatch(file, false, QStringLiteral(" Sender "), QStringLiteral("28000002 Holder"),
+                                     QStringLiteral("Ref")));
+        EXPECT_FALSE(writer.Modified());
+        EXPECT_EQ(writer.SaveTarget(false, QString()), file);
+        EXPECT_EQ(writer.SaveTarget(true, QString()), QString());
+    }
+
+    TMainWindowModel reader;
+    const TOpenedBatch opened = reader.OpenBatch(file, TMainWindowModel::AccountLines());
+    EXPECT_TRUE(opened.Opened);
+    EXPECT_FALSE(opened.Error);
+    EXPECT_EQ(opened.Sender, QStringLiteral("Sender"));
+    EXPECT_EQ(opened.BatchReference, QStringLiteral("Ref"));
+    EXPECT_EQ(opened.Account.Account, QStringLiteral("28000002"));
+    EXPECT_EQ(opened.Account.NewLine, QStringLiteral("28000002 "));
+    EXPECT_EQ(reader.Document().PaymentCount(), 4);
+    EXPECT_EQ(reader.Document().FileName, file);
+    reader.Document().UnlockFile();
+
+    // A file that is no batch has said why itself; nothing is open.
+    {
+        RecordingNotifier notifier;
+        const QString garbage = file + QStringLiteral(".garbage.xml");
+        QFile written(garbage);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write("<not a batch");
+        written.close();
+        const TOpenedBatch notRead = reader.OpenBatch(garbage, {});
+        EXPECT_FALSE(notRead.Opened);
+        EXPECT_TRUE(notRead.Message.isEmpty());
+        EXPECT_FALSE(notRead.Error);
+        EXPECT_FALSE(notifier.texts().isEmpty());
+        EXPECT_EQ(reader.Document().PaymentCount(), 0);
+    }
+
+    // No template in force: neither command builds a batch.
+    Clock::setFixed(QDateTime(QDate(2000, 1, 1), QTime(9, 0)));
+    const TOpenedBatch untemplated = reader.OpenBatch(file, {});
+    EXPECT_FALSE(untemplated.Opened);
+    EXPECT_EQ(untemplated.Message, QStringLiteral("Template not found!"));
+    EXPECT_EQ(reader.Document().PaymentCount(), 0);
+    try {
+        reader.NewBatch();
+        ADD_FAILURE() << "a new batch without a template";
+    } catch (const Exception &error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Template not found!"));
     }
 }

@@ -463,10 +463,14 @@ void TFormMain::edtBatchRefNumberChange()
     Model().HeaderChanged();
 }
 
+QString TFormMain::AccountLine() const
+{
+    return cmbAccounts->ItemIndex() < 0 ? QString() : cmbAccounts->Text();
+}
+
 void TFormMain::StoreHeader()
 {
-    Model().StoreHeader(edSender->Text(), cmbAccounts->ItemIndex() < 0 ? QString() : cmbAccounts->Text(),
-                        edtBatchRefNumber->Text());
+    Model().StoreHeader(edSender->Text(), AccountLine(), edtBatchRefNumber->Text());
 }
 
 // --- State ---------------------------------------------------------------
@@ -526,9 +530,7 @@ void TFormMain::CloseDocument()
 {
     FocusIfPossible(ddgDetailFees);
     FillHeader(false);
-    Document().Clear();
-    PaymentList().Refresh();
-    FeeList().Reload(0, Model().FeeFilterId(), false);
+    Model().ClearBatch();
     {
         const bool attached = m_entryHandlerAttached;
         SetEntryChangeHandler(false);
@@ -552,13 +554,8 @@ void TFormMain::actNewDocumentExecute()
     try {
         Model().CloseBatch();
         UpdateControls(true);
-        Document().UnlockFile();
-        const QString templateFile = TMainWindowModel::TemplateInForce();
-        if (templateFile.isEmpty())
-            throw Exception(MessageText(QStringLiteral("Template not found!")));
+        Model().NewBatch();
         FillHeader(false);
-        Document().Clear();
-        Document().SetTemplateFile(templateFile);
         actNewPaymentExecute();
         cmbFeeFilter->SetItemIndex(0);
         cmbFeeFilterSelect();
@@ -591,30 +588,19 @@ void TFormMain::actOpenDocumentExecute()
 
 void TFormMain::OpenDocument(const QString &fileName)
 {
-    Document().Clear();
-    const QString templateFile = TMainWindowModel::TemplateInForce();
-    if (templateFile.isEmpty()) {
+    const TOpenedBatch opened = Model().OpenBatch(fileName, cmbAccounts->Items().Strings());
+    if (!opened.Opened) {
         CloseDocument();
-        ShowPlainMessage(MessageText(QStringLiteral("Template not found!")));
+        if (opened.Error)
+            std::rethrow_exception(opened.Error);
+        if (!opened.Message.isEmpty())
+            ShowPlainMessage(opened.Message);
         return;
     }
-    try {
-        Document().SetTemplateFile(templateFile);
-    } catch (...) {
-        // A template that cannot be read leaves no batch open either.
-        CloseDocument();
-        throw;
-    }
-    Document().LoadFromFile(fileName);
-    if (Document().PaymentCount() == 0) {
-        CloseDocument();
-        return;
-    }
-    edSender->SetText(Document().SenderName);
-    edtBatchRefNumber->SetText(Document().PaymentReference);
+    edSender->SetText(opened.Sender);
+    edtBatchRefNumber->SetText(opened.BatchReference);
 
-    const TOpenedAccount account =
-        TMainWindowModel::OpenedAccount(cmbAccounts->Items().Strings(), Document().DepositAccount);
+    const TOpenedAccount &account = opened.Account;
     if (!account.NewLine.isEmpty())
         cmbAccounts->Items().Add(account.NewLine);
     // By number once the line is in: the combo sorts its lines.
@@ -657,9 +643,8 @@ void TFormMain::SaveDocument(bool saveAs, const QString &fileName)
 {
     CheckBeforeSave();
     ShowDuplicateLog();
-    const bool keepOwnName = !fileName.isEmpty();
-    QString target = keepOwnName ? fileName : Document().FileName;
-    if (target.trimmed().isEmpty() || saveAs) {
+    QString target = Model().SaveTarget(saveAs, fileName);
+    if (target.isEmpty()) {
         const QFileInfo proposal(DefaultFileName());
         TFileDialogOptions options;
         options.Title = MessageText(QStringLiteral("Save file as"));
@@ -672,11 +657,8 @@ void TFormMain::SaveDocument(bool saveAs, const QString &fileName)
         if (target.isEmpty())
             return;
     }
-    StoreHeader();
-    if (Document().SaveToFile(target, keepOwnName)) {
+    if (Model().SaveBatch(target, !fileName.isEmpty(), edSender->Text(), AccountLine(), edtBatchRefNumber->Text()))
         UpdateCaption();
-        Model().BatchSaved();
-    }
 }
 
 void TFormMain::CheckBeforeSave()

@@ -163,6 +163,8 @@ public:
     void SaveDocument(bool saveAs, const QString &fileName);
     void CheckBeforeSave();
     void StoreHeader();
+    // The chosen account combo line, empty when none is chosen.
+    QString AccountLine() const;
     void ShowDuplicateLog();
 
     // The payment entry.
