@@ -486,8 +486,15 @@ TOpenedAccount TMainWindowModel::OpenedAccount(const QStringList &lines, const Q
     if (AccountLineIndex(lines, number) < 0) {
         const TDepositAccountLine added(number, QString());
         opened.NewLine = added.ListLine();
-        MainIniStorage().DepAccounts.append(added.SettingsLine());
-        MainIniStorage().WriteAccountSettings();
+        opened.SettingsLine = added.SettingsLine();
     }
     return opened;
+}
+
+void TMainWindowModel::StoreOpenedAccount(const TOpenedAccount &account)
+{
+    if (account.SettingsLine.isEmpty())
+        return;
+    MainIniStorage().DepAccounts.append(account.SettingsLine);
+    MainIniStorage().WriteAccountSettings();
 }

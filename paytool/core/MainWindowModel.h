@@ -106,6 +106,8 @@ struct TOpenedAccount {
     // A line the combo lacks and gets; empty when it has it or the account
     // cannot be listed.
     QString NewLine;
+    // The settings entry of the account the combo gets, with an empty holder.
+    QString SettingsLine;
     // The account to choose; empty to choose none.
     QString Account;
 };
@@ -300,10 +302,14 @@ public:
     // the account of `chosenLine` while it is listed, else (and for a new
     // or closed batch) the first.
     static int AccountLineToChoose(const QStringList &lines, const QString &chosenLine, bool fromSettings);
-    // The opened batch's account: one the settings do not list joins them
-    // with an empty holder (and is written); one no settings key could hold
-    // is neither listed nor chosen, so the save check asks for an account.
+    // The opened batch's account: one the combo's `lines` lack is to join
+    // the settings with an empty holder; one no settings key could hold is
+    // neither listed nor chosen, so the save check asks for an account.
+    // Changes nothing.
     static TOpenedAccount OpenedAccount(const QStringList &lines, const QString &account);
+    // An account the opened batch brought joins the settings, which are
+    // written; raises when the file cannot be written.
+    static void StoreOpenedAccount(const TOpenedAccount &account);
 
 private:
     std::unique_ptr<TMainDocument> m_document;

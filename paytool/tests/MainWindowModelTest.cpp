@@ -513,11 +513,18 @@ TEST_F(ModelSettings, AnOpenedBatchsUnlistedAccountJoinsTheSettingsFile)
         {"4 44", "", ""},
         {"", "", ""},
     };
+    QList<TOpenedAccount> answers;
     for (const Case &c : cases) {
         const TOpenedAccount opened = TMainWindowModel::OpenedAccount(lines, QString::fromLatin1(c.account));
         EXPECT_EQ(opened.NewLine, QString::fromLatin1(c.newLine)) << c.account;
         EXPECT_EQ(opened.Account, QString::fromLatin1(c.chosen)) << c.account;
+        answers.append(opened);
     }
+    // The answers alone change no settings; the window stores them.
+    EXPECT_EQ(MainIniStorage().DepAccounts.size(), 3);
+    EXPECT_FALSE(QFileInfo::exists(MainIniStorage().IniFileName));
+    for (const TOpenedAccount &opened : answers)
+        TMainWindowModel::StoreOpenedAccount(opened);
     EXPECT_EQ(MainIniStorage().DepAccounts.size(), 4);
     const TIniFile ini(MainIniStorage().IniFileName);
     EXPECT_EQ(ini.ReadString(QStringLiteral("DepAccounts"), QStringLiteral("444"), QStringLiteral("none")).trimmed(),

@@ -601,8 +601,11 @@ void TFormMain::OpenDocument(const QString &fileName)
     edtBatchRefNumber->SetText(opened.BatchReference);
 
     const TOpenedAccount &account = opened.Account;
-    if (!account.NewLine.isEmpty())
+    if (!account.NewLine.isEmpty()) {
+        // The settings list every account the combo offers.
+        TMainWindowModel::StoreOpenedAccount(account);
         cmbAccounts->Items().Add(account.NewLine);
+    }
     // By number once the line is in: the combo sorts its lines.
     cmbAccounts->SetItemIndex(account.Account.isEmpty()
                                   ? -1
