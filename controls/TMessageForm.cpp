@@ -1,6 +1,7 @@
 #include "TMessageForm.h"
 
 #include "Beep.h"
+#include "MessageFormLayout.h"
 #include "TextMeasure.h"
 #include "Te3_CheckBox.h"
 #include "Te3_Image.h"
@@ -20,24 +21,6 @@
 #include <cmath>
 
 namespace {
-
-// Multiply, then divide, rounding to the nearest integer.
-int MulDiv(int number, int numerator, int denominator)
-{
-    return int(std::lround(double(number) * numerator / denominator));
-}
-
-// A caption as it is drawn: "&x" shows "x", "&&" shows "&".
-QString WithoutAccelerators(const QString &caption)
-{
-    QString shown;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
-            ++i;
-        shown.append(caption[i]);
-    }
-    return shown;
-}
 
 QSize ScreenSize()
 {
@@ -172,147 +155,92 @@ std::unique_ptr<TMessageForm> CreateTitledMessageForm(const QString &Title, cons
     form->SetBorderStyle(bsDialog);
     const QFont font = form->font();
     const KindInfo kind = InfoOf(Kind);
-    const bool hasIcon = kind.title != nullptr;
 
-    // Layout units from the average character size.
-    const int averageWidth =
+    TMessageLayoutInput input;
+    input.AverageWidth =
         TextMeasure::Width(font, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
-    const int averageHeight = TextMeasure::LineHeight(font);
-    const int horzMargin = MulDiv(8, averageWidth, 4);
-    const int vertMargin = MulDiv(8, averageHeight, 8);
-    const int horzSpacing = MulDiv(10, averageWidth, 4);
-    const int vertSpacing = MulDiv(10, averageHeight, 8);
-    int buttonWidth = MulDiv(50, averageWidth, 4);
-    const int buttonHeight = MulDiv(14, averageHeight, 8);
-    const int buttonSpacing = MulDiv(4, averageWidth, 4);
-
-    QList<int> widths;
-    for (const QString &caption : Buttons) {
-        widths.append(TextMeasure::Width(font, WithoutAccelerators(caption)) + 20);
-        buttonWidth = std::max(buttonWidth, widths.last());
-    }
-    buttonWidth = std::max(buttonWidth, 75);
-
-    // The size limits hold for the window, its frame included; the client
-    // area gets what the frame leaves.
-    const QSize screen = ScreenSize();
-    const int maxWidth = screen.width() / 2;
-    const int maxHeight = screen.height() / 2;
-    const QMargins frame = form->FrameMargins();
-    const int frameWidth = frame.left() + frame.right();
-    const int frameHeight = frame.top() + frame.bottom();
-
-    const int iconWidth = hasIcon ? horzSpacing + 32 : 0;
-    const int textWidthLimit = maxWidth - iconWidth - 2 * horzMargin;
-    QSize textSize = TextMeasure::WrappedExtent(font, Text, textWidthLimit);
-    const int iconTextHeight = hasIcon ? std::max(textSize.height(), 32) : textSize.height();
-
-    const int buttonCount = int(Buttons.size());
-    int buttonGroupWidth =
-        buttonCount > 0 ? buttonWidth * buttonCount + buttonSpacing * (buttonCount - 1) : 0;
+    input.AverageHeight = TextMeasure::LineHeight(font);
+    input.Screen = ScreenSize();
+    input.Frame = form->FrameMargins();
+    input.TitleBarWidth = TitleBarWidth(*form, Title);
+    input.ScrollBarExtent = form->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    input.HasIcon = kind.title != nullptr;
+    input.TextWidth = [&font](const QString &text) { return TextMeasure::Width(font, text); };
+    input.TextExtent = [&font, &Text](int width) { return TextMeasure::WrappedExtent(font, Text, width); };
+    input.FitPrefix = [&font](const QString &text, int width) { return FitPrefix(text, width, font); };
+    input.Buttons = Buttons;
+    input.CheckText = CheckText;
 
     auto *label = CreateNamed<Te3_Label>(form.get(), QStringLiteral("Message"));
     label->SetWordWrap(true);
     label->SetCaption(Text);
-    label->SetBounds(horzMargin + (hasIcon ? horzSpacing + 32 : 0), vertMargin, textSize.width(),
-                     textSize.height());
     form->MessageLabel = label;
-
-    int checkWidth = 0;
-    int checkHeight = 0;
     if (!CheckText.isEmpty()) {
-        checkWidth = TextMeasure::Width(font, CheckText) + 40;
         auto *check = new Te3_CheckBox(form.get());
-        if (maxWidth < 2 * horzMargin + checkWidth) {
-            checkWidth = maxWidth - 2 * horzMargin;
-            check->SetHint(CheckText);
-        }
         check->SetWordWrap(false);
         check->SetCaption(CheckText);
-        check->SetBounds(horzMargin, label->y() + label->height() + vertSpacing, checkWidth, check->height());
-        checkHeight = check->height() + vertSpacing;
         check->OnClick = [f = form.get()] { f->CheckBoxClicked(); };
         form->m_checkBox = check;
+        input.CheckHeight = check->height();
+    }
+    const TMessageLayout layout = LayoutMessageForm(input);
+    if (layout.CheckHint)
+        form->m_checkBox->SetHint(CheckText);
+    form->Build(layout, Title, input.HasIcon ? form->style()->standardIcon(kind.icon).pixmap(32, 32) : QPixmap());
+    return form;
+}
+
+namespace {
+
+void PlaceAt(TControl &control, const QRect &bounds)
+{
+    control.SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+}
+
+} // namespace
+
+void TMessageForm::Build(const TMessageLayout &layout, const QString &title, const QPixmap &icon)
+{
+    PlaceAt(*MessageLabel, layout.Label);
+    if (m_checkBox)
+        PlaceAt(*m_checkBox, layout.CheckBox);
+    SetClientSize(layout.ClientSize.width(), layout.ClientSize.height());
+    move(layout.Position);
+    SetCaption(title);
+
+    if (!icon.isNull()) {
+        auto *image = CreateNamed<Te3_Image>(this, QStringLiteral("Image"));
+        image->SetPicture(icon);
+        PlaceAt(*image, layout.Icon);
     }
 
-    // A text that scrolls keeps its width beside the scroll bar, so its lines
-    // break where they did; it is broken narrower only where the dialog
-    // cannot grow by the scroll bar's width.
-    const bool textScrolls =
-        iconTextHeight + buttonHeight + vertSpacing + 2 * vertMargin + checkHeight + frameHeight > maxHeight;
-    const int scrollBarWidth = textScrolls ? form->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-    if (textSize.width() > textWidthLimit - scrollBarWidth)
-        textSize = TextMeasure::WrappedExtent(font, Text, textWidthLimit - scrollBarWidth);
-    const int iconTextWidth = iconWidth + textSize.width() + scrollBarWidth;
-
-    const int windowWidth =
-        std::clamp(std::max(std::max({checkWidth, iconTextWidth, buttonGroupWidth}) + 2 * horzMargin + frameWidth,
-                            TitleBarWidth(*form, Title)),
-                   200, std::max(maxWidth, 200));
-    const int windowHeight = std::min(
-        iconTextHeight + buttonHeight + vertSpacing + 2 * vertMargin + checkHeight + frameHeight, maxHeight);
-    const int clientWidth = windowWidth - frameWidth;
-    const int clientHeight = windowHeight - frameHeight;
-    form->SetClientSize(clientWidth, clientHeight);
-    form->move(screen.width() / 2 - windowWidth / 2, screen.height() / 2 - windowHeight / 2);
-    form->SetCaption(Title);
-
-    if (hasIcon) {
-        auto *image = CreateNamed<Te3_Image>(form.get(), QStringLiteral("Image"));
-        image->SetPicture(form->style()->standardIcon(kind.icon).pixmap(32, 32));
-        image->SetBounds(horzMargin, vertMargin, 32, 32);
-    }
-
-    // A button row wider than the dialog: the buttons share its width.
-    if (buttonCount > 0 && clientWidth < 2 * horzMargin + buttonGroupWidth) {
-        buttonGroupWidth = clientWidth - 2 * horzMargin;
-        buttonWidth = (buttonGroupWidth - (buttonCount - 1) * buttonSpacing) / buttonCount;
-    }
-    int x = (clientWidth - buttonGroupWidth) / 2;
-    int y = vertMargin + iconTextHeight + vertSpacing + checkHeight;
-
-    if (clientHeight < y + buttonHeight + vertMargin) {
-        auto *box = new Te3_ScrollBox(form.get());
+    if (!layout.ScrollBox.isNull()) {
+        auto *box = new Te3_ScrollBox(this);
         box->SetBorderStyle(bsNone);
-        const int top = label->y();
-        box->SetBounds(label->x(), top, clientWidth - label->x() - horzMargin,
-                       clientHeight - top - vertSpacing - checkHeight - buttonHeight - vertMargin);
-        if (form->m_checkBox)
-            form->m_checkBox->move(form->m_checkBox->x(), box->y() + box->height() + vertSpacing);
-        y = box->y() + box->height() + vertSpacing + checkHeight;
-        // The text scrolls vertically only: it is broken to the width left
-        // beside the vertical scroll bar.
+        PlaceAt(*box, layout.ScrollBox);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        const int width = box->width() - box->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        label->SetParentControl(box);
-        label->SetBounds(0, 0, width, TextMeasure::WrappedExtent(font, Text, width).height());
+        MessageLabel->SetParentControl(box);
+        PlaceAt(*MessageLabel, layout.ScrolledLabel);
         box->UpdateScrollRange();
-        form->m_scrollBox = box;
+        m_scrollBox = box;
     }
 
-    const int limit = buttonWidth < 75 ? buttonWidth - 20 : buttonWidth;
-    const int dotsWidth = TextMeasure::Width(font, QStringLiteral("..."));
-    for (int i = 0; i < buttonCount; ++i) {
-        auto *button = CreateNamed<Te3_SpeedButton>(form.get(), QStringLiteral("Button") + QString::number(i));
+    for (int i = 0; i < layout.Buttons.size(); ++i) {
+        const TMessageButtonLayout &place = layout.Buttons.at(i);
+        auto *button = CreateNamed<Te3_SpeedButton>(this, QStringLiteral("Button") + QString::number(i));
         button->SetTag(i);
-        QString caption = Buttons.at(i);
-        if (caption == QLatin1String("&Cancel"))
-            form->CancelButton = button;
-        // A caption that fits the button with its air stays whole; a cut
-        // one keeps the air of a narrow button.
-        if (widths.at(i) > buttonWidth) {
-            button->SetHint(caption);
-            caption = FitPrefix(caption, limit - dotsWidth, font) + QStringLiteral("...");
-        }
-        button->SetCaption(caption);
-        button->SetBounds(x, y, buttonWidth, buttonHeight);
-        button->OnClick = [f = form.get(), button] { f->ButtonClicked(button); };
-        form->m_buttons.append(button);
-        x += buttonWidth + buttonSpacing;
+        // A cut caption is whole in its hint.
+        if ((place.Hint.isEmpty() ? place.Caption : place.Hint) == QLatin1String("&Cancel"))
+            CancelButton = button;
+        if (!place.Hint.isEmpty())
+            button->SetHint(place.Hint);
+        button->SetCaption(place.Caption);
+        PlaceAt(*button, place.Bounds);
+        button->OnClick = [this, button] { ButtonClicked(button); };
+        m_buttons.append(button);
     }
-    form->endLoad();
-    return form;
+    endLoad();
 }
 
 namespace {

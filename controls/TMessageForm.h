@@ -2,6 +2,7 @@
 
 #include "TForm.h"
 
+#include <QPixmap>
 #include <QStringList>
 
 #include <memory>
@@ -10,6 +11,7 @@ class Te3_CheckBox;
 class Te3_Label;
 class Te3_ScrollBox;
 class Te3_SpeedButton;
+struct TMessageLayout;
 
 enum TMessageKind { mkWarning, mkError, mkInformation, mkConfirmation, mkCustom };
 
@@ -45,6 +47,9 @@ protected:
 private:
     friend std::unique_ptr<TMessageForm> CreateTitledMessageForm(const QString &, const QString &, TMessageKind,
                                                                  const QStringList &, const QString &);
+    // Places the parts at `layout`, titled `title`, with `icon` when it is
+    // not null.
+    void Build(const TMessageLayout &layout, const QString &title, const QPixmap &icon);
     void ButtonClicked(Te3_SpeedButton *sender);
     void CheckBoxClicked();
     void HandleKeyDown(int &Key, TShiftState Shift);

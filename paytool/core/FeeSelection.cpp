@@ -1,6 +1,7 @@
 #include "FeeSelection.h"
 
 #include "CSVStringList.h"
+#include "FeeData.h"
 #include "FeeFilter.h"
 #include "MainDocument.h"
 #include "MessageNotifier.h"
@@ -174,6 +175,21 @@ QStringList StateLines(const TTemplate &tmpl)
             lines.append(group + QLatin1Char(' ') + GroupNames(group, names));
     }
     return lines;
+}
+
+std::optional<TStatesPage> StatesPageOf(const TTemplate &tmpl)
+{
+    const TFeeData *designation = tmpl.DesignationFee();
+    if (!designation)
+        return std::nullopt;
+    const int defaultQuantity = designation->DefaultQuantity;
+    TStatesPage page;
+    page.Lines = StateLines(tmpl);
+    page.MaxChecked = defaultQuantity - 1;
+    page.SelectedEnabled = defaultQuantity > 1;
+    page.AllCaption = AllStatesCaption(defaultQuantity);
+    page.SelectedCaption = SelectedStatesCaption(defaultQuantity);
+    return page;
 }
 
 QString StateLineName(const TTemplate &tmpl, const TStateData &state)

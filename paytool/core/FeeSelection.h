@@ -60,6 +60,21 @@ QString TotalLineText(const TFeeTotal &total);
 // a blank or a quote in double quotes). Empty without a designation fee.
 QStringList StateLines(const TTemplate &tmpl);
 
+// How the states page is laid out for a template with a designation fee
+// of default quantity d: "Selected States" can be chosen when d > 1, and
+// then at most d - 1 lines checked.
+struct TStatesPage {
+    QStringList Lines;
+    int MaxChecked = 0;
+    bool SelectedEnabled = false;
+    QString AllCaption;
+    QString SelectedCaption;
+};
+
+// The states page for `tmpl`; none without a designation fee, which leaves
+// the page empty.
+std::optional<TStatesPage> StatesPageOf(const TTemplate &tmpl);
+
 // The line a payment's state belongs to: its dual group in `tmpl`, else its
 // country code.
 QString StateLineName(const TTemplate &tmpl, const TStateData &state);

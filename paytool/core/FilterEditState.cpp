@@ -1,5 +1,7 @@
 #include "FilterEditState.h"
 
+#include "MessageTexts.h"
+
 void TFilterEditState::Start(int filterCount)
 {
     m_modified = false;
@@ -53,4 +55,13 @@ void TFilterEditState::Saved(int filterCount)
 void TFilterEditState::Rest(int filterCount)
 {
     m_mode = filterCount > 0 ? TFilterEditMode::Browsing : TFilterEditMode::Empty;
+}
+
+TFilterSaveProblem TFilterEditState::SaveProblem(const TFilterInfoList &filters)
+{
+    for (int i = 0; i < int(filters.size()); ++i) {
+        if (filters[i]->Codes().isEmpty())
+            return {MessageText(QStringLiteral("At least one fee must be chosen!")), i};
+    }
+    return {};
 }

@@ -1,10 +1,22 @@
 #pragma once
 
+#include "FeeFilter.h"
+
+#include <QString>
+
 // Where the filters dialog stands with the filter it shows.
 enum class TFilterEditMode {
     Browsing, // the shown filter is as stored in the list
     Edited,   // its name or fee marks were changed and not yet committed
     Empty,    // there are no filters
+};
+
+// The first fault the check before a save finds.
+struct TFilterSaveProblem {
+    // Empty when the filters may be saved.
+    QString Message;
+    // The filter the dialog shows with the message, -1 when there is none.
+    int FilterIndex = -1;
 };
 
 // The filters dialog's edit state and what it enables, free of widgets. The
@@ -33,6 +45,9 @@ public:
     void Delete(int filterCount);
     // The list was written to the file.
     void Saved(int filterCount);
+
+    // The check before `filters` are saved: each names at least one fee.
+    static TFilterSaveProblem SaveProblem(const TFilterInfoList &filters);
 
     bool SaveEnabled() const { return m_modified; }
     bool CancelEnabled() const { return m_mode == TFilterEditMode::Edited; }

@@ -104,8 +104,7 @@ TDeleteDecision TMainWindowModel::DeleteDecision() const
 
 TCancelDecision TMainWindowModel::CancelDecision() const
 {
-    if (m_document->PaymentCount() == 1
-        && m_document->GetPayment(0)->AppNumber.trimmed() == MessageText(QStringLiteral("Unknown")))
+    if (m_document->PaymentCount() == 1 && m_document->GetPayment(0)->Unnumbered())
         return TCancelDecision::DeleteOnlyPayment;
     return m_newPayment ? TCancelDecision::DeleteNewPayment : TCancelDecision::ShowStored;
 }
@@ -114,6 +113,29 @@ void TMainWindowModel::Cancelled()
 {
     m_editState = esBrowsing;
     m_newPayment = false;
+}
+
+TPaymentEntry TMainWindowModel::EntryToShow(int index) const
+{
+    const TPayment &payment = *m_document->GetPayment(index);
+    TPaymentEntry entry;
+    entry.Owner = payment.OwnerName;
+    entry.DueDate = payment.DueDate;
+    entry.FileReference = payment.FileReference;
+    if (payment.Unnumbered())
+        return entry;
+    const QString number = payment.AppNumber.trimmed();
+    if (number.left(2).toUpper() != QLatin1String("JQ")) {
+        entry.Procedure = TProcedure::PCT;
+        entry.AppNumberMask = PctMaskForYear(PctYearOfStored(number));
+        entry.AppNumberText = PctDisplayText(number);
+    } else {
+        entry.Procedure = payment.PatentNumber.isEmpty() ? TProcedure::JQ : TProcedure::Unitary;
+        entry.AppNumberMask = JQNumberMask();
+        entry.AppNumberText = number;
+        entry.PatentNumber = payment.PatentNumber;
+    }
+    return entry;
 }
 
 TCheckedEntry TMainWindowModel::CheckCommit(const TEntryFields &fields, int index)
@@ -251,6 +273,33 @@ bool TMainWindowModel::SetDesignationQuantity(int count)
     return true;
 }
 
+TStatesSelection TMainWindowModel::PaymentStates(int index, const QStringList &lines) const
+{
+    return TStatesSelection::OfPayment(*m_document->GetPayment(index), *m_document->Template, lines);
+}
+
+TStatesSelection TMainWindowModel::ShownStates(const TStatesSelection &stored, bool selectedEnabled) const
+{
+    const int checked = stored.CheckedCount();
+    const TFeeData *designation = DesignationCopy(m_feeList->View(), DesignationCode());
+    if (checked > 0 && designation && checked < designation->DefaultQuantity && selectedEnabled)
+        return stored;
+    return TStatesSelection::AllOf(stored.Lines());
+}
+
+bool TMainWindowModel::ChooseStates(const TStatesSelection &selection)
+{
+    Edit();
+    return SetDesignationQuantity(selection.AllStates() ? 0 : selection.CheckedCount());
+}
+
+void TMainWindowModel::CommitStates(int index, const TStatesSelection &selection)
+{
+    if (index < 0 || index >= m_document->PaymentCount() || !DesignationFeeSelected())
+        return;
+    selection.WriteInto(*m_document->GetPayment(index), *m_document->Template);
+}
+
 std::optional<TFeeLock> TMainWindowModel::FeeLock(int row) const
 {
     const TSyncFeeList &copies = m_feeList->View();
@@ -299,6 +348,65 @@ void TMainWindowModel::ApplyChosenFilter(int exceptIndex)
         return;
     if (ApplyFilterToPayments(*m_document, *FilterList()[index], exceptIndex))
         m_modified = true;
+}
+
+void TMainWindowModel::NewBatch()
+{
+    m_document->UnlockFile();
+    const QString templateFile = TemplateInForce();
+    if (templateFile.isEmpty())
+        throw Exception(MessageText(QStringLiteral("Template not found!")));
+    m_document->Clear();
+    m_document->SetTemplateFile(templateFile);
+}
+
+TOpenedBatch TMainWindowModel::OpenBatch(const QString &fileName, const QStringList &accountLines)
+{
+    TOpenedBatch opened;
+    m_document->Clear();
+    const QString templateFile = TemplateInForce();
+    if (templateFile.isEmpty()) {
+        opened.Message = MessageText(QStringLiteral("Template not found!"));
+        return opened;
+    }
+    try {
+        m_document->SetTemplateFile(templateFile);
+    } catch (...) {
+        // A template that cannot be read leaves no batch open either.
+        opened.Error = std::current_exception();
+        return opened;
+    }
+    m_document->LoadFromFile(fileName);
+    if (m_document->PaymentCount() == 0)
+        return opened;
+    opened.Opened = true;
+    opened.Sender = m_document->SenderName;
+    opened.BatchReference = m_document->PaymentReference;
+    opened.Account = OpenedAccount(accountLines, m_document->DepositAccount);
+    return opened;
+}
+
+QString TMainWindowModel::SaveTarget(bool saveAs, const QString &fileName) const
+{
+    const QString target = fileName.isEmpty() ? m_document->FileName : fileName;
+    return saveAs || target.trimmed().isEmpty() ? QString() : target;
+}
+
+bool TMainWindowModel::SaveBatch(const QString &target, bool keepOwnName, const QString &sender,
+                                 const QString &accountLine, const QString &batchReference)
+{
+    StoreHeader(sender, accountLine, batchReference);
+    if (!m_document->SaveToFile(target, keepOwnName))
+        return false;
+    BatchSaved();
+    return true;
+}
+
+void TMainWindowModel::ClearBatch()
+{
+    m_document->Clear();
+    m_paymentList->Refresh();
+    m_feeList->Reload(0, m_feeFilterId, false);
 }
 
 bool TMainWindowModel::AsksToSave() const
@@ -378,8 +486,15 @@ TOpenedAccount TMainWindowModel::OpenedAccount(const QStringList &lines, const Q
     if (AccountLineIndex(lines, number) < 0) {
         const TDepositAccountLine added(number, QString());
         opened.NewLine = added.ListLine();
-        MainIniStorage().DepAccounts.append(added.SettingsLine());
-        MainIniStorage().WriteAccountSettings();
+        opened.SettingsLine = added.SettingsLine();
     }
     return opened;
+}
+
+void TMainWindowModel::StoreOpenedAccount(const TOpenedAccount &account)
+{
+    if (account.SettingsLine.isEmpty())
+        return;
+    MainIniStorage().DepAccounts.append(account.SettingsLine);
+    MainIniStorage().WriteAccountSettings();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "MainWindowRules.h"
+#include "StatesSelection.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -78,13 +81,50 @@ struct TBatchProblem {
     int PaymentIndex = -1;
 };
 
+// The procedure buttons of the entry.
+enum class TProcedure { JQ, PCT, Unitary };
+
+// What the entry shows for a stored payment. The procedure follows from the
+// numbers, not from the stored procedure field: a number that does not begin
+// with "JQ" is a PCT number, a JQ number with a patent number is unitary.
+struct TPaymentEntry {
+    // The button to check; none for a payment never numbered, which leaves
+    // the buttons and the mask as they are and clears the number.
+    std::optional<TProcedure> Procedure;
+    // Set before the text, which it shapes; empty to keep the mask.
+    QString AppNumberMask;
+    QString AppNumberText;
+    // None leaves the field as checking the procedure left it.
+    std::optional<QString> PatentNumber;
+    QString Owner;
+    QDate DueDate;
+    QString FileReference;
+};
+
 // How the account of an opened batch is shown in the account combo.
 struct TOpenedAccount {
     // A line the combo lacks and gets; empty when it has it or the account
     // cannot be listed.
     QString NewLine;
+    // The settings entry of the account the combo gets, with an empty holder.
+    QString SettingsLine;
     // The account to choose; empty to choose none.
     QString Account;
+};
+
+// What Open answers.
+struct TOpenedBatch {
+    // Whether a batch was read. When none was, the window closes the batch,
+    // shows `Message` when there is one and raises `Error` when there is one
+    // (a template that cannot be read); a file that could not be read has
+    // reported why itself.
+    bool Opened = false;
+    QString Message;
+    std::exception_ptr Error;
+    // The header the batch was saved with, and how its account is shown.
+    QString Sender;
+    QString BatchReference;
+    TOpenedAccount Account;
 };
 
 // The main window's state and decisions, free of widgets: the open batch
@@ -143,6 +183,9 @@ public:
     TCancelDecision CancelDecision() const;
     void Cancelled();
 
+    // What the entry shows for payment `index`, which is in the batch.
+    TPaymentEntry EntryToShow(int index) const;
+
     // The checks of committing `fields` into payment `index` (CheckEntry); a
     // refused zero amount is marked as reported before it is raised.
     TCheckedEntry CheckCommit(const TEntryFields &fields, int index);
@@ -181,6 +224,19 @@ public:
     // The designation fee's quantity for `count` checked states, its default
     // quantity for none. Answers whether it changed.
     bool SetDesignationQuantity(int count);
+    // The states page of payment `index` as stored, on the page's `lines`.
+    TStatesSelection PaymentStates(int index, const QStringList &lines) const;
+    // How the page shows `stored`: as it is while fewer states than the
+    // designation fee's default quantity are selected and "Selected States"
+    // can be chosen (`selectedEnabled`), else as "All States".
+    TStatesSelection ShownStates(const TStatesSelection &stored, bool selectedEnabled) const;
+    // The user chose all states, selected states or checked a line: the
+    // payment is edited, and the designation fee's quantity follows (its
+    // default quantity for all states). Answers whether the quantity changed.
+    bool ChooseStates(const TStatesSelection &selection);
+    // The page's checks go into payment `index` while the designation fee
+    // is selected (else the page is hidden and the states stay as stored).
+    void CommitStates(int index, const TStatesSelection &selection);
     // The columns of working copy `row` that may not be edited; nothing
     // outside the working copies.
     std::optional<TFeeLock> FeeLock(int row) const;
@@ -198,6 +254,25 @@ public:
     // An always-selected filter in force preselects its fees in every
     // payment but `exceptIndex` (-1 for none) that has no selected fee.
     void ApplyChosenFilter(int exceptIndex);
+
+    // The batch commands. New, after CloseBatch: the old batch's file is
+    // unlocked and an empty batch is built on the template in force; raises
+    // "Template not found!" when there is none. The window then adds its
+    // first payment and marks it modified.
+    void NewBatch();
+    // Open: `fileName` is read on the template in force; `accountLines` are
+    // the account combo's lines.
+    TOpenedBatch OpenBatch(const QString &fileName, const QStringList &accountLines);
+    // The file Save writes: `fileName` when one is given (the batch keeps its
+    // own name then), else the batch's own; empty when the file dialog asks
+    // (Save As, or a batch without a file).
+    QString SaveTarget(bool saveAs, const QString &fileName) const;
+    // Writes the header and the batch into `target`; answers whether the
+    // file was written, after which the batch is no longer modified.
+    bool SaveBatch(const QString &target, bool keepOwnName, const QString &sender, const QString &accountLine,
+                   const QString &batchReference);
+    // Empties the batch and the two lists.
+    void ClearBatch();
 
     // Whether a command that replaces or closes the batch asks to save it.
     bool AsksToSave() const;
@@ -227,10 +302,14 @@ public:
     // the account of `chosenLine` while it is listed, else (and for a new
     // or closed batch) the first.
     static int AccountLineToChoose(const QStringList &lines, const QString &chosenLine, bool fromSettings);
-    // The opened batch's account: one the settings do not list joins them
-    // with an empty holder (and is written); one no settings key could hold
-    // is neither listed nor chosen, so the save check asks for an account.
+    // The opened batch's account: one the combo's `lines` lack is to join
+    // the settings with an empty holder; one no settings key could hold is
+    // neither listed nor chosen, so the save check asks for an account.
+    // Changes nothing.
     static TOpenedAccount OpenedAccount(const QStringList &lines, const QString &account);
+    // An account the opened batch brought joins the settings, which are
+    // written; raises when the file cannot be written.
+    static void StoreOpenedAccount(const TOpenedAccount &account);
 
 private:
     std::unique_ptr<TMainDocument> m_document;

@@ -59,6 +59,7 @@ TMainControlStates ControlStatesFor(TMainEditState state, bool hasPayments, bool
     states.NewPayment = state < esNoDocument;
     states.CancelOne = state == esEdited;
     states.Document = state < esNoDocument;
+    states.AppNumber = states.Document;
     states.UnitaryProcedure = false;
     states.PatentNumber = state < esNoDocument && unitaryChecked;
     return states;

@@ -28,6 +28,10 @@ struct TMainControlStates {
     // the fee grid and filter, Save, the menu commands that need a batch and
     // the header fields, each with its label.
     bool Document = false;
+    // The application number follows the batch alone: a unitary payment
+    // has both its numbers to edit, and the procedure buttons, which clear
+    // or mask the number, leave its state alone.
+    bool AppNumber = false;
     // "UP" can only be shown, never begun in the window.
     bool UnitaryProcedure = false;
     bool PatentNumber = false;

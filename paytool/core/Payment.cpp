@@ -4,7 +4,22 @@
 #include "ObjectId.h"
 #include "StringUtils.h"
 
-TPayment::TPayment() : Id(NextObjectId()), AppNumber(MessageText(QStringLiteral("Unknown"))) {}
+namespace {
+
+// What a new payment holds for its application number.
+QString UnnumberedText()
+{
+    return MessageText(QStringLiteral("Unknown"));
+}
+
+} // namespace
+
+TPayment::TPayment() : Id(NextObjectId()), AppNumber(UnnumberedText()) {}
+
+bool TPayment::Unnumbered() const
+{
+    return AppNumber.trimmed() == UnnumberedText();
+}
 
 void TPayment::ApplyTemplate(const TTemplate &newTemplate)
 {

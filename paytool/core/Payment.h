@@ -21,6 +21,9 @@ public:
     QString ShownNumber() const;
     // The due date as "dd.mm.yyyy", empty when there is none.
     QString DueDateText() const;
+    // Whether the payment still has the number it was made with: it was
+    // added and never committed, so it has no application number yet.
+    bool Unnumbered() const;
 
     int Id = 0;
     QString FileReference;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -75,5 +76,28 @@ TEST(FilterEditState, ActionsGiveStateAndEnabledControls)
         EXPECT_EQ(state.CancelEnabled(), e.cancel) << c.name;
         EXPECT_EQ(state.DeleteEnabled(), e.del) << c.name;
         EXPECT_EQ(state.EditorsEnabled(), e.editors) << c.name;
+    }
+}
+
+TEST(FilterEditState, ASaveIsRefusedAtTheFirstFilterWithoutAFee)
+{
+    struct Case {
+        std::vector<QStringList> codes;
+        int refused;
+    };
+    const Case cases[] = {
+        {{}, -1},
+        {{{"001=0"}, {"002=1", "003=0"}}, -1},
+        {{{"001=0"}, {}, {}}, 1},
+        {{{}, {"001=0"}}, 0},
+    };
+    for (const Case &c : cases) {
+        TFilterInfoList filters;
+        for (const QStringList &codes : c.codes)
+            filters.push_back(std::make_unique<TFilterInfo>(QStringLiteral("Filter"), codes));
+        const TFilterSaveProblem problem = TFilterEditState::SaveProblem(filters);
+        EXPECT_EQ(problem.FilterIndex, c.refused) << c.codes.size();
+        EXPECT_EQ(problem.Message,
+                  c.refused < 0 ? QString() : QStringLiteral("At least one fee must be chosen!"));
     }
 }

@@ -5,18 +5,21 @@
 #include "BatchGridLists.h"
 #include "FeeData.h"
 #include "FeeFilter.h"
+#include "FeeSelection.h"
 #include "IniFile.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
 #include "PaytoolFixtures.h"
 #include "Payment.h"
 #include "ProgramGlobals.h"
+#include "RecordingNotifier.h"
 #include "StateData.h"
 #include "SyncFeeList.h"
 #include "Template.h"
 #include "TestEnvironment.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -510,15 +513,305 @@ TEST_F(ModelSettings, AnOpenedBatchsUnlistedAccountJoinsTheSettingsFile)
         {"4 44", "", ""},
         {"", "", ""},
     };
+    QList<TOpenedAccount> answers;
     for (const Case &c : cases) {
         const TOpenedAccount opened = TMainWindowModel::OpenedAccount(lines, QString::fromLatin1(c.account));
         EXPECT_EQ(opened.NewLine, QString::fromLatin1(c.newLine)) << c.account;
         EXPECT_EQ(opened.Account, QString::fromLatin1(c.chosen)) << c.account;
+        answers.append(opened);
     }
+    // The answers alone change no settings; the window stores them.
+    EXPECT_EQ(MainIniStorage().DepAccounts.size(), 3);
+    EXPECT_FALSE(QFileInfo::exists(MainIniStorage().IniFileName));
+    for (const TOpenedAccount &opened : answers)
+        TMainWindowModel::StoreOpenedAccount(opened);
     EXPECT_EQ(MainIniStorage().DepAccounts.size(), 4);
     const TIniFile ini(MainIniStorage().IniFileName);
     EXPECT_EQ(ini.ReadString(QStringLiteral("DepAccounts"), QStringLiteral("444"), QStringLiteral("none")).trimmed(),
               QString());
     EXPECT_EQ(ini.ReadString(QStringLiteral("DepAccounts"), QStringLiteral("222"), QString()),
               QStringLiteral("Beta Holder"));
+}
+
+TEST_F(ModelBatch, TheEntryShowsTheProcedureAndMaskItsStoredNumbersCallFor)
+{
+    struct Case {
+        const char *number, *patent;
+        std::optional<TProcedure> procedure;
+        const char *mask, *text;
+        std::optional<const char *> patentShown;
+    };
+    const Case cases[] = {
+        {"PCT/JP2003/12345", "", TProcedure::PCT, "P\\CT/ll 9999/99999", "PCT/JP 2003/12345", std::nullopt},
+        {"PCT/JP2004/123456", "JQ1234567", TProcedure::PCT, "P\\CT/ll 9999/999999", "PCT/JP 2004/123456",
+         std::nullopt},
+        // Neither JQ nor a PCT number: shown as PCT all the same.
+        {"1234", "", TProcedure::PCT, "P\\CT/ll 9999/99999", "1234", std::nullopt},
+        {"JQ00000001.7", "", TProcedure::JQ, "JQ99999999.9", "JQ00000001.7", ""},
+        {"jq00000001.7 ", "", TProcedure::JQ, "JQ99999999.9", "jq00000001.7", ""},
+        {"JQ00000001.7", "JQ1234567", TProcedure::Unitary, "JQ99999999.9", "JQ00000001.7", "JQ1234567"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number);
+        model.Document().Payments.clear();
+        TPayment &payment = add(QString::fromLatin1(c.number));
+        payment.PatentNumber = QString::fromLatin1(c.patent);
+        payment.OwnerName = QStringLiteral("Owner");
+        payment.DueDate = QDate(2027, 1, 2);
+        payment.FileReference = QStringLiteral("Ref");
+        const TPaymentEntry entry = model.EntryToShow(0);
+        EXPECT_EQ(entry.Procedure, c.procedure);
+        EXPECT_EQ(entry.AppNumberMask, QString::fromLatin1(c.mask));
+        EXPECT_EQ(entry.AppNumberText, QString::fromLatin1(c.text));
+        EXPECT_EQ(entry.PatentNumber.value_or(QStringLiteral("none")),
+                  c.patentShown ? QString::fromLatin1(*c.patentShown) : QStringLiteral("none"));
+        EXPECT_EQ(entry.Owner, QStringLiteral("Owner"));
+        EXPECT_EQ(entry.DueDate, QDate(2027, 1, 2));
+        EXPECT_EQ(entry.FileReference, QStringLiteral("Ref"));
+    }
+
+    // A payment never numbered keeps the buttons and the mask; its number is cleared.
+    model.Document().Payments.clear();
+    model.BeginPayment().OwnerName = QStringLiteral("New");
+    EXPECT_TRUE(model.Document().GetPayment(0)->Unnumbered());
+    const TPaymentEntry fresh = model.EntryToShow(0);
+    EXPECT_FALSE(fresh.Procedure);
+    EXPECT_TRUE(fresh.AppNumberMask.isEmpty());
+    EXPECT_TRUE(fresh.AppNumberText.isEmpty());
+    EXPECT_FALSE(fresh.PatentNumber);
+    EXPECT_EQ(fresh.Owner, QStringLiteral("New"));
+}
+
+namespace {
+
+// A batch whose template has the designation fee 002 and the dual group
+// CH/LI; its one payment designates DE and LI of four states.
+class ModelStates : public ModelBatch
+{
+protected:
+    void SetUp() override
+    {
+        model.Document().Template = std::make_unique<TTemplate>();
+        model.Document().Template->DesignationCode = 2;
+        model.Document().Template->DualGroups = {QStringLiteral("CH=CH/LI"), QStringLiteral("LI=CH/LI")};
+        TPayment &payment = add(validJQ(QStringLiteral("00000001")));
+        for (const auto &[code, selected] : {std::pair{"CH", false}, {"DE", true}, {"FR", false}, {"LI", true}})
+            payment.AddState(std::make_unique<TStateData>(selected, QString::fromLatin1(code), QString(), QString(),
+                                                          QString(), QString()));
+        copiesOf(0).Items(1)->DefaultQuantity = 5;
+        model.SelectFee(1, true, true);
+        model.Browse();
+    }
+
+    TPayment &payment() { return *model.Document().GetPayment(0); }
+    bool selected(const char *code)
+    {
+        for (const auto &state : payment().States)
+            if (state->Code == QLatin1String(code))
+                return state->Selected;
+        ADD_FAILURE() << code;
+        return false;
+    }
+
+    const QStringList lines = {QStringLiteral("CH/LI Switzerland/Liechtenstein"), QStringLiteral("DE Germany"),
+                               QStringLiteral("FR France")};
+};
+
+} // namespace
+
+TEST_F(ModelStates, AStoredPaymentChecksTheLinesOfItsStatesAndAGroupForAnyMember)
+{
+    const TStatesSelection stored = model.PaymentStates(0, lines);
+    EXPECT_EQ(stored, TStatesSelection(lines, {true, true, false}, false));
+    EXPECT_EQ(stored.CheckedCount(), 2);
+    EXPECT_EQ(stored.LineIndex(QStringLiteral("CH/LI")), 0);
+    EXPECT_EQ(stored.LineIndex(QStringLiteral("CH")), -1);
+    // A line the payment has no state for stays unchecked; a state without a line is left out.
+    EXPECT_EQ(model.PaymentStates(0, {QStringLiteral("IT Italy")}), TStatesSelection::NoneOf({"IT Italy"}));
+}
+
+TEST_F(ModelStates, APaymentIsShownWithSelectedStatesOnlyWhileFewerThanTheDefaultQuantityAreChecked)
+{
+    struct Case {
+        QList<bool> checked;
+        int defaultQuantity;
+        bool selectedEnabled, designationSelected;
+        bool shownAsStored;
+    };
+    const Case cases[] = {
+        {{true, true, false}, 5, true, true, true},   {{true, true, false}, 3, true, true, true},
+        {{true, true, false}, 2, true, true, false},  {{false, false, false}, 5, true, true, false},
+        {{true, false, false}, 5, false, true, false}, {{true, false, false}, 5, true, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.checked.count(true) << " of " << c.defaultQuantity);
+        model.FeeList().View().Items(1)->DefaultQuantity = c.defaultQuantity;
+        // The filter may hide the designation fee: the shown rule does not need it selected.
+        model.SelectFee(1, c.designationSelected, true);
+        const TStatesSelection stored(lines, c.checked, false);
+        const TStatesSelection shown = model.ShownStates(stored, c.selectedEnabled);
+        EXPECT_EQ(shown, c.shownAsStored ? stored : TStatesSelection::AllOf(lines));
+    }
+    model.Document().Template->DesignationCode = 0;
+    EXPECT_TRUE(model.ShownStates(TStatesSelection(lines, {true, false, false}, false), true).AllStates());
+}
+
+TEST_F(ModelStates, TheDesignationQuantityFollowsTheStatesChoice)
+{
+    struct Case {
+        const char *name;
+        TStatesSelection selection;
+        int quantity;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"two selected", TStatesSelection(lines, {true, false, true}, false), 2, true},
+        {"again", TStatesSelection(lines, {false, true, true}, false), 2, false},
+        {"all", TStatesSelection::AllOf(lines), 5, true},
+        {"one selected", TStatesSelection(lines, {false, true, false}, false), 1, true},
+        {"none selected yet", TStatesSelection::NoneOf(lines), 5, true},
+    };
+    for (const Case &c : cases) {
+        model.Browse();
+        EXPECT_EQ(model.ChooseStates(c.selection), c.changed) << c.name;
+        EXPECT_EQ(model.FeeList().View().Items(1)->Quantity, c.quantity) << c.name;
+        EXPECT_EQ(model.EditState(), esEdited) << c.name;
+    }
+}
+
+TEST_F(ModelStates, ACommitWritesTheChecksIntoThePaymentWhileTheDesignationFeeIsSelected)
+{
+    model.SelectFee(1, false, true);
+    model.CommitStates(0, TStatesSelection::AllOf(lines));
+    EXPECT_FALSE(selected("CH"));
+    EXPECT_FALSE(selected("FR"));
+
+    model.SelectFee(1, true, true);
+    model.CommitStates(0, TStatesSelection(lines, {false, true, true}, false));
+    for (const char *code : {"CH", "LI"})
+        EXPECT_FALSE(selected(code)) << code;
+    EXPECT_TRUE(selected("DE"));
+    EXPECT_TRUE(selected("FR"));
+    // The group's line selects every member; a state without a line keeps its selection.
+    model.CommitStates(0, TStatesSelection({QStringLiteral("CH/LI x")}, {true}, false));
+    for (const char *code : {"CH", "LI", "DE", "FR"})
+        EXPECT_TRUE(selected(code)) << code;
+    model.CommitStates(1, TStatesSelection::NoneOf(lines));
+    EXPECT_TRUE(selected("DE"));
+}
+
+TEST(StatesPage, TheDesignationFeesDefaultQuantityBoundsTheSelectedStates)
+{
+    TTemplate tmpl;
+    EXPECT_FALSE(StatesPageOf(tmpl));
+    tmpl.DesignationCode = 2;
+    auto fee = std::make_unique<TFeeData>();
+    fee->SetFeeId(QStringLiteral("002"));
+    fee->SetFeeCode(2);
+    fee->DefaultQuantity = 4;
+    tmpl.AddFee(std::move(fee));
+    tmpl.AddState(std::make_unique<TStateData>(false, QStringLiteral("DE"), QStringLiteral("Germany"), QString(),
+                                               QString(), QString()));
+    std::optional<TStatesPage> page = StatesPageOf(tmpl);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->Lines, StateLines(tmpl));
+    EXPECT_EQ(page->MaxChecked, 3);
+    EXPECT_TRUE(page->SelectedEnabled);
+    EXPECT_EQ(page->AllCaption, QStringLiteral("All States - ie more than 3 countries."));
+    EXPECT_EQ(page->SelectedCaption, QStringLiteral("Selected States - ie not more than 3 countries."));
+    tmpl.DesignationFee()->DefaultQuantity = 1;
+    page = StatesPageOf(tmpl);
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->SelectedEnabled);
+    EXPECT_EQ(page->MaxChecked, 0);
+}
+
+TEST_F(ModelBatch, TheApplicationNumberIsEditedWhileABatchIsOpenWhateverItsProcedure)
+{
+    add(validJQ(QStringLiteral("00000001")));
+    struct Case {
+        const char *name;
+        std::function<void(TMainWindowModel &)> step;
+        bool open;
+    };
+    const Case cases[] = {
+        {"no batch", [](TMainWindowModel &) {}, false},
+        {"browsing", [](TMainWindowModel &m) { m.Browse(); }, true},
+        {"edited", [](TMainWindowModel &m) { m.Edit(); }, true},
+        {"closed", [](TMainWindowModel &m) { m.CloseBatch(); }, false},
+    };
+    for (const Case &c : cases) {
+        c.step(model);
+        for (const bool unitary : {false, true}) {
+            const TMainControlStates states = model.ControlStates(unitary);
+            EXPECT_EQ(states.AppNumber, c.open) << c.name << unitary;
+            EXPECT_EQ(states.PatentNumber, c.open && unitary) << c.name << unitary;
+        }
+    }
+}
+
+TEST_F(ModelSettings, NewOpenAndSaveBuildReadAndWriteTheBatchOnTheTemplateInForce)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+    const QString file = TestEnvironment::freshDir(QStringLiteral("commands")) + QStringLiteral("/batch.xml");
+    {
+        TMainWindowModel writer;
+        writer.NewBatch();
+        EXPECT_EQ(writer.Document().GetTemplateFile(), TMainWindowModel::TemplateInForce());
+        EXPECT_EQ(writer.Document().PaymentCount(), 0);
+        PaytoolFixtures::addFourPayments(writer.Document());
+        writer.Browse();
+        writer.SetModified(true);
+
+        // A batch without a file, and Save As, ask for one; a given file is written as it is.
+        EXPECT_EQ(writer.SaveTarget(false, QString()), QString());
+        EXPECT_EQ(writer.SaveTarget(false, file), file);
+        EXPECT_EQ(writer.SaveTarget(true, file), QString());
+        ASSERT_TRUE(writer.SaveBatch(file, false, QStringLiteral(" Sender "), QStringLiteral("28000002 Holder"),
+                                     QStringLiteral("Ref")));
+        EXPECT_FALSE(writer.Modified());
+        EXPECT_EQ(writer.SaveTarget(false, QString()), file);
+        EXPECT_EQ(writer.SaveTarget(true, QString()), QString());
+    }
+
+    TMainWindowModel reader;
+    const TOpenedBatch opened = reader.OpenBatch(file, TMainWindowModel::AccountLines());
+    EXPECT_TRUE(opened.Opened);
+    EXPECT_FALSE(opened.Error);
+    EXPECT_EQ(opened.Sender, QStringLiteral("Sender"));
+    EXPECT_EQ(opened.BatchReference, QStringLiteral("Ref"));
+    EXPECT_EQ(opened.Account.Account, QStringLiteral("28000002"));
+    EXPECT_EQ(opened.Account.NewLine, QStringLiteral("28000002 "));
+    EXPECT_EQ(reader.Document().PaymentCount(), 4);
+    EXPECT_EQ(reader.Document().FileName, file);
+    reader.Document().UnlockFile();
+
+    // A file that is no batch has said why itself; nothing is open.
+    {
+        RecordingNotifier notifier;
+        const QString garbage = file + QStringLiteral(".garbage.xml");
+        QFile written(garbage);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write("<not a batch");
+        written.close();
+        const TOpenedBatch notRead = reader.OpenBatch(garbage, {});
+        EXPECT_FALSE(notRead.Opened);
+        EXPECT_TRUE(notRead.Message.isEmpty());
+        EXPECT_FALSE(notRead.Error);
+        EXPECT_FALSE(notifier.texts().isEmpty());
+        EXPECT_EQ(reader.Document().PaymentCount(), 0);
+    }
+
+    // No template in force: neither command builds a batch.
+    Clock::setFixed(QDateTime(QDate(2000, 1, 1), QTime(9, 0)));
+    const TOpenedBatch untemplated = reader.OpenBatch(file, {});
+    EXPECT_FALSE(untemplated.Opened);
+    EXPECT_EQ(untemplated.Message, QStringLiteral("Template not found!"));
+    EXPECT_EQ(reader.Document().PaymentCount(), 0);
+    try {
+        reader.NewBatch();
+        ADD_FAILURE() << "a new batch without a template";
+    } catch (const Exception &error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Template not found!"));
+    }
 }

@@ -463,10 +463,14 @@ void TFormMain::edtBatchRefNumberChange()
     Model().HeaderChanged();
 }
 
+QString TFormMain::AccountLine() const
+{
+    return cmbAccounts->ItemIndex() < 0 ? QString() : cmbAccounts->Text();
+}
+
 void TFormMain::StoreHeader()
 {
-    Model().StoreHeader(edSender->Text(), cmbAccounts->ItemIndex() < 0 ? QString() : cmbAccounts->Text(),
-                        edtBatchRefNumber->Text());
+    Model().StoreHeader(edSender->Text(), AccountLine(), edtBatchRefNumber->Text());
 }
 
 // --- State ---------------------------------------------------------------
@@ -483,7 +487,7 @@ void TFormMain::UpdateControls(bool withStatesTab)
              ddgMainFees, rbnJQ, rbnPCT, edAppNumber, lblAppNumber, edApplicant, lblApplicant, edDueDate, lblDueDate,
              edFileRef, lblFileRef, ddgDetailFees, cmbFeeFilter, edSender, lblSender, cmbAccounts, lblAccounts,
              edtBatchRefNumber, lblBatchRefNumber})
-        control->SetEnabled(states.Document);
+        control->SetEnabled(control == edAppNumber ? states.AppNumber : states.Document);
     rbnUPP->SetEnabled(states.UnitaryProcedure);
     EnablePatentNumber(states.PatentNumber);
     if (withStatesTab)
@@ -526,9 +530,7 @@ void TFormMain::CloseDocument()
 {
     FocusIfPossible(ddgDetailFees);
     FillHeader(false);
-    Document().Clear();
-    PaymentList().Refresh();
-    FeeList().Reload(0, Model().FeeFilterId(), false);
+    Model().ClearBatch();
     {
         const bool attached = m_entryHandlerAttached;
         SetEntryChangeHandler(false);
@@ -552,13 +554,8 @@ void TFormMain::actNewDocumentExecute()
     try {
         Model().CloseBatch();
         UpdateControls(true);
-        Document().UnlockFile();
-        const QString templateFile = TMainWindowModel::TemplateInForce();
-        if (templateFile.isEmpty())
-            throw Exception(MessageText(QStringLiteral("Template not found!")));
+        Model().NewBatch();
         FillHeader(false);
-        Document().Clear();
-        Document().SetTemplateFile(templateFile);
         actNewPaymentExecute();
         cmbFeeFilter->SetItemIndex(0);
         cmbFeeFilterSelect();
@@ -591,32 +588,24 @@ void TFormMain::actOpenDocumentExecute()
 
 void TFormMain::OpenDocument(const QString &fileName)
 {
-    Document().Clear();
-    const QString templateFile = TMainWindowModel::TemplateInForce();
-    if (templateFile.isEmpty()) {
+    const TOpenedBatch opened = Model().OpenBatch(fileName, cmbAccounts->Items().Strings());
+    if (!opened.Opened) {
         CloseDocument();
-        ShowPlainMessage(MessageText(QStringLiteral("Template not found!")));
+        if (opened.Error)
+            std::rethrow_exception(opened.Error);
+        if (!opened.Message.isEmpty())
+            ShowPlainMessage(opened.Message);
         return;
     }
-    try {
-        Document().SetTemplateFile(templateFile);
-    } catch (...) {
-        // A template that cannot be read leaves no batch open either.
-        CloseDocument();
-        throw;
-    }
-    Document().LoadFromFile(fileName);
-    if (Document().PaymentCount() == 0) {
-        CloseDocument();
-        return;
-    }
-    edSender->SetText(Document().SenderName);
-    edtBatchRefNumber->SetText(Document().PaymentReference);
+    edSender->SetText(opened.Sender);
+    edtBatchRefNumber->SetText(opened.BatchReference);
 
-    const TOpenedAccount account =
-        TMainWindowModel::OpenedAccount(cmbAccounts->Items().Strings(), Document().DepositAccount);
-    if (!account.NewLine.isEmpty())
+    const TOpenedAccount &account = opened.Account;
+    if (!account.NewLine.isEmpty()) {
+        // The settings list every account the combo offers.
+        TMainWindowModel::StoreOpenedAccount(account);
         cmbAccounts->Items().Add(account.NewLine);
+    }
     // By number once the line is in: the combo sorts its lines.
     cmbAccounts->SetItemIndex(account.Account.isEmpty()
                                   ? -1
@@ -657,9 +646,8 @@ void TFormMain::SaveDocument(bool saveAs, const QString &fileName)
 {
     CheckBeforeSave();
     ShowDuplicateLog();
-    const bool keepOwnName = !fileName.isEmpty();
-    QString target = keepOwnName ? fileName : Document().FileName;
-    if (target.trimmed().isEmpty() || saveAs) {
+    QString target = Model().SaveTarget(saveAs, fileName);
+    if (target.isEmpty()) {
         const QFileInfo proposal(DefaultFileName());
         TFileDialogOptions options;
         options.Title = MessageText(QStringLiteral("Save file as"));
@@ -672,11 +660,8 @@ void TFormMain::SaveDocument(bool saveAs, const QString &fileName)
         if (target.isEmpty())
             return;
     }
-    StoreHeader();
-    if (Document().SaveToFile(target, keepOwnName)) {
+    if (Model().SaveBatch(target, !fileName.isEmpty(), edSender->Text(), AccountLine(), edtBatchRefNumber->Text()))
         UpdateCaption();
-        Model().BatchSaved();
-    }
 }
 
 void TFormMain::CheckBeforeSave()
@@ -741,6 +726,19 @@ TEntryFields TFormMain::EntryFields() const
     return fields;
 }
 
+Te3_RadioButton *TFormMain::ProcedureButton(TProcedure procedure) const
+{
+    switch (procedure) {
+    case TProcedure::PCT:
+        return rbnPCT;
+    case TProcedure::Unitary:
+        return rbnUPP;
+    case TProcedure::JQ:
+        break;
+    }
+    return rbnJQ;
+}
+
 void TFormMain::FocusCheckedProcedure()
 {
     FocusIfPossible(rbnPCT->Checked() ? rbnPCT : rbnJQ);
@@ -795,28 +793,22 @@ void TFormMain::ShowPayment(int index)
         PaymentList().CurrentIndex = index - 1;
         return;
     }
-    const TPayment &payment = *Document().GetPayment(index);
     {
         const bool attached = m_entryHandlerAttached;
         SetEntryChangeHandler(false);
         const TScopeExit restore([this, attached] { SetEntryChangeHandler(attached); });
-        const QString number = payment.AppNumber.trimmed();
-        if (number == MessageText(QStringLiteral("Unknown"))) {
-            edAppNumber->SetText(QString());
-        } else if (number.left(2).toUpper() != QLatin1String("JQ")) {
-            rbnPCT->SetChecked(true);
-            // The mask before the text, which it shapes.
-            edAppNumber->SetEditMask(PctMaskForYear(PctYearOfStored(number)));
-            edAppNumber->SetText(PctDisplayText(number));
-        } else {
-            (payment.PatentNumber.isEmpty() ? rbnJQ : rbnUPP)->SetChecked(true);
-            edAppNumber->SetEditMask(JQNumberMask());
-            edAppNumber->SetText(number);
-            edPatentNumber->SetText(payment.PatentNumber);
-        }
-        edApplicant->SetText(payment.OwnerName);
-        edDueDate->SetDate(payment.DueDate);
-        edFileRef->SetText(payment.FileReference);
+        const TPaymentEntry entry = Model().EntryToShow(index);
+        // Checking a button runs its click handler before the texts are set.
+        if (entry.Procedure)
+            ProcedureButton(*entry.Procedure)->SetChecked(true);
+        if (!entry.AppNumberMask.isEmpty())
+            edAppNumber->SetEditMask(entry.AppNumberMask);
+        edAppNumber->SetText(entry.AppNumberText);
+        if (entry.PatentNumber)
+            edPatentNumber->SetText(*entry.PatentNumber);
+        edApplicant->SetText(entry.Owner);
+        edDueDate->SetDate(entry.DueDate);
+        edFileRef->SetText(entry.FileReference);
     }
     {
         const THandlerPause pause(ddgDetailFees->OnSelectCell);
@@ -953,7 +945,7 @@ void TFormMain::ddgMainFeesDLClick(int row)
 {
     ShowPayment(row);
     // Showing a payment sets the procedure buttons, whose handlers grey the
-    // numbers; the edit state decides what stays enabled.
+    // patent number; the edit state decides what stays enabled.
     UpdateControls(false);
 }
 
@@ -1029,7 +1021,6 @@ void TFormMain::rbnJQClick()
         return;
     ResetJQNumber();
     EnablePatentNumber(false);
-    edAppNumber->SetEnabled(true);
 }
 
 void TFormMain::rbnPCTClick()
@@ -1040,7 +1031,6 @@ void TFormMain::rbnPCTClick()
     edAppNumber->SetEditMask(PctMaskForYear(0));
     edPatentNumber->SetText(QString());
     EnablePatentNumber(false);
-    edAppNumber->SetEnabled(true);
 }
 
 void TFormMain::rbnUPPClick()
@@ -1049,7 +1039,6 @@ void TFormMain::rbnUPPClick()
         return;
     ResetJQNumber();
     EnablePatentNumber(false);
-    edAppNumber->SetEnabled(false);
 }
 
 void TFormMain::edDueDateExit()
@@ -1075,12 +1064,6 @@ void TFormMain::CommitFees()
 
 void TFormMain::CommitStates()
 {
-    TPayment *payment = CurrentPayment();
-    if (!payment || !DesignationFeeSelected())
-        return;
-    for (const auto &state : payment->States) {
-        const int line = StateLineIndex(StateLineName(*Document().Template, *state));
-        if (line >= 0)
-            state->Selected = csbStates->GetChecked(line);
-    }
+    if (CurrentPayment())
+        Model().CommitStates(ddgMainFees->Row() - ddgMainFees->FixedRows(), StatesOnPage());
 }

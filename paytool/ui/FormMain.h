@@ -163,6 +163,8 @@ public:
     void SaveDocument(bool saveAs, const QString &fileName);
     void CheckBeforeSave();
     void StoreHeader();
+    // The chosen account combo line, empty when none is chosen.
+    QString AccountLine() const;
     void ShowDuplicateLog();
 
     // The payment entry.
@@ -205,11 +207,16 @@ public:
     void ddgDetailFeesBeginEditorClick(int column, int row);
     void ddgDetailFeesEndEditorClick(int column, int row, const QString &text);
     void ConnectFeeHandlers();
-    void SetDesignationQuantity(int count);
     void rbnAllStatesClick();
     void rbnSelectedStatesClick();
     void csbStatesClickCheck();
     int CountSelectedStates();
+    // The states page as the user sees it, and shown from a selection
+    // (checks, limit, and the box and count for "Selected States" only).
+    TStatesSelection StatesOnPage() const;
+    void ShowStatesSelection(const TStatesSelection &selection);
+    // A choice of the user on the states page goes to the model and is shown.
+    void ChooseStates(const TStatesSelection &selection);
     // The states box line named `name` ("CH", "CH/LI"), -1 when none.
     int StateLineIndex(const QString &name) const;
     void cmbFeeFilterEnter();
@@ -255,6 +262,7 @@ private:
     // about to run sees its text in the working copy (and the edited state).
     void EndFeeEditor();
     void FocusCheckedProcedure();
+    Te3_RadioButton *ProcedureButton(TProcedure procedure) const;
     TEntryFields EntryFields() const;
     TPayment *CurrentPayment() const;
 

@@ -227,53 +227,61 @@ void TFormMain::ddgDetailFeesEndEditorClick(int column, int row, const QString &
         editor->SetText(QString());
 }
 
-void TFormMain::SetDesignationQuantity(int count)
-{
-    if (Model().SetDesignationQuantity(count))
-        UpdateTotal();
-}
-
 void TFormMain::rbnAllStatesClick()
 {
     if (!rbnAllStates->Checked())
         return;
-    Model().Edit();
-    UpdateControls(false);
-    csbStates->SetEnabled(false);
-    lblStatesCount->SetVisible(false);
-    for (int i = 0; i < csbStates->GetCount(); ++i)
-        csbStates->SetChecked(i, true);
-    csbStates->ApplyLimit();
-    SetDesignationQuantity(0);
+    ChooseStates(TStatesSelection::AllOf(csbStates->GetItems()));
 }
 
 void TFormMain::rbnSelectedStatesClick()
 {
     if (!rbnSelectedStates->Checked())
         return;
-    Model().Edit();
-    UpdateControls(false);
-    csbStates->SetEnabled(true);
-    lblStatesCount->SetVisible(true);
-    for (int i = 0; i < csbStates->GetCount(); ++i)
-        csbStates->SetChecked(i, false);
-    csbStates->ApplyLimit();
     // No line checked yet: the default quantity until lines are checked.
-    SetDesignationQuantity(CountSelectedStates());
+    ChooseStates(TStatesSelection::NoneOf(csbStates->GetItems()));
+    CountSelectedStates();
 }
 
 void TFormMain::csbStatesClickCheck()
 {
-    Model().Edit();
+    // The box has checked the line and kept its limit itself.
+    const bool quantityChanged = Model().ChooseStates(StatesOnPage());
     UpdateControls(false);
-    SetDesignationQuantity(CountSelectedStates());
+    CountSelectedStates();
+    if (quantityChanged)
+        UpdateTotal();
+}
+
+void TFormMain::ChooseStates(const TStatesSelection &selection)
+{
+    const bool quantityChanged = Model().ChooseStates(selection);
+    UpdateControls(false);
+    ShowStatesSelection(selection);
+    if (quantityChanged)
+        UpdateTotal();
+}
+
+TStatesSelection TFormMain::StatesOnPage() const
+{
+    QList<bool> checked;
+    for (int i = 0; i < csbStates->GetCount(); ++i)
+        checked.append(csbStates->GetChecked(i));
+    return {csbStates->GetItems(), checked, rbnAllStates->Checked()};
+}
+
+void TFormMain::ShowStatesSelection(const TStatesSelection &selection)
+{
+    for (int i = 0; i < csbStates->GetCount(); ++i)
+        csbStates->SetChecked(i, selection.Checked(i));
+    csbStates->ApplyLimit();
+    csbStates->SetEnabled(!selection.AllStates());
+    lblStatesCount->SetVisible(!selection.AllStates());
 }
 
 int TFormMain::CountSelectedStates()
 {
-    int count = 0;
-    for (int i = 0; i < csbStates->GetCount(); ++i)
-        count += csbStates->GetChecked(i) ? 1 : 0;
+    const int count = StatesOnPage().CheckedCount();
     lblStatesCount->SetCaption(MessageTextWith(QStringLiteral("%s selected."), QString::number(count)));
     return count;
 }
@@ -286,26 +294,20 @@ bool TFormMain::DesignationFeeSelected() const
 void TFormMain::FillStates(const TTemplate &source)
 {
     csbStates->ClearItems();
-    const TFeeData *designation = source.DesignationFee();
-    if (!designation)
+    const std::optional<TStatesPage> page = StatesPageOf(source);
+    if (!page)
         return;
-    const int defaultQuantity = designation->DefaultQuantity;
-    rbnSelectedStates->SetEnabled(defaultQuantity > 1);
-    rbnAllStates->SetCaption(AllStatesCaption(defaultQuantity));
-    rbnSelectedStates->SetCaption(SelectedStatesCaption(defaultQuantity));
-    csbStates->SetMaxChecked(defaultQuantity - 1);
-    csbStates->GetItems() = StateLines(source);
+    rbnSelectedStates->SetEnabled(page->SelectedEnabled);
+    rbnAllStates->SetCaption(page->AllCaption);
+    rbnSelectedStates->SetCaption(page->SelectedCaption);
+    csbStates->SetMaxChecked(page->MaxChecked);
+    csbStates->GetItems() = page->Lines;
     csbStates->RearrangeItems();
 }
 
 int TFormMain::StateLineIndex(const QString &name) const
 {
-    const QStringList &lines = csbStates->GetItems();
-    for (int i = 0; i < lines.size(); ++i) {
-        if (lines[i].section(QLatin1Char(' '), 0, 0) == name)
-            return i;
-    }
-    return -1;
+    return StatesOnPage().LineIndex(name);
 }
 
 void TFormMain::ShowStates(int paymentIndex)
@@ -321,16 +323,9 @@ void TFormMain::ShowStates(int paymentIndex)
         return;
     csbStates->setUpdatesEnabled(false);
     const auto shown = qScopeGuard([this] { csbStates->setUpdatesEnabled(true); });
-    if (payment.StateCount() == 0) {
-        for (int i = 0; i < csbStates->GetCount(); ++i)
-            csbStates->SetChecked(i, false);
-    }
-    for (const auto &state : payment.States) {
-        const int line = StateLineIndex(StateLineName(*Document().Template, *state));
-        // A group is checked when any of its members is selected.
-        if (line >= 0)
-            csbStates->SetChecked(line, state->Selected || csbStates->GetChecked(line));
-    }
+    const TStatesSelection stored = Model().PaymentStates(paymentIndex, csbStates->GetItems());
+    for (int i = 0; i < csbStates->GetCount(); ++i)
+        csbStates->SetChecked(i, stored.Checked(i));
     csbStates->ApplyLimit();
 
     auto allClick = std::exchange(rbnAllStates->OnClick, nullptr);
@@ -339,20 +334,10 @@ void TFormMain::ShowStates(int paymentIndex)
         rbnAllStates->OnClick = std::move(allClick);
         rbnSelectedStates->OnClick = std::move(selectedClick);
     });
-    const int checked = CountSelectedStates();
-    const TFeeData *designation = DesignationCopy(FeeList().View(), Model().DesignationCode());
-    if (checked > 0 && designation && checked < designation->DefaultQuantity && rbnSelectedStates->Enabled()) {
-        rbnSelectedStates->SetChecked(true);
-        csbStates->SetEnabled(true);
-        lblStatesCount->SetVisible(true);
-    } else {
-        rbnAllStates->SetChecked(true);
-        for (int i = 0; i < csbStates->GetCount(); ++i)
-            csbStates->SetChecked(i, true);
-        csbStates->ApplyLimit();
-        csbStates->SetEnabled(false);
-        lblStatesCount->SetVisible(false);
-    }
+    CountSelectedStates();
+    const TStatesSelection selection = Model().ShownStates(stored, rbnSelectedStates->Enabled());
+    (selection.AllStates() ? rbnAllStates : rbnSelectedStates)->SetChecked(true);
+    ShowStatesSelection(selection);
 }
 
 void TFormMain::RefreshStates()

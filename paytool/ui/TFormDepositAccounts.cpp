@@ -1,9 +1,6 @@
 #include "TFormDepositAccounts.h"
 
 #include "ApplicationTitle.h"
-#include "DepositAccountLine.h"
-#include "EIniFileError.h"
-#include "FileUtils.h"
 #include "FlagScope.h"
 #include "FocusReasons.h"
 #include "MLTranslate.h"
@@ -29,32 +26,6 @@ namespace {
 
 // The language list's codes, in the list's order.
 const std::array<const char *, 3> kLanguageCodes = {"en", "de", "fr"};
-
-// What the dialog changes in the store, to put back when writing fails.
-struct TAccountSettings {
-    QString Language;
-    QString SenderName;
-    QString DefDir;
-    QStringList DepAccounts;
-
-    static TAccountSettings Of(const TMainIniStorage &store)
-    {
-        return {store.Language, store.SenderName, store.DefDir, store.DepAccounts};
-    }
-    void RestoreInto(TMainIniStorage &store) const
-    {
-        store.Language = Language;
-        store.SenderName = SenderName;
-        store.DefDir = DefDir;
-        store.DepAccounts = DepAccounts;
-    }
-};
-
-// The number of a list entry ("number holder").
-QString NumberOf(const QString &entry)
-{
-    return TDepositAccountLine::FromListLine(entry).Number();
-}
 
 } // namespace
 
@@ -172,21 +143,16 @@ void TFormDepositAccounts::FormCreate()
 {
     const TFlagScope filling(m_filling);
     TMainIniStorage &store = MainIniStorage();
-    m_adding = false;
-    QStringList entries;
-    for (const QString &line : std::as_const(store.DepAccounts))
-        entries.append(TDepositAccountLine::FromSettingsLine(line).ListLine());
-    lbxDepAccounts->SetItems(entries);
-    lbxDepAccounts->SetItemIndex(-1);
+    m_model.Load(store);
+    ShowEntries();
     edSenderName->SetText(store.SenderName);
     edDefWorkDir->SetText(store.GetDefaultDir());
-    m_filledLanguage = store.Language;
     cmbLanguage->SetItemIndex(LanguageIndexOfCode(store.Language));
 }
 
 void TFormDepositAccounts::FormShow()
 {
-    m_editing = false;
+    m_model.Shown();
     UpdateAccountControls();
     // Showing focuses the first control; the working folder takes it after.
     QTimer::singleShot(0, edDefWorkDir, [this] { edDefWorkDir->setFocus(Qt::OtherFocusReason); });
@@ -202,49 +168,29 @@ bool TFormDepositAccounts::eventFilter(QObject *watched, QEvent *event)
 
 void TFormDepositAccounts::UpdateAccountControls()
 {
-    const bool hasEntries = lbxDepAccounts->count() > 0;
-    edtDepAccNum->SetEnabled(m_adding || hasEntries);
-    edtDefAccHolder->SetEnabled(m_adding || hasEntries);
-    lbxDepAccounts->SetEnabled(!m_editing && hasEntries);
-    spbAddDepAccount->SetEnabled(!m_editing);
-    btnOK->SetEnabled(!m_editing);
-    spbSave->SetEnabled(m_editing && !edtDepAccNum->Text().trimmed().isEmpty());
-    spbCancel->SetEnabled(m_editing);
-    spbDelDepAccount->SetEnabled(!m_editing && hasEntries);
-}
-
-void TFormDepositAccounts::ShowAccount(const QString &entry)
-{
-    const TFlagScope filling(m_filling);
-    if (entry.isEmpty()) {
-        edtDepAccNum->SetText(QString());
-        edtDefAccHolder->SetText(QString());
-        return;
-    }
-    const QString number = NumberOf(entry);
-    edtDepAccNum->SetText(number);
-    const int first = IndexOfNumber(number);
-    edtDefAccHolder->SetText(
-        TDepositAccountLine::FromListLine(first < 0 ? entry : lbxDepAccounts->item(first)->text()).Holder());
+    const TDepositAccountControls controls = m_model.Controls(edtDepAccNum->Text());
+    edtDepAccNum->SetEnabled(controls.Fields);
+    edtDefAccHolder->SetEnabled(controls.Fields);
+    lbxDepAccounts->SetEnabled(controls.List);
+    spbAddDepAccount->SetEnabled(controls.New);
+    btnOK->SetEnabled(controls.Ok);
+    spbSave->SetEnabled(controls.Save);
+    spbCancel->SetEnabled(controls.Cancel);
+    spbDelDepAccount->SetEnabled(controls.Delete);
 }
 
 void TFormDepositAccounts::ShowSelectedAccount()
 {
-    ShowAccount(SelectedEntry());
+    const TFlagScope filling(m_filling);
+    edtDepAccNum->SetText(m_model.ShownNumber());
+    edtDefAccHolder->SetText(m_model.ShownHolder());
 }
 
-int TFormDepositAccounts::IndexOfNumber(const QString &number) const
+void TFormDepositAccounts::ShowEntries()
 {
-    for (int row = 0; row < lbxDepAccounts->count(); ++row)
-        if (NumberOf(lbxDepAccounts->item(row)->text()) == number)
-            return row;
-    return -1;
-}
-
-QString TFormDepositAccounts::SelectedEntry() const
-{
-    const int row = lbxDepAccounts->ItemIndex();
-    return row < 0 ? QString() : lbxDepAccounts->item(row)->text();
+    const TFlagScope filling(m_filling);
+    lbxDepAccounts->SetItems(m_model.Entries());
+    lbxDepAccounts->SetItemIndex(m_model.Selected());
 }
 
 void TFormDepositAccounts::SelectEntry(int index)
@@ -255,13 +201,14 @@ void TFormDepositAccounts::SelectEntry(int index)
 
 void TFormDepositAccounts::lbxDepAccountsClick()
 {
+    m_model.Select(lbxDepAccounts->ItemIndex());
     ShowSelectedAccount();
 }
 
 void TFormDepositAccounts::lbxDepAccountsEnter()
 {
-    if (lbxDepAccounts->ItemIndex() < 0 && lbxDepAccounts->count() > 0)
-        SelectEntry(0);
+    m_model.Enter();
+    SelectEntry(m_model.Selected());
     ShowSelectedAccount();
 }
 
@@ -269,57 +216,41 @@ void TFormDepositAccounts::edtChange()
 {
     if (m_filling)
         return;
-    if (m_adding || lbxDepAccounts->ItemIndex() >= 0)
-        m_editing = true;
+    m_model.Changed();
     UpdateAccountControls();
 }
 
 void TFormDepositAccounts::spbAddDepAccountClick()
 {
-    m_adding = true;
-    m_editing = true;
-    ShowAccount(QString());
+    m_model.New();
+    ShowSelectedAccount();
     UpdateAccountControls();
     edtDepAccNum->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormDepositAccounts::spbSaveClick()
 {
-    const TDepositAccountLine account(edtDepAccNum->Text(), edtDefAccHolder->Text());
-    const QString &number = account.Number();
-    const QString entry = account.ListLine();
-    const int existing = IndexOfNumber(number);
-    const int selected = lbxDepAccounts->ItemIndex();
-    if (existing >= 0 && (m_adding || existing != selected)) {
-        ShowPlainMessage(MessageText(QStringLiteral("Deposit account with this number already exists!")));
+    const QString refusal = m_model.Save(edtDepAccNum->Text(), edtDefAccHolder->Text());
+    if (!refusal.isEmpty()) {
+        ShowPlainMessage(refusal);
         return;
     }
-    {
-        const TFlagScope filling(m_filling);
-        if (!m_adding && selected >= 0)
-            delete lbxDepAccounts->takeItem(selected);
-        lbxDepAccounts->addItem(entry);
-    }
-    SelectEntry(IndexOfNumber(number));
+    ShowEntries();
     ShowSelectedAccount();
-    m_adding = false;
-    m_editing = false;
     UpdateAccountControls();
     edtDepAccNum->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormDepositAccounts::spbCancelClick()
 {
-    m_adding = false;
-    m_editing = false;
+    m_model.Cancel();
     ShowSelectedAccount();
     UpdateAccountControls();
 }
 
 void TFormDepositAccounts::spbDelDepAccountClick()
 {
-    const int selected = lbxDepAccounts->ItemIndex();
-    if (selected < 0)
+    if (m_model.Selected() < 0)
         return;
     // Only "&Yes" deletes: a question closed without an answer is no consent.
     const int answer = MLMessageDlg(QStringLiteral("FrmDepositAccounts.csDELETE_CONFIRM_MESSAGE"), ApplicationTitle(),
@@ -327,13 +258,9 @@ void TFormDepositAccounts::spbDelDepAccountClick()
                                     {QStringLiteral("&Yes"), QStringLiteral("&No")}, mlButtons);
     if (answer != 0)
         return;
-    {
-        const TFlagScope filling(m_filling);
-        delete lbxDepAccounts->takeItem(selected);
-    }
-    SelectEntry(qMin(selected, lbxDepAccounts->count() - 1));
+    m_model.Delete();
+    ShowEntries();
     ShowSelectedAccount();
-    m_editing = false;
     UpdateAccountControls();
 }
 
@@ -355,34 +282,18 @@ void TFormDepositAccounts::btnOKClick()
 
 bool TFormDepositAccounts::WriteSettings()
 {
-    const QString code = LanguageCodeOfIndex(cmbLanguage->ItemIndex());
     TMainIniStorage &store = MainIniStorage();
-    const TAccountSettings before = TAccountSettings::Of(store);
-    const auto fail = [&](const QString &message) {
-        before.RestoreInto(store);
-        MessageNotifier().Show(TMsgDlgType::mtError, ApplicationTitle(), message, {QStringLiteral("&OK")});
+    const TSettingsWrite written = m_model.Write(store, edSenderName->Text(), edDefWorkDir->Text(),
+                                                 LanguageCodeOfIndex(cmbLanguage->ItemIndex()));
+    if (!written.Error.isEmpty()) {
+        MessageNotifier().Show(TMsgDlgType::mtError, ApplicationTitle(), written.Error, {QStringLiteral("&OK")});
         return false;
-    };
-    QStringList lines;
-    for (const QString &entry : lbxDepAccounts->Items())
-        lines.append(TDepositAccountLine::FromListLine(entry).SettingsLine());
-    store.DepAccounts = lines;
-    store.SenderName = edSenderName->Text();
-    store.SetDefaultDir(edDefWorkDir->Text());
-    if (!IsDirectory(store.DefDir))
-        return fail(MessageTextWith(QStringLiteral("The working directory %s cannot be created."), store.DefDir));
-    store.Language = code;
-    try {
-        store.WriteAccountSettings();
-    } catch (const EIniFileError &error) {
-        return fail(error.Message());
     }
     {
         const TFlagScope filling(m_filling);
         edDefWorkDir->SetText(store.DefDir);
     }
-    if (code.compare(m_filledLanguage, Qt::CaseInsensitive) != 0) {
-        m_filledLanguage = code;
+    if (written.LanguageChanged) {
         MessageNotifier().Show(
             TMsgDlgType::mtInformation, ApplicationTitle(),
             MessageText(

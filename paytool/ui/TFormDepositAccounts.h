@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DepositAccountsModel.h"
 #include "TMLForm.h"
 
 #include <QString>
@@ -20,7 +21,8 @@ class Te3_SpeedButton;
 // The accounts are edited one at a time above their list: "New" starts a new
 // one, "Save" and "Cancel" end the edit, "Delete" asks and removes the
 // selected one. A list entry is the number, a blank and the holder; the
-// store keeps it as number=holder.
+// store keeps it as number=holder. The list, the edit and the write are
+// TDepositAccountsModel's; the dialog forwards its events and shows it.
 class TFormDepositAccounts final : public TMLForm
 {
     Q_OBJECT
@@ -72,24 +74,20 @@ private:
     void edtChange();
 
     // Writes the dialog's values into the store and the store's account
-    // settings to its file; on a failure shows it, puts the store back and
-    // answers false.
+    // settings to its file; on a failure shows it (the store is put back)
+    // and answers false.
     bool WriteSettings();
     // Enables the account buttons and fields for browsing or editing.
     void UpdateAccountControls();
-    // The number and holder edits show `entry` ("" empties them).
-    void ShowAccount(const QString &entry);
+    // The number and holder edits show the model's account.
     void ShowSelectedAccount();
-    // The index of the entry with `number`, -1 when there is none.
-    int IndexOfNumber(const QString &number) const;
-    QString SelectedEntry() const;
+    // The list shows the model's entries and selection.
+    void ShowEntries();
     void SelectEntry(int index);
     void BuildControls();
     void BuildAccountPanel();
 
-    QString m_filledLanguage;
-    bool m_adding = false;
-    bool m_editing = false;
+    TDepositAccountsModel m_model;
     // Set while code fills the controls: their change events are no edits.
     bool m_filling = false;
 };

@@ -447,12 +447,11 @@ bool TFormFilters::SaveFilters()
     RunChecked([this, &saved] {
         if (m_state.Mode() == TFilterEditMode::Edited)
             Commit(true);
-        for (int i = 0; i < m_filters->Count(); ++i) {
-            if (m_filters->Filter(i)->Codes().isEmpty()) {
-                SelectIndex(i);
-                ShowFilter(i);
-                throw Exception(MessageText(QStringLiteral("At least one fee must be chosen!")));
-            }
+        const TFilterSaveProblem problem = TFilterEditState::SaveProblem(m_filters->Filters());
+        if (problem.FilterIndex >= 0) {
+            SelectIndex(problem.FilterIndex);
+            ShowFilter(problem.FilterIndex);
+            throw Exception(problem.Message);
         }
         // The file is written sorted by name; the list shows the filter it
         // showed before, in the order the grid shows, also when the write
