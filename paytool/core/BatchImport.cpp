@@ -5,6 +5,7 @@
 #include "DepositAccountLine.h"
 #include "EImportError.h"
 #include "EXMLCreateError.h"
+#include "EXmlTextTooLong.h"
 #include "ExceptionText.h"
 #include "Exceptions.h"
 #include "ImportLogLines.h"
@@ -91,6 +92,38 @@ void checkNumber(const QString &number, const QString &shown, bool isJQ, const Q
         CheckAppNumber(number, shown, isJQ);
     } catch (const EAppNumberError &error) {
         throw EXMLCreateError(error.Message(), file, line);
+    }
+}
+
+// The element of the batch that a CSV column fills.
+QString elementOfColumn(const TCSVFeesList &row, qsizetype index)
+{
+    static const std::pair<TCSVFeesList::Column, const char *> elements[] = {
+        {TCSVFeesList::ProcedureColumn, "procedure"},
+        {TCSVFeesList::AppNumberColumn, "doc-number"},
+        {TCSVFeesList::PatentNumberColumn, "doc-number"},
+        {TCSVFeesList::FileReferenceColumn, "file-reference-id"},
+        {TCSVFeesList::OwnerColumn, "owner"},
+        {TCSVFeesList::DueDateColumn, "fee-date-due"},
+        {TCSVFeesList::FeeCodeColumn, "type-of-fee"},
+        {TCSVFeesList::AmountPerUnitColumn, "fee-sub-amount"},
+        {TCSVFeesList::FactorColumn, "fee-factor"},
+        {TCSVFeesList::TotalColumn, "fee-total-amount"},
+    };
+    for (const auto &[column, element] : elements) {
+        if (row.ColumnIndex(column) == index)
+            return QString::fromLatin1(element);
+    }
+    return QStringLiteral("country");
+}
+
+// A field too long for one element of a batch would give a file that does
+// not open: the line is refused, naming the element it would fill.
+void checkFieldLengths(const TCSVFeesList &row, const QString &file, int line)
+{
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        if (!XmlTextFits(row.at(i)))
+            throw EXMLCreateError(EXmlTextTooLong::MessageWithoutLine(elementOfColumn(row, i)), file, line);
     }
 }
 
@@ -440,6 +473,7 @@ void TBatchImport::ImportCsv(const QString &file, const QString &currentDtd, int
             throw EXMLCreateError(notEnoughColumns(2), file, line);
         WarnOfNonXmlText(row, file, line);
         try {
+            checkFieldLengths(row, file, line);
             ImportCsvRow(row, file, line, withProcedure, key, fees);
         } catch (const EXMLCreateError &error) {
             Log(ImportErrorLine(error.Message(), error.FileName, error.Line));

@@ -2,6 +2,7 @@
 #include "BatchImport.h"
 
 #include "AppNumberRules.h"
+#include "EXmlTextTooLong.h"
 #include "Clock.h"
 #include "DisketteLines.h"
 #include "Exceptions.h"
@@ -701,6 +702,33 @@ TEST_F(CsvDisketteTest, LongOwnerSurvivesTheImport)
                                Windows1252::encode(QStringLiteral("JQ;%1;;R;%2;;001;137.5;1;137.5\r\n").arg(jq, owner)));
     ASSERT_EQ(import(file, true, 1).result, 0);
     EXPECT_EQ(openResult()->GetPayment(0)->OwnerName, owner);
+}
+
+// What the import writes opens: a field as long as one element of the batch
+// may hold (UTF-8 bytes: "\u00f6" counts two) is imported, the batch valid for
+// xmllint and opening; one byte more refuses its line, naming the element it
+// would fill, and the import fails.
+TEST_F(CsvDisketteTest, AFieldTooLongForTheBatchRefusesItsLine)
+{
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    const QString fits(XmlTextLimit / 2, u'\u00f6');
+    const QString row = QStringLiteral("JQ;%1;;%2;%3;;001;137.5;1;137.5\r\n");
+    const QString good = input(QStringLiteral("fits.csv"), Windows1252::encode(row.arg(jq, QStringLiteral("R"), fits)));
+    ASSERT_EQ(import(good, true, 1).result, 0);
+    EXPECT_TRUE(xmllintValid(result, dtdDir));
+    EXPECT_EQ(openResult()->GetPayment(0)->OwnerName, fits);
+    EXPECT_TRUE(openMessages.isEmpty()) << openMessages.join(u'\n').toStdString();
+
+    const QString over = fits + u'x';
+    const QString bad = input(QStringLiteral("over.csv"),
+                              Windows1252::encode(row.arg(jq, QStringLiteral("R"), QStringLiteral("O"))
+                                                  + row.arg(jq, over, QStringLiteral("O"))
+                                                  + row.arg(jq, QStringLiteral("R2"), over)));
+    const TImportRun run = import(bad, true, 1);
+    EXPECT_EQ(run.result, 1);
+    EXPECT_TRUE(run.log.contains(error(EXmlTextTooLong::MessageWithoutLine(QStringLiteral("file-reference-id")), bad, 2)))
+        << run.log.join(u'\n').left(2000).toStdString();
+    EXPECT_TRUE(run.log.contains(error(EXmlTextTooLong::MessageWithoutLine(QStringLiteral("owner")), bad, 3)));
 }
 
 TEST_F(CsvDisketteTest, GroupingAndLayouts)
