@@ -279,6 +279,16 @@ void TBatchImport::Warn(const QString &warning, const QString &file, int line) c
 
 // The batch gets a blank for each character that XML cannot hold (see
 // XmlNodes::ToXmlText); the line that had one is named in the log.
+QStringList TBatchImport::ReadLines(const QString &file) const
+{
+    QList<int> notUtf8;
+    const QStringList lines = ReadImportedLines(file, &notUtf8);
+    for (const int line : notUtf8)
+        Warn(text("The file is marked as UTF-8, but this line is not UTF-8: it was read as Windows-1252."), file,
+             line);
+    return lines;
+}
+
 void TBatchImport::WarnOfNonXmlText(const QStringList &fields, const QString &file, int line) const
 {
     if (!std::all_of(fields.begin(), fields.end(), XmlNodes::IsXmlText))
@@ -444,7 +454,7 @@ quint8 TBatchImport::DetectCsvLayout(const QStringList &lines, int startLine, QC
 void TBatchImport::ImportCsv(const QString &file, const QString &currentDtd, int startLine, QChar quoteChar,
                              QChar separator)
 {
-    const QStringList lines = ReadImportedLines(file);
+    const QStringList lines = ReadLines(file);
     TCSVFeesList row(separator, quoteChar);
     row.Mode = DetectCsvLayout(lines, startLine, quoteChar, separator);
     m_batchTotal = Currency();
@@ -603,7 +613,7 @@ QStringList TBatchImport::CsvCountries(const TCSVFeesList &row, bool designation
 
 void TBatchImport::ImportDiskette(const QString &file)
 {
-    const QStringList lines = splitLongLines(ReadImportedLines(file));
+    const QStringList lines = splitLongLines(ReadLines(file));
     m_batchTotal = Currency();
     m_paymentCount = 0;
 

@@ -731,6 +731,27 @@ TEST_F(CsvDisketteTest, AFieldTooLongForTheBatchRefusesItsLine)
     EXPECT_TRUE(run.log.contains(error(EXmlTextTooLong::MessageWithoutLine(QStringLiteral("owner")), bad, 3)));
 }
 
+// A file that begins with the UTF-8 mark but holds a line of Windows-1252
+// bytes: that line is read as what it is, with a warning naming it, and no
+// replacement character reaches the batch; the UTF-8 lines stay UTF-8.
+TEST_F(CsvDisketteTest, ALineThatIsNotTheUtf8ItsFileDeclaresIsReadAsWindows1252WithAWarning)
+{
+    const QByteArray jq = validJQ(QStringLiteral("01234567")).toUtf8();
+    const QString file = input(QStringLiteral("marked.csv"),
+                               "\xEF\xBB\xBFJQ;" + jq + ";;R1;M\xC3\xBCller \xE2\x82\xAC;;001;137.5;1;137.5\r\n"
+                               "JQ;" + jq + ";;R2;\"M\xFCller; S\xF6hne\";;001;137.5;1;137.5\r\n");
+    const TImportRun run = import(file, true, 1);
+    ASSERT_EQ(run.result, 0) << run.message.toStdString();
+    EXPECT_TRUE(run.log.contains(
+        warning("The file is marked as UTF-8, but this line is not UTF-8: it was read as Windows-1252.", file, 2)))
+        << run.log.join(u'\n').toStdString();
+    EXPECT_FALSE(readFile(result).contains("\xEF\xBF\xBD"));
+    const auto document = openResult();
+    ASSERT_EQ(document->PaymentCount(), 2);
+    EXPECT_EQ(document->GetPayment(0)->OwnerName, QStringLiteral("Müller €"));
+    EXPECT_EQ(document->GetPayment(1)->OwnerName, QStringLiteral("Müller; Söhne"));
+}
+
 TEST_F(CsvDisketteTest, GroupingAndLayouts)
 {
     const QString jq = validJQ(QStringLiteral("01234567"));
