@@ -528,3 +528,32 @@ TEST(XMLManager, TextsOverTheLimitAreRefusedNamingTheirElementAndLine)
         EXPECT_FALSE(QFile::exists(written));
     }
 }
+
+// An exception that a handler of ours raises while libxml2 calls it (here
+// the validation error handler) does not unwind through the library's C
+// frames: it is kept and raised once the library has returned, and the
+// manager goes on working.
+TEST(XMLManager, AnExceptionInsideALibraryCallbackIsRaisedOnceTheLibraryReturns)
+{
+    const QString folder = TestEnvironment::freshDir(QStringLiteral("callback-exception"));
+    const QString current = folder + QStringLiteral("/current.dtd");
+    writeFile(current, CurrentDtd);
+    const QString file = folder + QStringLiteral("/batch.xml");
+    writeFile(file, batchText("<!DOCTYPE batch SYSTEM \"current.dtd\">", "<item kind=\"x\"><b>no a</b></item>").toUtf8());
+    TXMLManager manager;
+    ASSERT_FALSE(manager.ParseXmlFile(file, current));
+    int calls = 0;
+    manager.SetValidationErrorHandler([&calls](const TXmlValidationError &) {
+        ++calls;
+        throw Exception(QStringLiteral("stopped by the handler"));
+    });
+    try {
+        manager.ValidateDtd(current);
+        ADD_FAILURE() << "not raised";
+    } catch (const Exception &error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("stopped by the handler"));
+    }
+    EXPECT_GE(calls, 1);
+    manager.SetValidationErrorHandler(nullptr);
+    EXPECT_FALSE(manager.ValidateDtd(current));
+}
