@@ -3,6 +3,7 @@
 #include "XmlEntities.h"
 
 #include "ApplicationLogger.h"
+#include "EXmlTextTooLong.h"
 #include "Exceptions.h"
 #include "XmlNodes.h"
 
@@ -20,6 +21,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <vector>
@@ -67,10 +69,14 @@ public:
 
     QString firstError(const QString &fallback) const { return m_firstError.isEmpty() ? fallback : m_firstError; }
 
-    // Raises std::bad_alloc when libxml2 ran out of memory during the
-    // session: what it then says about the file is not about the file.
+    // Raises what a handler of ours raised inside libxml2 (kept until the
+    // library has returned), else std::bad_alloc when libxml2 ran out of
+    // memory during the session: what it then says about the file is not
+    // about the file.
     void RaiseIfOutOfMemory() const
     {
+        if (m_handlerFailure)
+            std::rethrow_exception(m_handlerFailure);
         if (m_outOfMemory)
             throw std::bad_alloc();
     }
@@ -89,15 +95,40 @@ private:
             m_firstError = message.trimmed();
     }
 
+    // libxml2 reports a text node over its size limit with the code of a
+    // failed allocation; the file is then too long, not the memory too short.
+    static bool isOutOfMemory(const xmlError &error)
+    {
+        return error.code == XML_ERR_NO_MEMORY && !(error.str1 && std::strstr(error.str1, "huge text node"));
+    }
+
+    // Every handler libxml2 calls runs here: an exception must not unwind
+    // through the library's C frames, so it is kept and raised again once
+    // the library has returned.
+    template <typename Handler>
+    void guarded(Handler &&handler) noexcept
+    {
+        try {
+            handler();
+        } catch (...) {
+            if (!m_handlerFailure)
+                m_handlerFailure = std::current_exception();
+        }
+    }
+
     static void onStructuredError(void *context, xmlErrorPtr error)
     {
         auto *session = static_cast<TLibxmlSession *>(context);
-        if (error && error->code == XML_ERR_NO_MEMORY)
+        if (!error)
+            return;
+        if (isOutOfMemory(*error))
             session->m_outOfMemory = true;
-        if (error && error->level >= XML_ERR_ERROR && error->message && !session->validating)
-            session->note(QString::fromUtf8(error->message));
-        if (error && session->onError)
-            session->onError(*error);
+        session->guarded([session, error] {
+            if (error->level >= XML_ERR_ERROR && error->message && !session->validating)
+                session->note(QString::fromUtf8(error->message));
+            if (session->onError)
+                session->onError(*error);
+        });
     }
 
     static void onGenericError(void *context, const char *format, ...)
@@ -109,7 +140,7 @@ private:
         va_end(arguments);
         auto *session = static_cast<TLibxmlSession *>(context);
         if (!session->validating)
-            session->note(QString::fromUtf8(buffer));
+            session->guarded([session, &buffer] { session->note(QString::fromUtf8(buffer)); });
     }
 
     xmlExternalEntityLoader m_oldLoader;
@@ -119,6 +150,7 @@ private:
     void *m_oldGenericContext;
     QString m_firstError;
     bool m_outOfMemory = false;
+    std::exception_ptr m_handlerFailure;
 };
 
 struct TParserContextDeleter {
@@ -365,8 +397,9 @@ public:
     }
 
     // The parsed document, streamed elements empty. Raises Exception when
-    // the file is not well-formed or declares entities, std::bad_alloc when
-    // the parser ran out of memory.
+    // the file is not well-formed or declares entities, EXmlTextTooLong for
+    // an element text over XmlTextLimit, std::bad_alloc when the parser ran
+    // out of memory, and what OnElement raised.
     TXmlDocument Run(const QString &fileName)
     {
         QFile file(fileName);
@@ -378,6 +411,12 @@ public:
         context->_private = this;
         context->sax->startElementNs = &TStreamedParse::onStartElement;
         context->sax->endElementNs = &TStreamedParse::onEndElement;
+        m_characters = context->sax->characters;
+        m_whitespace = context->sax->ignorableWhitespace;
+        m_cdata = context->sax->cdataBlock;
+        context->sax->characters = &TStreamedParse::onCharacters;
+        context->sax->ignorableWhitespace = &TStreamedParse::onWhitespace;
+        context->sax->cdataBlock = &TStreamedParse::onCData;
         const QByteArray url = QFile::encodeName(fileName);
         TXmlDocument document(
             xmlCtxtReadIO(context.get(), readChunk, keepFileOpen, &file, url.constData(), nullptr, ParseOptions));
@@ -420,14 +459,34 @@ private:
         return *static_cast<TStreamedParse *>(static_cast<xmlParserCtxtPtr>(parserContext)->_private);
     }
 
+    // Every handler that libxml2 calls runs here: an exception must not
+    // unwind through the library's C frames, so the parse is stopped and the
+    // exception raised again once the library has returned (Run).
+    template <typename Handler>
+    static void guarded(void *parserContext, Handler &&handler) noexcept
+    {
+        const auto context = static_cast<xmlParserCtxtPtr>(parserContext);
+        TStreamedParse &parse = of(parserContext);
+        if (parse.m_failure)
+            return;
+        try {
+            handler(parse, context);
+        } catch (...) {
+            parse.m_failure = std::current_exception();
+            xmlStopParser(context);
+        }
+    }
+
     static void onStartElement(void *parserContext, const xmlChar *localName, const xmlChar *prefix,
                                const xmlChar *uri, int namespaceCount, const xmlChar **namespaces,
                                int attributeCount, int defaultedCount, const xmlChar **attributes)
     {
         xmlSAX2StartElementNs(parserContext, localName, prefix, uri, namespaceCount, namespaces, attributeCount,
                               defaultedCount, attributes);
-        const auto context = static_cast<xmlParserCtxtPtr>(parserContext);
-        of(parserContext).started(context->myDoc, context->node);
+        guarded(parserContext, [](TStreamedParse &parse, xmlParserCtxtPtr context) {
+            parse.newText(context);
+            parse.started(context->myDoc, context->node);
+        });
     }
 
     static void onEndElement(void *parserContext, const xmlChar *localName, const xmlChar *prefix,
@@ -436,15 +495,53 @@ private:
         const auto context = static_cast<xmlParserCtxtPtr>(parserContext);
         const xmlNodePtr element = context->node;
         xmlSAX2EndElementNs(parserContext, localName, prefix, uri);
-        TStreamedParse &parse = of(parserContext);
-        if (!element || !parse.m_parent || element->parent != parse.m_parent || element->type != XML_ELEMENT_NODE
-            || !xmlStrEqual(element->name, utf8(parse.m_streamed.ElementName)) || parse.m_failure)
-            return;
-        try {
+        guarded(parserContext, [element](TStreamedParse &parse, xmlParserCtxtPtr context) {
+            parse.newText(context);
+            if (!element || !parse.m_parent || element->parent != parse.m_parent
+                || element->type != XML_ELEMENT_NODE || !xmlStrEqual(element->name, utf8(parse.m_streamed.ElementName)))
+                return;
             parse.ended(context->myDoc, element);
-        } catch (...) {
-            parse.m_failure = std::current_exception();
-            xmlStopParser(context);
+        });
+    }
+
+    static void onCharacters(void *parserContext, const xmlChar *text, int length)
+    {
+        guarded(parserContext, [text, length](TStreamedParse &parse, xmlParserCtxtPtr context) {
+            parse.addText(context, length);
+            parse.m_characters(context, text, length);
+        });
+    }
+
+    static void onWhitespace(void *parserContext, const xmlChar *text, int length)
+    {
+        guarded(parserContext, [text, length](TStreamedParse &parse, xmlParserCtxtPtr context) {
+            parse.addText(context, length);
+            parse.m_whitespace(context, text, length);
+        });
+    }
+
+    static void onCData(void *parserContext, const xmlChar *text, int length)
+    {
+        guarded(parserContext, [text, length](TStreamedParse &parse, xmlParserCtxtPtr context) {
+            parse.addText(context, length);
+            parse.m_cdata(context, text, length);
+        });
+    }
+
+    // A text begins after every tag; libxml2 joins what comes until the next.
+    void newText(xmlParserCtxtPtr context)
+    {
+        m_textBytes = 0;
+        m_textLine = xmlSAX2GetLineNumber(context);
+    }
+
+    // Refuses a text longer than XmlTextLimit before libxml2 sees it.
+    void addText(xmlParserCtxtPtr context, int length)
+    {
+        m_textBytes += length;
+        if (m_textBytes > XmlTextLimit) {
+            const xmlNodePtr element = context->node;
+            throw EXmlTextTooLong(element ? XmlNodes::Name(element) : QString(), m_textLine);
         }
     }
 
@@ -530,7 +627,48 @@ private:
     // The element whose children are streamed, once it has begun.
     xmlNodePtr m_parent = nullptr;
     std::exception_ptr m_failure;
+    // libxml2's own text handlers, which build the tree.
+    charactersSAXFunc m_characters = nullptr;
+    ignorableWhitespaceSAXFunc m_whitespace = nullptr;
+    cdataBlockSAXFunc m_cdata = nullptr;
+    // The length of the text being read, and the line in which it began.
+    qsizetype m_textBytes = 0;
+    int m_textLine = 1;
 };
+
+xmlNodePtr elementFrom(xmlNodePtr node)
+{
+    while (node && node->type != XML_ELEMENT_NODE)
+        node = node->next;
+    return node;
+}
+
+// Raises EXmlTextTooLong for the first element whose text, as a reader
+// will join it, is longer than XmlTextLimit: such a file would not open.
+void checkTextLengths(xmlNodePtr root)
+{
+    for (xmlNodePtr node = root; node;) {
+        qsizetype run = 0;
+        for (xmlNodePtr child = node->children; child; child = child->next) {
+            if (child->type != XML_TEXT_NODE && child->type != XML_CDATA_SECTION_NODE) {
+                run = 0;
+                continue;
+            }
+            run += xmlStrlen(child->content);
+            if (run > XmlTextLimit)
+                throw EXmlTextTooLong(XmlNodes::Name(node), -1);
+        }
+        // Depth first through the elements, without recursion.
+        xmlNodePtr next = elementFrom(node->children);
+        while (!next && node) {
+            if (node == root)
+                return;
+            next = elementFrom(node->next);
+            node = node->parent;
+        }
+        node = next;
+    }
+}
 
 int appendWritten(void *bytes, const char *buffer, int length)
 {
@@ -622,6 +760,9 @@ int TXMLManager::ParseXmlFileStreamed(const QString &fileName, const QStringList
                 return int(i);
             session.RaiseIfOutOfMemory();
         }
+    } catch (const EXmlTextTooLong &) {
+        ClearDocument();
+        throw;
     } catch (const Exception &error) {
         // Each DTD's turn would have parsed the file again, and failed again.
         for (qsizetype i = 0; i < dtdFileNames.size(); ++i)
@@ -681,6 +822,7 @@ bool TXMLManager::ValidateDtd(const QString &dtdFileName)
         m_onValidationError(mismatch);
     }
     const bool valid = xmlValidateDtd(context.get(), document, dtd.get()) == 1;
+    session.RaiseIfOutOfMemory();
     return valid && rootMatches;
 }
 
@@ -688,6 +830,8 @@ QByteArray TXMLManager::XmlText() const
 {
     if (!m_document)
         return QByteArray();
+    if (const xmlNodePtr root = XmlNodes::RootElement(m_document.get()))
+        checkTextLengths(root);
     // Written straight into the result as libxml2 flushes its small output
     // buffer: no whole-document buffer grown by copies, nor copies of it.
     QByteArray bytes;

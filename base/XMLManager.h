@@ -71,7 +71,8 @@ public:
     // file is valid for (an empty name accepts any well-formed file, as
     // ParseXmlFile does), -1 when none. Afterwards the current document is
     // what is left of the tree, the streamed elements empty. Raises only
-    // std::bad_alloc, when the memory runs out.
+    // std::bad_alloc, when the memory runs out, and EXmlTextTooLong for an
+    // element whose text is longer than XmlTextLimit (no document then).
     int ParseXmlFileStreamed(const QString &fileName, const QStringList &dtdFileNames,
                              const TXmlStreamedElements &streamed);
 
@@ -88,9 +89,12 @@ public:
 
     // Writes the current document as UTF-8 with its declaration and DOCTYPE,
     // through a temporary file renamed over `fileName`. Raises Exception when
-    // the file cannot be written (the old file then stays whole).
+    // the file cannot be written (the old file then stays whole), and
+    // EXmlTextTooLong as XmlText does.
     void SaveXmlFile(const QString &fileName) const;
-    // The current document as SaveXmlFile writes it; empty without a document.
+    // The current document as SaveXmlFile writes it; empty without a
+    // document. Raises EXmlTextTooLong, and writes nothing, when an element's
+    // text is longer than XmlTextLimit: the file would not open.
     QByteArray XmlText() const;
 
     void ClearDocument();

@@ -39,7 +39,9 @@ void removeStaleTemporaries(const QString &folder)
                                                      QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
-        const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        // Read-only is enough for the lock test, and a temporary left between
+        // its fchmod and its rename over a read-only target is read-only.
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue;
         struct stat status {};
@@ -94,6 +96,7 @@ TFileReplacement::~TFileReplacement()
 
 bool TFileReplacement::Fail(int error)
 {
+    m_errorNumber = error;
     m_error = QString::fromLocal8Bit(std::strerror(error));
     return false;
 }
@@ -105,6 +108,11 @@ bool TFileReplacement::Commit(const QByteArray &bytes)
     const bool exists = ::stat(targetPath.constData(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
         return Fail(EISDIR);
+    // Renaming over a file ignores its mode: a file that we may not write
+    // (its mode, an immutable file, a read-only file system) is refused as
+    // writing into it would be.
+    if (exists && ::faccessat(AT_FDCWD, targetPath.constData(), W_OK, AT_EACCESS) != 0)
+        return Fail(errno);
 
     const QFileInfo info(m_target);
     removeStaleTemporaries(info.absolutePath());

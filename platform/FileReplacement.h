@@ -32,10 +32,12 @@ public:
     const QString &Target() const { return m_target; }
 
     // Writes `bytes` and renames the temporary file over the target. False
-    // when that fails, with the system's reason in ErrorString; the target
-    // is then as it was.
+    // when that fails, with the system's reason in ErrorString and its error
+    // number in Error; the target is then as it was. An existing target that
+    // this user may not write is refused, though a rename could replace it.
     bool Commit(const QByteArray &bytes);
     QString ErrorString() const { return m_error; }
+    int Error() const { return m_errorNumber; }
 
     // After Commit: the open descriptor of the new file, still flocked, which
     // the caller then owns; -1 before.
@@ -52,4 +54,5 @@ private:
     int m_tempFd = -1;
     bool m_committed = false;
     QString m_error;
+    int m_errorNumber = 0;
 };

@@ -1,4 +1,5 @@
 #include "ApplicationLogger.h"
+#include "EXmlTextTooLong.h"
 #include "Exceptions.h"
 #include "XMLManager.h"
 #include "XmlNodes.h"
@@ -466,4 +467,93 @@ TEST(XMLManager, StreamedParseHandsOutEachElementWholeAndKeepsTheRest)
     EXPECT_EQ(manager.ParseXmlFileStreamed(file, {current}, {"list", "item", [&seen](xmlNodePtr) { seen.append(QString()); }}),
               -1);
     EXPECT_TRUE(seen.isEmpty());
+}
+
+// libxml2 reads no text node of 10,000,000 bytes or more and reports such a
+// file as a lack of memory. A text over XmlTextLimit (UTF-8 bytes, so that
+// two-byte characters count twice) is refused before, naming its element and
+// the line it begins in; a text at the limit reads. The writer refuses to
+// write what would not read.
+TEST(XMLManager, TextsOverTheLimitAreRefusedNamingTheirElementAndLine)
+{
+    const QString folder = TestEnvironment::freshDir(QStringLiteral("text-limit"));
+    const QString current = folder + QStringLiteral("/current.dtd");
+    writeFile(current, CurrentDtd);
+    const QString file = folder + QStringLiteral("/batch.xml");
+    const auto textOf = [](qsizetype bytes) {
+        return QByteArray("\xC3\xB6").repeated(bytes / 2) + QByteArray(bytes % 2, 'x');
+    };
+    for (const qsizetype bytes : {XmlTextLimit, XmlTextLimit + 1, qsizetype(10000001)}) {
+        SCOPED_TRACE(bytes);
+        const QByteArray items = "<item kind=\"x\"><a>" + textOf(bytes) + "</a></item>";
+        writeFile(file, batchText("<!DOCTYPE batch SYSTEM \"current.dtd\">", items.constData()).toUtf8());
+        TXMLManager manager;
+        qsizetype read = -1;
+        const TXmlStreamedElements streamed {"list", "item", [&read](xmlNodePtr item) {
+                                                 read = XmlNodes::TextContent(item).toUtf8().size();
+                                             }};
+        if (bytes <= XmlTextLimit) {
+            EXPECT_EQ(manager.ParseXmlFileStreamed(file, {current}, streamed), 0);
+            EXPECT_EQ(read, bytes);
+            continue;
+        }
+        try {
+            manager.ParseXmlFileStreamed(file, {current}, streamed);
+            ADD_FAILURE() << "not refused";
+        } catch (const EXmlTextTooLong &error) {
+            EXPECT_EQ(error.ElementName(), QStringLiteral("a"));
+            EXPECT_EQ(error.Line(), 5);
+            EXPECT_EQ(error.Message(), QStringLiteral("Value of a in line 5 is too long (more than 1000000 bytes)."));
+        }
+        EXPECT_EQ(manager.Document(), nullptr);
+        EXPECT_EQ(read, -1);
+    }
+
+    for (const qsizetype bytes : {XmlTextLimit, XmlTextLimit + 1}) {
+        SCOPED_TRACE(bytes);
+        TXMLManager manager;
+        manager.SetDocument(manager.NewDocument(QStringLiteral("batch"), QString()));
+        const xmlNodePtr root = XmlNodes::RootElement(manager.Document());
+        XmlNodes::AppendTextElement(XmlNodes::AppendElement(root, QStringLiteral("head")), QStringLiteral("a"),
+                                    QString::fromUtf8(textOf(bytes)));
+        const QString written = folder + QStringLiteral("/written.xml");
+        QFile::remove(written);
+        if (bytes <= XmlTextLimit) {
+            manager.SaveXmlFile(written);
+            EXPECT_TRUE(xmllintAccepts({written}));
+            continue;
+        }
+        EXPECT_THROW(manager.XmlText(), EXmlTextTooLong);
+        EXPECT_THROW(manager.SaveXmlFile(written), EXmlTextTooLong);
+        EXPECT_FALSE(QFile::exists(written));
+    }
+}
+
+// An exception that a handler of ours raises while libxml2 calls it (here
+// the validation error handler) does not unwind through the library's C
+// frames: it is kept and raised once the library has returned, and the
+// manager goes on working.
+TEST(XMLManager, AnExceptionInsideALibraryCallbackIsRaisedOnceTheLibraryReturns)
+{
+    const QString folder = TestEnvironment::freshDir(QStringLiteral("callback-exception"));
+    const QString current = folder + QStringLiteral("/current.dtd");
+    writeFile(current, CurrentDtd);
+    const QString file = folder + QStringLiteral("/batch.xml");
+    writeFile(file, batchText("<!DOCTYPE batch SYSTEM \"current.dtd\">", "<item kind=\"x\"><b>no a</b></item>").toUtf8());
+    TXMLManager manager;
+    ASSERT_FALSE(manager.ParseXmlFile(file, current));
+    int calls = 0;
+    manager.SetValidationErrorHandler([&calls](const TXmlValidationError &) {
+        ++calls;
+        throw Exception(QStringLiteral("stopped by the handler"));
+    });
+    try {
+        manager.ValidateDtd(current);
+        ADD_FAILURE() << "not raised";
+    } catch (const Exception &error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("stopped by the handler"));
+    }
+    EXPECT_GE(calls, 1);
+    manager.SetValidationErrorHandler(nullptr);
+    EXPECT_FALSE(manager.ValidateDtd(current));
 }

@@ -58,8 +58,9 @@ bool StartClient(TLiveUpdate &engine, const QStringList &arguments)
     engine.ReadSettings();
     // A second client would share the first one's files: it says so (in the
     // status file when quiet) and ends before it touches any of them.
-    if (!engine.TakeRunLock()) {
-        engine.ReportError(csMsgClientAlreadyRunning);
+    QString refusal;
+    if (!engine.TakeRunLock(refusal)) {
+        engine.ReportError(refusal);
         engine.Running = false;
         return false;
     }

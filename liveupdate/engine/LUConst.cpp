@@ -44,6 +44,7 @@ QString csMsgHttpsSwitchedOff;
 QString csMsgNotAnHttpUrl;
 QString csMsgClientAlreadyRunning;
 QString csMsgTrustStoreUnusable;
+QString csMsgRunLockUnusable;
 QString csERROR_AT_PARSING;
 QString csNoNewUpdates;
 QString csYes;
@@ -104,6 +105,8 @@ const auto kClientTexts = std::to_array<ClientText>({
     {"csMsgHttpsSwitchedOff", "Secure connections (https) are switched off.", &csMsgHttpsSwitchedOff},
     {"csMsgNotAnHttpUrl", "The address is not an http URL.", &csMsgNotAnHttpUrl},
     {"csMsgClientAlreadyRunning", "The Live Update Client is already running.", &csMsgClientAlreadyRunning},
+    {"csMsgRunLockUnusable", "The Live Update Client cannot start: its lock file \"%s\" cannot be used. %s",
+     &csMsgRunLockUnusable},
     {"csMsgTrustStoreUnusable",
      "No package can be verified: the trust store \"%s\" ([Live Update] PKCSTrustStore) is not set, missing or "
      "holds no certificate.",

@@ -49,6 +49,7 @@ extern QString csMsgHttpsSwitchedOff;
 extern QString csMsgNotAnHttpUrl;
 extern QString csMsgClientAlreadyRunning;
 extern QString csMsgTrustStoreUnusable;
+extern QString csMsgRunLockUnusable;
 extern QString csERROR_AT_PARSING;
 extern QString csNoNewUpdates;
 extern QString csYes;

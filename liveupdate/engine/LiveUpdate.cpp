@@ -12,12 +12,12 @@
 #include "AvailableLanguageList.h"
 #include "MessageNotifier.h"
 #include "Paths.h"
+#include "RunLock.h"
 #include "VersionResource.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
 
 #include <exception>
@@ -171,24 +171,29 @@ void TLiveUpdate::LoadClientTranslations(const QString &languageCode)
     }
 }
 
-bool TLiveUpdate::TakeRunLock()
+bool TLiveUpdate::TakeRunLock(QString &refusal)
 {
     const QString folder = QFileInfo(ClientIniFileName).absolutePath();
     QDir().mkpath(folder);
-    auto lock = std::make_unique<QLockFile>(Paths::join(folder, QStringLiteral("LUBrenviktool.lock")));
-    // A download may run for hours: the lock is stale only when the client
-    // that made it has ended, never by its age.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
+    const QString fileName = Paths::join(folder, QStringLiteral("LUBrenviktool.lock"));
+    auto lock = std::make_unique<TRunLock>();
+    switch (lock->Take(fileName)) {
+    case TRunLock::TResult::Taken:
         m_runLock = std::move(lock);
         return true;
+    case TRunLock::TResult::Held:
+        refusal = csMsgClientAlreadyRunning;
+        return false;
+    case TRunLock::TResult::Failed:
+        break;
     }
-    return lock->error() != QLockFile::LockFailedError;
+    refusal = FormatText(FormatText(csMsgRunLockUnusable, fileName), lock->ErrorString());
+    return false;
 }
 
 bool TLiveUpdate::HoldsRunLock() const
 {
-    return m_runLock && m_runLock->isLocked();
+    return m_runLock && m_runLock->IsHeld();
 }
 
 QString TLiveUpdate::ServerUrl(const QString &value)

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-class QLockFile;
+class TRunLock;
 class TIniFile;
 
 // The update client's engine: the settings of "LUBrenviktool.ini", the
@@ -38,9 +38,9 @@ public:
     // Selects the display language and opens the dictionary beside the program.
     void LoadClientTranslations(const QString &languageCode);
     // One client per settings folder: takes the lock beside the settings file
-    // for the whole run. False only when another running client holds it; a
-    // lock that cannot be made at all lets the run go on without it.
-    bool TakeRunLock();
+    // for the whole run. False, with the message to show in `refusal`, when
+    // another running client holds it or the lock file cannot be used.
+    bool TakeRunLock(QString &refusal);
     bool HoldsRunLock() const;
 
     // An update server's value in [Live Update URLs] as the URL to fetch.
@@ -97,7 +97,7 @@ public:
     std::function<void()> TranslateForm;
 
 private:
-    std::unique_ptr<QLockFile> m_runLock;
+    std::unique_ptr<TRunLock> m_runLock;
 
     void ReadFolders(const TIniFile &ini);
     void PreparePackages();

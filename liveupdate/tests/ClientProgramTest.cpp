@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QString kBuiltProgram = QStringLiteral(BRENVIK_PROGRAM_DIR "/LUBrenviktool");
@@ -195,4 +197,56 @@ TEST_F(ClientProgramTest, ASecondClientEndsAndLeavesTheRunningOneWhole)
     WriteSettings(QStringLiteral("[Live Update]\r\nPKCSDir=%1\r\n[Common]\r\nLUService=0\r\n").arg(packages).toUtf8());
     EXPECT_EQ(Run({QStringLiteral("Check"), QStringLiteral("Quiet")}, false, program), 0) << output.toStdString();
     EXPECT_FALSE(QFileInfo::exists(stale));
+}
+
+// The one-instance lock is held only by a running client (the two-process
+// case is above): a plain file with other content, a dangling symbolic link
+// or a link to another file at the lock's name never makes a start say that
+// the client is already running, and the file a link points to is left as it
+// was. A lock file that cannot be used at all says which file it is.
+TEST_F(ClientProgramTest, ALockFileThatNoRunningClientHoldsNeverBlocksAStart)
+{
+    const QString prog = TestEnvironment::freshDir(QStringLiteral("lock-prog"));
+    const QString program = CopyProgram(prog);
+    ASSERT_FALSE(program.isEmpty());
+    WriteSettings("[Common]\r\nLUService=0\r\n");
+    const QString lock = QFileInfo(settings).absolutePath() + QStringLiteral("/LUBrenviktool.lock");
+    const QString other = appData + QStringLiteral("/other.txt");
+    const QString status = prog + QStringLiteral("/server.txt");
+    const auto statusText = [&status] {
+        QFile file(status);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const std::function<void()> leftBehind[] = {
+        [&] {
+            QFile file(lock);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("4242\nLUBrenviktool\nanother-host\n");
+        },
+        [&] { ASSERT_TRUE(QFile::link(appData + QStringLiteral("/nowhere/lock"), lock)); },
+        [&] { ASSERT_TRUE(QFile::link(other, lock)); },
+    };
+    for (const auto &leave : leftBehind) {
+        QFile::remove(lock);
+        {
+            QFile file(other);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("keep");
+        }
+        leave();
+        Run({QStringLiteral("Check"), QStringLiteral("Quiet")}, false, program);
+        EXPECT_FALSE(statusText().contains(QStringLiteral("already running"))) << statusText().toStdString();
+        EXPECT_FALSE(output.contains(QStringLiteral("already running"))) << output.toStdString();
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "keep");
+    }
+
+    QFile::remove(lock);
+    ASSERT_TRUE(QDir().mkpath(lock));
+    Run({QStringLiteral("Check"), QStringLiteral("Quiet")}, false, program);
+    EXPECT_EQ(statusText(),
+              QStringLiteral("ERROR\r\nThe Live Update Client cannot start: its lock file \"%1\" cannot be used. "
+                             "Is a directory\r\n")
+                  .arg(lock));
 }

@@ -3,12 +3,12 @@
 #include "EFOpenError.h"
 #include "FileReplacement.h"
 #include "MessageTexts.h"
+#include "SystemErrorText.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,14 +17,14 @@
 
 namespace {
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 [[noreturn]] void raiseOpenError(const QString &fileName, int error)
 {
-    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, systemError(error)));
+    throw EFOpenError(MessageTextArgs(QStringLiteral("Cannot open file \"%s\". %s"), {fileName, SystemErrorText(error)}));
+}
+
+[[noreturn]] void raiseWriteError(const QString &fileName, int error)
+{
+    throw Exception(MessageTextArgs(QStringLiteral("Cannot write file \"%s\". %s"), {fileName, SystemErrorText(error)}));
 }
 
 // Opens `fileName` read-write and locks it exclusively; -1 with errno set
@@ -106,10 +106,16 @@ void TBatchFileLock::ReplaceFile(const QString &target, const QByteArray &bytes,
     const bool ownTarget = Holds(path);
     const bool othersTarget = !ownTarget && QFileInfo(path).isFile();
     const TDescriptor othersLock(othersTarget ? openLocked(QFile::encodeName(path)) : -1);
-    if (othersTarget && othersLock.Get() < 0)
-        throw EFOpenError(LockedFileMessage(target));
+    const int lockError = errno;
+    // Only a lock that another holds is named as one; a file we may not
+    // write (its mode, an immutable file, a read-only file system) says why.
+    if (othersTarget && othersLock.Get() < 0) {
+        if (lockError == EWOULDBLOCK)
+            throw EFOpenError(LockedFileMessage(target));
+        raiseWriteError(target, lockError);
+    }
     if (!replacement.Commit(bytes))
-        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(target, replacement.ErrorString()));
+        raiseWriteError(target, replacement.Error());
     if (holdTarget || ownTarget) {
         Release();
         m_fd = replacement.TakeDescriptor();

@@ -5,6 +5,7 @@
 #include "DepositAccountLine.h"
 #include "EImportError.h"
 #include "EXMLCreateError.h"
+#include "EXmlTextTooLong.h"
 #include "ExceptionText.h"
 #include "Exceptions.h"
 #include "ImportLogLines.h"
@@ -91,6 +92,38 @@ void checkNumber(const QString &number, const QString &shown, bool isJQ, const Q
         CheckAppNumber(number, shown, isJQ);
     } catch (const EAppNumberError &error) {
         throw EXMLCreateError(error.Message(), file, line);
+    }
+}
+
+// The element of the batch that a CSV column fills.
+QString elementOfColumn(const TCSVFeesList &row, qsizetype index)
+{
+    static const std::pair<TCSVFeesList::Column, const char *> elements[] = {
+        {TCSVFeesList::ProcedureColumn, "procedure"},
+        {TCSVFeesList::AppNumberColumn, "doc-number"},
+        {TCSVFeesList::PatentNumberColumn, "doc-number"},
+        {TCSVFeesList::FileReferenceColumn, "file-reference-id"},
+        {TCSVFeesList::OwnerColumn, "owner"},
+        {TCSVFeesList::DueDateColumn, "fee-date-due"},
+        {TCSVFeesList::FeeCodeColumn, "type-of-fee"},
+        {TCSVFeesList::AmountPerUnitColumn, "fee-sub-amount"},
+        {TCSVFeesList::FactorColumn, "fee-factor"},
+        {TCSVFeesList::TotalColumn, "fee-total-amount"},
+    };
+    for (const auto &[column, element] : elements) {
+        if (row.ColumnIndex(column) == index)
+            return QString::fromLatin1(element);
+    }
+    return QStringLiteral("country");
+}
+
+// A field too long for one element of a batch would give a file that does
+// not open: the line is refused, naming the element it would fill.
+void checkFieldLengths(const TCSVFeesList &row, const QString &file, int line)
+{
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        if (!XmlTextFits(row.at(i)))
+            throw EXMLCreateError(EXmlTextTooLong::MessageWithoutLine(elementOfColumn(row, i)), file, line);
     }
 }
 
@@ -246,6 +279,16 @@ void TBatchImport::Warn(const QString &warning, const QString &file, int line) c
 
 // The batch gets a blank for each character that XML cannot hold (see
 // XmlNodes::ToXmlText); the line that had one is named in the log.
+QStringList TBatchImport::ReadLines(const QString &file) const
+{
+    QList<int> notUtf8;
+    const QStringList lines = ReadImportedLines(file, &notUtf8);
+    for (const int line : notUtf8)
+        Warn(text("The file is marked as UTF-8, but this line is not UTF-8: it was read as Windows-1252."), file,
+             line);
+    return lines;
+}
+
 void TBatchImport::WarnOfNonXmlText(const QStringList &fields, const QString &file, int line) const
 {
     if (!std::all_of(fields.begin(), fields.end(), XmlNodes::IsXmlText))
@@ -411,7 +454,7 @@ quint8 TBatchImport::DetectCsvLayout(const QStringList &lines, int startLine, QC
 void TBatchImport::ImportCsv(const QString &file, const QString &currentDtd, int startLine, QChar quoteChar,
                              QChar separator)
 {
-    const QStringList lines = ReadImportedLines(file);
+    const QStringList lines = ReadLines(file);
     TCSVFeesList row(separator, quoteChar);
     row.Mode = DetectCsvLayout(lines, startLine, quoteChar, separator);
     m_batchTotal = Currency();
@@ -440,6 +483,7 @@ void TBatchImport::ImportCsv(const QString &file, const QString &currentDtd, int
             throw EXMLCreateError(notEnoughColumns(2), file, line);
         WarnOfNonXmlText(row, file, line);
         try {
+            checkFieldLengths(row, file, line);
             ImportCsvRow(row, file, line, withProcedure, key, fees);
         } catch (const EXMLCreateError &error) {
             Log(ImportErrorLine(error.Message(), error.FileName, error.Line));
@@ -569,7 +613,7 @@ QStringList TBatchImport::CsvCountries(const TCSVFeesList &row, bool designation
 
 void TBatchImport::ImportDiskette(const QString &file)
 {
-    const QStringList lines = splitLongLines(ReadImportedLines(file));
+    const QStringList lines = splitLongLines(ReadLines(file));
     m_batchTotal = Currency();
     m_paymentCount = 0;
 

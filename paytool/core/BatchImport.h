@@ -75,6 +75,9 @@ private:
     // as the error line of the input line.
     enum class TZeroRefusal { EndsImport, ErrorLine };
 
+    // The lines of an input file; each line of a file marked as UTF-8 that
+    // is not UTF-8 is read as Windows-1252, with a warning naming it.
+    QStringList ReadLines(const QString &file) const;
     void WarnOfNonXmlText(const QStringList &fields, const QString &file, int line) const;
     void ReadInput(const QString &detailFile, const QString &dtd, int startLine, QChar quoteChar, QChar separator,
                    bool isCsv);

@@ -1,4 +1,5 @@
 #include "MainDocument.h"
+#include "AddressSpaceReserve.h"
 
 #include "AppNumberRules.h"
 #include "DeferredMessages.h"
@@ -127,6 +128,10 @@ void selectStates(TPayment &payment, const QStringList &codes)
     }
 }
 
+// What the message that a batch is too large needs of address space: its
+// window, pictures and the libraries they load.
+constexpr size_t MessageAddressSpace = size_t(64) << 20;
+
 int &failingPayment()
 {
     static int payment = 0;
@@ -234,6 +239,9 @@ void TMainDocument::LoadFromFile(const QString &fileName)
     FileName = fileName;
     if (!QFileInfo(fileName).isFile())
         return;
+    // Held back while the batch is read, and given back when the memory ran
+    // out, so that the message saying so can be made.
+    TAddressSpaceReserve reserve(MessageAddressSpace);
     try {
         requireDtdFolder();
         const QString &dtd = MainIniStorage().BatchDtdPath;
@@ -269,6 +277,7 @@ void TMainDocument::LoadFromFile(const QString &fileName)
         showLocked(fileName);
     } catch (const std::bad_alloc &) {
         Clear();
+        reserve.Release();
         // The parsed tree and the payments read are freed by now; hand the
         // memory back to the system, or the program keeps it for good.
         ::malloc_trim(0);

@@ -5,8 +5,33 @@
 #include "Windows1252.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
-QStringList ReadImportedLines(const QString &fileName)
+namespace {
+
+// The lines of `bytes`: CR LF, LF and CR each end one; a last line end gives
+// no empty line after it. No byte of a UTF-8 sequence is a CR or LF.
+QList<QByteArrayView> splitLines(QByteArrayView bytes)
+{
+    QList<QByteArrayView> lines;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        const char c = bytes[at];
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.append(bytes.sliced(start, at - start));
+        if (c == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n')
+            ++at;
+        start = at + 1;
+    }
+    if (start < bytes.size())
+        lines.append(bytes.sliced(start));
+    return lines;
+}
+
+} // namespace
+
+QStringList ReadImportedLines(const QString &fileName, QList<int> *notUtf8Lines)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -14,21 +39,28 @@ QStringList ReadImportedLines(const QString &fileName)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw Exception(file.errorString());
-    const QString text = Windows1252::decodeImported(bytes);
 
+    const QByteArrayView mark("\xEF\xBB\xBF");
+    const bool utf8 = bytes.startsWith(mark);
     QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const QChar c = text[at];
-        if (c != u'\r' && c != u'\n')
+    int number = 0;
+    for (const QByteArrayView line : splitLines(QByteArrayView(bytes).sliced(utf8 ? mark.size() : 0))) {
+        ++number;
+        if (!utf8) {
+            lines.append(Windows1252::decode(line));
             continue;
-        lines.append(text.mid(start, at - start));
-        if (c == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n')
-            ++at;
-        start = at + 1;
+        }
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QString text = decoder(line);
+        // Marked as UTF-8 but not: the bytes are taken for what they are
+        // (Windows-1252, every byte a character) rather than replaced.
+        if (decoder.hasError()) {
+            text = Windows1252::decode(line);
+            if (notUtf8Lines)
+                notUtf8Lines->append(number);
+        }
+        lines.append(text);
     }
-    if (start < text.size())
-        lines.append(text.mid(start));
     return lines;
 }
 

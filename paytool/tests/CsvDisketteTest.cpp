@@ -2,6 +2,7 @@
 #include "BatchImport.h"
 
 #include "AppNumberRules.h"
+#include "EXmlTextTooLong.h"
 #include "Clock.h"
 #include "DisketteLines.h"
 #include "Exceptions.h"
@@ -724,6 +725,54 @@ TEST_F(CsvDisketteTest, LongOwnerSurvivesTheImport)
                                Windows1252::encode(QStringLiteral("JQ;%1;;R;%2;;001;137.5;1;137.5\r\n").arg(jq, owner)));
     ASSERT_EQ(import(file, true, 1).result, 0);
     EXPECT_EQ(openResult()->GetPayment(0)->OwnerName, owner);
+}
+
+// What the import writes opens: a field as long as one element of the batch
+// may hold (UTF-8 bytes: "\u00f6" counts two) is imported, the batch valid for
+// xmllint and opening; one byte more refuses its line, naming the element it
+// would fill, and the import fails.
+TEST_F(CsvDisketteTest, AFieldTooLongForTheBatchRefusesItsLine)
+{
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    const QString fits(XmlTextLimit / 2, u'\u00f6');
+    const QString row = QStringLiteral("JQ;%1;;%2;%3;;001;137.5;1;137.5\r\n");
+    const QString good = input(QStringLiteral("fits.csv"), Windows1252::encode(row.arg(jq, QStringLiteral("R"), fits)));
+    ASSERT_EQ(import(good, true, 1).result, 0);
+    EXPECT_TRUE(xmllintValid(result, dtdDir));
+    EXPECT_EQ(openResult()->GetPayment(0)->OwnerName, fits);
+    EXPECT_TRUE(openMessages.isEmpty()) << openMessages.join(u'\n').toStdString();
+
+    const QString over = fits + u'x';
+    const QString bad = input(QStringLiteral("over.csv"),
+                              Windows1252::encode(row.arg(jq, QStringLiteral("R"), QStringLiteral("O"))
+                                                  + row.arg(jq, over, QStringLiteral("O"))
+                                                  + row.arg(jq, QStringLiteral("R2"), over)));
+    const TImportRun run = import(bad, true, 1);
+    EXPECT_EQ(run.result, 1);
+    EXPECT_TRUE(run.log.contains(error(EXmlTextTooLong::MessageWithoutLine(QStringLiteral("file-reference-id")), bad, 2)))
+        << run.log.join(u'\n').left(2000).toStdString();
+    EXPECT_TRUE(run.log.contains(error(EXmlTextTooLong::MessageWithoutLine(QStringLiteral("owner")), bad, 3)));
+}
+
+// A file that begins with the UTF-8 mark but holds a line of Windows-1252
+// bytes: that line is read as what it is, with a warning naming it, and no
+// replacement character reaches the batch; the UTF-8 lines stay UTF-8.
+TEST_F(CsvDisketteTest, ALineThatIsNotTheUtf8ItsFileDeclaresIsReadAsWindows1252WithAWarning)
+{
+    const QByteArray jq = validJQ(QStringLiteral("01234567")).toUtf8();
+    const QString file = input(QStringLiteral("marked.csv"),
+                               "\xEF\xBB\xBFJQ;" + jq + ";;R1;M\xC3\xBCller \xE2\x82\xAC;;001;137.5;1;137.5\r\n"
+                               "JQ;" + jq + ";;R2;\"M\xFCller; S\xF6hne\";;001;137.5;1;137.5\r\n");
+    const TImportRun run = import(file, true, 1);
+    ASSERT_EQ(run.result, 0) << run.message.toStdString();
+    EXPECT_TRUE(run.log.contains(
+        warning("The file is marked as UTF-8, but this line is not UTF-8: it was read as Windows-1252.", file, 2)))
+        << run.log.join(u'\n').toStdString();
+    EXPECT_FALSE(readFile(result).contains("\xEF\xBF\xBD"));
+    const auto document = openResult();
+    ASSERT_EQ(document->PaymentCount(), 2);
+    EXPECT_EQ(document->GetPayment(0)->OwnerName, QStringLiteral("Müller €"));
+    EXPECT_EQ(document->GetPayment(1)->OwnerName, QStringLiteral("Müller; Söhne"));
 }
 
 TEST_F(CsvDisketteTest, GroupingAndLayouts)

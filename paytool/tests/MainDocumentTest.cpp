@@ -1,6 +1,7 @@
 #include "MainDocument.h"
 
 #include "AppNumberRules.h"
+#include "EXmlTextTooLong.h"
 #include "Exceptions.h"
 #include "MainIniStorage.h"
 #include "NumberLocales.h"
@@ -698,6 +699,31 @@ TEST_F(MainDocumentTest, ABatchThatTheParserHasNoMemoryForIsReportedAsTooLarge)
     }
     EXPECT_TRUE(load(document, file).isEmpty());
     EXPECT_EQ(document.PaymentCount(), 50);
+}
+
+// What is written opens, and what cannot be read is named for what it is: an
+// owner longer than one element may hold (also beyond libxml2's own limit,
+// which it reports as a lack of memory) is refused naming the element and
+// its line, nothing is kept and the file is free; an owner at the limit opens.
+TEST_F(MainDocumentTest, AnOverLongTextIsRefusedNamingItsElementAndLine)
+{
+    for (const qsizetype bytes : {XmlTextLimit, XmlTextLimit + 1, qsizetype(10500000)}) {
+        SCOPED_TRACE(bytes);
+        QByteArray payment = paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"));
+        payment.replace("<owner>O</owner>", "\n<owner>" + QByteArray(bytes, 'o') + "</owner>");
+        const QString file = batch(QStringLiteral("long.xml"), batchXml({payment}));
+        TMainDocument document(QString(), templateFile);
+        const QStringList messages = load(document, file);
+        if (bytes <= XmlTextLimit) {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+            ASSERT_EQ(document.PaymentCount(), 1);
+            EXPECT_EQ(document.GetPayment(0)->OwnerName.size(), bytes);
+            continue;
+        }
+        EXPECT_EQ(messages, QStringList{QStringLiteral("Value of owner in line 4 is too long (more than 1000000 bytes).")});
+        EXPECT_EQ(document.PaymentCount(), 0);
+        EXPECT_TRUE(otherProcessCanLock(file));
+    }
 }
 
 TEST_F(MainDocumentTest, KeepOwnNameWritesACopyAndSaveAsMovesTheLock)

@@ -1,0 +1,180 @@
+// Opening a large batch with little address space left (RLIMIT_AS, as
+// `ulimit -v` sets it): each open gives the whole batch or the "too large"
+// message with nothing kept, a small batch opens afterwards, and the process
+// never ends by a signal. Each limit is tried in a child process of its own.
+#include "MainDocument.h"
+
+#include "MainIniStorage.h"
+#include "PaytoolFixtures.h"
+#include "RecordingNotifier.h"
+#include "TestEnvironment.h"
+#include "TestFiles.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+using namespace PaytoolFixtures;
+
+// Set for the child run: "<address space allowed above what is in use, in
+// bytes, 0 for no limit>;<large batch>;<small batch>".
+const char *const ChildVariable = "BRENVIK_ADDRESS_SPACE_CHILD";
+const char *const ChildTest = "MainDocumentAddressSpaceTest.ChildOpensUnderTheLimitGiven";
+constexpr int LargePayments = 20000;
+constexpr int SmallPayments = 3;
+
+// The address space the process has mapped now, and at most so far.
+qint64 statusBytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+QByteArray batchXml(const QByteArray &number, int payments)
+{
+    const QByteArray payment =
+        "<fees procedure=\"JQ\"><document-id><country>JQ</country><doc-number>" + number
+        + "</doc-number><kind>application</kind></document-id><file-reference-id>F</file-reference-id>"
+          "<owner>Owner</owner><fee><type-of-fee>001</type-of-fee><fee-sub-amount>10</fee-sub-amount>"
+          "<fee-factor>1</fee-factor><fee-total-amount>10</fee-total-amount></fee></fees>\n";
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<!DOCTYPE batch-payment SYSTEM \"batch-payment-v2-00.dtd\">\n"
+                     "<batch-payment dtd-version=\"\" date-produced=\"\" ro=\"\"><header><sender><name>S</name>"
+                     "<registered-number/></sender><send-date/><mode-of-payment payment-type=\"deposit\">"
+                     "<deposit-account><account-no>28000001</account-no></deposit-account></mode-of-payment>"
+                     "<payment-reference-id/></header><detail>\n";
+    xml.reserve(xml.size() + payment.size() * payments + 400);
+    for (int i = 0; i < payments; ++i)
+        xml += payment;
+    xml += "</detail><trailer><mode-of-payment payment-type=\"deposit\"><deposit-account><account-no>28000001"
+           "</account-no></deposit-account></mode-of-payment><batch-pay-total-amount currency=\"\">0"
+           "</batch-pay-total-amount><total-records>1</total-records></trailer></batch-payment>\n";
+    return xml;
+}
+
+// One open in the child: "<payments kept>|<messages shown>".
+QByteArray openResult(const QString &file)
+{
+    TMainDocument document(QString(), installedDir() + QStringLiteral("/templates/20260101_t.xml"));
+    RecordingNotifier notifier;
+    document.LoadFromFile(file);
+    return QByteArray::number(document.PaymentCount()) + '|' + notifier.texts().join(u'|').toUtf8();
+}
+
+class MainDocumentAddressSpaceTest : public InstalledProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        InstalledProgramTest::SetUp();
+        const QString dtdDir = installedDir() + QStringLiteral("/dtd");
+        useDtdDir(dtdDir);
+    }
+
+    struct TChildRun {
+        bool normalExit = false;
+        int exitCode = -1;
+        QByteArray large, small;
+        qint64 peak = 0;
+    };
+
+    // Runs the child test with `allowed` bytes of address space above what
+    // it uses when it begins (0: no limit).
+    static TChildRun runChild(qint64 allowed, const QString &large, const QString &small)
+    {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(ChildVariable),
+                           QStringLiteral("%1;%2;%3").arg(allowed).arg(large, small));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=") + QString::fromLatin1(ChildTest)});
+        EXPECT_TRUE(child.waitForFinished(60000));
+        TChildRun run;
+        run.normalExit = child.exitStatus() == QProcess::NormalExit;
+        run.exitCode = child.exitCode();
+        const QByteArray output = child.readAllStandardOutput();
+        for (const QByteArray &line : output.split('\n')) {
+            if (line.startsWith("RESULT large "))
+                run.large = line.mid(13);
+            else if (line.startsWith("RESULT small "))
+                run.small = line.mid(13);
+            else if (line.startsWith("RESULT peak "))
+                run.peak = line.mid(12).toLongLong();
+        }
+        if (!run.normalExit || run.exitCode != 0)
+            ADD_FAILURE() << "child output:\n"
+                          << output.constData() << child.readAllStandardError().constData();
+        return run;
+    }
+};
+
+} // namespace
+
+// The child's part: started only by the test below, with its limit.
+TEST_F(MainDocumentAddressSpaceTest, ChildOpensUnderTheLimitGiven)
+{
+    const QList<QByteArray> parts = qgetenv(ChildVariable).split(';');
+    if (parts.size() != 3)
+        GTEST_SKIP() << "runs only as the child of AnOpenAtAnyLimitLoadsTheWholeBatchOrSaysItIsTooLarge";
+    const qint64 allowed = parts[0].toLongLong();
+    const qint64 inUse = statusBytes("VmSize:");
+    if (allowed > 0) {
+        const rlimit limit {rlim_t(inUse + allowed), rlim_t(inUse + allowed)};
+        ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
+    }
+    const QByteArray large = openResult(QString::fromLocal8Bit(parts[1]));
+    const qint64 peak = statusBytes("VmPeak:") - inUse;
+    const QByteArray small = openResult(QString::fromLocal8Bit(parts[2]));
+    std::printf("RESULT large %s\nRESULT small %s\nRESULT peak %lld\n", large.constData(), small.constData(),
+                static_cast<long long>(peak));
+    std::fflush(stdout);
+}
+
+TEST_F(MainDocumentAddressSpaceTest, AnOpenAtAnyLimitLoadsTheWholeBatchOrSaysItIsTooLarge)
+{
+    const QString folder = TestEnvironment::freshDir(QStringLiteral("address-space"));
+    const QString large = folder + QStringLiteral("/large.xml");
+    const QString small = folder + QStringLiteral("/small.xml");
+    const QByteArray number = validJQ(QStringLiteral("01234567")).toUtf8();
+    TestFiles::writeFile(large, batchXml(number, LargePayments));
+    TestFiles::writeFile(small, batchXml(number, SmallPayments));
+    const QByteArray whole = QByteArray::number(LargePayments) + '|';
+    const QByteArray tooLarge = "0|" + QStringLiteral("File \"%1\" is too large to open.").arg(large).toUtf8();
+    const QByteArray smallOpened = QByteArray::number(SmallPayments) + '|';
+
+    // Without a limit: what the open of the large batch takes.
+    const TChildRun free = runChild(0, large, small);
+    ASSERT_EQ(free.large, whole);
+    ASSERT_GT(free.peak, 0);
+
+    int refused = 0;
+    for (const int percent : {25, 50, 75, 95, 120}) {
+        const qint64 allowed = free.peak * percent / 100;
+        SCOPED_TRACE(QStringLiteral("%1% of %2 bytes").arg(percent).arg(free.peak).toStdString());
+        const TChildRun run = runChild(allowed, large, small);
+        EXPECT_TRUE(run.normalExit);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.large == whole || run.large == tooLarge) << run.large.left(300).constData();
+        EXPECT_EQ(run.small, smallOpened);
+        refused += run.large == tooLarge;
+    }
+    // The lowest limits leave too little for the batch: the refusal is tried.
+    EXPECT_GT(refused, 0);
+}
