@@ -26,7 +26,8 @@ QString LabelName(const QWidget *label)
 {
     const QString caption = label->property("Caption").toString();
     const QVariant accel = label->property("ShowAccelChar");
-    return accel.isValid() && !accel.toBool() ? caption : AccessibleCaption(caption);
+    // The blanks a caption keeps after its colon are no part of the name.
+    return (accel.isValid() && !accel.toBool() ? caption : AccessibleCaption(caption)).trimmed();
 }
 
 } // namespace
