@@ -57,9 +57,9 @@ function(brenvik_add_real_x_tests name)
 endfunction()
 
 # The suites "...AtSpi" of a widget test program read its windows as a screen
-# reader does: under xvfb-run with a D-Bus session of their own (the AT-SPI
-# bus is started by it on demand) and Qt's accessibility bridge switched on.
-# Skipped where xvfb-run, dbus-run-session or pyatspi is missing.
+# reader does: under xvfb-run in a D-Bus session of their own with the AT-SPI
+# bus started and Qt's accessibility bridge switched on
+# (testsupport/run-at-spi-tests). Skipped where a tool or pyatspi is missing.
 # The peer is the system's Python with pyatspi, which a Python of its own
 # in PATH (pyenv, a virtualenv) may lack: the first of them that has it.
 function(brenvik_find_at_spi_python result)
@@ -88,9 +88,8 @@ function(brenvik_add_at_spi_tests name)
   math(EXPR next "${display} + 10")
   set_property(GLOBAL PROPERTY BRENVIK_REAL_X_DISPLAY ${next})
   add_test(NAME ${name}_AtSpi
-           COMMAND sh -c "command -v xvfb-run >/dev/null && command -v dbus-run-session >/dev/null && '${python}' -c 'import pyatspi' 2>/dev/null || exit 77; exec dbus-run-session -- xvfb-run -a -n ${display} -s '-screen 0 1280x1024x24' \"$0\" --gtest_filter='*AtSpi*'"
-                   $<TARGET_FILE:${name}>)
+           COMMAND ${CMAKE_SOURCE_DIR}/testsupport/run-at-spi-tests ${python} ${display} $<TARGET_FILE:${name}>)
   set_tests_properties(${name}_AtSpi PROPERTIES
-                       ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1;BRENVIK_ATSPI_PYTHON=${python}"
+                       ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"
                        SKIP_RETURN_CODE 77 TIMEOUT 300)
 endfunction()

@@ -1,6 +1,7 @@
 #include "AccessibleChecks.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QMetaEnum>
 #include <QProcess>
@@ -76,7 +77,13 @@ QString PeerPython()
 bool AtSpiAvailable()
 {
     if (qEnvironmentVariableIsEmpty("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")
-        || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || !QAccessible::isActive())
+        || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return false;
+    // Qt's bridge goes active once it has reached the accessibility bus.
+    QDeadlineTimer deadline(10000);
+    while (!QAccessible::isActive() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    if (!QAccessible::isActive())
         return false;
     return QProcess::execute(PeerPython(), {QStringLiteral("-c"), QStringLiteral("import pyatspi")}) == 0;
 }

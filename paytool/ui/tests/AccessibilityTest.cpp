@@ -270,16 +270,19 @@ TEST_F(FormMainAtSpi, TabbingThroughThePaymentEntryReadsEachFieldByItsLabel)
     if (transcript.open(QIODevice::WriteOnly | QIODevice::Truncate))
         transcript.write(lines.join(u'\n').toUtf8() + '\n');
 
+    // The disabled patent number is skipped; an edit reads its text as
+    // shown (a masked one with its blanks), and says which label names it.
     const QStringList expected{
         QStringLiteral("focus | radio button | JQ |  | "),
-        QStringLiteral("focus | text | Application number: | JQ") , // the mask's fixed start
-        QStringLiteral("focus | text | Patent number: | "),
+        QStringLiteral("focus | text | Application number: | JQ________._ | Application number:"),
         QStringLiteral("focus | text | Applicant/proprietor name: | Owner Ltd | Applicant/proprietor name:"),
-        QStringLiteral("focus | text | Payable by: | "),
+        QStringLiteral("focus | text | Payable by: | __.__.____ | Payable by:"),
         QStringLiteral("focus | text | File reference: |  | File reference:"),
+        QStringLiteral("focus | page tab list | Fees/Filters"),
+        QStringLiteral("focus | combo box"),
     };
-    ASSERT_EQ(focus.size(), 7) << lines.join(u'\n').toStdString();
+    ASSERT_EQ(focus.size(), expected.size()) << lines.join(u'\n').toStdString();
     for (int i = 0; i < expected.size(); ++i)
-        EXPECT_TRUE(focus[i].startsWith(expected[i])) << focus[i].toStdString() << "\n" << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(focus[i].startsWith(expected[i])) << focus[i].toStdString();
     EXPECT_TRUE(tree.join(u'\n').contains(QStringLiteral("text \"Patent number:\""))) << tree.join(u'\n').toStdString();
 }
