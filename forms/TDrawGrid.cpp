@@ -1005,8 +1005,9 @@ bool TDrawGrid::event(QEvent *event)
 void TDrawGrid::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    // A screen reader follows the current cell, not the grid as a whole.
-    AccessibleCurrentCellMoved(this);
+    // A screen reader follows the current cell, not the grid as a whole:
+    // told after Qt has told it the grid took the focus.
+    QMetaObject::invokeMethod(this, [this] { AccessibleCurrentCellMoved(this); }, Qt::QueuedConnection);
     // An editor that is always shown has the keyboard whenever the grid has.
     if (HasOption(goEditing) && HasOption(goAlwaysShowEditor) && !m_passingFocus) {
         if (m_editor && m_editor->isVisible())

@@ -88,16 +88,16 @@ bool AtSpiAvailable()
     return QProcess::execute(PeerPython(), {QStringLiteral("-c"), QStringLiteral("import pyatspi")}) == 0;
 }
 
-QStringList ReadWithScreenReader(int tabs, int timeoutMs)
+QStringList ReadWithScreenReader(const QStringList &keys, int timeoutMs)
 {
     QProcess peer;
     QEventLoop loop;
     QObject::connect(&peer, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&peer, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    peer.start(PeerPython(),
-               {QStringLiteral(BRENVIK_SOURCE_DIR "/testsupport/atspi_reader.py"),
-                QString::number(QCoreApplication::applicationPid()), QString::number(tabs)});
+    peer.start(PeerPython(), QStringList{QStringLiteral(BRENVIK_SOURCE_DIR "/testsupport/atspi_reader.py"),
+                                         QString::number(QCoreApplication::applicationPid())}
+                                 + keys);
     loop.exec();
     if (peer.state() != QProcess::NotRunning) {
         peer.kill();

@@ -51,11 +51,12 @@ QString Tree(QAccessibleInterface *iface, int depth = 0);
 bool AtSpiAvailable();
 
 // Runs the screen-reader peer (testsupport/atspi_reader.py) against this
-// process while the event loop keeps answering the bus: it presses Tab
-// `tabs` times and reads each focused object. Answers its output lines
-// ("focus | role | name | text | label", "tree | ..."); empty, with a gtest
-// failure, when the peer failed or took longer than `timeoutMs`.
-QStringList ReadWithScreenReader(int tabs, int timeoutMs = 60000);
+// process while the event loop keeps answering the bus: it presses `keys`
+// (xdotool's names) one by one and reads each newly focused object. Answers
+// its output lines ("focus | role | name | text | label[ | column]",
+// "tree | ..."); empty, with a gtest failure, when the peer failed or took
+// longer than `timeoutMs`.
+QStringList ReadWithScreenReader(const QStringList &keys, int timeoutMs = 60000);
 
 } // namespace AccessibleChecks
 

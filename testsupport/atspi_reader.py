@@ -2,15 +2,16 @@
 """Reads a running program through the desktop's accessibility bus as a
 screen reader does.
 
-    atspi_reader.py PID TABS
+    atspi_reader.py PID KEY...
 
-Finds the application of process PID on the AT-SPI bus, prints the tree of
-the window part that holds the focused object's parent ("tree" lines), then
-presses Tab TABS times with xdotool and after each press waits for the focus
-event and prints what a screen reader reads of the focused object: its role,
-its name, its text and the name of the label it is labelled by ("focus"
-lines, fields separated by " | "). Exits 1 when the application is not found
-or a focus event does not come in time.
+Finds the application of process PID on the AT-SPI bus, prints what it
+reads of the focused object and the tree of the window part around it
+("tree" lines), then presses each KEY (xdotool's key names: Tab, Right)
+and after each press waits for the focus event and prints what a screen
+reader reads of the newly focused object: its role, its name, its text and
+the name of the label it is labelled by; a table cell adds its column's
+title ("focus" lines, fields separated by " | "). Exits 1 when the
+application is not found or a focus event does not come in time.
 """
 
 import subprocess
@@ -61,8 +62,20 @@ def labelled_by(obj):
     return ""
 
 
+def column_title(cell):
+    try:
+        table = cell.parent.queryTable()
+        header = table.getColumnHeader(table.getColumnAtIndex(cell.getIndexInParent()))
+        return header.name if header is not None else ""
+    except (NotImplementedError, AttributeError):
+        return ""
+
+
 def describe(obj):
-    return " | ".join([obj.getRoleName(), obj.name, text_of(obj), labelled_by(obj)])
+    fields = [obj.getRoleName(), obj.name, text_of(obj), labelled_by(obj)]
+    if obj.getRoleName() == "table cell":
+        fields.append(column_title(obj))
+    return " | ".join(fields)
 
 
 def tree(obj, depth=0, lines=None):
@@ -101,7 +114,7 @@ def tree(obj, depth=0, lines=None):
 
 def main():
     pid = int(sys.argv[1])
-    tabs = int(sys.argv[2])
+    keys = sys.argv[2:]
 
     if not wait_for(lambda: find_application(pid) is not None):
         print(f"no application of process {pid} on the accessibility bus", file=sys.stderr)
@@ -132,11 +145,11 @@ def main():
         for line in tree(parent):
             print("tree | " + line)
 
-    for _ in range(tabs):
+    for key in keys:
         before = len(focused)
-        subprocess.run(["xdotool", "key", "Tab"], check=True)
+        subprocess.run(["xdotool", "key", key], check=True)
         if not wait_for(lambda: len(focused) > before):
-            print("no focus event after Tab", file=sys.stderr)
+            print(f"no focus event after {key}", file=sys.stderr)
             return 1
         print(f"focus | {describe(focused[-1])}")
         sys.stdout.flush()

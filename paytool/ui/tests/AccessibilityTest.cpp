@@ -259,8 +259,17 @@ TEST_F(FormMainAtSpi, TabbingThroughThePaymentEntryReadsEachFieldByItsLabel)
     procedure->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(RealX::WaitFor([&] { return procedure->hasFocus(); }));
     form->findChild<Te3_Edit *>(QStringLiteral("edApplicant"))->SetText(QStringLiteral("Owner Ltd"));
+    const TSyncFeeList &fees = form->FeeList().View();
+    ASSERT_GT(fees.Count(), 0);
+    const QString amount = QAccessible::queryAccessibleInterface(form->findChild<QWidget *>(QStringLiteral("ddgDetailFees")))
+                               ->tableInterface()->cellAt(0, 3)->text(QAccessible::Name);
+    ASSERT_FALSE(amount.isEmpty());
 
-    const QStringList lines = ReadWithScreenReader(6);
+    // Through the entry into the fee grid, then along the first fee's row.
+    const QStringList keys{QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                           QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                           QStringLiteral("Right"), QStringLiteral("Right")};
+    const QStringList lines = ReadWithScreenReader(keys);
     QStringList focus;
     QStringList tree;
     for (const QString &line : lines)
@@ -280,6 +289,9 @@ TEST_F(FormMainAtSpi, TabbingThroughThePaymentEntryReadsEachFieldByItsLabel)
         QStringLiteral("focus | text | File reference: |  | File reference:"),
         QStringLiteral("focus | page tab list | Fees/Filters"),
         QStringLiteral("focus | combo box"),
+        QStringLiteral("focus | table cell | %1 |  |  | Fee code").arg(fees.Items(0)->FeeCodeText()),
+        QStringLiteral("focus | table cell | %1 |  |  | Description").arg(fees.Items(0)->Description()),
+        QStringLiteral("focus | table cell | %1 |  |  | Amount EUR").arg(amount),
     };
     ASSERT_EQ(focus.size(), expected.size()) << lines.join(u'\n').toStdString();
     for (int i = 0; i < expected.size(); ++i)
