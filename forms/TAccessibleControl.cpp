@@ -198,7 +198,6 @@ QAccessible::State TAccessibleControl::state() const
             s.expandable = true;
             s.expanded = box->view() && box->view()->isVisible();
             s.editable = box->isEditable();
-            s.readOnly = widget()->property("LockedEdit").toBool();
         }
         break;
     default: break;
