@@ -43,13 +43,18 @@ endfunction()
 # where xvfb-run is missing.
 # Each program starts its search for a free display number elsewhere, so that
 # runs started together by ctest --parallel do not race for the same one.
-function(brenvik_add_real_x_tests name)
+function(brenvik_next_display result)
   get_property(display GLOBAL PROPERTY BRENVIK_REAL_X_DISPLAY)
   if(NOT display)
     set(display 120)
   endif()
   math(EXPR next "${display} + 10")
   set_property(GLOBAL PROPERTY BRENVIK_REAL_X_DISPLAY ${next})
+  set(${result} ${display} PARENT_SCOPE)
+endfunction()
+
+function(brenvik_add_real_x_tests name)
+  brenvik_next_display(display)
   add_test(NAME ${name}_RealX
            COMMAND sh -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a -n ${display} -s '-screen 0 1280x1024x24' \"$0\" --gtest_filter='*RealX*'"
                    $<TARGET_FILE:${name}>)
@@ -81,12 +86,7 @@ function(brenvik_add_at_spi_tests name)
   if(NOT python)
     set(python python3)
   endif()
-  get_property(display GLOBAL PROPERTY BRENVIK_REAL_X_DISPLAY)
-  if(NOT display)
-    set(display 120)
-  endif()
-  math(EXPR next "${display} + 10")
-  set_property(GLOBAL PROPERTY BRENVIK_REAL_X_DISPLAY ${next})
+  brenvik_next_display(display)
   add_test(NAME ${name}_AtSpi
            COMMAND ${CMAKE_SOURCE_DIR}/testsupport/run-at-spi-tests ${python} ${display} $<TARGET_FILE:${name}>)
   set_tests_properties(${name}_AtSpi PROPERTIES

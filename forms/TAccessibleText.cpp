@@ -1,10 +1,11 @@
 #include "TAccessibleText.h"
 
 #include <QFontMetrics>
-#include <algorithm>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+
+#include <algorithm>
 
 void *TAccessibleText::interface_cast(QAccessible::InterfaceType t)
 {

@@ -1,6 +1,9 @@
 #include "TDLColumn.h"
 #include "TDGDataListClient.h"
+#include "AccessibleChecks.h"
+#include "RealX.h"
 #include "TForm.h"
+#include "TMessageForm.h"
 #include "Te3_CheckBox.h"
 #include "Te3_ComboBox.h"
 #include "Te3_DLDrawGrid.h"
@@ -13,6 +16,8 @@
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -163,4 +168,38 @@ TEST(ControlAccessibility, DataListGridReadsItsSourceAndTellsPicturesAsCheckStat
     grid.SetDataList(&empty);
     EXPECT_EQ(table->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("No fees"));
     EXPECT_FALSE(table->cellAt(0, 0)->state().checkable);
+}
+
+namespace {
+
+QStringList g_announced;
+
+void RecordAlerts(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::Alert && event->object())
+        g_announced << event->object()->objectName();
+}
+
+} // namespace
+
+// Accessibility events are sent only while the platform's bridge is active:
+// with the accessibility bus (ctest's controls_tests_AtSpi entry).
+TEST(MessageFormAtSpi, ShowingTheDialogAnnouncesIt)
+{
+    REQUIRE_REAL_X();
+    REQUIRE_AT_SPI();
+    g_announced.clear();
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(RecordAlerts);
+    {
+        const std::unique_ptr<TMessageForm> box = CreateTitledMessageForm(
+            QStringLiteral("Warning"), QStringLiteral("Save changes?"), mkWarning, {QStringLiteral("&Yes")}, QString());
+        box->setObjectName(QStringLiteral("box"));
+        TForm plain;
+        plain.setObjectName(QStringLiteral("plain"));
+        plain.endLoad();
+        plain.show();
+        box->show();
+        EXPECT_EQ(g_announced, QStringList{QStringLiteral("box")}); // only the alert is announced
+    }
+    QAccessible::installUpdateHandler(previous);
 }
