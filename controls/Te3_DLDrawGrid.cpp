@@ -1011,6 +1011,8 @@ void Te3_DLDrawGrid::ShowColumnEditor(int ACol, int ARow, bool Force)
         editor->setParent(parentWidget());
     const QPoint topLeft = viewport()->mapTo(parentWidget(), cell.topLeft());
     editor->setGeometry(topLeft.x(), topLeft.y(), cell.width() + 2, cell.height() + 4);
+    // A screen reader names the editor, which no label names, by its column.
+    editor->setAccessibleName(column->Title().TitleType() == csImage ? QString() : column->Title().Caption());
     editor->show();
     editor->raise();
     if (editor->isVisible())

@@ -170,6 +170,22 @@ TEST(ControlAccessibility, DataListGridReadsItsSourceAndTellsPicturesAsCheckStat
     EXPECT_FALSE(table->cellAt(0, 0)->state().checkable);
 }
 
+TEST(ControlAccessibility, ColumnEditorIsNamedByItsColumn)
+{
+    QWidget window;
+    auto *grid = new Te3_DLDrawGrid(&window);
+    grid->setGeometry(0, 0, 300, 100);
+    FeeSource source;
+    grid->SetDataList(&source);
+    TDLColumn *column = grid->Columns().GetColumn(1);
+    column->SetReadOnly(false);
+    column->SetClassEditor(QStringLiteral("Te3_Edit"));
+    window.show();
+    grid->ShowColumnEditor(1, 0, true);
+    ASSERT_NE(column->Editor(), nullptr);
+    EXPECT_EQ(Accessible(column->Editor())->text(QAccessible::Name), QStringLiteral("Description"));
+}
+
 namespace {
 
 QStringList g_announced;
