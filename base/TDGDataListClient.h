@@ -28,6 +28,9 @@ struct TDLCellText {
     std::optional<int> FontColor;
     std::optional<int> BackColor;
     QString Extra; // the cell's hint
+    // A check-box cell (drawn as a picture): whether it is ticked. Told to
+    // screen readers, which cannot see the picture.
+    std::optional<bool> Checked;
     bool operator==(const TDLCellText &) const = default;
 };
 

@@ -43,15 +43,53 @@ endfunction()
 # where xvfb-run is missing.
 # Each program starts its search for a free display number elsewhere, so that
 # runs started together by ctest --parallel do not race for the same one.
-function(brenvik_add_real_x_tests name)
+function(brenvik_next_display result)
   get_property(display GLOBAL PROPERTY BRENVIK_REAL_X_DISPLAY)
   if(NOT display)
     set(display 120)
   endif()
   math(EXPR next "${display} + 10")
   set_property(GLOBAL PROPERTY BRENVIK_REAL_X_DISPLAY ${next})
+  set(${result} ${display} PARENT_SCOPE)
+endfunction()
+
+function(brenvik_add_real_x_tests name)
+  brenvik_next_display(display)
   add_test(NAME ${name}_RealX
            COMMAND sh -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a -n ${display} -s '-screen 0 1280x1024x24' \"$0\" --gtest_filter='*RealX*'"
                    $<TARGET_FILE:${name}>)
   set_tests_properties(${name}_RealX PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" SKIP_RETURN_CODE 77 TIMEOUT 1800)
+endfunction()
+
+# The suites "...AtSpi" of a widget test program read its windows as a screen
+# reader does: under xvfb-run in a D-Bus session of their own with the AT-SPI
+# bus started and Qt's accessibility bridge switched on
+# (testsupport/run-at-spi-tests). Skipped where a tool or pyatspi is missing.
+# The peer is the system's Python with pyatspi, which a Python of its own
+# in PATH (pyenv, a virtualenv) may lack: the first of them that has it.
+function(brenvik_find_at_spi_python result)
+  find_program(python_in_path python3)
+  foreach(candidate ${python_in_path} /usr/bin/python3)
+    if(EXISTS "${candidate}")
+      execute_process(COMMAND "${candidate}" -c "import pyatspi" RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+      if(status EQUAL 0)
+        set(${result} "${candidate}" PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endforeach()
+  set(${result} "" PARENT_SCOPE)
+endfunction()
+
+function(brenvik_add_at_spi_tests name)
+  brenvik_find_at_spi_python(python)
+  if(NOT python)
+    set(python python3)
+  endif()
+  brenvik_next_display(display)
+  add_test(NAME ${name}_AtSpi
+           COMMAND ${CMAKE_SOURCE_DIR}/testsupport/run-at-spi-tests ${python} ${display} $<TARGET_FILE:${name}>)
+  set_tests_properties(${name}_AtSpi PROPERTIES
+                       ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"
+                       SKIP_RETURN_CODE 77 TIMEOUT 300)
 endfunction()

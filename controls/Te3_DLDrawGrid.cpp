@@ -175,6 +175,44 @@ int Te3_DLDrawGrid::DataColumn(int Position)
     return m_colOrder[Position];
 }
 
+TGridCellContent Te3_DLDrawGrid::CellContent(int ACol, int ARow)
+{
+    TGridCellContent content;
+    if (!IsInGrid(ACol, ARow))
+        return content;
+    const int dataCol = DataColumn(ACol);
+    const TDLColumn *column = m_columns.Find(dataCol);
+    if (ARow == 0 && m_titleVisible) {
+        if (column && column->Title().TitleType() != csImage)
+            content.Text = column->Title().Caption();
+    } else if (EmptyMode()) {
+        if (ACol == 0 && ARow == FixedRows() && m_dataList)
+            content.Text = m_dataList->EmptyStr();
+    } else {
+        int firstCol = dataCol;
+        try {
+            const TDLCellText cell = m_dataList->GetCellText(dataCol, DataRowOf(ARow), firstCol);
+            content.Checked = cell.Checked;
+            if (!column || column->ColumnType() != csImage)
+                content.Text = cell.Text;
+        } catch (const std::exception &) {
+            // A cell that cannot be read stays empty, as it does on the screen.
+        }
+    }
+    if (OnGetCellContent)
+        OnGetCellContent(ACol, ARow, content);
+    return content;
+}
+
+bool Te3_DLDrawGrid::IsCellSelected(int ACol, int ARow) const
+{
+    if (EmptyMode() || ACol < FixedCols() || ARow < FixedRows())
+        return false;
+    if (m_selectedRows.contains(ARow))
+        return true;
+    return Selection().Contains(ACol, ARow) && m_selectedRows.size() < 2;
+}
+
 int Te3_DLDrawGrid::DisplayColumn(int DataCol) const
 {
     if (!m_colMoving)
@@ -973,6 +1011,8 @@ void Te3_DLDrawGrid::ShowColumnEditor(int ACol, int ARow, bool Force)
         editor->setParent(parentWidget());
     const QPoint topLeft = viewport()->mapTo(parentWidget(), cell.topLeft());
     editor->setGeometry(topLeft.x(), topLeft.y(), cell.width() + 2, cell.height() + 4);
+    // A screen reader names the editor, which no label names, by its column.
+    editor->setAccessibleName(column->Title().TitleType() == csImage ? QString() : column->Title().Caption());
     editor->show();
     editor->raise();
     if (editor->isVisible())

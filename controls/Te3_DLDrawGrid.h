@@ -121,6 +121,11 @@ public:
     // an inactive window never gets.
     void EndColumnEditors();
 
+    // A cell's words for a screen reader (grid coordinates): the column's
+    // title, the data source's text (none for a picture, whose check state
+    // the source tells), the empty text in the first cell of an empty list.
+    TGridCellContent CellContent(int ACol, int ARow) override;
+    bool IsCellSelected(int ACol, int ARow) const override;
     // IDLCellHint; ARow is a grid row.
     bool GetCellHint(int ACol, int ARow, QString &Text, QString &Extra) override;
     QRect CellRect(int ACol, int ARow) const override { return TDrawGrid::CellRect(ACol, ARow); }

@@ -23,6 +23,9 @@ class Te3_Label : public QWidget, public TControl, public IMLTranslatable
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
     Q_PROPERTY(bool Scale READ Scale WRITE SetScale)
+    // Read by the accessibility interface: the control this label names.
+    Q_PROPERTY(QWidget *FocusControl READ FocusControl WRITE SetFocusControl STORED false)
+    Q_PROPERTY(bool ShowAccelChar READ ShowAccelChar WRITE SetShowAccelChar)
 
 public:
     explicit Te3_Label(QWidget *parent = nullptr);

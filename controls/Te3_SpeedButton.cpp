@@ -1,5 +1,6 @@
 #include "Te3_SpeedButton.h"
 
+#include "AccessibleEvents.h"
 #include "EventGuard.h"
 #include "Frame3D.h"
 #include "TForm.h"
@@ -67,6 +68,7 @@ void Te3_SpeedButton::SetDown(bool value)
     if (value == m_down || (m_down && !m_allowAllUp))
         return;
     m_down = value;
+    AccessiblePressedChanged(this);
     if (value) {
         if (m_state == bsUp)
             update();
@@ -578,6 +580,7 @@ void Te3_SpeedButton::ButtonPressed(Te3_SpeedButton *sender)
         return;
     if (sender->m_down && m_down) {
         m_down = false;
+        AccessiblePressedChanged(this);
         m_state = bsUp;
         repaint();
     }

@@ -105,7 +105,7 @@ public:
 
     // Sets the form's modal result to ModalResult, then raises OnClick.
     // False when OnClick ended by an exception (its message is shown).
-    virtual bool Click();
+    Q_INVOKABLE virtual bool Click();
     // Whether the focus may move here now: the class library's rule and the
     // button lying at least partly inside its parent vertically.
     bool CanFocus() const;

@@ -1,6 +1,7 @@
 #include "TApplication.h"
 
 #include "EventGuard.h"
+#include "TAccessibleFactory.h"
 #include "KnownFolders.h"
 #include "Paths.h"
 #include "ShellOpen.h"
@@ -47,6 +48,7 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setFont(ApplicationFont());
+    InstallAccessibleFactory();
     ShellOpen::setDesktopHandler([](const QUrl &url) { return QDesktopServices::openUrl(url); });
 }
 

@@ -1,5 +1,6 @@
 #include "TDrawGrid.h"
 
+#include "AccessibleEvents.h"
 #include "TInplaceEdit.h"
 
 #include <QKeyEvent>
@@ -444,9 +445,18 @@ bool TDrawGrid::FocusCell(int ACol, int ARow, bool click, bool extend)
     if (editorShown && HasOption(goAlwaysShowEditor))
         ShowEditor();
     viewport()->update();
+    AccessibleCurrentCellMoved(this);
     if (click && OnClick)
         OnClick();
     return true;
+}
+
+TGridCellContent TDrawGrid::CellContent(int ACol, int ARow)
+{
+    TGridCellContent content;
+    if (OnGetCellContent && IsInGrid(ACol, ARow))
+        OnGetCellContent(ACol, ARow, content);
+    return content;
 }
 
 void TDrawGrid::InvalidateCell(int ACol, int ARow)
@@ -995,6 +1005,9 @@ bool TDrawGrid::event(QEvent *event)
 void TDrawGrid::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
+    // A screen reader follows the current cell, not the grid as a whole:
+    // told after Qt has told it the grid took the focus.
+    QMetaObject::invokeMethod(this, [this] { AccessibleCurrentCellMoved(this); }, Qt::QueuedConnection);
     // An editor that is always shown has the keyboard whenever the grid has.
     if (HasOption(goEditing) && HasOption(goAlwaysShowEditor) && !m_passingFocus) {
         if (m_editor && m_editor->isVisible())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GridCellContent.h"
 #include "TControl.h"
 #include "TGraphics.h"
 #include "VirtualKeys.h"
@@ -181,6 +182,14 @@ public:
     TMovedEvent OnRowMoved;
     TGetEditEvent OnGetEditText;
     TSetEditEvent OnSetEditText;
+
+    // The cell as words for the accessibility interface (grid coordinates,
+    // fixed cells included): the default asks OnGetCellContent. Grids that
+    // know their cells' texts answer themselves.
+    virtual TGridCellContent CellContent(int ACol, int ARow);
+    std::function<void(int ACol, int ARow, TGridCellContent &Content)> OnGetCellContent;
+    // Whether the cell is drawn selected.
+    virtual bool IsCellSelected(int ACol, int ARow) const { return m_selection.Contains(ACol, ARow); }
 
     // The editor's hooks (called by TInplaceEdit).
     virtual QString GetEditText(int ACol, int ARow);

@@ -1,5 +1,6 @@
 #include "TForm.h"
 
+#include "AccessibleEvents.h"
 #include "EventGuard.h"
 #include "TMenu.h"
 #include "TWindowManagerHints.h"
@@ -316,6 +317,8 @@ void TForm::showEvent(QShowEvent *event)
             target->setFocus(Qt::OtherFocusReason);
     }
     QWidget::showEvent(event);
+    if (!event->spontaneous())
+        AccessibleWindowShown(this);
 }
 
 QWidget *TForm::ActiveControl() const

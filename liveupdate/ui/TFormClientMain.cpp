@@ -176,6 +176,8 @@ void TFormClientMain::CreateTop()
     cmbStatus->SetStyle(csDropDownList);
     cmbStatus->SetItemsString(QStringLiteral("All\r\nNew\r\nDownloaded\r\nInstalled\r\n"));
     cmbStatus->OnChange = [this] { cmbStatusChange(); };
+    // The label names the box for screen readers (its caption has no accelerator).
+    lblStatus->SetFocusControl(cmbStatus);
 }
 
 void TFormClientMain::CreateItemGrid()
@@ -191,6 +193,9 @@ void TFormClientMain::CreateItemGrid()
         GridOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect}));
     grdNewPackages->OnDrawCell = [this](TCanvas &canvas, int col, int row, const QRect &rect, TGridDrawState) {
         grdNewPackagesDrawCell(canvas, col, row, rect);
+    };
+    grdNewPackages->OnGetCellContent = [this](int col, int row, TGridCellContent &content) {
+        grdNewPackagesCellContent(col, row, content);
     };
     grdNewPackages->OnMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers, bool, int x, int y) {
         grdNewPackagesMouseDown(button, x, y);
@@ -247,6 +252,13 @@ void TFormClientMain::CreateContent()
     grdPackage->OnDrawCell = [this](TCanvas &canvas, int col, int row, const QRect &rect, TGridDrawState) {
         grdPackageDrawCell(canvas, col, row, rect);
     };
+    grdPackage->OnGetCellContent = [this](int col, int row, TGridCellContent &content) {
+        try {
+            content.Text = TClientGridModel::PackageCellText(CurrentItem(), col, row);
+        } catch (const std::exception &) {
+            // As drawn: a cell that cannot be read stays empty.
+        }
+    };
 
     pnlInstalled = CreateNamed<Te3_Panel>(pnlContent, QStringLiteral("pnlInstalled"));
     pnlInstalled->SetAlign(alClient);
@@ -265,6 +277,13 @@ void TFormClientMain::CreateContent()
     grdInstalled->SetDefaultDrawing(false);
     grdInstalled->OnDrawCell = [this](TCanvas &canvas, int col, int row, const QRect &rect, TGridDrawState) {
         grdInstalledDrawCell(canvas, col, row, rect);
+    };
+    grdInstalled->OnGetCellContent = [this](int col, int row, TGridCellContent &content) {
+        try {
+            content.Text = m_model->InstalledCellText(col, row);
+        } catch (const std::exception &) {
+            // As drawn: a cell that cannot be read stays empty.
+        }
     };
 
     // The splitter sizes the row below it: created last of the bottom rows.
@@ -465,6 +484,20 @@ void TFormClientMain::DrawItemCell(TCanvas &canvas, const TUpdateObject &item, i
     default:
         canvas.TextRect(rect, rect.left() + 2, rect.top() + 2, m_model->ItemCellText(col, row));
     }
+}
+
+void TFormClientMain::grdNewPackagesCellContent(int col, int row, TGridCellContent &content) const
+{
+    content.Text = m_model->ItemCellText(col, row);
+    const TUpdateObject *item = row > 0 ? m_model->ItemAt(row) : nullptr;
+    if (!item)
+        return;
+    // The pictures in words: the tick box's state, the critical mark as
+    // its column's title.
+    if (col == TClientGridModel::colTick && m_model->ShowsTicks())
+        content.Checked = m_model->IsTicked(*item);
+    else if (col == TClientGridModel::colCritical && item->Critical)
+        content.Text = m_model->ItemCellText(col, 0);
 }
 
 void TFormClientMain::grdNewPackagesMouseDown(Qt::MouseButton button, int x, int y)

@@ -14,6 +14,7 @@ class TActionList;
 class TCanvas;
 class TClientGridModel;
 class TDrawGrid;
+struct TGridCellContent;
 class TLiveUpdate;
 class TPopupMenu;
 class TSplitter;
@@ -79,6 +80,7 @@ public:
     void pnlContentResize();
     void cmbStatusChange();
     void grdNewPackagesDrawCell(TCanvas &canvas, int col, int row, const QRect &rect);
+    void grdNewPackagesCellContent(int col, int row, TGridCellContent &content) const;
     void grdNewPackagesMouseDown(Qt::MouseButton button, int x, int y);
     void grdNewPackagesClick();
     void grdNewPackagesEnter();

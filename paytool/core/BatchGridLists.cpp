@@ -2,7 +2,6 @@
 
 #include "FeeFilter.h"
 #include "FlagScope.h"
-#include "GridImageNames.h"
 #include "ListGridSetup.h"
 #include "MainDocument.h"
 #include "MessageTexts.h"
@@ -214,7 +213,7 @@ TDLCellText TDetailFeesDataList::GetCellText(int ACol, int ARow, int &FirstCol)
     const TFeeData &fee = *m_view->Items(ARow);
     switch (ACol) {
     case 0:
-        return ListGrid::Cell(ACol, FirstCol, CheckImageName(fee.Selected()));
+        return ListGrid::CheckCell(ACol, FirstCol, fee.Selected());
     case 1:
         return ListGrid::Cell(ACol, FirstCol, fee.FeeCodeText());
     case 2:

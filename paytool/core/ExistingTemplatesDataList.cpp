@@ -3,7 +3,6 @@
 #include "ApplicationTitle.h"
 #include "EListError.h"
 #include "Exceptions.h"
-#include "GridImageNames.h"
 #include "ListGridSetup.h"
 
 #include <utility>
@@ -36,7 +35,7 @@ TDLCellText TExistingTemplatesDataList::GetCellText(int ACol, int ARow, int &Fir
     const TTemplate &entry = *m_templates[size_t(ARow)];
     switch (ACol) {
     case 0:
-        return ListGrid::Cell(ACol, FirstCol, CheckImageName(entry.IsCurrent));
+        return ListGrid::CheckCell(ACol, FirstCol, entry.IsCurrent);
     case 1:
         return ListGrid::Cell(ACol, FirstCol, entry.Date);
     case 2:

@@ -149,6 +149,7 @@ TDLCellText TFiltersFeesDataList::GetCellText(int ACol, int ARow, int &FirstCol)
     switch (ACol) {
     case 0:
         cell.Text = CheckImageName(fee->Selected());
+        cell.Checked = fee->Selected();
         break;
     case 1:
         cell.Text = AlwaysSelectedImageName(fee->FilterMark == 1);

@@ -1,5 +1,6 @@
 #include "ListGridSetup.h"
 
+#include "GridImageNames.h"
 #include "MessageTexts.h"
 #include "TDGDataListClient.h"
 
@@ -52,6 +53,13 @@ TDLCellText Cell(int ACol, int &FirstCol, QString text)
     FirstCol = ACol;
     TDLCellText cell;
     cell.Text = std::move(text);
+    return cell;
+}
+
+TDLCellText CheckCell(int ACol, int &FirstCol, bool checked)
+{
+    TDLCellText cell = Cell(ACol, FirstCol, CheckImageName(checked));
+    cell.Checked = checked;
     return cell;
 }
 

@@ -27,6 +27,9 @@ void SetCurrentDataRow(TDGDataListClient &list, int row);
 
 // A plain cell of column `ACol` with `text` (FirstCol := ACol).
 TDLCellText Cell(int ACol, int &FirstCol, QString text = QString());
+// A check-box cell: the picture of `checked` (CheckImageName), which it
+// also tells as its check state.
+TDLCellText CheckCell(int ACol, int &FirstCol, bool checked);
 
 // `object`, or an Exception with `message` when it is none: the lists
 // raise it for the record they show.

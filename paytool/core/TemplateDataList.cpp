@@ -1,6 +1,5 @@
 #include "TemplateDataList.h"
 
-#include "GridImageNames.h"
 #include "ListGridSetup.h"
 #include "RecordComparisons.h"
 #include "RegionalSettings.h"
@@ -85,11 +84,11 @@ TDLCellText TTemplateDataList::GetCellText(int ACol, int ARow, int &FirstCol)
     case 4:
         return ListGrid::Cell(ACol, FirstCol, QString::number(fee.DefaultQuantity));
     case 5:
-        return ListGrid::Cell(ACol, FirstCol, CheckImageName(fee.ReadOnly));
+        return ListGrid::CheckCell(ACol, FirstCol, fee.ReadOnly);
     case 6:
-        return ListGrid::Cell(ACol, FirstCol, CheckImageName(fee.ReductionType()));
+        return ListGrid::CheckCell(ACol, FirstCol, fee.ReductionType());
     case 7:
-        return ListGrid::Cell(ACol, FirstCol, CheckImageName(fee.DualSelected));
+        return ListGrid::CheckCell(ACol, FirstCol, fee.DualSelected);
     default:
         return ListGrid::Cell(ACol, FirstCol);
     }

@@ -278,6 +278,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {QString::fromUtf8("-1\u202F436,62"), QString::fromUtf8("-1\u202F436,62")}, "0,00",
                     "Total:          (3 fees) 1\u202F803,96 \u20AC"}),
     NumberLocales::RowName<FeeTextsRow>);
+TEST_F(BatchGridListsTest, TheCheckColumnTellsWhetherTheFeeIsSelected)
+{
+    TPayment &payment = addPayment(validJQ("20000001"), "Carl");
+    selectFee(payment, "002", 1);
+    TDetailFeesDataList list(nullptr, document.get());
+    const int selected = FeeIndexOfId(list.View(), feeById(payment, "002")->Id);
+    const int other = FeeIndexOfId(list.View(), feeById(payment, "007")->Id);
+    int first = 0;
+    EXPECT_EQ(list.GetCellText(0, selected, first).Checked, std::optional<bool>(true));
+    EXPECT_EQ(list.GetCellText(0, other, first).Checked, std::optional<bool>(false));
+    EXPECT_FALSE(list.GetCellText(2, selected, first).Checked.has_value()); // a text column has no check state
+}
 
 TEST_F(BatchGridListsTest, FeeGridSortsItsCopiesByTheColumn)
 {

@@ -49,16 +49,21 @@ void TFormDepositAccounts::BuildControls()
     cmbLanguage = CreatePlaced<Te3_ComboBox>(this, QStringLiteral("cmbLanguage"), QRect(124, 8, 160, 21));
     cmbLanguage->SetStyle(csDropDownList);
     cmbLanguage->SetItemsString(QStringLiteral("English\r\nGerman\r\nFrench\r\n"));
+    // Each label names its field (for screen readers; the captions have no
+    // accelerator).
+    lblLanguage->SetFocusControl(cmbLanguage);
 
     lblDefWorkDir = CreateCaptionLabel(this, QStringLiteral("lblDefWorkDir"), QStringLiteral("Working directory:"),
                                        QRect(8, 40, 110, 13));
     edDefWorkDir = CreatePlaced<Te3_Edit>(this, QStringLiteral("edDefWorkDir"), QRect(124, 36, 258, 21));
+    lblDefWorkDir->SetFocusControl(edDefWorkDir);
     spbAddDir = CreateTabButton(this, QStringLiteral("spbAddDir"), QStringLiteral("..."), QRect(386, 36, 23, 21));
     spbAddDir->OnClick = [this] { spbAddDirClick(); };
 
     lblSenderName = CreateCaptionLabel(this, QStringLiteral("lblSenderName"), QStringLiteral("Name of sender:"),
                                        QRect(8, 68, 110, 13));
     edSenderName = CreatePlaced<Te3_Edit>(this, QStringLiteral("edSenderName"), QRect(124, 64, 285, 21));
+    lblSenderName->SetFocusControl(edSenderName);
 
     BuildAccountPanel();
 
@@ -86,12 +91,14 @@ void TFormDepositAccounts::BuildAccountPanel()
     edtDepAccNum->SetEditType(TEditTypes::etEnumeration);
     edtDepAccNum->SetEnumerationChar(QStringLiteral("0123456789"));
     edtDepAccNum->SetMaxLength(8);
+    lblDepAccNum->SetFocusControl(edtDepAccNum);
     edtDepAccNum->OnChange = [this] { edtChange(); };
 
     lblDefAccHolder = CreateCaptionLabel(pnlDepAccounts, QStringLiteral("lblDefAccHolder"),
                                          QStringLiteral("Name of holder:"), QRect(8, 64, 110, 13));
     edtDefAccHolder =
         CreatePlaced<Te3_Edit>(pnlDepAccounts, QStringLiteral("edtDefAccHolder"), QRect(116, 60, 277, 21));
+    lblDefAccHolder->SetFocusControl(edtDefAccHolder);
     edtDefAccHolder->OnChange = [this] { edtChange(); };
 
     spbAddDepAccount = CreateTabButton(pnlDepAccounts, QStringLiteral("spbAddDepAccount"), QStringLiteral("New"),
@@ -117,6 +124,7 @@ void TFormDepositAccounts::BuildAccountPanel()
     lbxDepAccounts =
         CreatePlaced<Te3_ListBox>(pnlDepAccounts, QStringLiteral("lbxDepAccounts"), QRect(8, 138, 385, 116));
     lbxDepAccounts->SetSorted(true);
+    lblExistingAccounts->SetFocusControl(lbxDepAccounts);
     connect(lbxDepAccounts, &QListWidget::currentRowChanged, this, [this] {
         if (!m_filling)
             lbxDepAccountsClick();

@@ -1,3 +1,4 @@
+#include "AccessibleChecks.h"
 #include "AvailableLanguageList.h"
 #include "ClientGlobals.h"
 #include "DayNumber.h"
@@ -171,6 +172,46 @@ TEST(ClientWindows, DictionaryTranslatesEveryWindowText)
             }
         }
     }
+}
+
+TEST_F(ClientWindow, AScreenReaderReadsTheControlsAndTheItemGrid)
+{
+    using namespace AccessibleChecks;
+    using R = QAccessible::Role;
+    form->ShowItems(csNew);
+    Expect(form.get(), {
+        {"FormClientMain", R::Window, "Live Update"},
+        {"lblCaption", R::StaticText, "Click to select software package you want  to install."},
+        {"cmbStatus", R::ComboBox, "View:", "lblStatus", Focusable},
+        {"grdNewPackages", R::Table, "", "", Focusable},
+        {"pnlPackageHeader", R::Pane, "Package Content"},
+        {"btnDown", R::PushButton, "Download", "", Focusable},
+        {"btnInstall", R::PushButton, "Install", "", Focusable | Disabled},
+        {"btnCancel", R::PushButton, "Close", "", Focusable},
+    });
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->cmbStatus)->text(QAccessible::Value), csNew);
+
+    QAccessibleTableInterface *items = QAccessible::queryAccessibleInterface(form->grdNewPackages)->tableInterface();
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->rowCount(), 1);
+    EXPECT_EQ(items->columnDescription(TClientGridModel::colDescription), csGrColumnDescription);
+    QAccessibleInterface *description = items->cellAt(0, TClientGridModel::colDescription);
+    EXPECT_EQ(description->text(QAccessible::Name), QStringLiteral("MAINT1 in English"));
+    EXPECT_EQ(description->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name),
+              csGrColumnDescription);
+    // The tick box in words: checkable under a filter, checked once ticked.
+    QAccessibleInterface *tick = items->cellAt(0, TClientGridModel::colTick);
+    EXPECT_TRUE(tick->state().checkable);
+    EXPECT_FALSE(tick->state().checked);
+    form->Model().Press(TClientGridModel::colTick, 1);
+    EXPECT_TRUE(tick->state().checked);
+
+    // The package grid has no title row: its cells are plain rows.
+    QAccessibleTableInterface *package = QAccessible::queryAccessibleInterface(form->grdPackage)->tableInterface();
+    ASSERT_NE(package, nullptr);
+    EXPECT_EQ(package->rowCount(), form->grdPackage->RowCount());
+    EXPECT_EQ(package->cellAt(0, 0)->text(QAccessible::Name),
+              TClientGridModel::PackageCellText(maint, 0, 0));
 }
 
 TEST_F(ClientWindow, FilterEntriesOfferInstalledOnlyAtLevelOne)

@@ -1,0 +1,221 @@
+#include "TDLColumn.h"
+#include "TDGDataListClient.h"
+#include "AccessibleChecks.h"
+#include "RealX.h"
+#include "TForm.h"
+#include "TMessageForm.h"
+#include "Te3_CheckBox.h"
+#include "Te3_ComboBox.h"
+#include "Te3_DLDrawGrid.h"
+#include "Te3_Edit.h"
+#include "Te3_Label.h"
+#include "Te3_Memo.h"
+#include "Te3_SpeedButton.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QAccessibleInterface *Accessible(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+// Two fees: a check-box picture column and a description.
+class FeeSource : public TDGDataListClient
+{
+public:
+    using TDGDataListClient::TDGDataListClient;
+    bool Empty = false;
+
+    void InitGrid() override
+    {
+        TDGDataListClient::InitGrid();
+        Te3_DLDrawGrid *grid = Te3_DLDrawGrid::BoundTo(*this);
+        grid->SetColCount(2);
+        grid->SetRowCount(3);
+        grid->SetFixedRows(1);
+        grid->SetFixedCols(0);
+        grid->SetTitleVisible(true);
+        grid->Columns().GetColumn(0)->SetColumnType(csImage);
+        grid->Columns().GetColumn(0)->Title().SetTitleType(csImage);
+        grid->Columns().GetColumn(0)->Title().SetCaption(QStringLiteral("check_title"));
+        grid->Columns().GetColumn(1)->Title().SetCaption(QStringLiteral("Description"));
+        SetEmptyStr(QStringLiteral("No fees"));
+        SetEmptyGrid(Empty);
+    }
+    TDLCellText GetCellText(int ACol, int ARow, int &FirstCol) override
+    {
+        TDLCellText cell = TDGDataListClient::GetCellText(ACol, ARow, FirstCol);
+        FirstCol = ACol;
+        if (ACol == 0) {
+            cell.Text = ARow == 0 ? QStringLiteral("checked_picture") : QStringLiteral("unchecked_picture");
+            cell.Checked = ARow == 0;
+        } else {
+            cell.Text = QStringLiteral("Fee %1").arg(ARow + 1);
+        }
+        return cell;
+    }
+};
+
+} // namespace
+
+TEST(ControlAccessibility, CaptionsReadAsShown)
+{
+    TForm form;
+    auto *box = new Te3_CheckBox(&form);
+    box->SetCaption(QStringLiteral("Fees && charges")); // a check box shows every "&"
+    auto *plain = new Te3_Label(&form);
+    plain->SetShowAccelChar(false);
+    plain->SetCaption(QStringLiteral("R&D"));
+    auto *label = new Te3_Label(&form);
+    label->SetCaption(QStringLiteral("&Notes:"));
+    auto *memo = new Te3_Memo(&form);
+    label->SetFocusControl(memo);
+    form.endLoad();
+    EXPECT_EQ(Accessible(box)->text(QAccessible::Name), QStringLiteral("Fees && charges"));
+    EXPECT_EQ(Accessible(plain)->text(QAccessible::Name), QStringLiteral("R&D"));
+    EXPECT_EQ(Accessible(memo)->text(QAccessible::Name), QStringLiteral("Notes:"));
+    EXPECT_EQ(Accessible(memo)->role(), QAccessible::EditableText);
+    EXPECT_TRUE(Accessible(memo)->state().multiLine);
+    EXPECT_EQ(Accessible(memo)->childCount(), 0); // its viewport and marker are no objects of their own
+}
+
+TEST(ControlAccessibility, ReadOnlyCheckBoxKeepsItsCheckedState)
+{
+    TForm form;
+    auto *box = new Te3_CheckBox(&form);
+    box->SetChecked(true);
+    box->SetReadOnly(true); // drawn greyed
+    form.endLoad();
+    const QAccessible::State state = Accessible(box)->state();
+    EXPECT_TRUE(state.checked);
+    EXPECT_TRUE(state.readOnly);
+    EXPECT_FALSE(state.checkStateMixed);
+}
+
+TEST(ControlAccessibility, PasswordEditGivesOnlyItsEcho)
+{
+    TForm form;
+    auto *edit = new Te3_Edit(&form);
+    edit->SetPasswordChar(QLatin1Char('*'));
+    edit->SetText(QStringLiteral("secret"));
+    form.endLoad();
+    QAccessibleInterface *iface = Accessible(edit);
+    EXPECT_TRUE(iface->state().passwordEdit);
+    EXPECT_FALSE(iface->text(QAccessible::Value).contains(QLatin1String("secret")));
+    EXPECT_FALSE(iface->textInterface()->text(0, 6).contains(QLatin1String("secret")));
+}
+
+TEST(ControlAccessibility, PressAndToggleActionsClickAsTheUserDoes)
+{
+    TForm form;
+    auto *button = new Te3_SpeedButton(&form);
+    button->SetCaption(QStringLiteral("&Save"));
+    int clicks = 0;
+    button->OnClick = [&clicks] { ++clicks; };
+    auto *box = new Te3_CheckBox(&form);
+    form.endLoad();
+    EXPECT_EQ(Accessible(button)->text(QAccessible::Name), QStringLiteral("Save"));
+    Accessible(button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    Accessible(box)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(clicks, 0); // queued: never inside the screen reader's call
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(box->Checked());
+
+    button->SetEnabled(false);
+    EXPECT_FALSE(Accessible(button)->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
+}
+
+TEST(ControlAccessibility, ComboBoxReadsTheChosenItem)
+{
+    TForm form;
+    auto *box = new Te3_ComboBox(&form);
+    box->SetStyle(csDropDownList);
+    box->SetItems({QStringLiteral("One"), QStringLiteral("Two")});
+    box->SetItemIndex(1);
+    form.endLoad();
+    EXPECT_EQ(Accessible(box)->text(QAccessible::Value), QStringLiteral("Two"));
+    EXPECT_FALSE(Accessible(box)->state().editable); // a pick list only
+}
+
+TEST(ControlAccessibility, DataListGridReadsItsSourceAndTellsPicturesAsCheckStates)
+{
+    Te3_DLDrawGrid grid;
+    grid.resize(300, 100);
+    FeeSource source;
+    grid.SetDataList(&source);
+    QAccessibleTableInterface *table = Accessible(&grid)->tableInterface();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->columnDescription(0), QString()); // a picture title has no words
+    EXPECT_EQ(table->columnDescription(1), QStringLiteral("Description"));
+    EXPECT_EQ(table->cellAt(1, 1)->text(QAccessible::Name), QStringLiteral("Fee 2"));
+    EXPECT_EQ(table->cellAt(0, 0)->text(QAccessible::Name), QString()); // not the picture's name
+    EXPECT_TRUE(table->cellAt(0, 0)->state().checked);
+    EXPECT_FALSE(table->cellAt(1, 0)->state().checked);
+    EXPECT_TRUE(table->cellAt(1, 0)->state().checkable);
+
+    FeeSource empty;
+    empty.Empty = true;
+    grid.SetDataList(&empty);
+    EXPECT_EQ(table->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("No fees"));
+    EXPECT_FALSE(table->cellAt(0, 0)->state().checkable);
+}
+
+TEST(ControlAccessibility, ColumnEditorIsNamedByItsColumn)
+{
+    QWidget window;
+    auto *grid = new Te3_DLDrawGrid(&window);
+    grid->setGeometry(0, 0, 300, 100);
+    FeeSource source;
+    grid->SetDataList(&source);
+    TDLColumn *column = grid->Columns().GetColumn(1);
+    column->SetReadOnly(false);
+    column->SetClassEditor(QStringLiteral("Te3_Edit"));
+    window.show();
+    grid->ShowColumnEditor(1, 0, true);
+    ASSERT_NE(column->Editor(), nullptr);
+    EXPECT_EQ(Accessible(column->Editor())->text(QAccessible::Name), QStringLiteral("Description"));
+}
+
+namespace {
+
+QStringList g_announced;
+
+void RecordAlerts(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::Alert && event->object())
+        g_announced << event->object()->objectName();
+}
+
+} // namespace
+
+// Accessibility events are sent only while the platform's bridge is active:
+// with the accessibility bus (ctest's controls_tests_AtSpi entry).
+TEST(MessageFormAtSpi, ShowingTheDialogAnnouncesIt)
+{
+    REQUIRE_REAL_X();
+    REQUIRE_AT_SPI();
+    g_announced.clear();
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(RecordAlerts);
+    {
+        const std::unique_ptr<TMessageForm> box = CreateTitledMessageForm(
+            QStringLiteral("Warning"), QStringLiteral("Save changes?"), mkWarning, {QStringLiteral("&Yes")}, QString());
+        box->setObjectName(QStringLiteral("box"));
+        TForm plain;
+        plain.setObjectName(QStringLiteral("plain"));
+        plain.endLoad();
+        plain.show();
+        box->show();
+        EXPECT_EQ(g_announced, QStringList{QStringLiteral("box")}); // only the alert is announced
+    }
+    QAccessible::installUpdateHandler(previous);
+}

@@ -1,0 +1,300 @@
+#include "AccessibleChecks.h"
+#include "BatchGridLists.h"
+#include "FeeData.h"
+#include "SyncFeeList.h"
+#include "FormMain.h"
+#include "MainWindowProgram.h"
+#include "RealX.h"
+#include "StartedProgram.h"
+#include "TFormDepositAccounts.h"
+#include "TMLForm.h"
+#include "TMessageForm.h"
+#include "Te3_Label.h"
+#include "Te3_Edit.h"
+
+#include <QAccessible>
+#include <QFile>
+#include <QMenuBar>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+using namespace AccessibleChecks;
+using R = QAccessible::Role;
+
+namespace {
+
+constexpr int Focus = Focusable;
+
+QAccessibleInterface *Accessible(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+class MainWindowAccessibility : public MainWindowProgram
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowProgram::SetUp();
+        form = std::make_unique<TFormMain>();
+        form->FirstActivation = false;
+        form->actNewDocumentExecute();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        MainWindowProgram::TearDown();
+    }
+
+    std::unique_ptr<TFormMain> form;
+};
+
+} // namespace
+
+TEST_F(MainWindowAccessibility, EveryControlOfTheHeaderAndTheEntryIsNamedByItsLabel)
+{
+    Expect(form.get(), {
+        {"FormMain", R::Window, "New document - Ostrand Online Brenvik Tool"},
+        {"spbNew", R::PushButton, "New batch", "", Focus},
+        {"spbOpen", R::PushButton, "Open", "", Focus},
+        {"spbSave", R::PushButton, "Save", "", Focus},
+        {"lblBatchRefNumber", R::StaticText, "Batch payment reference:"},
+        {"edtBatchRefNumber", R::EditableText, "Batch payment reference:", "lblBatchRefNumber", Focus | Editable},
+        {"edSender", R::EditableText, "Name of sender:", "lblSender", Focus | Editable},
+        {"cmbAccounts", R::ComboBox, "Deposit account:", "lblAccounts", Focus},
+        {"spbAdd", R::PushButton, "Add application / patent", "", Focus},
+        {"spbCancel", R::PushButton, "Cancel", "", Focus},
+        {"spbDel", R::PushButton, "Delete", "", Focus | Disabled},
+        {"rbnJQ", R::RadioButton, "JQ", "", Focus | Checkable | Checked},
+        {"rbnPCT", R::RadioButton, "PCT", "", Focus | Checkable},
+        {"rbnUPP", R::RadioButton, "UP", "", Focus | Checkable | Disabled},
+        {"lblAppNumber", R::StaticText, "Application number:"},
+        {"edAppNumber", R::EditableText, "Application number:", "lblAppNumber", Focus | Editable},
+        {"edPatentNumber", R::EditableText, "Patent number:", "lblPatentNumber", Focus | Disabled | Editable},
+        {"edApplicant", R::EditableText, "Applicant/proprietor name:", "lblApplicant", Focus | Editable},
+        {"edDueDate", R::EditableText, "Payable by:", "lblDueDate", Focus | Editable},
+        {"edFileRef", R::EditableText, "File reference:", "lblFileRef", Focus | Editable},
+        {"tsFees", R::Pane, "Fees/Filters"},
+        {"tsStates", R::Pane, "States"},
+        {"rbnAllStates", R::RadioButton, "All States - ie more than 6 countries.", "", Focus | Checkable},
+        {"ddgDetailFees", R::Table, "", "", Focus},
+        {"stbMain", R::StatusBar, "User mode"},
+    });
+}
+
+TEST_F(MainWindowAccessibility, EditsAndCombosReadTheirValueAndButtonsTheirHint)
+{
+    QAccessibleInterface *sender = Accessible(form->findChild<QWidget *>(QStringLiteral("edSender")));
+    EXPECT_EQ(sender->text(QAccessible::Value), QStringLiteral("Sender Ltd"));
+    QAccessibleTextInterface *text = sender->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 10);
+    EXPECT_EQ(text->text(0, 6), QStringLiteral("Sender"));
+    text->setCursorPosition(3);
+    EXPECT_EQ(text->cursorPosition(), 3);
+
+    QAccessibleInterface *accounts = Accessible(form->findChild<QWidget *>(QStringLiteral("cmbAccounts")));
+    EXPECT_EQ(accounts->text(QAccessible::Value), QStringLiteral("28000001 First Holder"));
+
+    QAccessibleInterface *del = Accessible(form->findChild<QWidget *>(QStringLiteral("spbDel")));
+    EXPECT_EQ(del->text(QAccessible::Description), QStringLiteral("Delete selected payment"));
+    QAccessibleInterface *cancel = Accessible(form->findChild<QWidget *>(QStringLiteral("spbCancel")));
+    EXPECT_EQ(cancel->text(QAccessible::Description), QString()); // its hint says what its name says
+    EXPECT_TRUE(cancel->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+}
+
+TEST_F(MainWindowAccessibility, TheFeeGridReadsEachFeeWithItsColumnTitles)
+{
+    QAccessibleTableInterface *table =
+        Accessible(form->findChild<QWidget *>(QStringLiteral("ddgDetailFees")))->tableInterface();
+    ASSERT_NE(table, nullptr);
+    const TSyncFeeList &fees = form->FeeList().View();
+    ASSERT_GT(fees.Count(), 0);
+    EXPECT_EQ(table->rowCount(), fees.Count());
+    EXPECT_EQ(table->columnCount(), 7);
+    const QStringList titles{QString(), QStringLiteral("Fee code"), QStringLiteral("Description"),
+                             QStringLiteral("Amount EUR"), QStringLiteral("Reduction (%)"), QStringLiteral("Quantity"),
+                             QStringLiteral("Amount payable EUR")};
+    for (int column = 0; column < titles.size(); ++column)
+        EXPECT_EQ(table->columnDescription(column), titles[column]) << column;
+
+    QAccessibleInterface *description = table->cellAt(0, 2);
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->text(QAccessible::Name), fees.Items(0)->Description());
+    EXPECT_FALSE(description->text(QAccessible::Name).isEmpty());
+    const auto headers = description->tableCellInterface()->columnHeaderCells();
+    ASSERT_EQ(headers.size(), 1);
+    EXPECT_EQ(headers[0]->text(QAccessible::Name), QStringLiteral("Description"));
+    EXPECT_EQ(table->cellAt(0, 1)->text(QAccessible::Name), fees.Items(0)->FeeCodeText());
+
+    // The check column says whether the fee is chosen, not its picture's name.
+    for (int row = 0; row < fees.Count(); ++row) {
+        QAccessibleInterface *check = table->cellAt(row, 0);
+        EXPECT_TRUE(check->state().checkable);
+        EXPECT_EQ(check->state().checked, fees.Items(row)->Selected()) << row;
+        EXPECT_EQ(check->text(QAccessible::Name), QString());
+    }
+}
+
+TEST_F(MainWindowAccessibility, TheMenuBarAndThePageTabsAreQtsOwn)
+{
+    QAccessibleInterface *bar = Accessible(form->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->role(), QAccessible::MenuBar);
+    ASSERT_GT(bar->childCount(), 0);
+    EXPECT_EQ(bar->child(0)->role(), QAccessible::MenuItem);
+    EXPECT_EQ(bar->child(0)->text(QAccessible::Name), QStringLiteral("File"));
+
+    auto *tabs = form->findChild<QWidget *>(QStringLiteral("pgcMain"))->findChild<QTabBar *>();
+    ASSERT_NE(tabs, nullptr);
+    QAccessibleInterface *tabList = Accessible(tabs);
+    EXPECT_EQ(tabList->role(), QAccessible::PageTabList);
+    ASSERT_EQ(tabList->childCount() >= 2, true);
+    EXPECT_EQ(tabList->child(0)->role(), QAccessible::PageTab);
+    EXPECT_EQ(tabList->child(0)->text(QAccessible::Name), QStringLiteral("Fees/Filters"));
+}
+
+TEST_F(MainWindowAccessibility, NamesFollowTheTranslatedCaptions)
+{
+    QAccessibleInterface *edit = Accessible(form->findChild<QWidget *>(QStringLiteral("edAppNumber")));
+    ASSERT_EQ(edit->text(QAccessible::Name), QStringLiteral("Application number:"));
+    TMLForm::SetWindowTextLookup([](const QString &key, const QString &text) {
+        if (key.endsWith(QLatin1String(".lblAppNumber.Caption")))
+            return QStringLiteral("Anmelde&nummer:");
+        if (key.endsWith(QLatin1String(".spbAdd.Caption")))
+            return QStringLiteral("Anmeldung hinzufügen");
+        return text;
+    });
+    TMLForm::TranslateComponent(form.get());
+    TMLForm::SetWindowTextLookup({});
+    EXPECT_EQ(edit->text(QAccessible::Name), QStringLiteral("Anmeldenummer:"));
+    EXPECT_EQ(Accessible(form->findChild<QWidget *>(QStringLiteral("spbAdd")))->text(QAccessible::Name),
+              QStringLiteral("Anmeldung hinzufügen"));
+}
+
+namespace {
+
+class GlobalSettingsAccessibility : public StartedProgram
+{
+};
+
+} // namespace
+
+TEST_F(GlobalSettingsAccessibility, TheDialogNamesEachFieldByItsLabel)
+{
+    TFormDepositAccounts form;
+    Expect(&form, {
+        {"FormDepositAccounts", R::Dialog, "Global Settings"},
+        {"lblLanguage", R::StaticText, "Language:"},
+        {"cmbLanguage", R::ComboBox, "Language:", "lblLanguage", Focus},
+        {"edDefWorkDir", R::EditableText, "Working directory:", "lblDefWorkDir", Focus | Editable},
+        {"spbAddDir", R::PushButton, "...", "", Focus},
+        {"edSenderName", R::EditableText, "Name of sender:", "lblSenderName", Focus | Editable},
+        {"lblDepAccounts", R::StaticText, "Deposit accounts"},
+        {"edtDepAccNum", R::EditableText, "Number:", "lblDepAccNum", Focus | Editable},
+        {"edtDefAccHolder", R::EditableText, "Name of holder:", "lblDefAccHolder", Focus | Editable},
+        {"spbAddDepAccount", R::PushButton, "New", "", Focus},
+        {"spbDelDepAccount", R::PushButton, "Delete", "", Focus},
+        {"lbxDepAccounts", R::List, "Existing deposit accounts:", "lblExistingAccounts", Focus},
+        {"btnOK", R::PushButton, "OK", "", Focus},
+        {"btnCancel", R::PushButton, "Cancel", "", Focus},
+    });
+}
+
+TEST_F(GlobalSettingsAccessibility, TheAccountListReadsItsItems)
+{
+    MainIniStorage().DepAccounts = {QStringLiteral("12345678=Smith"), QStringLiteral("23456789=Jones")};
+    TFormDepositAccounts form;
+    auto *list = form.findChild<QWidget *>(QStringLiteral("lbxDepAccounts"));
+    QAccessibleInterface *iface = Accessible(list);
+    QAccessibleTableInterface *table = iface->tableInterface();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->cellAt(0, 0)->role(), QAccessible::ListItem);
+    EXPECT_FALSE(table->cellAt(0, 0)->text(QAccessible::Name).isEmpty());
+    EXPECT_EQ(iface->childCount(), 2);
+}
+
+TEST(MessageDialogAccessibility, IsAnAlertThatReadsItsTitleTextAndButtons)
+{
+    const std::unique_ptr<TMessageForm> form = CreateTitledMessageForm(
+        QStringLiteral("Warning"), QStringLiteral("Save changes?"), mkWarning,
+        {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Cancel")}, QString());
+    QAccessibleInterface *iface = Accessible(form.get());
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Warning"));
+    QAccessibleInterface *text = Accessible(form->MessageLabel);
+    EXPECT_EQ(text->role(), QAccessible::StaticText);
+    EXPECT_EQ(text->text(QAccessible::Name), QStringLiteral("Save changes?"));
+    QStringList buttons;
+    for (QWidget *widget : form->findChildren<QWidget *>()) {
+        QAccessibleInterface *child = Accessible(widget);
+        if (child && child->role() == QAccessible::PushButton)
+            buttons << child->text(QAccessible::Name);
+    }
+    buttons.sort();
+    EXPECT_EQ(buttons, QStringList({QStringLiteral("Cancel"), QStringLiteral("No"), QStringLiteral("Yes")}));
+    // The text is in the alert's tree, where a screen reader looks for it.
+    EXPECT_TRUE(Tree(iface).contains(QStringLiteral("StaticText \"Save changes?\""))) << Tree(iface).toStdString();
+}
+
+namespace {
+
+// The main window on a real X server, read by a screen reader through the
+// accessibility bus (ctest's paytool_ui_tests_AtSpi entry).
+class FormMainAtSpi : public MainWindowAccessibility
+{
+};
+
+} // namespace
+
+TEST_F(FormMainAtSpi, TabbingThroughThePaymentEntryReadsEachFieldByItsLabel)
+{
+    REQUIRE_REAL_X();
+    REQUIRE_AT_SPI();
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    auto *procedure = form->findChild<QWidget *>(QStringLiteral("rbnJQ"));
+    procedure->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(RealX::WaitFor([&] { return procedure->hasFocus(); }));
+    form->findChild<Te3_Edit *>(QStringLiteral("edApplicant"))->SetText(QStringLiteral("Owner Ltd"));
+    const TSyncFeeList &fees = form->FeeList().View();
+    ASSERT_GT(fees.Count(), 0);
+    const QString amount = QAccessible::queryAccessibleInterface(form->findChild<QWidget *>(QStringLiteral("ddgDetailFees")))
+                               ->tableInterface()->cellAt(0, 3)->text(QAccessible::Name);
+    ASSERT_FALSE(amount.isEmpty());
+
+    // Through the entry into the fee grid, then along the first fee's row.
+    const QStringList keys{QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                           QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                           QStringLiteral("Right"), QStringLiteral("Right")};
+    const QStringList lines = ReadWithScreenReader(keys);
+    QStringList focus;
+    QStringList tree;
+    for (const QString &line : lines)
+        (line.startsWith(QLatin1String("focus | ")) ? focus : tree) << line;
+    // The transcript is kept beside the test program for a person to read.
+    QFile transcript(QStringLiteral(BRENVIK_PROGRAM_DIR "/../tests/atspi-payment-entry.txt"));
+    if (transcript.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        transcript.write(lines.join(u'\n').toUtf8() + '\n');
+
+    // The disabled patent number is skipped; an edit reads its text as
+    // shown (a masked one with its blanks), and says which label names it.
+    const QStringList expected{
+        QStringLiteral("focus | radio button | JQ |  | "),
+        QStringLiteral("focus | text | Application number: | JQ________._ | Application number:"),
+        QStringLiteral("focus | text | Applicant/proprietor name: | Owner Ltd | Applicant/proprietor name:"),
+        QStringLiteral("focus | text | Payable by: | __.__.____ | Payable by:"),
+        QStringLiteral("focus | text | File reference: |  | File reference:"),
+        QStringLiteral("focus | page tab list | Fees/Filters"),
+        QStringLiteral("focus | combo box"),
+        QStringLiteral("focus | table cell | %1 |  |  | Fee code").arg(fees.Items(0)->FeeCodeText()),
+        QStringLiteral("focus | table cell | %1 |  |  | Description").arg(fees.Items(0)->Description()),
+        QStringLiteral("focus | table cell | %1 |  |  | Amount EUR").arg(amount),
+    };
+    ASSERT_EQ(focus.size(), expected.size()) << lines.join(u'\n').toStdString();
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(focus[i].startsWith(expected[i])) << focus[i].toStdString();
+    EXPECT_TRUE(tree.join(u'\n').contains(QStringLiteral("text \"Patent number:\""))) << tree.join(u'\n').toStdString();
+}

@@ -1,0 +1,118 @@
+#include "AccessibleChecks.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QMetaEnum>
+#include <QProcess>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace AccessibleChecks {
+
+int States(QAccessibleInterface *iface)
+{
+    const QAccessible::State s = iface->state();
+    return (s.focusable ? Focusable : 0) | (s.disabled ? Disabled : 0) | (s.checkable ? Checkable : 0)
+         | (s.checked ? Checked : 0) | (s.editable ? Editable : 0) | (s.readOnly ? ReadOnly : 0);
+}
+
+QString LabelledBy(QAccessibleInterface *iface)
+{
+    const auto labels = iface->relations(QAccessible::Label);
+    if (labels.isEmpty())
+        return {};
+    QAccessibleInterface *label = labels.first().first;
+    bool namesBack = false;
+    for (const auto &relation : label->relations(QAccessible::Labelled))
+        namesBack = namesBack || relation.first == iface;
+    EXPECT_TRUE(namesBack) << "the label does not name its control back";
+    return label->object() ? label->object()->objectName() : QString();
+}
+
+void Expect(QWidget *window, std::initializer_list<TExpected> lines)
+{
+    for (const TExpected &line : lines) {
+        const QString name = QString::fromUtf8(line.Object);
+        QWidget *widget = name == window->objectName() ? window : window->findChild<QWidget *>(name);
+        ASSERT_NE(widget, nullptr) << line.Object;
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(iface, nullptr) << line.Object;
+        EXPECT_EQ(iface->role(), line.Role) << line.Object;
+        EXPECT_EQ(iface->text(QAccessible::Name).toStdString(), line.Name) << line.Object;
+        EXPECT_EQ(LabelledBy(iface).toStdString(), line.LabelledBy) << line.Object;
+        EXPECT_EQ(States(iface), line.States) << line.Object;
+    }
+}
+
+QString Tree(QAccessibleInterface *iface, int depth)
+{
+    if (!iface)
+        return {};
+    const char *role = QMetaEnum::fromType<QAccessible::Role>().valueToKey(iface->role());
+    QString line = QString(depth * 2, QLatin1Char(' ')) + QString::fromLatin1(role ? role : "?")
+                 + QStringLiteral(" \"") + iface->text(QAccessible::Name) + QLatin1Char('"');
+    const QString value = iface->text(QAccessible::Value);
+    if (!value.isEmpty())
+        line += QStringLiteral(" [") + value + QLatin1Char(']');
+    QString tree = line + QLatin1Char('\n');
+    for (int i = 0; i < iface->childCount(); ++i)
+        tree += Tree(iface->child(i), depth + 1);
+    return tree;
+}
+
+namespace {
+
+// The Python that has pyatspi, as the ctest entry found it.
+QString PeerPython()
+{
+    const QString python = qEnvironmentVariable("BRENVIK_ATSPI_PYTHON");
+    return python.isEmpty() ? QStringLiteral("python3") : python;
+}
+
+} // namespace
+
+bool AtSpiAvailable()
+{
+    if (qEnvironmentVariableIsEmpty("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")
+        || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return false;
+    // Qt's bridge goes active once it has reached the accessibility bus.
+    QDeadlineTimer deadline(10000);
+    while (!QAccessible::isActive() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    if (!QAccessible::isActive())
+        return false;
+    return QProcess::execute(PeerPython(), {QStringLiteral("-c"), QStringLiteral("import pyatspi")}) == 0;
+}
+
+QStringList ReadWithScreenReader(const QStringList &keys, int timeoutMs)
+{
+    QProcess peer;
+    QEventLoop loop;
+    QObject::connect(&peer, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&peer, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    peer.start(PeerPython(), QStringList{QStringLiteral(BRENVIK_SOURCE_DIR "/testsupport/atspi_reader.py"),
+                                         QString::number(QCoreApplication::applicationPid())}
+                                 + keys);
+    loop.exec();
+    if (peer.state() != QProcess::NotRunning) {
+        peer.kill();
+        peer.waitForFinished();
+        ADD_FAILURE() << "the screen-reader peer took too long";
+        return {};
+    }
+    const QString errors = QString::fromUtf8(peer.readAllStandardError());
+    const QStringList lines = QString::fromUtf8(peer.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    if (peer.exitStatus() != QProcess::NormalExit || peer.exitCode() != 0) {
+        ADD_FAILURE() << "the screen-reader peer failed: " << errors.toStdString() << "\n"
+                      << lines.join(u'\n').toStdString();
+        return {};
+    }
+    return lines;
+}
+
+} // namespace AccessibleChecks

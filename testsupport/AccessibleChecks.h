@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+
+class QWidget;
+
+// What a screen reader is told of one control of a window, as a line of a
+// table: the control's objectName, its role, its name, the objectName of the
+// label it is "labelled by" (empty: none) and its states.
+namespace AccessibleChecks {
+
+enum TStateFlag {
+    Focusable = 1,
+    Disabled = 2,
+    Checkable = 4,
+    Checked = 8,
+    Editable = 16,
+    ReadOnly = 32,
+};
+
+struct TExpected {
+    const char *Object;
+    QAccessible::Role Role;
+    const char *Name;
+    const char *LabelledBy = "";
+    int States = 0;
+};
+
+// The interface's states among TStateFlag.
+int States(QAccessibleInterface *iface);
+// The objectName of the label `iface` is labelled by, empty when none; also
+// checks that the label names the control back ("label for").
+QString LabelledBy(QAccessibleInterface *iface);
+
+// Checks every line against the control of that name in `window`
+// (gtest expectations, one failure per differing field).
+void Expect(QWidget *window, std::initializer_list<TExpected> lines);
+
+// The accessibility tree below `iface` as indented lines "role "name"
+// [value]" (roles as Qt names them), for a failure message or a transcript.
+QString Tree(QAccessibleInterface *iface, int depth = 0);
+
+// True when a screen reader can read this program: the accessibility bus
+// is on (QT_LINUX_ACCESSIBILITY_ALWAYS_ON with a D-Bus session, as the
+// ctest entry "..._AtSpi" runs it) and a Python with pyatspi is there
+// (BRENVIK_ATSPI_PYTHON, else python3).
+bool AtSpiAvailable();
+
+// Runs the screen-reader peer (testsupport/atspi_reader.py) against this
+// process while the event loop keeps answering the bus: it presses `keys`
+// (xdotool's names) one by one and reads each newly focused object. Answers
+// its output lines ("focus | role | name | text | label[ | column]",
+// "tree | ..."); empty, with a gtest failure, when the peer failed or took
+// longer than `timeoutMs`.
+QStringList ReadWithScreenReader(const QStringList &keys, int timeoutMs = 60000);
+
+} // namespace AccessibleChecks
+
+// Skips the calling test unless a screen reader can read this program.
+#define REQUIRE_AT_SPI()                                                                            \
+    do {                                                                                            \
+        if (!AccessibleChecks::AtSpiAvailable())                                                    \
+            GTEST_SKIP() << "needs the AT-SPI bus and pyatspi (run through ctest's _AtSpi entry)";  \
+    } while (false)
