@@ -1,6 +1,5 @@
 #include "Clock.h"
 #include "MessageNotifier.h"
-#include "QStringPrinter.h"
 #include "RealX.h"
 #include "TMessageFormPresenter.h"
 #include "Te3_DateEdit.h"

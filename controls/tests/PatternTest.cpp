@@ -1,5 +1,4 @@
 #include "PatternTestForm.h"
-#include "QtPrinters.h"
 
 #include "Beep.h"
 #include "Exceptions.h"
