@@ -497,7 +497,7 @@ protected:
             EXPECT_TRUE(active) << "the dialog never became active";
             if (!active)
                 return;
-            RealX::Settle();
+            RealX::Sync();
             action(shown);
             if (shown->isVisible() && shown->ModalResult() == mrNone && QApplication::activeWindow() == shown)
                 shown->close();
