@@ -1,14 +1,17 @@
 #include "RealX.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyleHints>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -35,8 +38,68 @@ xcb_atom_t Atom(const char *name)
     return reply ? reply->atom : XCB_ATOM_NONE;
 }
 
+// The far end of Sync's round trip: a window of this program's connection
+// that is never mapped. A change of its property comes back as an event
+// behind every event the server had sent the program before the change.
+// It goes with the application object that owns it.
+class SyncMarker final : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    explicit SyncMarker(QCoreApplication *application)
+        : QObject(application), m_connection(Connection()), m_window(xcb_generate_id(m_connection)),
+          m_atom(Atom("_BRENVIK_REALX_SYNC"))
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, root, -1, -1, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+        application->installNativeEventFilter(this);
+    }
+
+    xcb_window_t Window() const { return m_window; }
+
+    bool RoundTrip(int timeoutMs)
+    {
+        const quint32 sent = ++m_sent;
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_window, m_atom, XCB_ATOM_CARDINAL, 32, 1, &sent);
+        xcb_flush(m_connection);
+        return WaitFor([this, sent] { return m_received >= sent; }, timeoutMs);
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (notify->window != m_window || notify->atom != m_atom)
+            return false;
+        ++m_received;
+        return true;
+    }
+
+private:
+    xcb_connection_t *m_connection;
+    xcb_window_t m_window;
+    xcb_atom_t m_atom;
+    quint32 m_sent = 0;
+    quint32 m_received = 0;
+};
+
+SyncMarker &Marker()
+{
+    static QPointer<SyncMarker> marker;
+    if (!marker)
+        marker = new SyncMarker(QCoreApplication::instance());
+    return *marker;
+}
+
 // Runs xdotool and keeps the event loop turning while it works, so that the
-// events it sends are delivered to the program as they arrive.
+// events it sends are delivered to the program as they arrive. xdotool
+// closes its display with a round trip, so the server has handled every
+// event it sent once it has ended.
 void Xdotool(const QStringList &arguments)
 {
     QProcess process;
@@ -46,7 +109,7 @@ void Xdotool(const QStringList &arguments)
     // answers false for ever: ask for its state instead.
     while (process.state() != QProcess::NotRunning && !process.waitForFinished(10))
         QApplication::processEvents(QEventLoop::AllEvents, 10);
-    Settle(60);
+    Sync();
 }
 
 QPoint GlobalPoint(QWidget *w, QPoint pos)
@@ -82,6 +145,18 @@ bool WindowManagerManages()
     return reply && xcb_get_property_value_length(reply.get()) > 0;
 }
 
+// openbox announces itself (_NET_SUPPORTING_WM_CHECK) a moment before it
+// can take a window: a window mapped then may miss its activation. Its
+// client list, empty at first, is written at the end of its start.
+bool WindowManagerStarted()
+{
+    xcb_connection_t *c = Connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const auto cookie = xcb_get_property(c, 0, root, Atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 0);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(xcb_get_property_reply(c, cookie, nullptr), &free);
+    return reply && reply->type == XCB_ATOM_WINDOW;
+}
+
 } // namespace
 
 bool Available()
@@ -104,9 +179,7 @@ bool StartWindowManager()
     manager.process.start();
     if (!manager.process.waitForStarted(3000))
         return false;
-    manager.running = WaitFor(WindowManagerManages, 5000);
-    // openbox announces itself a moment before it takes the first map request.
-    Settle(500);
+    manager.running = WaitFor([] { return WindowManagerManages() && WindowManagerStarted(); }, 5000);
     return manager.running;
 }
 
@@ -116,9 +189,8 @@ bool ShowActive(QWidget *w, int timeoutMs)
     if (!WaitFor([w] { return w->windowHandle() && w->windowHandle()->isExposed(); }, timeoutMs))
         return false;
     Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(w->winId())});
-    const bool active = WaitFor([w] { return w->isActiveWindow(); }, timeoutMs);
-    Settle();
-    return active;
+    // Activated, the window gets the focus and repaints: both events.
+    return WaitFor([w] { return w->isActiveWindow(); }, timeoutMs) && Sync();
 }
 
 void Keys(const QString &keys)
@@ -136,20 +208,33 @@ void Type(const QString &text)
 void MoveTo(QWidget *w, QPoint pos)
 {
     const QPoint global = GlobalPoint(w, pos);
-    // xdotool's --sync waits for the pointer to move: asked for the point it
-    // already stands on, it waits for its own time limit instead. Step off by
-    // a pixel first, so that the program still sees the pointer arrive.
-    if (QCursor::pos(w->screen()) == global)
-        Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x() + 1),
-                 QString::number(global.y())});
-    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
-             QString::number(global.y())});
+    // xdotool's --sync would wait for the pointer to move: asked for the
+    // point it already stands on, it waits for its own time limit instead.
+    // The server answers where the pointer is after the motion's events.
+    QScreen *screen = w->screen();
+    const auto arrived = [screen, global] { return QCursor::pos(screen) == global; };
+    if (arrived())
+        return;
+    Xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
+    if (!arrived() && WaitFor(arrived))
+        Sync();
 }
 
 void Click(QWidget *w, QPoint pos, int button)
 {
+    // A click soon after another on the same point would make a double
+    // click: a move farther off than a double click may cancels that.
+    static QPoint lastPoint;
+    static QElapsedTimer lastClick;
+    const QPoint global = GlobalPoint(w, pos);
+    if (lastClick.isValid() && lastPoint == global && lastClick.elapsed() <= QApplication::doubleClickInterval()) {
+        const int away = QGuiApplication::styleHints()->mouseDoubleClickDistance() + 2;
+        MoveTo(w, w->mapFromGlobal(global + QPoint(global.x() >= away ? -away : away, 0)));
+    }
     MoveTo(w, pos);
     Xdotool({QStringLiteral("click"), QString::number(button)});
+    lastPoint = global;
+    lastClick.start();
 }
 
 void DoubleClick(QWidget *w, QPoint pos)
@@ -157,6 +242,15 @@ void DoubleClick(QWidget *w, QPoint pos)
     MoveTo(w, pos);
     Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
              QStringLiteral("80"), QStringLiteral("1")});
+}
+
+bool Sync(int timeoutMs)
+{
+    if (!Marker().RoundTrip(timeoutMs))
+        return false;
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+    return true;
 }
 
 bool WaitFor(const std::function<bool()> &condition, int timeoutMs)
@@ -219,7 +313,7 @@ void SendDeleteWindow(const QWidget *w)
     event.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
     xcb_flush(c);
-    Settle();
+    Sync();
 }
 
 bool MoveFocus(QWidget *window, QWidget *from, const QString &keys, QWidget *target)
@@ -227,7 +321,7 @@ bool MoveFocus(QWidget *window, QWidget *from, const QString &keys, QWidget *tar
     if (!ShowActive(window))
         return false;
     from->setFocus(Qt::OtherFocusReason);
-    Settle();
+    Sync();
     Keys(keys);
     return WaitFor([target] { return target->hasFocus(); });
 }
@@ -241,7 +335,7 @@ bool AnswerModal(const std::function<void()> &trigger, const QString &keys, int 
         if (!modal || !modal->isActiveWindow())
             return;
         answer.stop();
-        Settle(200);
+        Sync();
         Keys(keys);
         answered = true;
     });

@@ -38,7 +38,8 @@ bool ShowActive(QWidget *w, int timeoutMs = 5000);
 void Keys(const QString &keys);
 // Types `text` character by character.
 void Type(const QString &text);
-// Moves the pointer onto `pos` of `w` (its centre by default) and clicks.
+// Moves the pointer onto `pos` of `w` (its centre by default) and clicks:
+// a single click, even right after another on the same point.
 void Click(QWidget *w, QPoint pos = QPoint(-1, -1), int button = 1);
 void DoubleClick(QWidget *w, QPoint pos = QPoint(-1, -1));
 // Moves the pointer onto `pos` of `w` (its centre by default).
@@ -46,7 +47,15 @@ void MoveTo(QWidget *w, QPoint pos = QPoint(-1, -1));
 
 // Processes events until `condition` holds or `timeoutMs` passed.
 bool WaitFor(const std::function<bool()> &condition, int timeoutMs = 3000);
-// Processes events for `ms` milliseconds, so that what X delivers arrives.
+// Waits until the program has handled every event the X server sent it
+// before now (and what Qt posted on handling them): a round trip through the
+// server whose answer arrives as an event behind them. What the window
+// manager does in answer to an event comes later: wait for that with WaitFor.
+// Every xdotool step (Keys, Type, Click, MoveTo) ends with it. False when
+// the answer did not come within `timeoutMs`.
+bool Sync(int timeoutMs = 3000);
+// Processes events for `ms` milliseconds. Tests wait for events (WaitFor,
+// Sync) instead; this stays for what has no event to wait for.
 void Settle(int ms = 150);
 
 // The 32-bit values of the property `atom` of the X window of `w`'s window

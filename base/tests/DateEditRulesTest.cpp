@@ -2,7 +2,6 @@
 #include "Clock.h"
 #include "DateEditRules.h"
 #include "DateLanguageTexts.h"
-#include "QStringPrinter.h"
 #include "RegionalSettings.h"
 #include "ShortDateText.h"
 

@@ -582,7 +582,7 @@ TEST_F(DLGridRealX, TheCellHintStaysUnderThePointerUntilItMovesOnOrLeavesTheGrid
     };
     RealX::MoveTo(grid->viewport(), At(1, 2));
     ASSERT_TRUE(RealX::WaitFor(shown));
-    RealX::Settle(400);
+    RealX::Sync();
     EXPECT_TRUE(hint->isVisible()) << "hidden as it opened";
     RealX::MoveTo(grid->viewport(), At(1, 2) + QPoint(6, 1));
     EXPECT_TRUE(hint->isVisible()) << "another point of the same cell";
@@ -626,13 +626,13 @@ TEST_F(DLGridRealX, AClickOrDoubleClickOnAHintedCellActsOnTheGrid)
         log.clear();
         RealX::MoveTo(grid->viewport(), At(1, gesture.row));
         ASSERT_TRUE(RealX::WaitFor(shown));
-        RealX::Settle(300);
+        RealX::Sync();
         ASSERT_TRUE(shown()) << "hidden as it opened";
         // Another point of the cell: xdotool's synchronous move waits long for a
         // pointer already where it is sent.
         gesture.act(grid->viewport(), At(1, gesture.row) + QPoint(3, 0));
         EXPECT_TRUE(RealX::WaitFor([&] { return grid->Row() == gesture.row; })) << "row " << grid->Row();
-        RealX::Settle(300);
+        RealX::Sync();
         EXPECT_EQ(log.join(" | ").toStdString(), gesture.expected.join(" | ").toStdString());
         EXPECT_EQ(grid->GridState(), gsNormal);
         RealX::MoveTo(grid->viewport(), At(1, gesture.row) + QPoint(4, 1));

@@ -1,6 +1,5 @@
 #include "Clock.h"
 #include "MessageNotifier.h"
-#include "QStringPrinter.h"
 #include "RealX.h"
 #include "TMessageFormPresenter.h"
 #include "Te3_DateEdit.h"
@@ -152,7 +151,7 @@ TEST_F(DateEditRealX, AfterTheErrorBoxOnlyTheFieldInErrorShowsItsMask)
     ASSERT_TRUE(typeADateWithoutMonth());
     ASSERT_TRUE(RealX::AnswerModal([] { RealX::Keys(QStringLiteral("Tab")); }, QStringLiteral("Return")));
     ASSERT_TRUE(RealX::WaitFor([this] { return QApplication::activeModalWidget() == nullptr && edit->hasFocus(); }));
-    RealX::Settle(300);
+    RealX::Sync();
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_EQ(edit->EditText(), QStringLiteral("12.__.2007"));
     // The field that the Tab reached for a moment shows its readable text.
@@ -176,7 +175,7 @@ TEST_F(DateEditRealX, AClearedDateSaysSoAndTheFocusStaysWhereTheTabWent)
     ASSERT_TRUE(typeADateWithoutMonth());
     ASSERT_TRUE(RealX::AnswerModal([] { RealX::Keys(QStringLiteral("Tab")); }, QStringLiteral("Return")));
     ASSERT_TRUE(RealX::WaitFor([this] { return QApplication::activeModalWidget() == nullptr && next->hasFocus(); }));
-    RealX::Settle(300);
+    RealX::Sync();
     EXPECT_EQ(messages.texts, QStringList{Te3_DateEdit::ClearedDateText()});
     EXPECT_FALSE(edit->Date().isValid());
     EXPECT_EQ(edit->EditText(), QStringLiteral("dd.mm.yyyy"));
@@ -200,7 +199,7 @@ TEST_F(DateEditRealX, AWarningOfOnExitLeavesTheFieldReadable)
     RealX::Type(QStringLiteral("15032003"));
     ASSERT_TRUE(RealX::AnswerModal([] { RealX::Keys(QStringLiteral("Tab")); }, QStringLiteral("Return")));
     ASSERT_TRUE(RealX::WaitFor([this] { return QApplication::activeModalWidget() == nullptr && next->hasFocus(); }));
-    RealX::Settle(300);
+    RealX::Sync();
     EXPECT_EQ(messages.texts.size(), 1);
     EXPECT_EQ(edit->EditText(), QStringLiteral("15 March 2003"));
     EXPECT_EQ(edit->Date(), QDate(2003, 3, 15));

@@ -1,7 +1,6 @@
 #include "ActiveWindow.h"
 #include "Clock.h"
 #include "DictionaryCompleteness.h"
-#include "QStringPrinter.h"
 #include "RecordingNotifier.h"
 #include "Te3_DateEdit.h"
 #include "Te3_Edit.h"

@@ -20,8 +20,9 @@ TMaskEditState enteredEmpty(const TEditMask &mask)
 }
 
 // Plays `keys` on the editor: plain characters are typed; {bs}, {del},
-// {left}, {right}, {home} and {end} are the keys of those names. Answers
-// how many typed characters were refused.
+// {left}, {right}, {home} and {end} are the keys of those names, {all} is
+// Ctrl+A (the whole text selected). Answers how many typed characters were
+// refused.
 int play(const TEditMask &mask, TMaskEditState &state, const QString &keys)
 {
     const TMaskEditor editor(mask);
@@ -43,6 +44,8 @@ int play(const TEditMask &mask, TMaskEditState &state, const QString &keys)
                 editor.MoveHome(state);
             else if (name == QLatin1String("end"))
                 editor.MoveEnd(state);
+            else if (name == QLatin1String("all"))
+                state = {state.text, 0, static_cast<int>(state.text.size())};
             else
                 ADD_FAILURE() << "unknown key " << name.toStdString();
             continue;
@@ -214,6 +217,8 @@ TEST(MaskEditor, TypedSequences)
         {kDate, QStringLiteral("0102{bs}{bs}{bs}"), QStringLiteral("0_.__.____"), 1, 0},
         {kDate, QStringLiteral("{bs}"), QStringLiteral("__.__.____"), 0, 0},
         {kAppNumber, QStringLiteral("{bs}"), QStringLiteral("JQ________._"), 2, 0},
+        // Ctrl+A Backspace blanks it all; typing starts at the first input position.
+        {kAppNumber, QStringLiteral("12345678{all}{bs}7"), QStringLiteral("JQ7_______._"), 3, 0},
         // Delete blanks in place; a literal stays.
         {kDate, QStringLiteral("01022024{home}{del}"), QStringLiteral("_1.02.2024"), 0, 0},
         {kAppNumber, QStringLiteral("123456789{home}{del}"), QStringLiteral("JQ12345678.9"), 0, 0},

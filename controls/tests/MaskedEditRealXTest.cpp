@@ -1,4 +1,3 @@
-#include "QStringPrinter.h"
 #include "MessageNotifier.h"
 #include "RealX.h"
 #include "TMessageFormPresenter.h"

@@ -497,7 +497,7 @@ protected:
             EXPECT_TRUE(active) << "the dialog never became active";
             if (!active)
                 return;
-            RealX::Settle();
+            RealX::Sync();
             action(shown);
             if (shown->isVisible() && shown->ModalResult() == mrNone && QApplication::activeWindow() == shown)
                 shown->close();
@@ -530,6 +530,8 @@ TEST_F(MessageFormRealX, AShortMessageShowsItsWholeTitle)
     int frameWidth = 0;
     int barHeight = 0;
     WhenActive([&](TMessageForm *form) {
+        // openbox writes the frame's extents as it frames the window; Qt reads them once told.
+        RealX::WaitFor([form] { return form->geometry().top() > form->frameGeometry().top(); });
         frameWidth = form->frameGeometry().width();
         barHeight = form->geometry().top() - form->frameGeometry().top();
         RealX::Click(form->Buttons().first());

@@ -1,5 +1,4 @@
 #include "PatternTestForm.h"
-#include "QtPrinters.h"
 
 #include "Beep.h"
 #include "Exceptions.h"
@@ -412,12 +411,33 @@ TEST_F(FormEventsTest, ButtonsModalResultClosesTheModalFormThroughTheCloseQuery)
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(FormEventsTest, TheCloseButtonOfAModalFormAsksTheCloseQueryAndGivesCancel)
+// The close button asks the close query; a form hidden by code has nothing
+// left to ask. Both end ShowModal with mrCancel.
+TEST_F(FormEventsTest, AModalFormClosedOrHiddenWithoutAButtonGivesCancel)
 {
-    whileModal([this] { form->Close(); });
-    EXPECT_EQ(form->ShowModal(), mrCancel);
-    EXPECT_EQ(queries, 1);
-    EXPECT_TRUE(events.contains(QStringLiteral("Close")));
+    const struct {
+        const char *name;
+        void (*end)(TFormPattern &);
+        int queries;
+    } cases[] = {
+        {"close button", [](TFormPattern &f) { f.Close(); }, 1},
+        {"hidden by code", [](TFormPattern &f) { f.hide(); }, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        queries = 0;
+        whileModal([this, &c] { c.end(*form); });
+        // A loop that the ending missed ends here, with another result.
+        QTimer missed;
+        missed.setSingleShot(true);
+        QObject::connect(&missed, &QTimer::timeout, form, [this] { form->SetModalResult(mrAbort); });
+        missed.start(3000);
+        EXPECT_EQ(form->ShowModal(), mrCancel);
+        EXPECT_EQ(queries, c.queries);
+        EXPECT_EQ(events.contains(QStringLiteral("Close")), c.queries == 1);
+        EXPECT_FALSE(form->isVisible());
+    }
 }
 
 TEST_F(FormEventsTest, ADialogFormKeepsItsSizeAndHasNoMinimiseOrMaximise)

@@ -1,5 +1,4 @@
 #include "ActiveWindow.h"
-#include "QStringPrinter.h"
 #include "RegNoRules.h"
 #include "Te3_Edit.h"
 #include "Te3_RegNoEdit.h"

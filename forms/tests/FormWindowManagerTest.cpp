@@ -76,12 +76,13 @@ TEST(FormWindowManagerRealX, AShownWindowAsksAnewWhenItsIconsChange)
     REQUIRE_REAL_X();
     const auto form = MadeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize, true);
     ASSERT_TRUE(RealX::ShowActive(form.get()));
+    const auto hints = [&form] { return RealX::WindowProperty32(form.get(), "_MOTIF_WM_HINTS"); };
     form->SetBorderIcons(biSystemMenu);
-    RealX::Settle();
-    EXPECT_EQ(RealX::WindowProperty32(form.get(), "_MOTIF_WM_HINTS"), QVector<quint32>({0x3, 0x26, 0x1e, 0, 0}));
+    EXPECT_TRUE(RealX::WaitFor([&] { return hints() == QVector<quint32>({0x3, 0x26, 0x1e, 0, 0}); }))
+        << ::testing::PrintToString(hints());
     form->SetTakesWindowClose(false);
-    RealX::Settle();
-    EXPECT_EQ(RealX::WindowProperty32(form.get(), "_MOTIF_WM_HINTS"), QVector<quint32>({0x3, 0x06, 0x1e, 0, 0}));
+    EXPECT_TRUE(RealX::WaitFor([&] { return hints() == QVector<quint32>({0x3, 0x06, 0x1e, 0, 0}); }))
+        << ::testing::PrintToString(hints());
 }
 
 TEST(FormWindowManagerRealX, TheManagersCloseAsksTheCloseQueryOfAFormThatTakesIt)

@@ -111,7 +111,10 @@ TEST_F(LocalServiceTest, ServiceOutcomesGiveTheirTexts)
     };
     for (const Case &c : {Case{"stall", "Connection timed out."}, Case{"fail", "Remote file not found."},
                           Case{"fail-unfinished", "Remote file not found."}, Case{"empty", kCouldNotContact},
-                          Case{"reject", "Error code 500. Internal Server Error"}}) {
+                          Case{"reject", "Error code 500. Internal Server Error"},
+                          // Ends at the announcement, long before the stall guard would.
+                          Case{"oversized", QStringLiteral("The file is larger than %1 bytes; the transfer was stopped.")
+                                                .arg(TLoadDataUnit::kPackageSizeLimit)}}) {
         auto service = StartFakeService(QString::fromLatin1(c.mode));
         ASSERT_TRUE(service->Started());
         UseService(*service);

@@ -12,13 +12,6 @@
 
 #include <functional>
 #include <memory>
-#include <ostream>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 // Peers the transfer tests talk to, all on 127.0.0.1 and stopped when the
 // test ends.

@@ -8,7 +8,9 @@ in the progress file (<file> with its extension replaced by ".tmp"), section
 
 Modes: normal (fetch and finish), stall (accept, never write progress),
 fail (finish at once with an Error), fail-unfinished (write an Error but never
-"Finish"), empty (finish with nothing received), reject (answer 500).
+"Finish"), empty (finish with nothing received), reject (answer 500),
+oversized (announce a length one byte above the client's bound of 1 GiB,
+write a first chunk, never "Finish").
 """
 import os
 import sys
@@ -76,6 +78,10 @@ class Handler(BaseHTTPRequestHandler):
             write_progress(target, "Start", 0, 0, "Remote file not found.")
         elif self.mode == "empty":
             write_progress(target, "Finish", 0, 0)
+        elif self.mode == "oversized":
+            with open(target, "wb") as out:
+                out.write(b"x" * 4096)
+            write_progress(target, "Progress", 4096, (1 << 30) + 1)
 
     def log_message(self, *args):
         pass

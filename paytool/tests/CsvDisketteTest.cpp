@@ -645,6 +645,11 @@ TEST_F(CsvDisketteTest, BadCsvInputsAreReportedWithFileAndLine)
         {"zero factor", header + bytes(QStringLiteral("JQ;%1;;R;O;;002;1520;0;1520").arg(jq)) + "\r\n", 1,
          QStringLiteral("ERROR: \"The amount for fee 002 is zero. Please change the amount.\" "),
          {QStringLiteral("W|Value of fee-sub-amount x fee-factor not equal to fee-total-amount.|2")}},
+        // A stated total of 0 ends the import as a zero amount does, whatever
+        // amount and factor say.
+        {"zero stated total", header + bytes(QStringLiteral("JQ;%1;;R;O;;002;1520;1;0").arg(jq)) + "\r\n", 1,
+         QStringLiteral("ERROR: \"The amount for fee 002 is zero. Please change the amount.\" "),
+         {QStringLiteral("W|Value of fee-sub-amount x fee-factor not equal to fee-total-amount.|2")}},
         {"bad application number", header + bytes(QStringLiteral("JQ;%1;;R;O;;001;137.5;1;137.5").arg(bad)) + "\r\n"
                                        + bytes(good) + "\r\n",
          1, failed, {QStringLiteral("E|%1|2").arg(badMessage)}},
@@ -977,6 +982,31 @@ TEST_F(CsvDisketteTest, DisketteMergesSplitsAndEnds)
     EXPECT_EQ(read->PaymentReference, QStringLiteral("REF"));
     EXPECT_EQ(selectedFees(*read->GetPayment(0)),
               QStringList({"001 x1 @137.5 =137.5", "002 x1 @1520 =1520", "006 x10 @1915.5 =19155"}));
+}
+
+// The batch total adds each fee's factor times its amount: the CSV row
+// states its total, the diskette repeats the fee's line once per unit.
+TEST_F(CsvDisketteTest, TheBatchTotalCountsEveryUnitOfAFee)
+{
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    const QByteArray number = jq.mid(2).remove(u'.').toLatin1();
+    const QByteArray threeUnits = detailLine("002", "", number, "R", "1000") + "\r\n";
+    const struct {
+        const char *name;
+        bool isCsv;
+        QByteArray content;
+    } cases[] = {
+        {"CSV", true, Windows1252::encode(QStringLiteral("JQ;%1;;R;O;;002;10;3;30\r\n").arg(jq))},
+        {"diskette", false, headerLine("") + "\r\n" + threeUnits + threeUnits + threeUnits},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TImportRun run = import(input(QStringLiteral("units.txt"), c.content), c.isCsv, 1);
+        ASSERT_EQ(run.result, 0) << run.log.join(u'\n').toStdString();
+        EXPECT_TRUE(readFile(result).contains("<batch-pay-total-amount currency=\"\">30</batch-pay-total-amount>"))
+            << readFile(result).toStdString();
+        EXPECT_EQ(selectedFees(*openResult()->GetPayment(0)), QStringList{"002 x3 @10 =30"});
+    }
 }
 
 // A detail line is read when it reaches the end of its amount (character

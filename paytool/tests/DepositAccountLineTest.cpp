@@ -86,6 +86,7 @@ TEST(DepositAccountLine, OnlyNumbersASettingsKeyAndAListLineCanHoldAreStorable)
     } cases[] = {
         {"28000001", true}, {"  28000001 ", true}, {"", false},     {"   ", false}, {"28 01", false},
         {"28=01", false},   {"28\n01", false},     {"[28]", false}, {"28]", false}, {"28\t01", false},
+        {"[28", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TDepositAccountLine::IsStorableNumber(QString::fromLatin1(c.number)), c.storable) << c.number;

@@ -918,16 +918,26 @@ TEST_F(MainDocumentTest, WhatReadingShowsCountsOnlyOnceTheBatchIsValid)
     QByteArray older = batchXml({warned}, "batch-payment.dtd");
     older.replace(" procedure=\"JQ\"", "");
 
-    const std::pair<const char *, std::pair<QByteArray, QStringList>> cases[] = {
-        {"invalid payment after a warning", {batchXml({warned, broken}), {NotValid}}},
-        {"invalid trailer after a bad number", {brokenTrailer, {NotValid}}},
-        {"warning, then bad number", {batchXml({warned, misnumbered, warned}), {typecast, badNumber}}},
-        {"warning in an older batch", {older, {typecast}}},
+    const QByteArray warnedOtherwise = paymentXml(jq.toUtf8(), feeXml("xyz", "10", "1", "10") + feeXml("002", "10", "1", "10"));
+    const QString otherTypecast = QString(typecast).replace(QStringLiteral("abc"), QStringLiteral("xyz"));
+
+    const struct {
+        const char *name;
+        QByteArray content;
+        QStringList shown;
+        int payments;
+    } cases[] = {
+        {"invalid payment after a warning", batchXml({warned, broken}), {NotValid}, 0},
+        {"invalid trailer after a bad number", brokenTrailer, {NotValid}, 0},
+        {"warning, then bad number", batchXml({warned, misnumbered, warned}), {typecast, badNumber}, 0},
+        {"warning in an older batch", older, {typecast}, 1},
+        {"two faulty payments", batchXml({warned, warnedOtherwise}), {typecast, otherTypecast}, 2},
     };
-    for (const auto &[name, c] : cases) {
-        const QString file = batch(QStringLiteral("deferred.xml"), c.first);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = batch(QStringLiteral("deferred.xml"), c.content);
         TMainDocument document(QString(), templateFile);
-        EXPECT_EQ(load(document, file), c.second) << name;
-        EXPECT_EQ(document.PaymentCount(), c.second.size() == 1 && c.second.first() == typecast ? 1 : 0) << name;
+        EXPECT_EQ(load(document, file), c.shown);
+        EXPECT_EQ(document.PaymentCount(), c.payments);
     }
 }

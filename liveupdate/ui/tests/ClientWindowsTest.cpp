@@ -586,21 +586,21 @@ TEST_F(ClientWindowRealX, TheFocusedGridFramesItsCurrentRow)
     TDrawGrid &items = *form->grdNewPackages;
     const QColor onHighlight = clHighlightText();
     ASSERT_TRUE(RealX::WaitFor([&] { return items.hasFocus(); }));
-    RealX::Settle();
+    RealX::Sync();
     EXPECT_TRUE(RowFramed(items, 1, onHighlight));
 
     RealX::Keys(QStringLiteral("Down"));
     ASSERT_TRUE(RealX::WaitFor([&] { return items.Row() == 2; }));
-    RealX::Settle();
+    RealX::Sync();
     EXPECT_TRUE(RowFramed(items, 2, onHighlight));
 
     RealX::Keys(QStringLiteral("Tab"));
     ASSERT_TRUE(RealX::WaitFor([&] { return !items.hasFocus(); }));
-    RealX::Settle();
+    RealX::Sync();
     EXPECT_FALSE(RowFramed(items, 2, onHighlight));
 
     RealX::Keys(QStringLiteral("shift+Tab"));
     ASSERT_TRUE(RealX::WaitFor([&] { return items.hasFocus(); }));
-    RealX::Settle();
+    RealX::Sync();
     EXPECT_TRUE(RowFramed(items, 2, onHighlight));
 }

@@ -35,7 +35,7 @@ TEST_P(FeeGridTitlesRealX, EveryTitleIsWholeAtTheDefaultWindowSize)
     form->FirstActivation = false;
     ASSERT_TRUE(RealX::ShowActive(form.get()));
     form->actNewDocumentExecute();
-    RealX::Settle();
+    RealX::Sync();
     ASSERT_GT(form->ddgDetailFees->RowCount(), 2);
     EXPECT_EQ(CutGridTitles(*form->ddgDetailFees).join(u'|').toStdString(), "");
     EXPECT_EQ(CutGridTitles(*form->ddgMainFees).join(u'|').toStdString(), "");

@@ -422,7 +422,7 @@ TEST_F(FormDepositAccountsRealX, AFailedWriteKeepsTheDialogAndEveryTypedValueUnt
 
             RealX::Click(form.btnOK);
             ASSERT_TRUE(RealX::WaitFor([&] { return !notifier.shown.isEmpty(); }));
-            RealX::Settle();
+            RealX::Sync();
             EXPECT_EQ(notifier.texts(), QStringList({notifier.shown[0].text}));
             EXPECT_EQ(notifier.shown[0].type, TMsgDlgType::mtError) << notifier.shown[0].text.toStdString();
             EXPECT_TRUE(form.isVisible());

@@ -4,7 +4,6 @@
 #include "DictionaryCompleteness.h"
 #include "Exceptions.h"
 #include "MainIniStorage.h"
-#include "QStringPrinter.h"
 #include "ProgramGlobals.h"
 #include "RecordingNotifier.h"
 #include "RegionalSettings.h"

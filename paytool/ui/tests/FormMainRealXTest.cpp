@@ -69,7 +69,7 @@ protected:
         ASSERT_TRUE(RealX::ShowActive(form.get()));
         form->OpenDocument(batchFile);
         ASSERT_EQ(form->Model().EditState(), esBrowsing);
-        RealX::Settle();
+        RealX::Sync();
     }
     // Gone without its save question; the batch's lock goes with it.
     void closeWithoutQuestion()
@@ -97,11 +97,11 @@ protected:
         RealX::Click(list.viewport(), list.CellRect(0, list.FixedRows() + index).center());
     }
     // The amount editor of the online filing fee, opened as a user does:
-    // one click selects the cell, a second (no double click) opens it.
+    // one click selects the cell, a second (no double click, however soon)
+    // opens it.
     void openAmountEditor() const
     {
         clickFeeCell(AmountColumn, OnlineFiling);
-        RealX::Settle(QApplication::doubleClickInterval() + 100);
         clickFeeCell(AmountColumn, OnlineFiling);
         ASSERT_TRUE(RealX::WaitFor([&] { return editorOpen(AmountColumn); }));
     }
@@ -180,7 +180,7 @@ TEST_F(FormMainRealX, AnEditedAmountMeetsTheZeroRefusalAndTheSaveQuestion)
         ASSERT_TRUE(RealX::WaitFor([&] { return notifier.texts.contains(zero); }));
         notifier.texts.clear();
         clickPayment(1);
-        RealX::Settle();
+        RealX::Sync();
         EXPECT_EQ(notifier.texts, QStringList{zero});
         EXPECT_EQ(form->PaymentList().CurrentIndex, 0);
         EXPECT_EQ(form->ddgMainFees->Row(), form->ddgMainFees->FixedRows());
@@ -240,7 +240,7 @@ TEST_F(FormMainRealX, EveryCommandThatSavesOrLeavesTakesTheOpenEditorsText)
         ScriptedFileChooser chooser;
         chooser.answers = {c.savedElsewhere ? elsewhere : QString()};
         c.command();
-        RealX::Settle(300);
+        RealX::Sync();
         EXPECT_EQ(notifier.texts.size(), c.asks ? 1 : 0) << notifier.texts.join(u'|').toStdString();
         EXPECT_EQ(savedAmount(c.savedElsewhere ? elsewhere : batchFile), money("300"));
     }

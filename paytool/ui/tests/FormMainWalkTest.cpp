@@ -7,7 +7,6 @@
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
 #include "PaytoolFixtures.h"
-#include "QStringPrinter.h"
 #include "RecordingNotifier.h"
 #include "RegionalSettings.h"
 #include "ScriptedFileChooser.h"
