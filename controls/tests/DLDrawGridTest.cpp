@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QShortcut>
 #include <QTest>
 #include <QTimer>
 
@@ -481,6 +482,77 @@ TEST_F(DLGridEditing, EachOpenEditorReportsTheCellItWasOpenedOn)
     grid->ShowColumnEditor(2, 5, true); // forced open while the first edit runs
     EXPECT_EQ(log.mid(0, 2), (QStringList{"begin 1,2 ''", "end 1,2 '7'"}));
     EXPECT_EQ(log.value(2), "begin 2,5 ''");
+}
+
+class DLGridEditingRealX : public DLGridEditing
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_REAL_X();
+        DLGridEditing::SetUp();
+    }
+};
+
+// Escape in a column editor cancels the edit, whatever the editor's type
+// does with Esc on its own: the editor closes, the grid has the focus, no
+// end of edit is reported and a shortcut of the window does not take it.
+TEST_F(DLGridEditingRealX, EscapeCancelsTheEditOpenedByClickOrKey)
+{
+    ASSERT_NE(editor, nullptr);
+    TDLColumn *count = grid->Columns().GetColumn(2);
+    count->SetReadOnly(false);
+    count->SetClassEditor(QStringLiteral("Te3_Edit"));
+    auto *countEditor = qobject_cast<Te3_Edit *>(count->Editor());
+    ASSERT_NE(countEditor, nullptr);
+    countEditor->SetEditType(TEditTypes::etInteger);
+    int windowEscapes = 0;
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), form.get());
+    QObject::connect(escape, &QShortcut::activated, [&windowEscapes] { ++windowEscapes; });
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    struct Case {
+        int column;
+        Te3_Edit *edit;
+        bool byKey;
+    };
+    const Case cases[] = {{1, editor, false}, {2, countEditor, false}, {1, editor, true}, {2, countEditor, true}};
+    int row = 2;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "column " << c.column << (c.byKey ? " by Enter" : " by clicks"));
+        log.clear();
+        ++row;
+        if (c.byKey) {
+            grid->SetCol(c.column);
+            grid->SetRow(row);
+            grid->setFocus();
+            ASSERT_TRUE(RealX::WaitFor([&] { return grid->hasFocus(); }));
+            RealX::Keys(QStringLiteral("Return Return"));
+        } else {
+            RealX::Click(grid->viewport(), At(c.column, row));
+            RealX::Settle(QApplication::doubleClickInterval() + 100);
+            RealX::Click(grid->viewport(), At(c.column, row) + QPoint(1, 0));
+        }
+        ASSERT_TRUE(RealX::WaitFor([&] { return c.edit->isVisible() && c.edit->hasFocus(); }));
+        c.edit->SetText(QStringLiteral("12"));
+        RealX::Type(QStringLiteral("3"));
+        RealX::Keys(QStringLiteral("Escape"));
+        EXPECT_TRUE(RealX::WaitFor([&] { return !c.edit->isVisible() && grid->hasFocus(); }));
+        RealX::Settle();
+        EXPECT_EQ(log, QStringList{QStringLiteral("begin %1,%2 ''").arg(c.column).arg(row - 1)});
+        EXPECT_EQ(windowEscapes, 0);
+    }
+    // Once closed, Escape in the grid is the window's again.
+    RealX::Keys(QStringLiteral("Escape"));
+    EXPECT_TRUE(RealX::WaitFor([&] { return windowEscapes == 1; }));
+    // An edit after a cancelled one ends as every edit does.
+    log.clear();
+    grid->ShowColumnEditor(2, row - 1, true);
+    ASSERT_TRUE(RealX::WaitFor([&] { return countEditor->hasFocus(); }));
+    RealX::Keys(QStringLiteral("ctrl+a BackSpace"));
+    RealX::Type(QStringLiteral("45"));
+    RealX::Keys(QStringLiteral("Return"));
+    EXPECT_TRUE(RealX::WaitFor([&] { return grid->hasFocus(); }));
+    EXPECT_EQ(log.value(1), QStringLiteral("end 2,%1 '45'").arg(row - 1));
 }
 
 TEST(DLColumnEditors, TheFactoryKnowsItsNamesInAnyCase)

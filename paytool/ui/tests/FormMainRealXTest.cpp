@@ -6,6 +6,7 @@
 #include "MainDocument.h"
 #include "MainIniStorage.h"
 #include "MainWindowProgram.h"
+#include "Payment.h"
 #include "PaytoolFixtures.h"
 #include "RealX.h"
 #include "ScriptedFileChooser.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 using namespace PaytoolFixtures;
 
@@ -287,4 +289,155 @@ TEST_F(FormMainRealX, TheKeyboardReachesEveryEditableColumnOfASelectedFee)
     EXPECT_EQ(grid().Col(), AmountColumn);
     EXPECT_EQ(grid().Row(), grid().FixedRows() + OnlineFiling);
     EXPECT_FALSE(editor(AmountColumn)->isVisible());
+}
+
+namespace {
+
+// The saved values of fee 001 (online filing) of the first payment.
+struct TFeeValues {
+    Currency Amount;
+    Currency Reduction;
+    int Quantity = 0;
+    bool Selected = false;
+    bool operator==(const TFeeValues &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const TFeeValues &values)
+{
+    return out << values.Amount.ToShortText(QLatin1Char('.')).toStdString() << " -"
+               << values.Reduction.ToShortText(QLatin1Char('.')).toStdString()
+               << "% x" << values.Quantity << (values.Selected ? " selected" : "");
+}
+
+TFeeValues ValuesOf(const TFeeData &fee)
+{
+    return {fee.Amount(), fee.Reduction, fee.Quantity, fee.Selected()};
+}
+
+// The batch writer of the main window's tests, reached from outside a test.
+struct BatchWriter : MainWindowProgram {
+    using MainWindowProgram::writeBatch;
+};
+
+// A batch whose first payment has every writable fee selected and fee 001
+// at quantity 3 with a reduction of 10 %, so that no editable value is 0.
+void WriteBatchWithValues(const QString &file)
+{
+    BatchWriter::writeBatch(
+        file, {validJQ(QStringLiteral("00000001")), validJQ(QStringLiteral("00000002"))}, QStringLiteral("28000001"),
+        [](TMainDocument &document) {
+            TPayment &payment = *document.GetPayment(0);
+            for (int i = 0; i < payment.FeeCount(); ++i) {
+                if (!payment.Fee(i)->ReadOnly)
+                    payment.Fee(i)->SetSelected(true);
+            }
+            TFeeData &online = *payment.Fees.FindByFeeId(QStringLiteral("001"));
+            online.Quantity = 3;
+            online.Reduction = money("10");
+            online.Recalculate();
+        });
+}
+
+} // namespace
+
+// Escape in a fee's amount, reduction or quantity editor cancels: the editor
+// closes, the fee keeps its value, nothing counts as edited, and the batch
+// saved afterwards holds what it held.
+TEST_F(FormMainRealX, EscapeInAFeeEditorKeepsTheValueAndTheSavedBatch)
+{
+    REQUIRE_REAL_X();
+    ASSERT_NO_FATAL_FAILURE(WriteBatchWithValues(batchFile));
+    openWindow();
+    const TFeeValues before = ValuesOf(*form->FeeList().View().Items(OnlineFiling));
+    ASSERT_EQ(before.Quantity, 3);
+    struct Case {
+        int column;
+        const char *open; // keys that open the editor, none: two clicks
+        const char *columnKeys;
+    };
+    const Case cases[] = {
+        {AmountColumn, nullptr, ""},      {ReductionColumn, nullptr, ""},         {QuantityColumn, nullptr, ""},
+        {AmountColumn, "Return", "Right Right Right"}, {ReductionColumn, "F2", "Right Right Right Right"},
+        {QuantityColumn, "Return", "Right Right Right Right Right"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "column " << c.column << " opened by " << (c.open ? c.open : "clicks"));
+        if (c.open) {
+            grid().setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
+            RealX::Keys(QStringLiteral("Home Left Left Left Left Left Left ") + QString::fromLatin1(c.columnKeys));
+            ASSERT_EQ(grid().Col(), c.column);
+            RealX::Keys(QString::fromLatin1(c.open));
+        } else {
+            clickFeeCell(c.column, OnlineFiling);
+            RealX::Settle(QApplication::doubleClickInterval() + 100);
+            clickFeeCell(c.column, OnlineFiling);
+        }
+        ASSERT_TRUE(RealX::WaitFor([&] { return editorOpen(c.column); }));
+        RealX::Type(QStringLiteral("7"));
+        RealX::Keys(QStringLiteral("Escape"));
+        ASSERT_TRUE(RealX::WaitFor([&] { return !editor(c.column)->isVisible() && grid().hasFocus(); }));
+        EXPECT_EQ(ValuesOf(*form->FeeList().View().Items(OnlineFiling)), before);
+        EXPECT_EQ(form->Model().EditState(), esBrowsing);
+        EXPECT_FALSE(form->actCancelOne->Enabled());
+        // A second Escape in the grid changes nothing either.
+        RealX::Keys(QStringLiteral("Escape"));
+        RealX::Settle();
+        EXPECT_EQ(ValuesOf(*form->FeeList().View().Items(OnlineFiling)), before);
+    }
+    // Another payment and back: nothing is committed.
+    clickPayment(1);
+    ASSERT_TRUE(RealX::WaitFor([&] { return form->PaymentList().CurrentIndex == 1; }));
+    clickPayment(0);
+    ASSERT_TRUE(RealX::WaitFor([&] { return form->PaymentList().CurrentIndex == 0; }));
+    EXPECT_FALSE(form->Model().Modified());
+    RealX::Keys(QStringLiteral("ctrl+s"));
+    RealX::Settle();
+    closeWithoutQuestion();
+    TMainDocument reread(QString(), templateFile());
+    reread.LoadFromFile(batchFile);
+    ASSERT_EQ(reread.PaymentCount(), 2);
+    EXPECT_EQ(ValuesOf(*reread.GetPayment(0)->Fees.FindByFeeId(QStringLiteral("001"))), before);
+}
+
+// Keys that move the current row onto a selected fee move it and open no
+// editor, whichever editable column Left and Right have chosen.
+TEST_F(FormMainRealX, KeysThatMoveTheRowOpenNoEditor)
+{
+    REQUIRE_REAL_X();
+    ASSERT_NO_FATAL_FAILURE(WriteBatchWithValues(batchFile));
+    openWindow();
+    const int first = grid().FixedRows();
+    const int last = grid().RowCount() - 1;
+    ASSERT_GT(last - first, grid().VisibleRowCount()) << "PgDn must not reach the end";
+    struct Move {
+        const char *key;
+        std::function<bool(int from, int to)> moved;
+    };
+    const Move moves[] = {
+        {"Down", [](int from, int to) { return to == from + 1; }},
+        {"Down", [](int from, int to) { return to == from + 1; }},
+        {"Up", [](int from, int to) { return to == from - 1; }},
+        {"Next", [](int from, int to) { return to > from + 1; }},
+        {"Prior", [](int from, int to) { return to < from; }},
+        {"End", [last](int, int to) { return to == last; }},
+        {"Home", [first](int, int to) { return to == first; }},
+    };
+    grid().setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
+    RealX::Keys(QStringLiteral("Home Left Left Left Left Left Left Right Right"));
+    for (const int column : {AmountColumn, ReductionColumn, QuantityColumn}) {
+        RealX::Keys(QStringLiteral("Right"));
+        ASSERT_EQ(grid().Col(), column);
+        for (const Move &move : moves) {
+            SCOPED_TRACE(testing::Message() << move.key << " in column " << column);
+            const int from = grid().Row();
+            RealX::Keys(QString::fromLatin1(move.key));
+            RealX::Settle();
+            EXPECT_TRUE(move.moved(from, grid().Row())) << from << " -> " << grid().Row();
+            EXPECT_FALSE(editor(column) && editor(column)->isVisible());
+            EXPECT_TRUE(grid().hasFocus());
+        }
+    }
+    EXPECT_EQ(form->Model().EditState(), esBrowsing);
 }
