@@ -51,6 +51,27 @@ bool IsEditOwnedControlLetter(const QKeyEvent &event)
     }
 }
 
+// What pasted text becomes in a single-line edit: a line break (CR LF, CR
+// or LF), a tab or another control character is one blank where `blank`
+// is set, and is left out otherwise (an edit whose type takes no blank).
+QString SingleLineText(const QString &text, bool blank)
+{
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char(' ') && c != QChar(0x7F)) {
+            line += c;
+            continue;
+        }
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        if (blank)
+            line += QLatin1Char(' ');
+    }
+    return line;
+}
+
 } // namespace
 
 TAlignEdit::TAlignEdit(QWidget *parent)
@@ -763,7 +784,9 @@ void TAlignEdit::PasteText(const QString &text)
 {
     if (isReadOnly())
         return;
-    const QString clip = CasedText(text);
+    // A mask has its own blanks: a pasted break there would take a position.
+    const bool blank = !IsMasked() && IsValidText(QStringLiteral(" "));
+    const QString clip = CasedText(SingleLineText(text, blank));
     if (IsMasked()) {
         TMaskEditState state = MaskState();
         TMaskEditor(m_mask).Paste(state, clip);
