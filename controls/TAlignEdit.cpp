@@ -877,8 +877,14 @@ void TAlignEdit::focusInEvent(QFocusEvent *event)
         if (!m_reentering)
             m_textOnEnter = EditText();
         m_reentering = false;
-        setCursorPosition(caret);
-        CheckCaret();
+        // The caret stays where it was left, but not on a literal (a field
+        // blanked as a whole leaves it on the first): typing starts at an
+        // input position, as after any text set on entering.
+        TMaskEditState state = MaskState();
+        state.selStart = caret;
+        state.selLength = 0;
+        TMaskEditor(m_mask).CaretAfterTextSet(state);
+        ApplyMaskState(state, false);
     } else if (m_autoSelect && event->reason() != Qt::MouseFocusReason) {
         selectAll();
     } else if (event->reason() != Qt::MouseFocusReason) {
