@@ -1074,6 +1074,12 @@ bool Te3_DLDrawGrid::PointerOverCells() const
 
 void Te3_DLDrawGrid::PassToCells(const QMouseEvent &event)
 {
+    // Qt gives the focus on a press only for a press that came from the
+    // window system; this one is handed on, so the grid takes it here, as
+    // a press on its cells would give it.
+    if (event.type() != QEvent::MouseButtonRelease && (focusPolicy() & Qt::ClickFocus) && isEnabled()
+        && !hasFocus())
+        setFocus(Qt::MouseFocusReason);
     QMouseEvent passed(event.type(), viewport()->mapFromGlobal(event.globalPosition()), event.globalPosition(),
                        event.button(), event.buttons(), event.modifiers(), event.pointingDevice());
     passed.setTimestamp(event.timestamp());

@@ -673,7 +673,11 @@ TEST_F(DLGridRealX, AClickOrDoubleClickOnAHintedCellActsOnTheGrid)
 {
     const QString longText = QStringLiteral("a text far too long for a column this narrow");
     grid->SetShowHint(true);
-    source.cellText = [&](int c, int r) { return c == 1 && (r == 1 || r == 3) ? longText : QStringLiteral("x"); };
+    source.cellText = [&](int c, int r) {
+        return c == 1 && (r == 1 || r == 3 || r == 5) ? longText : QStringLiteral("x");
+    };
+    auto *elsewhere = new Te3_Edit(form.get());
+    elsewhere->setGeometry(0, 281, 100, 18);
     QStringList log;
     grid->OnDLClick = [&](int c, int r) { log << QStringLiteral("click %1,%2").arg(c).arg(r); };
     source.OnDLDblClick = [&](int c, int r) { log << QStringLiteral("double %1,%2").arg(c).arg(r); };
@@ -688,14 +692,21 @@ TEST_F(DLGridRealX, AClickOrDoubleClickOnAHintedCellActsOnTheGrid)
         int row;
         std::function<void(QWidget *, QPoint)> act;
         QStringList expected;
+        bool focusElsewhere;
     };
     const Gesture gestures[] = {
-        {"click", 2, [](QWidget *w, QPoint p) { RealX::Click(w, p); }, {"click 1,1"}},
-        {"double-click", 4, RealX::DoubleClick, {"click 1,3", "double 1,4"}},
+        {"click", 2, [](QWidget *w, QPoint p) { RealX::Click(w, p); }, {"click 1,1"}, false},
+        {"double-click", 4, RealX::DoubleClick, {"click 1,3", "double 1,4"}, false},
+        {"click with the focus in an edit", 6, [](QWidget *w, QPoint p) { RealX::Click(w, p); }, {"click 1,5"},
+         true},
     };
     for (const Gesture &gesture : gestures) {
         SCOPED_TRACE(gesture.name);
         log.clear();
+        if (gesture.focusElsewhere) {
+            elsewhere->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(RealX::WaitFor([&] { return elsewhere->hasFocus(); }));
+        }
         RealX::MoveTo(grid->viewport(), At(1, gesture.row));
         ASSERT_TRUE(RealX::WaitFor(shown));
         RealX::Settle(300);
@@ -707,6 +718,7 @@ TEST_F(DLGridRealX, AClickOrDoubleClickOnAHintedCellActsOnTheGrid)
         RealX::Settle(300);
         EXPECT_EQ(log.join(" | ").toStdString(), gesture.expected.join(" | ").toStdString());
         EXPECT_EQ(grid->GridState(), gsNormal);
+        EXPECT_TRUE(grid->hasFocus());
         RealX::MoveTo(grid->viewport(), At(1, gesture.row) + QPoint(4, 1));
         EXPECT_TRUE(RealX::WaitFor(shown)) << "the hint shows again over the cell";
         RealX::MoveTo(grid->viewport(), At(0, gesture.row + 1));
