@@ -533,6 +533,9 @@ void TFormMain::CloseDocument()
         const bool attached = m_entryHandlerAttached;
         SetEntryChangeHandler(false);
         const TScopeExit restore([this, attached] { SetEntryChangeHandler(attached); });
+        // The entry as at the first start: the JQ number with its mask, not
+        // the procedure of the payment shown last.
+        rbnJQ->SetChecked(true);
         edAppNumber->SetText(QString());
         edApplicant->SetText(QString());
         edDueDate->SetDate(QDate());

@@ -13,12 +13,14 @@
 #include "ScriptedNotifier.h"
 #include "SyncFeeList.h"
 #include "TAction.h"
+#include "TMessageFormPresenter.h"
 #include "TDLColumn.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 #include "Te3_DLDrawGrid.h"
 #include "Te3_Edit.h"
 #include "Te3_Label.h"
+#include "Te3_RadioButton.h"
 
 #include <QApplication>
 #include <QFile>
@@ -440,4 +442,92 @@ TEST_F(FormMainRealX, KeysThatMoveTheRowOpenNoEditor)
         }
     }
     EXPECT_EQ(form->Model().EditState(), esBrowsing);
+}
+
+// After an Open that fails the window looks as at its first start: every
+// field, its label and the procedure buttons are disabled, on the screen
+// too, and the entry is back on a JQ number whatever payment it showed.
+TEST_F(FormMainRealX, AFailedOpenDisablesTheLabelsAndButtonsAsAtTheFirstStart)
+{
+    REQUIRE_REAL_X();
+    form = std::make_unique<TFormMain>();
+    form->FirstActivation = false;
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    RealX::Settle();
+    const QList<QWidget *> shown = {
+        form->lblBatchRefNumber, form->lblSender,  form->lblAccounts,  form->rbnJQ,
+        form->rbnPCT,            form->rbnUPP,     form->lblAppNumber, form->lblPatentNumber,
+        form->lblApplicant,      form->lblDueDate, form->lblFileRef,   form->edAppNumber,
+        form->edApplicant,       form->edtBatchRefNumber};
+    QList<QImage> atStart;
+    for (QWidget *w : shown) {
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString() << " at the first start";
+        atStart.append(RealX::ScreenImage(w));
+    }
+    struct Failure {
+        const char *name;
+        std::function<void()> open;
+    };
+    std::unique_ptr<TMainDocument> holder;
+    const Failure failures[] = {
+        {"no template in force",
+         [this] {
+             Clock::setFixed(QDateTime(QDate(2020, 1, 1), QTime(9, 0)));
+             form->OpenDocument(batchFile);
+             Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+         }},
+        {"no template in force, by Ctrl+O with the message box answered",
+         [this] {
+             TMessageFormPresenter presenter;
+             SetMessageNotifier(&presenter);
+             ScriptedFileChooser chooser;
+             chooser.answers = {batchFile};
+             Clock::setFixed(QDateTime(QDate(2020, 1, 1), QTime(9, 0)));
+             EXPECT_TRUE(RealX::AnswerModal([] { RealX::Keys(QStringLiteral("ctrl+o")); }, QStringLiteral("Return")));
+             RealX::Settle(300);
+             Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+             SetMessageNotifier(nullptr);
+         }},
+        {"the batch open in another copy",
+         [&] {
+             const QString held = QFileInfo(batchFile).absolutePath() + QStringLiteral("/held.xml");
+             TestFiles::writeFile(held, savedBytes);
+             holder = std::make_unique<TMainDocument>(QString(), templateFile());
+             holder->LoadFromFile(held);
+             ASSERT_EQ(holder->PaymentCount(), 2);
+             form->OpenDocument(held);
+             holder.reset();
+         }},
+    };
+    const struct {
+        const char *name;
+        QStringList numbers;
+        std::function<void(TMainDocument &)> prepare;
+    } batches[] = {
+        {"JQ", {validJQ(QStringLiteral("00000001"))}, {}},
+        {"PCT", {QStringLiteral("PCT/JP2003/12345")}, {}},
+        {"UP", {validJQ(QStringLiteral("00000001"))},
+         [](TMainDocument &document) {
+             document.GetPayment(0)->PatentNumber = QStringLiteral("JQ1234567");
+             document.GetPayment(0)->Procedure = QStringLiteral("UP");
+         }},
+    };
+    for (const auto &batch : batches)
+    for (const Failure &failure : failures) {
+        SCOPED_TRACE(testing::Message() << failure.name << " after a " << batch.name << " payment");
+        BatchWriter::writeBatch(batchFile, batch.numbers, QStringLiteral("28000001"), batch.prepare);
+        form->OpenDocument(batchFile);
+        ASSERT_EQ(form->Model().EditState(), esBrowsing);
+        ASSERT_TRUE(form->edApplicant->isEnabled());
+        ScriptedNotifier notifier;
+        failure.open();
+        EXPECT_LE(notifier.texts.size(), 1) << notifier.texts.join(u'|').toStdString();
+        ASSERT_EQ(form->Model().EditState(), esNoDocument);
+        RealX::Settle();
+        int i = 0;
+        for (QWidget *w : shown) {
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+            EXPECT_EQ(RealX::ScreenImage(w), atStart[i++]) << w->objectName().toStdString();
+        }
+    }
 }
