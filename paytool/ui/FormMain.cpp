@@ -502,10 +502,13 @@ bool TFormMain::ConfirmSave()
     EndFeeEditor();
     if (!Model().AsksToSave())
         return true;
-    const int answer = MLMessageDlg(
-        QStringLiteral("FrmMain.csSAVE_DOCUMENT_CONFIRM_MESSAGE"), ApplicationTitle(),
-        MessageTextWith(QStringLiteral("Save changes to %s document?"), Document().FileName),
-        {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Cancel")}, mlButtons);
+    QString question = MessageTextWith(QStringLiteral("Save changes to %s document?"), Document().FileName);
+    // A batch without a file name yet: no double blank where its name would stand.
+    if (Document().FileName.isEmpty())
+        question.replace(QStringLiteral("  "), QStringLiteral(" "));
+    const int answer = MLMessageDlg(QStringLiteral("FrmMain.csSAVE_DOCUMENT_CONFIRM_MESSAGE"), ApplicationTitle(),
+                                    question, {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Cancel")},
+                                    mlButtons);
     switch (answer) {
     case 0:
         // The duplicate-number question comes now, not posted: a posted one

@@ -531,3 +531,21 @@ TEST_F(FormMainRealX, AFailedOpenDisablesTheLabelsAndButtonsAsAtTheFirstStart)
         }
     }
 }
+
+// The save question of a new batch, which has no file name yet, names no
+// file and has no double blank where the name would stand.
+TEST_F(FormMainRealX, TheSaveQuestionOfANewBatchHasNoDoubleBlank)
+{
+    REQUIRE_REAL_X();
+    form = std::make_unique<TFormMain>();
+    form->FirstActivation = false;
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    RealX::Keys(QStringLiteral("ctrl+n"));
+    ASSERT_TRUE(RealX::WaitFor([&] { return form->Model().EditState() == esEdited; }));
+    ScriptedNotifier notifier;
+    notifier.answers = {QStringLiteral("&Cancel")};
+    RealX::SendDeleteWindow(form.get());
+    ASSERT_TRUE(RealX::WaitFor([&] { return !notifier.texts.isEmpty(); }));
+    EXPECT_EQ(notifier.texts, QStringList{QStringLiteral("Save changes to document?")});
+    EXPECT_TRUE(form->isVisible());
+}
