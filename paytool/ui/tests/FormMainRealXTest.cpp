@@ -15,12 +15,15 @@
 #include "TAction.h"
 #include "TMessageFormPresenter.h"
 #include "TDLColumn.h"
+#include "TSplitter.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 #include "Te3_DLDrawGrid.h"
 #include "Te3_Edit.h"
 #include "Te3_Label.h"
+#include "Te3_Panel.h"
 #include "Te3_RadioButton.h"
+#include "Te3_SpeedButton.h"
 
 #include <QApplication>
 #include <QFile>
@@ -548,4 +551,28 @@ TEST_F(FormMainRealX, TheSaveQuestionOfANewBatchHasNoDoubleBlank)
     ASSERT_TRUE(RealX::WaitFor([&] { return !notifier.texts.isEmpty(); }));
     EXPECT_EQ(notifier.texts, QStringList{QStringLiteral("Save changes to document?")});
     EXPECT_TRUE(form->isVisible());
+}
+
+// The payment list widened or narrowed with its splitter keeps "Cancel" and
+// "Delete" side by side at equal widths under "Add".
+TEST_F(FormMainRealX, CancelAndDeleteKeepEqualWidthsWhenTheListIsResized)
+{
+    REQUIRE_REAL_X();
+    openWindow();
+    TSplitter &splitter = *form->splMain;
+    for (const int by : {100, -150}) {
+        SCOPED_TRACE(by);
+        const int before = form->pnlMainFees->width();
+        const QPoint grip = splitter.rect().center();
+        RealX::Drag(&splitter, grip, grip + QPoint(by, 0));
+        ASSERT_TRUE(RealX::WaitFor([&] { return form->pnlMainFees->width() != before; }));
+        RealX::Settle();
+        const QRect cancel = form->spbCancel->geometry();
+        const QRect del = form->spbDel->geometry();
+        const QRect add = form->spbAdd->geometry();
+        EXPECT_LE(std::abs(cancel.width() - del.width()), 1) << cancel.width() << " " << del.width();
+        EXPECT_EQ(cancel.left(), add.left());
+        EXPECT_EQ(del.right(), add.right());
+        EXPECT_EQ(del.left() - cancel.right() - 1, 4);
+    }
 }
