@@ -51,6 +51,27 @@ bool IsEditOwnedControlLetter(const QKeyEvent &event)
     }
 }
 
+// What pasted text becomes in a single-line edit: a line break (CR LF, CR
+// or LF), a tab or another control character is one blank where `blank`
+// is set, and is left out otherwise (an edit whose type takes no blank).
+QString SingleLineText(const QString &text, bool blank)
+{
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char(' ') && c != QChar(0x7F)) {
+            line += c;
+            continue;
+        }
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        if (blank)
+            line += QLatin1Char(' ');
+    }
+    return line;
+}
+
 } // namespace
 
 TAlignEdit::TAlignEdit(QWidget *parent)
@@ -763,7 +784,9 @@ void TAlignEdit::PasteText(const QString &text)
 {
     if (isReadOnly())
         return;
-    const QString clip = CasedText(text);
+    // A mask has its own blanks: a pasted break there would take a position.
+    const bool blank = !IsMasked() && IsValidText(QStringLiteral(" "));
+    const QString clip = CasedText(SingleLineText(text, blank));
     if (IsMasked()) {
         TMaskEditState state = MaskState();
         TMaskEditor(m_mask).Paste(state, clip);
@@ -854,8 +877,14 @@ void TAlignEdit::focusInEvent(QFocusEvent *event)
         if (!m_reentering)
             m_textOnEnter = EditText();
         m_reentering = false;
-        setCursorPosition(caret);
-        CheckCaret();
+        // The caret stays where it was left, but not on a literal (a field
+        // blanked as a whole leaves it on the first): typing starts at an
+        // input position, as after any text set on entering.
+        TMaskEditState state = MaskState();
+        state.selStart = caret;
+        state.selLength = 0;
+        TMaskEditor(m_mask).CaretAfterTextSet(state);
+        ApplyMaskState(state, false);
     } else if (m_autoSelect && event->reason() != Qt::MouseFocusReason) {
         selectAll();
     } else if (event->reason() != Qt::MouseFocusReason) {

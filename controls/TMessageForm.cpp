@@ -50,6 +50,8 @@ KindInfo InfoOf(TMessageKind kind)
     return {nullptr, QStyle::SP_CustomBase};
 }
 
+} // namespace
+
 // The width the window needs to show `title` whole in its title bar: the
 // title in the system's title font, which window managers draw their titles
 // in, and room for the window icon and the minimise, maximise and close
@@ -62,8 +64,6 @@ int TitleBarWidth(const TForm &form, const QString &title)
     const int barHeight = std::max(form.FrameMargins().top(), form.style()->pixelMetric(QStyle::PM_TitleBarHeight));
     return TextMeasure::Width(font, title) + 4 * barHeight;
 }
-
-} // namespace
 
 TMessageForm::TMessageForm(QWidget *owner) : TForm(owner)
 {

@@ -76,6 +76,9 @@ int ExecuteMessageForm(const QString &Caption, const QString &Text, const QStrin
 
 // The entry every caller uses: no check box.
 int ShowMessageForm(const QString &Caption, const QString &Text, const QStringList &Buttons);
+// The width, frame included, that a window needs to show `title` whole in
+// the title bar the window manager draws.
+int TitleBarWidth(const TForm &form, const QString &title);
 // As ShowMessageForm, with the icon of Kind (none for mkCustom).
 int ShowMessageFormOfKind(const QString &Caption, const QString &Text, TMessageKind Kind, const QStringList &Buttons);
 

@@ -35,7 +35,9 @@ Te3CustomPageControl::Te3CustomPageControl(QWidget *parent)
     setFocusProxy(m_tabBar);
     setFocusPolicy(Qt::TabFocus);
     auto *next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
-    auto *previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
+    // Shift+Tab arrives as Backtab under X11, a sequence the shortcut map
+    // matches only when it is written with Tab.
+    auto *previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this);
     for (QShortcut *shortcut : {next, previous})
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     connect(next, &QShortcut::activated, this, [this] { SelectNextPage(true); });

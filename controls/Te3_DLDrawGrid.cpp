@@ -30,6 +30,12 @@ bool IsNavigationKey(int key)
         || key == Qt::Key_Right || key == Qt::Key_Down;
 }
 
+// Escape without Ctrl cancels an edit, as the grid's own editor does.
+bool IsCancelKey(const QKeyEvent &event)
+{
+    return event.key() == Qt::Key_Escape && !(event.modifiers() & Qt::ControlModifier);
+}
+
 // Focus that comes and goes with a pop-up, another window or the menu bar
 // is no entering or leaving of an editor.
 bool IsPassingFocus(Qt::FocusReason reason)
@@ -1050,13 +1056,33 @@ void Te3_DLDrawGrid::EditorLeft(QWidget &Editor)
         RunGuarded([&] { OnEndEditorClick(opened.Col, opened.Row, value); });
 }
 
+void Te3_DLDrawGrid::CancelColumnEditor(QWidget &Editor)
+{
+    // Forgotten first: the focus leaving it now ends no edit.
+    m_openEditors.remove(&Editor);
+    if (isEnabled() && isVisible())
+        setFocus(Qt::OtherFocusReason);
+    Editor.hide();
+}
+
 bool Te3_DLDrawGrid::eventFilter(QObject *watched, QEvent *event)
 {
     auto *editor = qobject_cast<QWidget *>(watched);
     if (!editor || !ColumnOfEditor(editor))
         return Te3DrawGrid::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Escape in an open editor is the editor's, not a shortcut of its window.
+        if (IsCancelKey(*static_cast<QKeyEvent *>(event)) && m_openEditors.contains(editor)) {
+            event->accept();
+            return true;
+        }
+        break;
     case QEvent::KeyPress: {
+        if (IsCancelKey(*static_cast<QKeyEvent *>(event)) && m_openEditors.contains(editor)) {
+            CancelColumnEditor(*editor);
+            return true;
+        }
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter)
             break;
@@ -1088,6 +1114,12 @@ bool Te3_DLDrawGrid::PointerOverCells() const
 
 void Te3_DLDrawGrid::PassToCells(const QMouseEvent &event)
 {
+    // Qt gives the focus on a press only for a press that came from the
+    // window system; this one is handed on, so the grid takes it here, as
+    // a press on its cells would give it.
+    if (event.type() != QEvent::MouseButtonRelease && (focusPolicy() & Qt::ClickFocus) && isEnabled()
+        && !hasFocus())
+        setFocus(Qt::MouseFocusReason);
     QMouseEvent passed(event.type(), viewport()->mapFromGlobal(event.globalPosition()), event.globalPosition(),
                        event.button(), event.buttons(), event.modifiers(), event.pointingDevice());
     passed.setTimestamp(event.timestamp());

@@ -207,6 +207,9 @@ private:
     TDLColumn *ColumnOfEditor(const QObject *editor) const;
     void EditorEntered(QWidget &Editor);
     void EditorLeft(QWidget &Editor);
+    // Escape: the editor closes and its text is dropped; the cell keeps
+    // the value it had, and no OnEndEditorClick reports an edit.
+    void CancelColumnEditor(QWidget &Editor);
     // Runs one of the grid's events; a handler's error is shown, the grid
     // state returns to normal. Answers false after an error.
     bool RunGuarded(const std::function<void()> &Event);

@@ -368,4 +368,14 @@ int DarkPixels(const QImage &image)
     return dark;
 }
 
+void Drag(QWidget *w, QPoint from, QPoint to)
+{
+    MoveTo(w, from);
+    Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    // Through a point between, so that the press is seen moving.
+    MoveTo(w, (from + to) / 2);
+    MoveTo(w, to);
+    Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
 } // namespace RealX

@@ -82,6 +82,10 @@ QImage ScreenImage(const QWidget *w);
 // How many pixels of `image` are dark (text drawn, not a blank face).
 int DarkPixels(const QImage &image);
 
+// Presses the left button on `from` of `w`, moves to `to` and releases it
+// there (a splitter or a scroll bar dragged).
+void Drag(QWidget *w, QPoint from, QPoint to);
+
 } // namespace RealX
 
 // Skips the calling test unless it runs under a real X server.

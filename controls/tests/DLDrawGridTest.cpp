@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QShortcut>
 #include <QTest>
 #include <QTimer>
 
@@ -483,6 +484,77 @@ TEST_F(DLGridEditing, EachOpenEditorReportsTheCellItWasOpenedOn)
     EXPECT_EQ(log.value(2), "begin 2,5 ''");
 }
 
+class DLGridEditingRealX : public DLGridEditing
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_REAL_X();
+        DLGridEditing::SetUp();
+    }
+};
+
+// Escape in a column editor cancels the edit, whatever the editor's type
+// does with Esc on its own: the editor closes, the grid has the focus, no
+// end of edit is reported and a shortcut of the window does not take it.
+TEST_F(DLGridEditingRealX, EscapeCancelsTheEditOpenedByClickOrKey)
+{
+    ASSERT_NE(editor, nullptr);
+    TDLColumn *count = grid->Columns().GetColumn(2);
+    count->SetReadOnly(false);
+    count->SetClassEditor(QStringLiteral("Te3_Edit"));
+    auto *countEditor = qobject_cast<Te3_Edit *>(count->Editor());
+    ASSERT_NE(countEditor, nullptr);
+    countEditor->SetEditType(TEditTypes::etInteger);
+    int windowEscapes = 0;
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), form.get());
+    QObject::connect(escape, &QShortcut::activated, [&windowEscapes] { ++windowEscapes; });
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    struct Case {
+        int column;
+        Te3_Edit *edit;
+        bool byKey;
+    };
+    const Case cases[] = {{1, editor, false}, {2, countEditor, false}, {1, editor, true}, {2, countEditor, true}};
+    int row = 2;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "column " << c.column << (c.byKey ? " by Enter" : " by clicks"));
+        log.clear();
+        ++row;
+        if (c.byKey) {
+            grid->SetCol(c.column);
+            grid->SetRow(row);
+            grid->setFocus();
+            ASSERT_TRUE(RealX::WaitFor([&] { return grid->hasFocus(); }));
+            RealX::Keys(QStringLiteral("Return Return"));
+        } else {
+            RealX::Click(grid->viewport(), At(c.column, row));
+            RealX::Settle(QApplication::doubleClickInterval() + 100);
+            RealX::Click(grid->viewport(), At(c.column, row) + QPoint(1, 0));
+        }
+        ASSERT_TRUE(RealX::WaitFor([&] { return c.edit->isVisible() && c.edit->hasFocus(); }));
+        c.edit->SetText(QStringLiteral("12"));
+        RealX::Type(QStringLiteral("3"));
+        RealX::Keys(QStringLiteral("Escape"));
+        EXPECT_TRUE(RealX::WaitFor([&] { return !c.edit->isVisible() && grid->hasFocus(); }));
+        RealX::Settle();
+        EXPECT_EQ(log, QStringList{QStringLiteral("begin %1,%2 ''").arg(c.column).arg(row - 1)});
+        EXPECT_EQ(windowEscapes, 0);
+    }
+    // Once closed, Escape in the grid is the window's again.
+    RealX::Keys(QStringLiteral("Escape"));
+    EXPECT_TRUE(RealX::WaitFor([&] { return windowEscapes == 1; }));
+    // An edit after a cancelled one ends as every edit does.
+    log.clear();
+    grid->ShowColumnEditor(2, row - 1, true);
+    ASSERT_TRUE(RealX::WaitFor([&] { return countEditor->hasFocus(); }));
+    RealX::Keys(QStringLiteral("ctrl+a BackSpace"));
+    RealX::Type(QStringLiteral("45"));
+    RealX::Keys(QStringLiteral("Return"));
+    EXPECT_TRUE(RealX::WaitFor([&] { return grid->hasFocus(); }));
+    EXPECT_EQ(log.value(1), QStringLiteral("end 2,%1 '45'").arg(row - 1));
+}
+
 TEST(DLColumnEditors, TheFactoryKnowsItsNamesInAnyCase)
 {
     const struct {
@@ -601,7 +673,11 @@ TEST_F(DLGridRealX, AClickOrDoubleClickOnAHintedCellActsOnTheGrid)
 {
     const QString longText = QStringLiteral("a text far too long for a column this narrow");
     grid->SetShowHint(true);
-    source.cellText = [&](int c, int r) { return c == 1 && (r == 1 || r == 3) ? longText : QStringLiteral("x"); };
+    source.cellText = [&](int c, int r) {
+        return c == 1 && (r == 1 || r == 3 || r == 5) ? longText : QStringLiteral("x");
+    };
+    auto *elsewhere = new Te3_Edit(form.get());
+    elsewhere->setGeometry(0, 281, 100, 18);
     QStringList log;
     grid->OnDLClick = [&](int c, int r) { log << QStringLiteral("click %1,%2").arg(c).arg(r); };
     source.OnDLDblClick = [&](int c, int r) { log << QStringLiteral("double %1,%2").arg(c).arg(r); };
@@ -616,14 +692,21 @@ TEST_F(DLGridRealX, AClickOrDoubleClickOnAHintedCellActsOnTheGrid)
         int row;
         std::function<void(QWidget *, QPoint)> act;
         QStringList expected;
+        bool focusElsewhere;
     };
     const Gesture gestures[] = {
-        {"click", 2, [](QWidget *w, QPoint p) { RealX::Click(w, p); }, {"click 1,1"}},
-        {"double-click", 4, RealX::DoubleClick, {"click 1,3", "double 1,4"}},
+        {"click", 2, [](QWidget *w, QPoint p) { RealX::Click(w, p); }, {"click 1,1"}, false},
+        {"double-click", 4, RealX::DoubleClick, {"click 1,3", "double 1,4"}, false},
+        {"click with the focus in an edit", 6, [](QWidget *w, QPoint p) { RealX::Click(w, p); }, {"click 1,5"},
+         true},
     };
     for (const Gesture &gesture : gestures) {
         SCOPED_TRACE(gesture.name);
         log.clear();
+        if (gesture.focusElsewhere) {
+            elsewhere->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(RealX::WaitFor([&] { return elsewhere->hasFocus(); }));
+        }
         RealX::MoveTo(grid->viewport(), At(1, gesture.row));
         ASSERT_TRUE(RealX::WaitFor(shown));
         RealX::Sync();
@@ -635,6 +718,7 @@ TEST_F(DLGridRealX, AClickOrDoubleClickOnAHintedCellActsOnTheGrid)
         RealX::Sync();
         EXPECT_EQ(log.join(" | ").toStdString(), gesture.expected.join(" | ").toStdString());
         EXPECT_EQ(grid->GridState(), gsNormal);
+        EXPECT_TRUE(grid->hasFocus());
         RealX::MoveTo(grid->viewport(), At(1, gesture.row) + QPoint(4, 1));
         EXPECT_TRUE(RealX::WaitFor(shown)) << "the hint shows again over the cell";
         RealX::MoveTo(grid->viewport(), At(0, gesture.row + 1));

@@ -6,6 +6,7 @@
 #include "Te3_Edit.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -164,6 +165,42 @@ TEST_F(DateEditRealX, AfterTheErrorBoxOnlyTheFieldInErrorShowsItsMask)
     EXPECT_EQ(edit->EditText(), QStringLiteral("12 August 2007"));
     EXPECT_EQ(edit->Date(), QDate(2007, 8, 12));
     EXPECT_EQ(next->EditText(), QStringLiteral("__.__.____"));
+}
+
+// The error box of an invalid date, with ErrMsg or without it, shows the
+// error icon beside its text, on the screen.
+TEST_F(DateEditRealX, TheErrorBoxShowsTheErrorIcon)
+{
+    REQUIRE_REAL_X();
+    for (const QString errMsg : {QStringLiteral("Invalid date"), QString()}) {
+        SCOPED_TRACE(errMsg.isEmpty() ? "cleared date" : "ErrMsg");
+        edit->SetDate(QDate());
+        edit->SetErrMsg(errMsg);
+        ASSERT_TRUE(typeADateWithoutMonth());
+        int iconPixels = -1;
+        QTimer probe;
+        probe.setInterval(50);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box || !box->isActiveWindow())
+                return;
+            probe.stop();
+            RealX::Settle(200);
+            const auto *icon = box->findChild<QWidget *>(QStringLiteral("Image"));
+            const QImage shown = icon ? RealX::ScreenImage(icon) : QImage();
+            iconPixels = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    iconPixels += shown.pixel(x, y) != box->palette().color(QPalette::Window).rgb();
+            RealX::Keys(QStringLiteral("Return"));
+        });
+        probe.start();
+        RealX::Keys(QStringLiteral("Tab"));
+        ASSERT_TRUE(RealX::WaitFor([&] { return iconPixels >= 0 && QApplication::activeModalWidget() == nullptr; },
+                                   8000));
+        EXPECT_GT(iconPixels, 200) << "no icon on the screen";
+        RealX::Settle(300);
+    }
 }
 
 // Without ErrMsg the invalid date is cleared and the box says so; the focus

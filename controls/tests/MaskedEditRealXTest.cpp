@@ -101,6 +101,47 @@ TEST_F(MaskEditRealX, ControlABackspaceBlanksTheWholeText)
     EXPECT_EQ(edit->EditText(), QStringLiteral("JQ7_______._"));
 }
 
+// A field blanked as a whole leaves its caret on the first literal; entered
+// again, it starts typing at its first input position, not on the literal.
+TEST_F(MaskEditRealX, ABlankedFieldEnteredAgainStartsAtItsFirstInputPosition)
+{
+    REQUIRE_REAL_X();
+    struct Row
+    {
+        QString mask;
+        QString text;
+        const char *blank;
+        bool backwards;
+        QString typed;
+        QString window;
+    };
+    const Row rows[] = {
+        {kAppNumber, QStringLiteral("JQ12345678.9"), "ctrl+a Delete", true, QStringLiteral("241234567"),
+         QStringLiteral("JQ24123456.7")},
+        {kAppNumber, QStringLiteral("JQ12345678.9"), "ctrl+a BackSpace", false, QStringLiteral("241234567"),
+         QStringLiteral("JQ24123456.7")},
+        {kPctSix, QStringLiteral("PCT/EP 2024/123456"), "ctrl+a Delete", true, QStringLiteral("WO2025654321"),
+         QStringLiteral("PCT/WO 2025/654321")},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.mask.toStdString() + " blanked by " + row.blank);
+        build();
+        edit->SetEditMask(row.mask);
+        edit->SetText(row.text);
+        ASSERT_TRUE(enterBy(before, QStringLiteral("Tab")));
+        RealX::Keys(QString::fromLatin1(row.blank));
+        ASSERT_FALSE(edit->EditText().contains(QLatin1Char('2')));
+        QWidget *away = row.backwards ? after : before;
+        RealX::Keys(QString::fromLatin1(row.backwards ? "Tab" : "shift+Tab"));
+        ASSERT_TRUE(RealX::WaitFor([&] { return away->hasFocus(); }));
+        RealX::Keys(QString::fromLatin1(row.backwards ? "shift+Tab" : "Tab"));
+        ASSERT_TRUE(RealX::WaitFor([this] { return edit->hasFocus(); }));
+        EXPECT_EQ(edit->selectionStart(), edit->EditText().indexOf(QLatin1Char('_')));
+        RealX::Type(row.typed);
+        EXPECT_EQ(edit->EditText(), row.window);
+    }
+}
+
 TEST_F(MaskEditRealX, OnlyTheFocusedEditShowsItsSelectedCharacter)
 {
     REQUIRE_REAL_X();

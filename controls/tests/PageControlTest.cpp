@@ -1,6 +1,7 @@
 #include "ActiveWindow.h"
 #include "EListError.h"
 #include "PageModel.h"
+#include "RealX.h"
 #include "TPageTabBar.h"
 #include "Te3_Edit.h"
 #include "Te3_PageControl.h"
@@ -209,6 +210,39 @@ TEST_F(PageControlTest, CtrlTabInsideStepsThroughVisiblePagesCyclically)
     QTest::keyClick(pages->TabBar(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(pages->ActivePage(), sheet[2]);
     EXPECT_EQ(changes, 0);
+}
+
+class PageControlRealX : public PageControlTest
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_REAL_X();
+        PageControlTest::SetUp();
+    }
+};
+
+// Real keys: Ctrl+Tab and Ctrl+Shift+Tab step forward and back through the
+// visible pages, from the tab bar and from a control on a page.
+TEST_F(PageControlRealX, CtrlTabAndCtrlShiftTabStepThroughThePages)
+{
+    auto *edit = new Te3_Edit(sheet[0]);
+    edit->setGeometry(10, 40, 100, 20);
+    ASSERT_TRUE(RealX::ShowActive(window.get()));
+    edit->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(RealX::WaitFor([&] { return edit->hasFocus(); }));
+    const struct {
+        const char *keys;
+        int page;
+    } steps[] = {{"ctrl+shift+Tab", 2}, {"ctrl+shift+Tab", 1}, {"ctrl+Tab", 2}, {"ctrl+Tab", 0},
+                 {"ctrl+shift+Tab", 2}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.keys);
+        RealX::Keys(QString::fromLatin1(step.keys));
+        EXPECT_TRUE(RealX::WaitFor([&] { return pages->ActivePage() == sheet[step.page]; }))
+            << pages->ActivePageIndex();
+    }
+    EXPECT_EQ(changes, 5);
 }
 
 TEST_F(PageControlTest, TheFocusLeavesAPageBeforeItHides)

@@ -5,6 +5,7 @@
 #include "RecordingNotifier.h"
 #include "RegionalSettings.h"
 #include "Beep.h"
+#include "RealX.h"
 #include "TestEnvironment.h"
 
 #include <QAction>
@@ -904,5 +905,62 @@ TEST_F(TypedEditTest, WindowShortcutsTakeTheControlLettersAnEditDoesNotOwn)
         key(c.key, Qt::ControlModifier);
         EXPECT_EQ(triggered, c.windowTakesIt ? 1 : 0) << sequence.toString().toStdString();
         window->removeAction(&action);
+    }
+}
+
+class TypedEditRealX : public TypedEditTest
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_REAL_X();
+        TypedEditTest::SetUp();
+    }
+};
+
+// A single-line edit never takes a line break or another control character
+// from the clipboard or the primary selection: in a text they become single
+// blanks, where the type takes no blank they are left out.
+TEST_F(TypedEditRealX, PastedLineBreaksBecomeBlanksOrAreLeftOut)
+{
+    ASSERT_TRUE(RealX::ShowActive(window.get()));
+    struct Kind {
+        const char *name;
+        std::function<void(Te3_Edit &)> setUp;
+        QString pasted;
+        QString shown;
+    };
+    const Kind kinds[] = {
+        {"text", [](Te3_Edit &) {}, QStringLiteral("Owner\r\nError\nLtd\tX\r"), QStringLiteral("Owner Error Ltd X ")},
+        {"integer", [](Te3_Edit &e) { e.SetEditType(TEditTypes::etInteger); }, QStringLiteral("12\r\n3\n"),
+         QStringLiteral("123")},
+        {"masked", [](Te3_Edit &e) { e.SetEditMask(QStringLiteral("JQ99999999.9")); },
+         QStringLiteral("\r\n12345678.9\r\n"), QStringLiteral("JQ12345678.9")},
+    };
+    struct Way {
+        const char *name;
+        QClipboard::Mode mode;
+        std::function<void(Te3_Edit &)> paste;
+    };
+    const Way ways[] = {
+        {"Ctrl+V", QClipboard::Clipboard, [](Te3_Edit &) { RealX::Keys(QStringLiteral("ctrl+v")); }},
+        {"Shift+Insert", QClipboard::Clipboard, [](Te3_Edit &) { RealX::Keys(QStringLiteral("shift+Insert")); }},
+        {"middle click", QClipboard::Selection,
+         [](Te3_Edit &e) { RealX::Click(&e, QPoint(2, e.height() / 2), 2); }},
+    };
+    for (const Kind &kind : kinds) {
+        for (const Way &way : ways) {
+            SCOPED_TRACE(testing::Message() << kind.name << " by " << way.name);
+            edit->SetEditType(TEditTypes::etString);
+            edit->SetText(QString());
+            kind.setUp(*edit);
+            ASSERT_TRUE(RealX::MoveFocus(window.get(), other, QStringLiteral("shift+Tab"), edit));
+            RealX::Keys(QStringLiteral("Home"));
+            // Put there last: a selection made on the way takes the primary one.
+            QGuiApplication::clipboard()->setText(kind.pasted, way.mode);
+            way.paste(*edit);
+            EXPECT_TRUE(RealX::WaitFor([&] { return edit->EditText() == kind.shown; }))
+                << edit->EditText().toStdString();
+        }
     }
 }

@@ -26,6 +26,7 @@
 #include <QCloseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -93,10 +94,19 @@ int MaxTextWidth(const QFont &font, const QStringList &texts)
     return widest;
 }
 
-// A grid's width inside its frame; its viewport is resized only later.
+// A grid's width inside its frame and its vertical scroll bar, which shows
+// while its rows are higher than the grid; its viewport is resized only
+// later, so the rows tell.
 int GridClientWidth(const TDrawGrid &grid)
 {
-    return grid.width() - 2 * grid.frameWidth();
+    const int frame = 2 * grid.frameWidth();
+    int rowsHeight = 0;
+    for (int row = 0; row < grid.RowCount(); ++row)
+        rowsHeight += grid.RowHeights(row) + grid.GridLineWidth();
+    int width = grid.width() - frame;
+    if (grid.verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && rowsHeight > grid.height() - frame)
+        width -= grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    return width;
 }
 
 // A date and time as wide as the date cells show them: the regional formats
@@ -389,8 +399,9 @@ void TFormClientMain::FormResize()
         space + MaxTextWidth(font(), {csUpdateTypeInstallation, csUpdateTypePatch, csUpdateTypeMaintenance}),
         0,
         space + MaxTextWidth(font(), {csDownloaded, csInstalled}),
-        // The cell's text is drawn 2 pixels in; a blank keeps it off the line.
-        std::max(105, 2 + TextMeasure::Width(gridFont, DateTimeSample()) + space),
+        // The cell's text is drawn 2 pixels in; two blanks keep its last
+        // digit off the line and off the current row's focus frame.
+        std::max(105, 2 + TextMeasure::Width(gridFont, DateTimeSample()) + 2 * space),
     };
     int others = 0;
     for (int col = 0; col < 6; ++col) {
@@ -425,6 +436,8 @@ void TFormClientMain::ShowItems(const QString &status)
     m_model->ShowItems(status);
     ShowViewInForce();
     grdNewPackages->SetRowCount(m_model->ItemRowCount());
+    // More or fewer rows than fit bring or take the scroll bar, and its room.
+    FormResize();
     grdNewPackages->SetEnabled(CurrentItem() != nullptr);
     if (CurrentItem())
         grdNewPackages->SetRow(1);

@@ -1,5 +1,6 @@
 #include "TFormWait.h"
 
+#include "TMessageForm.h"
 #include "Te3_Label.h"
 
 #include <QCoreApplication>
@@ -32,7 +33,24 @@ TFormWait::TFormWait(QWidget *owner) : TMLForm(nullptr)
     Label1->SetWordWrap(true);
     Label1->SetCaption(QStringLiteral("Signing is now in progress, \r\nthis may take a few minutes.\r\nPlease wait."));
     endLoad();
-    // Centred over the window that owns it.
+    CentreOver(owner);
+}
+
+void TFormWait::FitCaption(const QString &caption, QWidget *owner)
+{
+    SetCaption(caption);
+    // Wide enough for the whole caption in the title bar ("Avertissement").
+    const QMargins frame = FrameMargins();
+    const int wanted = TitleBarWidth(*this, caption) - frame.left() - frame.right();
+    if (wanted > ClientWidth()) {
+        SetClientSize(wanted, ClientHeight());
+        CentreOver(owner);
+    }
+}
+
+// Centred over the window that owns it.
+void TFormWait::CentreOver(QWidget *owner)
+{
     if (owner && owner->isVisible())
         move(owner->geometry().center() - rect().center());
 }
@@ -42,7 +60,7 @@ TWaitNoticeWindow::~TWaitNoticeWindow() = default;
 void TWaitNoticeWindow::Open(const QString &caption, const QString &text)
 {
     m_form = std::make_unique<TFormWait>(m_owner);
-    m_form->SetCaption(caption);
+    m_form->FitCaption(caption, m_owner);
     m_form->Label1->SetCaption(text);
     m_form->setWindowModality(Qt::ApplicationModal);
     m_form->show();

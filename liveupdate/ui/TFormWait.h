@@ -15,7 +15,13 @@ class TFormWait final : public TMLForm
 public:
     explicit TFormWait(QWidget *owner = nullptr);
 
+    // Sets the caption and widens the notice until the title bar shows it whole.
+    void FitCaption(const QString &caption, QWidget *owner);
+
     Te3_Label *Label1;
+
+private:
+    void CentreOver(QWidget *owner);
 };
 
 // Shows the waiting notice for the package manager: application-modal and

@@ -74,6 +74,38 @@ Te3_Edit *StringEdit(QWidget *parent, const QString &name, int left, int top, in
     return edit;
 }
 
+// Keeps two buttons of a row side by side at equal widths across their
+// container, with its margin at both ends and between them, whenever the
+// container's width changes (the payment list widened by its splitter).
+class TSideBySide final : public QObject
+{
+public:
+    TSideBySide(Te3_Panel *row, Te3_SpeedButton *left, Te3_SpeedButton *right)
+        : QObject(row), m_row(row), m_left(left), m_right(right)
+    {
+        m_margin = left->x();
+        row->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const int width = (m_row->width() - 3 * m_margin) / 2;
+            m_left->SetBounds(m_margin, m_left->y(), width, m_left->height());
+            m_right->SetBounds(2 * m_margin + width, m_right->y(), m_row->width() - 3 * m_margin - width,
+                               m_right->height());
+        }
+        return false;
+    }
+
+private:
+    Te3_Panel *m_row;
+    Te3_SpeedButton *m_left;
+    Te3_SpeedButton *m_right;
+    int m_margin = 0;
+};
+
 // A button bound to `action`; its own caption and hint are set after the
 // binding, which writes the action's into it.
 Te3_SpeedButton *Button(QWidget *parent, const QString &name, TAction *action, int left, int top, int width)
@@ -253,7 +285,7 @@ void TFormMain::CreatePaymentList()
     spbCancel->SetCaption(QStringLiteral("Cancel"));
     spbCancel->SetHint(QStringLiteral("Cancel"));
     spbDel = Button(pnlPaymentButtons, QStringLiteral("spbDel"), actDeletePayment, 132, 30, 124);
-    spbDel->SetAnchors(akLeft | akTop | akRight);
+    new TSideBySide(pnlPaymentButtons, spbCancel, spbDel);
     spbDel->SetCaption(QStringLiteral("Delete"));
     spbDel->SetHint(QStringLiteral("Delete selected payment"));
     ddgMainFees = ListGrid(pnlMainFees, QStringLiteral("ddgMainFees"));
@@ -506,10 +538,13 @@ bool TFormMain::ConfirmSave()
     EndFeeEditor();
     if (!Model().AsksToSave())
         return true;
-    const int answer = MLMessageDlg(
-        QStringLiteral("FrmMain.csSAVE_DOCUMENT_CONFIRM_MESSAGE"), ApplicationTitle(),
-        MessageTextWith(QStringLiteral("Save changes to %s document?"), Document().FileName),
-        {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Cancel")}, mlButtons);
+    QString question = MessageTextWith(QStringLiteral("Save changes to %s document?"), Document().FileName);
+    // A batch without a file name yet: no double blank where its name would stand.
+    if (Document().FileName.isEmpty())
+        question.replace(QStringLiteral("  "), QStringLiteral(" "));
+    const int answer = MLMessageDlg(QStringLiteral("FrmMain.csSAVE_DOCUMENT_CONFIRM_MESSAGE"), ApplicationTitle(),
+                                    question, {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Cancel")},
+                                    mlButtons);
     switch (answer) {
     case 0:
         // The duplicate-number question comes now, not posted: a posted one
@@ -535,6 +570,9 @@ void TFormMain::CloseDocument()
         const bool attached = m_entryHandlerAttached;
         SetEntryChangeHandler(false);
         const TScopeExit restore([this, attached] { SetEntryChangeHandler(attached); });
+        // The entry as at the first start: the JQ number with its mask, not
+        // the procedure of the payment shown last.
+        rbnJQ->SetChecked(true);
         edAppNumber->SetText(QString());
         edApplicant->SetText(QString());
         edDueDate->SetDate(QDate());

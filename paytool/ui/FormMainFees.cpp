@@ -88,7 +88,10 @@ void TFormMain::ConnectFeeHandlers()
         ddgDetailFeesMouseDown(Button, X, Y);
     };
     ddgDetailFees->OnKeyDown = [this](int &Key, TShiftState Shift) { ddgDetailFeesKeyDown(Key, Shift); };
-    ddgDetailFees->OnDLClick = [this](int, int) { ddgDetailFeesDLClick(); };
+    // The grid's click also follows every key that moves the row: it opens
+    // no editor. A click opens one through the grid on its release, Enter
+    // and F2 through ddgDetailFeesDLClick.
+    ddgDetailFees->OnDLClick = [this](int, int) { LastFeeColumn = -1; };
     ddgDetailFees->OnBeginEditorClick = [this](int Col, int Row, const QString &) {
         ddgDetailFeesBeginEditorClick(Col, Row);
     };
@@ -181,9 +184,8 @@ void TFormMain::ddgDetailFeesDLClick()
     LastFeeColumn = -1;
     if (ddgDetailFees->Columns().GetColumn(column)->ReadOnly())
         return;
+    // Opening changes nothing yet: the edit state follows a changed value.
     ddgDetailFees->ShowColumnEditor(column, ddgDetailFees->Row() - ddgDetailFees->FixedRows(), true);
-    Model().Edit();
-    UpdateControls(true);
 }
 
 void TFormMain::ddgDetailFeesEnter()

@@ -13,6 +13,7 @@
 #include "TFormClientMain.h"
 #include "TFormDownload.h"
 #include "TFormWait.h"
+#include "TMessageForm.h"
 #include "TMenu.h"
 #include "TMenuItem.h"
 #include "TAction.h"
@@ -32,6 +33,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -464,10 +466,29 @@ TEST(ClientWindows, WaitNoticeShowsItsTextUntilClosed)
     EXPECT_TRUE(notice.Form()->isVisible());
     EXPECT_EQ(notice.Form()->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(notice.Form()->Label1->GetCaption(), "Verifying is in progress.");
-    EXPECT_EQ(notice.Form()->ClientWidth(), 175);
+    EXPECT_GE(notice.Form()->ClientWidth(), 175) << "wider only for its caption";
     EXPECT_EQ(notice.Form()->ClientHeight(), 73);
     notice.Close();
     EXPECT_EQ(notice.Form(), nullptr);
+}
+
+// A long caption ("Avertissement" in French) widens the notice until the
+// window manager's title bar shows it whole; a short one keeps the
+// designed width.
+TEST(ClientWindowsRealX, TheNoticeIsWideEnoughForItsWholeCaption)
+{
+    REQUIRE_REAL_X();
+    for (const auto &[caption, widened] : {std::pair{QStringLiteral("Avertissement"), true},
+                                           std::pair{QStringLiteral("Hinweis"), false}}) {
+        SCOPED_TRACE(caption.toStdString());
+        TWaitNoticeWindow notice;
+        notice.Open(caption, QStringLiteral("La vérification est en cours."));
+        ASSERT_TRUE(RealX::WaitFor([&] { return !RealX::ScreenImage(notice.Form()).isNull(); }));
+        const int width = notice.Form()->frameGeometry().width();
+        EXPECT_GE(width, TitleBarWidth(*notice.Form(), caption));
+        EXPECT_EQ(notice.Form()->ClientWidth() > 175, widened) << notice.Form()->ClientWidth();
+        notice.Close();
+    }
 }
 
 // The notice is on the screen, text and all, when Open returns: the check
@@ -603,4 +624,45 @@ TEST_F(ClientWindowRealX, TheFocusedGridFramesItsCurrentRow)
     ASSERT_TRUE(RealX::WaitFor([&] { return items.hasFocus(); }));
     RealX::Sync();
     EXPECT_TRUE(RowFramed(items, 2, onHighlight));
+}
+
+// With more items than the grid shows, its vertical scroll bar takes room
+// from the description column only: at the window's default size every
+// column stands whole in the grid, no horizontal scroll bar shows and the
+// tick column is not scrolled away, in English and German, with 12 items
+// and with 100.
+TEST_F(ClientWindowRealX, EveryItemColumnStaysVisibleWithMoreItemsThanFit)
+{
+    REQUIRE_REAL_X();
+    const quint8 saved = MLCurrentLanguage;
+    TDrawGrid &grid = *form->grdNewPackages;
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    for (const quint8 language : {LangEnglish, LangGerman}) {
+        for (const int count : {12, 100}) {
+            SCOPED_TRACE(testing::Message() << "language " << int(language) << ", " << count << " items");
+            MLCurrentLanguage = language;
+            MLStart();
+            MLLoadDictionary(QStringLiteral(BRENVIK_PROGRAM_DIR "/LUBrenviktool.lgf"));
+            RegisterClientTexts();
+            while (int(form->Engine->Items.size()) < count)
+                Add(TUpdateKind::Patch, QStringLiteral("PATCH%1").arg(form->Engine->Items.size()),
+                    DosDateTime(2028, 12, 28, 20, 58, 58));
+            form->FormResize();
+            form->ShowItems(csAll);
+            RealX::Settle();
+            ASSERT_GT(grid.RowCount() - 1, grid.VisibleRowCount()) << "more items than fit";
+            EXPECT_TRUE(grid.verticalScrollBar()->isVisible());
+            EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+            EXPECT_EQ(grid.LeftCol(), 0);
+            for (int col = 0; col < grid.ColCount(); ++col) {
+                const QRect title = grid.CellRect(col, 0);
+                EXPECT_FALSE(title.isEmpty()) << "column " << col;
+                EXPECT_LE(title.right(), grid.viewport()->width()) << "column " << col;
+            }
+            EXPECT_GT(grid.ColWidths(TClientGridModel::colDescription), 50);
+            MLStop();
+            ResetClientTexts();
+        }
+    }
+    MLCurrentLanguage = saved;
 }

@@ -359,7 +359,8 @@ TEST_F(FormMainFeesTest, AnAmountTypedAndThenCommittedIsTakenWithoutAFocusMove)
     auto *editor = qobject_cast<TAlignEdit *>(grid().Columns().GetColumn(3)->Editor());
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->isVisible());
-    EXPECT_EQ(form->Model().EditState(), esEdited);
+    // Opening an editor is no edit yet.
+    EXPECT_EQ(form->Model().EditState(), esBrowsing);
     // The commit comes from a command while the editor is still open: the
     // inactive window of a test sees no focus-out, as under a menu.
     if (!editor->hasFocus())

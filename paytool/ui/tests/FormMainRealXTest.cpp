@@ -8,6 +8,7 @@
 #include "MainIniStorage.h"
 #include "MainWindowProgram.h"
 #include "NumberLocales.h"
+#include "Payment.h"
 #include "PaytoolFixtures.h"
 #include "RealX.h"
 #include "ScriptedFileChooser.h"
@@ -15,12 +16,17 @@
 #include "SyncFeeList.h"
 #include "TAlignEdit.h"
 #include "TAction.h"
+#include "TMessageFormPresenter.h"
 #include "TDLColumn.h"
+#include "TSplitter.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 #include "Te3_DLDrawGrid.h"
 #include "Te3_Edit.h"
 #include "Te3_Label.h"
+#include "Te3_Panel.h"
+#include "Te3_RadioButton.h"
+#include "Te3_SpeedButton.h"
 
 #include <QApplication>
 #include <QFile>
@@ -29,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 using namespace PaytoolFixtures;
 
@@ -323,5 +330,286 @@ TEST_F(FormMainRealX, UnderAGermanLocaleAmountsAndReductionsHaveGermanSeparators
     const QString folder = qEnvironmentVariable("BRENVIK_SCREENSHOT_DIR");
     if (!folder.isEmpty()) {
         EXPECT_TRUE(RealX::ScreenImage(form.get()).save(folder + QStringLiteral("/FormMain-de_DE.png")));
+    }
+}
+
+namespace {
+
+// The saved values of fee 001 (online filing) of the first payment.
+struct TFeeValues {
+    Currency Amount;
+    Currency Reduction;
+    int Quantity = 0;
+    bool Selected = false;
+    bool operator==(const TFeeValues &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const TFeeValues &values)
+{
+    return out << values.Amount.ToShortText(QLatin1Char('.')).toStdString() << " -"
+               << values.Reduction.ToShortText(QLatin1Char('.')).toStdString()
+               << "% x" << values.Quantity << (values.Selected ? " selected" : "");
+}
+
+TFeeValues ValuesOf(const TFeeData &fee)
+{
+    return {fee.Amount(), fee.Reduction, fee.Quantity, fee.Selected()};
+}
+
+// The batch writer of the main window's tests, reached from outside a test.
+struct BatchWriter : MainWindowProgram {
+    using MainWindowProgram::writeBatch;
+};
+
+// A batch whose first payment has every writable fee selected and fee 001
+// at quantity 3 with a reduction of 10 %, so that no editable value is 0.
+void WriteBatchWithValues(const QString &file)
+{
+    BatchWriter::writeBatch(
+        file, {validJQ(QStringLiteral("00000001")), validJQ(QStringLiteral("00000002"))}, QStringLiteral("28000001"),
+        [](TMainDocument &document) {
+            TPayment &payment = *document.GetPayment(0);
+            for (int i = 0; i < payment.FeeCount(); ++i) {
+                if (!payment.Fee(i)->ReadOnly)
+                    payment.Fee(i)->SetSelected(true);
+            }
+            TFeeData &online = *payment.Fees.FindByFeeId(QStringLiteral("001"));
+            online.Quantity = 3;
+            online.Reduction = money("10");
+            online.Recalculate();
+        });
+}
+
+} // namespace
+
+// Escape in a fee's amount, reduction or quantity editor cancels: the editor
+// closes, the fee keeps its value, nothing counts as edited, and the batch
+// saved afterwards holds what it held.
+TEST_F(FormMainRealX, EscapeInAFeeEditorKeepsTheValueAndTheSavedBatch)
+{
+    REQUIRE_REAL_X();
+    ASSERT_NO_FATAL_FAILURE(WriteBatchWithValues(batchFile));
+    openWindow();
+    const TFeeValues before = ValuesOf(*form->FeeList().View().Items(OnlineFiling));
+    ASSERT_EQ(before.Quantity, 3);
+    struct Case {
+        int column;
+        const char *open; // keys that open the editor, none: two clicks
+        const char *columnKeys;
+    };
+    const Case cases[] = {
+        {AmountColumn, nullptr, ""},      {ReductionColumn, nullptr, ""},         {QuantityColumn, nullptr, ""},
+        {AmountColumn, "Return", "Right Right Right"}, {ReductionColumn, "F2", "Right Right Right Right"},
+        {QuantityColumn, "Return", "Right Right Right Right Right"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "column " << c.column << " opened by " << (c.open ? c.open : "clicks"));
+        if (c.open) {
+            grid().setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
+            RealX::Keys(QStringLiteral("Home Left Left Left Left Left Left ") + QString::fromLatin1(c.columnKeys));
+            ASSERT_EQ(grid().Col(), c.column);
+            RealX::Keys(QString::fromLatin1(c.open));
+        } else {
+            clickFeeCell(c.column, OnlineFiling);
+            RealX::Settle(QApplication::doubleClickInterval() + 100);
+            clickFeeCell(c.column, OnlineFiling);
+        }
+        ASSERT_TRUE(RealX::WaitFor([&] { return editorOpen(c.column); }));
+        RealX::Type(QStringLiteral("7"));
+        RealX::Keys(QStringLiteral("Escape"));
+        ASSERT_TRUE(RealX::WaitFor([&] { return !editor(c.column)->isVisible() && grid().hasFocus(); }));
+        EXPECT_EQ(ValuesOf(*form->FeeList().View().Items(OnlineFiling)), before);
+        EXPECT_EQ(form->Model().EditState(), esBrowsing);
+        EXPECT_FALSE(form->actCancelOne->Enabled());
+        // A second Escape in the grid changes nothing either.
+        RealX::Keys(QStringLiteral("Escape"));
+        RealX::Settle();
+        EXPECT_EQ(ValuesOf(*form->FeeList().View().Items(OnlineFiling)), before);
+    }
+    // Another payment and back: nothing is committed.
+    clickPayment(1);
+    ASSERT_TRUE(RealX::WaitFor([&] { return form->PaymentList().CurrentIndex == 1; }));
+    clickPayment(0);
+    ASSERT_TRUE(RealX::WaitFor([&] { return form->PaymentList().CurrentIndex == 0; }));
+    EXPECT_FALSE(form->Model().Modified());
+    RealX::Keys(QStringLiteral("ctrl+s"));
+    RealX::Settle();
+    closeWithoutQuestion();
+    TMainDocument reread(QString(), templateFile());
+    reread.LoadFromFile(batchFile);
+    ASSERT_EQ(reread.PaymentCount(), 2);
+    EXPECT_EQ(ValuesOf(*reread.GetPayment(0)->Fees.FindByFeeId(QStringLiteral("001"))), before);
+}
+
+// Keys that move the current row onto a selected fee move it and open no
+// editor, whichever editable column Left and Right have chosen.
+TEST_F(FormMainRealX, KeysThatMoveTheRowOpenNoEditor)
+{
+    REQUIRE_REAL_X();
+    ASSERT_NO_FATAL_FAILURE(WriteBatchWithValues(batchFile));
+    openWindow();
+    const int first = grid().FixedRows();
+    const int last = grid().RowCount() - 1;
+    ASSERT_GT(last - first, grid().VisibleRowCount()) << "PgDn must not reach the end";
+    struct Move {
+        const char *key;
+        std::function<bool(int from, int to)> moved;
+    };
+    const Move moves[] = {
+        {"Down", [](int from, int to) { return to == from + 1; }},
+        {"Down", [](int from, int to) { return to == from + 1; }},
+        {"Up", [](int from, int to) { return to == from - 1; }},
+        {"Next", [](int from, int to) { return to > from + 1; }},
+        {"Prior", [](int from, int to) { return to < from; }},
+        {"End", [last](int, int to) { return to == last; }},
+        {"Home", [first](int, int to) { return to == first; }},
+    };
+    grid().setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
+    RealX::Keys(QStringLiteral("Home Left Left Left Left Left Left Right Right"));
+    for (const int column : {AmountColumn, ReductionColumn, QuantityColumn}) {
+        RealX::Keys(QStringLiteral("Right"));
+        ASSERT_EQ(grid().Col(), column);
+        for (const Move &move : moves) {
+            SCOPED_TRACE(testing::Message() << move.key << " in column " << column);
+            const int from = grid().Row();
+            RealX::Keys(QString::fromLatin1(move.key));
+            RealX::Settle();
+            EXPECT_TRUE(move.moved(from, grid().Row())) << from << " -> " << grid().Row();
+            EXPECT_FALSE(editor(column) && editor(column)->isVisible());
+            EXPECT_TRUE(grid().hasFocus());
+        }
+    }
+    EXPECT_EQ(form->Model().EditState(), esBrowsing);
+}
+
+// After an Open that fails the window looks as at its first start: every
+// field, its label and the procedure buttons are disabled, on the screen
+// too, and the entry is back on a JQ number whatever payment it showed.
+TEST_F(FormMainRealX, AFailedOpenDisablesTheLabelsAndButtonsAsAtTheFirstStart)
+{
+    REQUIRE_REAL_X();
+    form = std::make_unique<TFormMain>();
+    form->FirstActivation = false;
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    RealX::Settle();
+    const QList<QWidget *> shown = {
+        form->lblBatchRefNumber, form->lblSender,  form->lblAccounts,  form->rbnJQ,
+        form->rbnPCT,            form->rbnUPP,     form->lblAppNumber, form->lblPatentNumber,
+        form->lblApplicant,      form->lblDueDate, form->lblFileRef,   form->edAppNumber,
+        form->edApplicant,       form->edtBatchRefNumber};
+    QList<QImage> atStart;
+    for (QWidget *w : shown) {
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString() << " at the first start";
+        atStart.append(RealX::ScreenImage(w));
+    }
+    struct Failure {
+        const char *name;
+        std::function<void()> open;
+    };
+    std::unique_ptr<TMainDocument> holder;
+    const Failure failures[] = {
+        {"no template in force",
+         [this] {
+             Clock::setFixed(QDateTime(QDate(2020, 1, 1), QTime(9, 0)));
+             form->OpenDocument(batchFile);
+             Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+         }},
+        {"no template in force, by Ctrl+O with the message box answered",
+         [this] {
+             TMessageFormPresenter presenter;
+             SetMessageNotifier(&presenter);
+             ScriptedFileChooser chooser;
+             chooser.answers = {batchFile};
+             Clock::setFixed(QDateTime(QDate(2020, 1, 1), QTime(9, 0)));
+             EXPECT_TRUE(RealX::AnswerModal([] { RealX::Keys(QStringLiteral("ctrl+o")); }, QStringLiteral("Return")));
+             RealX::Settle(300);
+             Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+             SetMessageNotifier(nullptr);
+         }},
+        {"the batch open in another copy",
+         [&] {
+             const QString held = QFileInfo(batchFile).absolutePath() + QStringLiteral("/held.xml");
+             TestFiles::writeFile(held, savedBytes);
+             holder = std::make_unique<TMainDocument>(QString(), templateFile());
+             holder->LoadFromFile(held);
+             ASSERT_EQ(holder->PaymentCount(), 2);
+             form->OpenDocument(held);
+             holder.reset();
+         }},
+    };
+    const struct {
+        const char *name;
+        QStringList numbers;
+        std::function<void(TMainDocument &)> prepare;
+    } batches[] = {
+        {"JQ", {validJQ(QStringLiteral("00000001"))}, {}},
+        {"PCT", {QStringLiteral("PCT/JP2003/12345")}, {}},
+        {"UP", {validJQ(QStringLiteral("00000001"))},
+         [](TMainDocument &document) {
+             document.GetPayment(0)->PatentNumber = QStringLiteral("JQ1234567");
+             document.GetPayment(0)->Procedure = QStringLiteral("UP");
+         }},
+    };
+    for (const auto &batch : batches)
+    for (const Failure &failure : failures) {
+        SCOPED_TRACE(testing::Message() << failure.name << " after a " << batch.name << " payment");
+        BatchWriter::writeBatch(batchFile, batch.numbers, QStringLiteral("28000001"), batch.prepare);
+        form->OpenDocument(batchFile);
+        ASSERT_EQ(form->Model().EditState(), esBrowsing);
+        ASSERT_TRUE(form->edApplicant->isEnabled());
+        ScriptedNotifier notifier;
+        failure.open();
+        EXPECT_LE(notifier.texts.size(), 1) << notifier.texts.join(u'|').toStdString();
+        ASSERT_EQ(form->Model().EditState(), esNoDocument);
+        RealX::Settle();
+        int i = 0;
+        for (QWidget *w : shown) {
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+            EXPECT_EQ(RealX::ScreenImage(w), atStart[i++]) << w->objectName().toStdString();
+        }
+    }
+}
+
+// The save question of a new batch, which has no file name yet, names no
+// file and has no double blank where the name would stand.
+TEST_F(FormMainRealX, TheSaveQuestionOfANewBatchHasNoDoubleBlank)
+{
+    REQUIRE_REAL_X();
+    form = std::make_unique<TFormMain>();
+    form->FirstActivation = false;
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    RealX::Keys(QStringLiteral("ctrl+n"));
+    ASSERT_TRUE(RealX::WaitFor([&] { return form->Model().EditState() == esEdited; }));
+    ScriptedNotifier notifier;
+    notifier.answers = {QStringLiteral("&Cancel")};
+    RealX::SendDeleteWindow(form.get());
+    ASSERT_TRUE(RealX::WaitFor([&] { return !notifier.texts.isEmpty(); }));
+    EXPECT_EQ(notifier.texts, QStringList{QStringLiteral("Save changes to document?")});
+    EXPECT_TRUE(form->isVisible());
+}
+
+// The payment list widened or narrowed with its splitter keeps "Cancel" and
+// "Delete" side by side at equal widths under "Add".
+TEST_F(FormMainRealX, CancelAndDeleteKeepEqualWidthsWhenTheListIsResized)
+{
+    REQUIRE_REAL_X();
+    openWindow();
+    TSplitter &splitter = *form->splMain;
+    for (const int by : {100, -150}) {
+        SCOPED_TRACE(by);
+        const int before = form->pnlMainFees->width();
+        const QPoint grip = splitter.rect().center();
+        RealX::Drag(&splitter, grip, grip + QPoint(by, 0));
+        ASSERT_TRUE(RealX::WaitFor([&] { return form->pnlMainFees->width() != before; }));
+        RealX::Settle();
+        const QRect cancel = form->spbCancel->geometry();
+        const QRect del = form->spbDel->geometry();
+        const QRect add = form->spbAdd->geometry();
+        EXPECT_LE(std::abs(cancel.width() - del.width()), 1) << cancel.width() << " " << del.width();
+        EXPECT_EQ(cancel.left(), add.left());
+        EXPECT_EQ(del.right(), add.right());
+        EXPECT_EQ(del.left() - cancel.right() - 1, 4);
     }
 }
