@@ -537,7 +537,7 @@ TEST_F(DLGridEditingRealX, EscapeCancelsTheEditOpenedByClickOrKey)
         RealX::Type(QStringLiteral("3"));
         RealX::Keys(QStringLiteral("Escape"));
         EXPECT_TRUE(RealX::WaitFor([&] { return !c.edit->isVisible() && grid->hasFocus(); }));
-        RealX::Settle();
+        RealX::Sync();
         EXPECT_EQ(log, QStringList{QStringLiteral("begin %1,%2 ''").arg(c.column).arg(row - 1)});
         EXPECT_EQ(windowEscapes, 0);
     }

@@ -649,7 +649,7 @@ TEST_F(ClientWindowRealX, EveryItemColumnStaysVisibleWithMoreItemsThanFit)
                     DosDateTime(2028, 12, 28, 20, 58, 58));
             form->FormResize();
             form->ShowItems(csAll);
-            RealX::Settle();
+            RealX::Sync();
             ASSERT_GT(grid.RowCount() - 1, grid.VisibleRowCount()) << "more items than fit";
             EXPECT_TRUE(grid.verticalScrollBar()->isVisible());
             EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());

@@ -316,7 +316,7 @@ TEST_F(FormMainRealX, UnderAGermanLocaleAmountsAndReductionsHaveGermanSeparators
     typeInEditor(QStringLiteral("12,5"));
     RealX::Keys(QStringLiteral("Return"));
     ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
-    RealX::Settle();
+    RealX::Sync();
 
     const TFeeData &fee = *form->FeeList().View().Items(OnlineFiling);
     EXPECT_EQ(fee.Amount(), money("1234.5"));
@@ -424,7 +424,7 @@ TEST_F(FormMainRealX, EscapeInAFeeEditorKeepsTheValueAndTheSavedBatch)
         EXPECT_FALSE(form->actCancelOne->Enabled());
         // A second Escape in the grid changes nothing either.
         RealX::Keys(QStringLiteral("Escape"));
-        RealX::Settle();
+        RealX::Sync();
         EXPECT_EQ(ValuesOf(*form->FeeList().View().Items(OnlineFiling)), before);
     }
     // Another payment and back: nothing is committed.
@@ -434,7 +434,7 @@ TEST_F(FormMainRealX, EscapeInAFeeEditorKeepsTheValueAndTheSavedBatch)
     ASSERT_TRUE(RealX::WaitFor([&] { return form->PaymentList().CurrentIndex == 0; }));
     EXPECT_FALSE(form->Model().Modified());
     RealX::Keys(QStringLiteral("ctrl+s"));
-    RealX::Settle();
+    RealX::Sync();
     closeWithoutQuestion();
     TMainDocument reread(QString(), templateFile());
     reread.LoadFromFile(batchFile);
@@ -475,7 +475,7 @@ TEST_F(FormMainRealX, KeysThatMoveTheRowOpenNoEditor)
             SCOPED_TRACE(testing::Message() << move.key << " in column " << column);
             const int from = grid().Row();
             RealX::Keys(QString::fromLatin1(move.key));
-            RealX::Settle();
+            RealX::Sync();
             EXPECT_TRUE(move.moved(from, grid().Row())) << from << " -> " << grid().Row();
             EXPECT_FALSE(editor(column) && editor(column)->isVisible());
             EXPECT_TRUE(grid().hasFocus());
@@ -493,7 +493,7 @@ TEST_F(FormMainRealX, AFailedOpenDisablesTheLabelsAndButtonsAsAtTheFirstStart)
     form = std::make_unique<TFormMain>();
     form->FirstActivation = false;
     ASSERT_TRUE(RealX::ShowActive(form.get()));
-    RealX::Settle();
+    RealX::Sync();
     const QList<QWidget *> shown = {
         form->lblBatchRefNumber, form->lblSender,  form->lblAccounts,  form->rbnJQ,
         form->rbnPCT,            form->rbnUPP,     form->lblAppNumber, form->lblPatentNumber,
@@ -563,7 +563,7 @@ TEST_F(FormMainRealX, AFailedOpenDisablesTheLabelsAndButtonsAsAtTheFirstStart)
         failure.open();
         EXPECT_LE(notifier.texts.size(), 1) << notifier.texts.join(u'|').toStdString();
         ASSERT_EQ(form->Model().EditState(), esNoDocument);
-        RealX::Settle();
+        RealX::Sync();
         int i = 0;
         for (QWidget *w : shown) {
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
@@ -603,7 +603,7 @@ TEST_F(FormMainRealX, CancelAndDeleteKeepEqualWidthsWhenTheListIsResized)
         const QPoint grip = splitter.rect().center();
         RealX::Drag(&splitter, grip, grip + QPoint(by, 0));
         ASSERT_TRUE(RealX::WaitFor([&] { return form->pnlMainFees->width() != before; }));
-        RealX::Settle();
+        RealX::Sync();
         const QRect cancel = form->spbCancel->geometry();
         const QRect del = form->spbDel->geometry();
         const QRect add = form->spbAdd->geometry();
