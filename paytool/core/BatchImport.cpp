@@ -261,7 +261,7 @@ bool TBatchImport::SameAppNumber(const QString &number, const QString &other)
 int TBatchImport::DesignationDefaultQuantity() const
 {
     const TFeeData *designation = FeeTemplate().DesignationFee();
-    return designation ? designation->DefaultQuantity : 1;
+    return designation ? designation->DefaultQuantity() : 1;
 }
 
 void TBatchImport::BuildImportSkeleton(const QString &dtdFileName)
@@ -697,7 +697,7 @@ QStringList TBatchImport::DisketteStates(const TDisketteFee &read, const QString
         for (int i = 0; i < FeeTemplate().FeeCount(); ++i) {
             const TFeeData *other = FeeTemplate().Fee(i);
             if (other != designationFee && other->FeeCodeText().compare(read.FeeCode, Qt::CaseInsensitive) == 0
-                && other->DefaultQuantity == factor && other->Amount() == read.Amount) {
+                && other->DefaultQuantity() == factor && other->Amount() == read.Amount) {
                 designation = false;
                 break;
             }

@@ -46,11 +46,13 @@ public:
     // candidate is taken.
     QString MakeUniqueFeeId(const QString &name, const TFeeData *fee) const;
 
-    // Replaces the contents by copies of `source`'s fees.
+    // Replaces the contents by copies of `source`'s fees, which share their
+    // definitions with them (see TFeeData).
     void AssignFrom(const TSyncFeeList &source);
 
 private:
-    using IndexEntry = std::pair<QString, TFeeData *>;
+    // An entry's key is its fee's ID: every change of an ID is reindexed.
+    using IndexEntry = TFeeData *;
 
     std::vector<IndexEntry>::const_iterator FindKey(const QString &feeId) const;
 

@@ -289,7 +289,7 @@ void TFormMain::FillStates(const TTemplate &source)
     const TFeeData *designation = source.DesignationFee();
     if (!designation)
         return;
-    const int defaultQuantity = designation->DefaultQuantity;
+    const int defaultQuantity = designation->DefaultQuantity();
     rbnSelectedStates->SetEnabled(defaultQuantity > 1);
     rbnAllStates->SetCaption(AllStatesCaption(defaultQuantity));
     rbnSelectedStates->SetCaption(SelectedStatesCaption(defaultQuantity));
@@ -341,7 +341,7 @@ void TFormMain::ShowStates(int paymentIndex)
     });
     const int checked = CountSelectedStates();
     const TFeeData *designation = DesignationCopy(FeeList().View(), Model().DesignationCode());
-    if (checked > 0 && designation && checked < designation->DefaultQuantity && rbnSelectedStates->Enabled()) {
+    if (checked > 0 && designation && checked < designation->DefaultQuantity() && rbnSelectedStates->Enabled()) {
         rbnSelectedStates->SetChecked(true);
         csbStates->SetEnabled(true);
         lblStatesCount->SetVisible(true);
