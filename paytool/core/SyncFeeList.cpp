@@ -113,7 +113,8 @@ void TSyncFeeList::AssignFrom(const TSyncFeeList &source)
     Clear();
     // Every payment of a batch is such a copy of its template's fees. Added
     // one by one, each copy would get its entry under its ID after those of
-    // the same ID; the index is built so at the end, in one sort.
+    // the same ID; the index is built so at the end, taken over from the
+    // source's when that is the same order, else in one sort.
     m_fees.reserve(source.m_fees.size());
     for (const std::unique_ptr<TFeeData> &from : source.m_fees) {
         m_fees.push_back(std::make_unique<TFeeData>());
@@ -121,11 +122,38 @@ void TSyncFeeList::AssignFrom(const TSyncFeeList &source)
         added->Owner = this;
         added->Assign(*from);
     }
-    m_index.reserve(m_fees.size());
+    if (CopyIndexOf(source))
+        return;
+    m_index.clear();
     for (const std::unique_ptr<TFeeData> &fee : m_fees)
         m_index.push_back(fee.get());
     std::stable_sort(m_index.begin(), m_index.end(),
                      [](const TFeeData *a, const TFeeData *b) { return compareKeys(a->FeeId(), b->FeeId()) < 0; });
+}
+
+bool TSyncFeeList::CopyIndexOf(const TSyncFeeList &source)
+{
+    const size_t count = m_fees.size();
+    if (source.m_index.size() != count)
+        return false;
+    m_index.reserve(count);
+    size_t previous = 0;
+    for (const TFeeData *entry : source.m_index) {
+        size_t at = 0;
+        while (at < count && source.m_fees[at].get() != entry)
+            ++at;
+        if (at == count)
+            return false;
+        TFeeData *copy = m_fees[at].get();
+        if (!m_index.empty()) {
+            const int order = compareKeys(m_index.back()->FeeId(), copy->FeeId());
+            if (order > 0 || (order == 0 && previous > at))
+                return false;
+        }
+        m_index.push_back(copy);
+        previous = at;
+    }
+    return true;
 }
 
 int FeeIndexOfId(const TSyncFeeList &list, int id)

@@ -55,6 +55,10 @@ private:
     using IndexEntry = TFeeData *;
 
     std::vector<IndexEntry>::const_iterator FindKey(const QString &feeId) const;
+    // Indexes the fees copied from `source` in the order of its index, when
+    // that order is the one the copies need: every fee by ID, fees of one
+    // ID in list order. False, with a partial index, when it is not.
+    bool CopyIndexOf(const TSyncFeeList &source);
 
     std::vector<std::unique_ptr<TFeeData>> m_fees;
     std::vector<IndexEntry> m_index;

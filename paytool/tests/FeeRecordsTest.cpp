@@ -261,6 +261,46 @@ TEST(SyncFeeList, AssignFromCopiesFeesWithTheirIdsIndexed)
     EXPECT_EQ(second->Total, money("20"));
 }
 
+// A copy indexes every fee, those of one ID in list order, as adding the
+// copies one by one would: also where the source's index left a fee out or
+// holds fees of one ID in another order.
+TEST(SyncFeeList, AssignFromIndexesAsAddingTheCopiesWould)
+{
+    TSyncFeeList unindexed;
+    for (const char *id : {"b", "a", "B"}) {
+        auto fee = std::make_unique<TFeeData>();
+        fee->SetFeeId(QString::fromLatin1(id));
+        unindexed.Add(std::move(fee));
+    }
+    TSyncFeeList copy;
+    copy.AssignFrom(unindexed);
+    EXPECT_EQ(copy.FindByFeeId(QStringLiteral("B")), copy.Items(0));
+    copy.Items(0)->SetFeeId(QStringLiteral("z"));
+    EXPECT_EQ(copy.FindByFeeId(QStringLiteral("b")), copy.Items(2)) << "the third copy was indexed too";
+    unindexed.Items(0)->SetFeeId(QStringLiteral("z"));
+    EXPECT_EQ(unindexed.FindByFeeId(QStringLiteral("b")), nullptr) << "unlike the source's third fee";
+
+    TSyncFeeList reordered;
+    TFeeData *lower = addFee(reordered, 1);
+    TFeeData *upper = addFee(reordered, 2);
+    upper->SetFeeId(QStringLiteral("X"));
+    lower->SetFeeId(QStringLiteral("x"));
+    ASSERT_EQ(reordered.FindByFeeId(QStringLiteral("x")), upper) << "indexed under the ID first";
+    TSyncFeeList reorderedCopy;
+    reorderedCopy.AssignFrom(reordered);
+    EXPECT_EQ(reorderedCopy.FindByFeeId(QStringLiteral("X")), reorderedCopy.Items(0));
+    EXPECT_EQ(reorderedCopy.Items(0)->FeeCode(), 1);
+
+    TSyncFeeList plain;
+    addFee(plain, 5);
+    addFee(plain, 5);
+    addFee(plain, 1);
+    TSyncFeeList plainCopy;
+    plainCopy.AssignFrom(plain);
+    for (const char *id : {"005", "005e", "001"})
+        EXPECT_EQ(plainCopy.FindByFeeId(QString::fromLatin1(id))->FeeId(), QString::fromLatin1(id));
+}
+
 TEST(RecordComparisons, OrderAndCase)
 {
     TFeeData upper, lower;
