@@ -9,6 +9,10 @@
 
 #include <QStringList>
 
+#include <array>
+#include <optional>
+#include <span>
+
 #include <limits>
 
 namespace {
@@ -45,6 +49,44 @@ int leadingDigitsValue(const QString &text)
     return int(negative ? -value : value);
 }
 
+// Long enough for any number a batch or template holds.
+using TValueBuffer = std::array<char16_t, 40>;
+
+// The text of `element` in `buffer` when it is short ASCII in at most one
+// text node, the common form of a number: read without building a string.
+// None for any other form, which the general reading takes.
+std::optional<QStringView> shortAsciiText(xmlNodePtr element, TValueBuffer &buffer)
+{
+    const xmlNode *only = element->children;
+    if (!only)
+        return QStringView();
+    if (only->next || (only->type != XML_TEXT_NODE && only->type != XML_CDATA_SECTION_NODE) || !only->content)
+        return std::nullopt;
+    size_t size = 0;
+    for (const xmlChar *c = only->content; *c; ++c) {
+        if (*c >= 0x80 || size == buffer.size())
+            return std::nullopt;
+        buffer[size++] = char16_t(*c);
+    }
+    return QStringView(buffer.data(), qsizetype(size));
+}
+
+// `text` with the first decimal separator other than `separator` ('.' for
+// ',' and the other way round) replaced by `separator`.
+template<typename Text>
+void exchangeSeparator(Text &text, QChar separator)
+{
+    const QChar other = separator == u'.' ? u',' : separator == u',' ? u'.' : QChar();
+    if (other.isNull())
+        return;
+    for (auto &c : text) {
+        if (QChar(c) == other) {
+            c = separator.unicode();
+            return;
+        }
+    }
+}
+
 } // namespace
 
 QString ReadElementText(xmlNodePtr element, const QString &name)
@@ -57,15 +99,17 @@ Currency ReadElementCurrency(xmlNodePtr element, const QString &name)
     const xmlNodePtr child = XmlNodes::FirstChildElement(element, name);
     if (!child)
         return Currency();
-    const QString found = XmlNodes::TextContent(child);
     const QChar separator = TRegionalSettings::Current().DecimalSeparator;
-    QString text = found;
-    const QChar other = separator == u'.' ? u',' : separator == u',' ? u'.' : QChar();
-    if (!other.isNull()) {
-        const qsizetype at = text.indexOf(other);
-        if (at >= 0)
-            text[at] = separator;
+    TValueBuffer buffer;
+    if (const std::optional<QStringView> plain = shortAsciiText(child, buffer)) {
+        std::span<char16_t> text(buffer.data(), size_t(plain->size()));
+        exchangeSeparator(text, separator);
+        if (const std::optional<Currency> value = Currency::Parse(*plain, separator))
+            return *value;
     }
+    const QString found = XmlNodes::TextContent(child);
+    QString text = found;
+    exchangeSeparator(text, separator);
     if (const std::optional<Currency> value = Currency::Parse(text, separator))
         return *value;
     warnInvalidValue(name, found);
@@ -77,6 +121,11 @@ int ReadElementInteger(xmlNodePtr element, const QString &name, bool warn)
     const xmlNodePtr child = XmlNodes::FirstChildElement(element, name);
     if (!child)
         return 0;
+    TValueBuffer buffer;
+    if (const std::optional<QStringView> plain = shortAsciiText(child, buffer)) {
+        if (const std::optional<qint32> value = ParseStrictInteger(*plain))
+            return *value;
+    }
     const QString text = XmlNodes::TextContent(child);
     if (const std::optional<qint32> value = ParseStrictInteger(text))
         return *value;
