@@ -458,7 +458,9 @@ void TBatchImport::ImportCsvRow(const TCSVFeesList &row, const QString &file, in
                                 TPaymentKey &key, xmlNodePtr &fees)
 {
     const QString feeCode = row.ReachesFeeCode() ? row.FeeCodeText() : QString();
-    const bool continues = fees && SameAppNumber(key.AppNumber, row.AppNumber())
+    // A number written as the payment's first row wrote it needs no normalizing.
+    const bool continues = fees
+                           && (row.AppNumber() == key.WrittenAppNumber || SameAppNumber(key.AppNumber, row.AppNumber()))
                            && row.PatentNumber() == key.PatentNumber && row.FileReference() == key.FileReference && row.Owner() == key.Owner
                            && !key.FeeCodes.contains(feeCode);
     if (!continues)
@@ -477,6 +479,7 @@ void TBatchImport::BeginCsvPayment(const TCSVFeesList &row, const QString &file,
     checkNumber(number, row.AppNumber(), isJQ, file, line);
     checkPublicationNumber(row.PatentNumber(), file, line);
     key.AppNumber = number;
+    key.WrittenAppNumber = row.AppNumber();
     key.PatentNumber = row.PatentNumber();
     key.FileReference = row.FileReference();
     key.Owner = row.Owner();
