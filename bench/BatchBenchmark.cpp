@@ -1,7 +1,8 @@
 // Measures opening and saving large batches on the installed template, side
 // by side with `xmllint --valid --noout` on the same file: CPU time (user +
 // system, so that other work on the machine disturbs it little) and peak
-// resident memory, each the median of a few runs. Every run is a child
+// resident memory, each the median of a few runs, and whether the targets
+// are met from 10,000 payments on (see README). Every run is a child
 // process of its own, so that each peak is that run's alone.
 // Usage: batch_benchmark [--runs N] [payments...] (default 1000 10000 100000;
 // the 100,000-payment batch is 113 MiB and takes about a minute in all).
@@ -20,6 +21,12 @@
 #include <vector>
 
 namespace {
+
+// The targets, as ratios to xmllint's CPU time and peak memory.
+constexpr double OpenCpuTarget = 0.7;
+constexpr double OpenPeakTarget = 0.5;
+constexpr double SaveCpuTarget = 1.2;
+constexpr int MinimumTargetPayments = 10000;
 
 using BenchSettings::fillBatch;
 using BenchSettings::startSettings;
@@ -143,6 +150,14 @@ int runAll(QStringList arguments)
             << fixed(f.lint, 11, 3) << fixed(f.open / f.lint, 14, 2) << fixed(f.save / f.lint, 14, 2)
             << fixed(f.openPeakMiB, 10, 1) << fixed(f.lintPeakMiB, 13, 1)
             << fixed(f.openPeakMiB / f.lintPeakMiB, 18, 2) << "\n";
+        // Below the target sizes the program's fixed memory (Qt, its
+        // libraries) outweighs the batch.
+        const bool targetSize = size.toInt() >= MinimumTargetPayments;
+        const auto verdict = [targetSize](bool met) { return !targetSize ? "not a target size" : met ? "met" : "NOT met"; };
+        out << "          open CPU at most " << OpenCpuTarget << " x xmllint: " << verdict(f.open <= OpenCpuTarget * f.lint)
+            << "; open peak at most " << OpenPeakTarget
+            << " x xmllint: " << verdict(f.openPeakMiB <= OpenPeakTarget * f.lintPeakMiB) << "; save at most "
+            << SaveCpuTarget << " x xmllint: " << verdict(f.save <= SaveCpuTarget * f.lint) << "\n";
         out.flush();
     }
     out << "load average at the end " << loadAverage() << "\n";

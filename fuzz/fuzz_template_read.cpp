@@ -13,11 +13,11 @@ QStringList contents(const TTemplate &feeTemplate)
     for (int i = 0; i < feeTemplate.FeeCount(); ++i) {
         const TFeeData &fee = *feeTemplate.Fee(i);
         result.append(QStringLiteral("%1 %2 %3 %4 %5").arg(fee.FeeId(), fee.FeeCodeText(), fee.Amount().ToShortText(u'.'))
-                          .arg(fee.DefaultQuantity)
-                          .arg(fee.ReadOnly));
+                          .arg(fee.DefaultQuantity())
+                          .arg(fee.ReadOnly()));
     }
     for (int i = 0; i < feeTemplate.StateCount(); ++i)
-        result.append(feeTemplate.State(i)->Code + QLatin1Char('/') + feeTemplate.State(i)->DualCode);
+        result.append(feeTemplate.State(i)->Code() + QLatin1Char('/') + feeTemplate.State(i)->DualCode());
     result.sort();
     return result;
 }

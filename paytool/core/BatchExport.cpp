@@ -23,7 +23,7 @@ bool isDesignationFee(const TPayment &payment, const TFeeData &fee)
 // A designation fee paid for fewer states than its default lists them.
 bool listsStates(const TPayment &payment, const TFeeData &fee)
 {
-    return isDesignationFee(payment, fee) && fee.Quantity < fee.DefaultQuantity && payment.StateCount() > 0;
+    return isDesignationFee(payment, fee) && fee.Quantity < fee.DefaultQuantity() && payment.StateCount() > 0;
 }
 
 QStringList selectedStates(const TPayment &payment)
@@ -31,7 +31,7 @@ QStringList selectedStates(const TPayment &payment)
     QStringList codes;
     for (int i = 0; i < payment.StateCount(); ++i) {
         if (payment.State(i)->Selected)
-            codes.append(payment.State(i)->Code);
+            codes.append(payment.State(i)->Code());
     }
     return codes;
 }

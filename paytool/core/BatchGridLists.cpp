@@ -162,7 +162,7 @@ void TDetailFeesDataList::Fill(int paymentIndex, int filterId, bool preselect)
         if (copy.FilterMark == 1 && preselect && !hadSelection) {
             // Of two always-selected fees of one code only the first is
             // taken, unless the second may be paid beside it.
-            if (!HasSelectedFeeCode(*m_view, copy.FeeCode()) || copy.DualSelected)
+            if (!HasSelectedFeeCode(*m_view, copy.FeeCode()) || copy.DualSelected())
                 copy.SetSelected(true);
         }
     }

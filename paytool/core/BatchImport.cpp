@@ -67,15 +67,15 @@ void setText(xmlNodePtr element, const QString &value)
 void appendEmptyAmounts(xmlNodePtr fee)
 {
     for (const char *name : {"type-of-fee", "fee-sub-amount", "fee-factor", "fee-total-amount"})
-        XmlNodes::AppendTextElement(fee, QString::fromLatin1(name), QString());
+        XmlNodes::AppendTextElement(fee, name, QString());
 }
 
 void appendDocumentId(xmlNodePtr fees, const QString &number, const QString &kind)
 {
-    xmlNodePtr id = XmlNodes::AppendElement(fees, QStringLiteral("document-id"));
-    XmlNodes::AppendTextElement(id, QStringLiteral("country"), QStringLiteral("JQ"));
-    XmlNodes::AppendTextElement(id, QStringLiteral("doc-number"), number);
-    XmlNodes::AppendTextElement(id, QStringLiteral("kind"), kind);
+    xmlNodePtr id = XmlNodes::AppendElement(fees, "document-id");
+    XmlNodes::AppendTextElement(id, "country", QStringLiteral("JQ"));
+    XmlNodes::AppendTextElement(id, "doc-number", number);
+    XmlNodes::AppendTextElement(id, "kind", kind);
 }
 
 QString normalized(const QString &number, bool &isJQ)
@@ -304,7 +304,7 @@ bool TBatchImport::SameAppNumber(const QString &number, const QString &other)
 int TBatchImport::DesignationDefaultQuantity() const
 {
     const TFeeData *designation = FeeTemplate().DesignationFee();
-    return designation ? designation->DefaultQuantity : 1;
+    return designation ? designation->DefaultQuantity() : 1;
 }
 
 void TBatchImport::BuildImportSkeleton(const QString &dtdFileName)
@@ -316,25 +316,25 @@ void TBatchImport::BuildImportSkeleton(const QString &dtdFileName)
         xmlNodePtr root = XmlNodes::RootElement(document.get());
         for (const char *name : {"dtd-version", "date-produced", "ro"})
             XmlNodes::SetAttribute(root, QString::fromLatin1(name), QString());
-        xmlNodePtr header = XmlNodes::AppendElement(root, QStringLiteral("header"));
-        xmlNodePtr detail = XmlNodes::AppendElement(root, QStringLiteral("detail"));
-        xmlNodePtr trailer = XmlNodes::AppendElement(root, QStringLiteral("trailer"));
+        xmlNodePtr header = XmlNodes::AppendElement(root, "header");
+        xmlNodePtr detail = XmlNodes::AppendElement(root, "detail");
+        xmlNodePtr trailer = XmlNodes::AppendElement(root, "trailer");
 
-        xmlNodePtr sender = XmlNodes::AppendElement(header, QStringLiteral("sender"));
-        XmlNodes::AppendTextElement(sender, QStringLiteral("name"),
+        xmlNodePtr sender = XmlNodes::AppendElement(header, "sender");
+        XmlNodes::AppendTextElement(sender, "name",
                                     HasMainIniStorage() ? MainIniStorage().SenderName : QString());
-        XmlNodes::AppendTextElement(sender, QStringLiteral("registered-number"), QString());
-        XmlNodes::AppendTextElement(header, QStringLiteral("send-date"), QString());
-        xmlNodePtr mode = XmlNodes::AppendElement(header, QStringLiteral("mode-of-payment"));
+        XmlNodes::AppendTextElement(sender, "registered-number", QString());
+        XmlNodes::AppendTextElement(header, "send-date", QString());
+        xmlNodePtr mode = XmlNodes::AppendElement(header, "mode-of-payment");
         XmlNodes::SetAttribute(mode, QStringLiteral("payment-type"), QStringLiteral("deposit"));
-        xmlNodePtr account = XmlNodes::AppendElement(mode, QStringLiteral("deposit-account"));
-        XmlNodes::AppendTextElement(account, QStringLiteral("account-no"), firstAccountNumber());
-        xmlNodePtr reference = XmlNodes::AppendTextElement(header, QStringLiteral("payment-reference-id"), QString());
+        xmlNodePtr account = XmlNodes::AppendElement(mode, "deposit-account");
+        XmlNodes::AppendTextElement(account, "account-no", firstAccountNumber());
+        xmlNodePtr reference = XmlNodes::AppendTextElement(header, "payment-reference-id", QString());
 
         xmlAddChild(trailer, xmlDocCopyNode(mode, document.get(), 1));
-        xmlNodePtr total = XmlNodes::AppendElement(trailer, QStringLiteral("batch-pay-total-amount"));
+        xmlNodePtr total = XmlNodes::AppendElement(trailer, "batch-pay-total-amount");
         XmlNodes::SetAttribute(total, QStringLiteral("currency"), QString());
-        xmlNodePtr records = XmlNodes::AppendElement(trailer, QStringLiteral("total-records"));
+        xmlNodePtr records = XmlNodes::AppendElement(trailer, "total-records");
 
         m_xml->SetDocument(std::move(document));
         m_detail = detail;
@@ -502,14 +502,16 @@ void TBatchImport::ImportCsvRow(const TCSVFeesList &row, const QString &file, in
                                 TPaymentKey &key, xmlNodePtr &fees)
 {
     const QString feeCode = row.ReachesFeeCode() ? row.FeeCodeText() : QString();
-    const bool continues = fees && SameAppNumber(key.AppNumber, row.AppNumber())
+    // A number written as the payment's first row wrote it needs no normalizing.
+    const bool continues = fees
+                           && (row.AppNumber() == key.WrittenAppNumber || SameAppNumber(key.AppNumber, row.AppNumber()))
                            && row.PatentNumber() == key.PatentNumber && row.FileReference() == key.FileReference && row.Owner() == key.Owner
                            && !key.FeeCodes.contains(feeCode);
     if (!continues)
         BeginCsvPayment(row, file, line, withProcedure, key, fees);
     if (row.ReachesFeeCode())
         key.FeeCodes.append(feeCode);
-    AppendCsvFee(row, file, line, XmlNodes::AppendElement(fees, QStringLiteral("fee")));
+    AppendCsvFee(row, file, line, XmlNodes::AppendElement(fees, "fee"));
 }
 
 void TBatchImport::BeginCsvPayment(const TCSVFeesList &row, const QString &file, int line, bool withProcedure,
@@ -521,19 +523,20 @@ void TBatchImport::BeginCsvPayment(const TCSVFeesList &row, const QString &file,
     checkNumber(number, row.AppNumber(), isJQ, file, line);
     checkPublicationNumber(row.PatentNumber(), file, line);
     key.AppNumber = number;
+    key.WrittenAppNumber = row.AppNumber();
     key.PatentNumber = row.PatentNumber();
     key.FileReference = row.FileReference();
     key.Owner = row.Owner();
 
-    fees = XmlNodes::AppendElement(m_detail, QStringLiteral("fees"));
+    fees = XmlNodes::AppendElement(m_detail, "fees");
     if (withProcedure)
         XmlNodes::SetAttribute(fees, QStringLiteral("procedure"), row.Procedure());
     appendDocumentId(fees, row.AppNumber(), QStringLiteral("application"));
     if (!row.PatentNumber().isEmpty())
         appendDocumentId(fees, row.PatentNumber(), QStringLiteral("publication"));
-    XmlNodes::AppendTextElement(fees, QStringLiteral("file-reference-id"), row.FileReference());
+    XmlNodes::AppendTextElement(fees, "file-reference-id", row.FileReference());
     if (row.ReachesOwner())
-        XmlNodes::AppendTextElement(fees, QStringLiteral("owner"), row.Owner());
+        XmlNodes::AppendTextElement(fees, "owner", row.Owner());
     ++m_paymentCount;
 }
 
@@ -546,7 +549,7 @@ void TBatchImport::AppendCsvFee(const TCSVFeesList &row, const QString &file, in
     if (!row.ReachesFeeCode() || trimmedCode.isEmpty()) {
         appendEmptyAmounts(fee);
         if (due.isValid())
-            XmlNodes::AppendTextElement(fee, QStringLiteral("fee-date-due"), dueText);
+            XmlNodes::AppendTextElement(fee, "fee-date-due", dueText);
         return;
     }
     if (row.size() < row.FirstCountryIndex())
@@ -676,10 +679,10 @@ void TBatchImport::ImportDiskette(const QString &file)
 
 xmlNodePtr TBatchImport::AppendFees(const QString &appNumber, const QString &fileReference)
 {
-    xmlNodePtr fees = XmlNodes::AppendElement(m_detail, QStringLiteral("fees"));
+    xmlNodePtr fees = XmlNodes::AppendElement(m_detail, "fees");
     appendDocumentId(fees, appNumber, QStringLiteral("application"));
-    XmlNodes::AppendTextElement(fees, QStringLiteral("file-reference-id"), fileReference);
-    XmlNodes::AppendTextElement(fees, QStringLiteral("owner"), QString());
+    XmlNodes::AppendTextElement(fees, "file-reference-id", fileReference);
+    XmlNodes::AppendTextElement(fees, "owner", QString());
     ++m_paymentCount;
     return fees;
 }
@@ -700,7 +703,7 @@ void TBatchImport::ImportDisketteFee(const TDisketteFee &read, const QString &fi
     }
     key.FeeCodes.append(read.FeeCode);
 
-    xmlNodePtr fee = XmlNodes::AppendElement(fees, QStringLiteral("fee"));
+    xmlNodePtr fee = XmlNodes::AppendElement(fees, "fee");
     if (read.FeeCode.isEmpty()) {
         appendEmptyAmounts(fee);
         return;
@@ -741,7 +744,7 @@ QStringList TBatchImport::DisketteStates(const TDisketteFee &read, const QString
         for (int i = 0; i < FeeTemplate().FeeCount(); ++i) {
             const TFeeData *other = FeeTemplate().Fee(i);
             if (other != designationFee && other->FeeCodeText().compare(read.FeeCode, Qt::CaseInsensitive) == 0
-                && other->DefaultQuantity == factor && other->Amount() == read.Amount) {
+                && other->DefaultQuantity() == factor && other->Amount() == read.Amount) {
                 designation = false;
                 break;
             }
@@ -765,7 +768,7 @@ void TBatchImport::WriteImportedFee(const TImportedFee &imported, TZeroRefusal z
                                     const TakeStates &takeStates, xmlNodePtr fee)
 {
     const QString code = imported.Code.trimmed();
-    XmlNodes::AppendTextElement(fee, QStringLiteral("type-of-fee"), imported.Code);
+    XmlNodes::AppendTextElement(fee, "type-of-fee", imported.Code);
     int factor = imported.Factor;
     Currency amount = imported.Amount;
     std::optional<Currency> total = imported.StatedTotal;
@@ -796,13 +799,13 @@ void TBatchImport::WriteImportedFee(const TImportedFee &imported, TZeroRefusal z
     const QStringList countries = takeStates(factor);
     const Currency payable = total.value_or(amount.Payable(factor, Currency()));
 
-    XmlNodes::AppendTextElement(fee, QStringLiteral("fee-sub-amount"), amount.ToShortText(decimalSeparator()));
-    XmlNodes::AppendTextElement(fee, QStringLiteral("fee-factor"), QString::number(factor));
-    XmlNodes::AppendTextElement(fee, QStringLiteral("fee-total-amount"), payable.ToShortText(decimalSeparator()));
+    XmlNodes::AppendTextElement(fee, "fee-sub-amount", amount.ToShortText(decimalSeparator()));
+    XmlNodes::AppendTextElement(fee, "fee-factor", QString::number(factor));
+    XmlNodes::AppendTextElement(fee, "fee-total-amount", payable.ToShortText(decimalSeparator()));
     if (imported.Due.isValid())
-        XmlNodes::AppendTextElement(fee, QStringLiteral("fee-date-due"),
+        XmlNodes::AppendTextElement(fee, "fee-date-due",
                                     imported.Due.toString(QStringLiteral("dd.MM.yyyy")));
     for (const QString &country : countries)
-        XmlNodes::AppendTextElement(fee, QStringLiteral("country"), country);
+        XmlNodes::AppendTextElement(fee, "country", country);
     m_batchTotal += payable;
 }

@@ -63,6 +63,8 @@ public:
 private:
     struct TPaymentKey {
         QString AppNumber;
+        // The application number as the row that began the payment wrote it.
+        QString WrittenAppNumber;
         QString PatentNumber;
         QString FileReference;
         QString Owner;

@@ -5,7 +5,18 @@
 #include "ObjectId.h"
 #include "SyncFeeList.h"
 
-TFeeData::TFeeData() : Id(NextObjectId()) {}
+namespace {
+
+// The definition of a fee not yet given any value: one for all of them.
+const QSharedDataPointer<TFeeDefinition> &emptyDefinition()
+{
+    static const QSharedDataPointer<TFeeDefinition> empty(new TFeeDefinition);
+    return empty;
+}
+
+} // namespace
+
+TFeeData::TFeeData() : Id(NextObjectId()), m_definition(emptyDefinition()) {}
 
 void TFeeData::SetSelected(bool value)
 {
@@ -13,34 +24,69 @@ void TFeeData::SetSelected(bool value)
     if (!value)
         Quantity = 0;
     else if (Quantity == 0)
-        Quantity = DefaultQuantity;
+        Quantity = DefaultQuantity();
     Recalculate();
 }
 
 void TFeeData::SetFeeCode(int code)
 {
-    m_feeCode = code;
-    if (!m_feeId.isEmpty())
+    setShared(&TFeeDefinition::FeeCode, code);
+    if (!FeeId().isEmpty())
         return;
     SetFeeId(Owner ? Owner->MakeUniqueFeeId(FeeCodeText(), this) : FeeCodeText());
 }
 
 void TFeeData::SetFeeId(const QString &feeId)
 {
-    m_feeId = feeId;
+    setShared(&TFeeDefinition::FeeId, feeId);
     if (Owner)
         Owner->Reindex(this);
 }
 
 void TFeeData::SetReductionType(bool value)
 {
-    m_reductionType = value;
+    setShared(&TFeeDefinition::ReductionType, value);
     SetAmount(m_amount);
 }
 
 void TFeeData::SetAmount(Currency amount)
 {
-    m_amount = m_reductionType ? -amount.Abs() : amount.Abs();
+    m_amount = ReductionType() ? -amount.Abs() : amount.Abs();
+}
+
+void TFeeData::SetDefaultAmount(Currency amount)
+{
+    setShared(&TFeeDefinition::DefaultAmount, amount);
+}
+
+void TFeeData::SetText(const QString &text)
+{
+    setShared(&TFeeDefinition::Text, text);
+}
+
+void TFeeData::SetTextDe(const QString &text)
+{
+    setShared(&TFeeDefinition::TextDe, text);
+}
+
+void TFeeData::SetTextFr(const QString &text)
+{
+    setShared(&TFeeDefinition::TextFr, text);
+}
+
+void TFeeData::SetReadOnly(bool value)
+{
+    setShared(&TFeeDefinition::ReadOnly, value);
+}
+
+void TFeeData::SetDefaultQuantity(int quantity)
+{
+    setShared(&TFeeDefinition::DefaultQuantity, quantity);
+}
+
+void TFeeData::SetDualSelected(bool value)
+{
+    setShared(&TFeeDefinition::DualSelected, value);
 }
 
 void TFeeData::Recalculate()
@@ -51,34 +97,48 @@ void TFeeData::Recalculate()
 
 QString TFeeData::FeeCodeText() const
 {
-    // Read for every fee of every payment: built without format strings.
-    QString digits = QString::number(m_feeCode < 0 ? -qint64(m_feeCode) : qint64(m_feeCode));
-    if (digits.size() < 3)
-        digits.prepend(QString(3 - digits.size(), QLatin1Char('0')));
-    return m_feeCode < 0 ? QLatin1Char('-') + digits : digits;
+    return ::FeeCodeText(FeeCode());
 }
 
 QString TFeeData::Description() const
 {
-    return DisplayLanguage::Pick(MLCurrentLanguage, Text, TextDe, TextFr);
+    return DisplayLanguage::Pick(MLCurrentLanguage, Text(), TextDe(), TextFr());
 }
 
 void TFeeData::Assign(const TFeeData &source)
 {
-    SetSelected(source.Selected());
-    SetFeeId(source.FeeId());
-    SetFeeCode(source.FeeCode());
-    Text = source.Text;
-    TextDe = source.TextDe;
-    TextFr = source.TextFr;
-    SetAmount(source.Amount());
+    // Field by field this came to: the selection, the values and the
+    // definition of `source`, the own default amount kept, the ID indexed
+    // anew and, when empty, made from the code.
+    const Currency ownDefault = DefaultAmount();
+    m_definition = source.m_definition;
+    SetDefaultAmount(ownDefault);
+    m_selected = source.m_selected;
+    m_amount = source.m_amount;
     Reduction = source.Reduction;
     Quantity = source.Quantity;
     Total = source.Total;
     Id = source.Id;
-    ReadOnly = source.ReadOnly;
     FilterMark = source.FilterMark;
-    DefaultQuantity = source.DefaultQuantity;
-    DualSelected = source.DualSelected;
-    SetReductionType(source.ReductionType());
+    if (Owner)
+        Owner->Reindex(this);
+    if (FeeId().isEmpty())
+        SetFeeId(Owner ? Owner->MakeUniqueFeeId(FeeCodeText(), this) : FeeCodeText());
+}
+
+QString FeeCodeText(int code)
+{
+    // Read for every fee of every payment: built without number formatting.
+    char16_t digits[12];
+    int at = 12;
+    qint64 rest = code < 0 ? -qint64(code) : qint64(code);
+    do {
+        digits[--at] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    while (at > 12 - 3)
+        digits[--at] = u'0';
+    if (code < 0)
+        digits[--at] = u'-';
+    return QString(reinterpret_cast<const QChar *>(digits + at), 12 - at);
 }

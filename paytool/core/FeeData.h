@@ -2,14 +2,38 @@
 
 #include "Currency.h"
 
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 
 class TSyncFeeList;
+
+// What a fee has in common with the same fee of every payment built on one
+// template: code, ID, type, texts and defaults. Held implicitly shared, so
+// that a batch keeps it once per template fee; a fee that changes one of
+// these values gets its own copy first.
+class TFeeDefinition : public QSharedData
+{
+public:
+    int FeeCode = 0;
+    QString FeeId;
+    bool ReductionType = false;
+    Currency DefaultAmount;
+    QString Text;
+    QString TextDe;
+    QString TextFr;
+    bool ReadOnly = false;
+    int DefaultQuantity = 1;
+    bool DualSelected = false;
+};
 
 // One fee that a payment can pay: its code, amount, reduction, quantity and
 // total. The setters keep the rules that tie the fields together: a
 // reduction fee always holds a negative amount, a selected fee has a
 // quantity, and the total follows amount, reduction and quantity.
+// The fields a payment changes (selection, amount, reduction, quantity,
+// total, filter mark) are the fee's own; the rest is a shared
+// TFeeDefinition, copied on write.
 class TFeeData
 {
 public:
@@ -18,19 +42,34 @@ public:
     bool Selected() const { return m_selected; }
     void SetSelected(bool value);
 
-    int FeeCode() const { return m_feeCode; }
+    int FeeCode() const { return m_definition->FeeCode; }
     // Sets the code; a fee without ID gets the code text as ID, made unique
     // within its list.
     void SetFeeCode(int code);
 
-    const QString &FeeId() const { return m_feeId; }
+    const QString &FeeId() const { return m_definition->FeeId; }
     void SetFeeId(const QString &feeId);
 
-    bool ReductionType() const { return m_reductionType; }
+    bool ReductionType() const { return m_definition->ReductionType; }
     void SetReductionType(bool value);
 
     Currency Amount() const { return m_amount; }
     void SetAmount(Currency amount);
+
+    Currency DefaultAmount() const { return m_definition->DefaultAmount; }
+    void SetDefaultAmount(Currency amount);
+    const QString &Text() const { return m_definition->Text; }
+    void SetText(const QString &text);
+    const QString &TextDe() const { return m_definition->TextDe; }
+    void SetTextDe(const QString &text);
+    const QString &TextFr() const { return m_definition->TextFr; }
+    void SetTextFr(const QString &text);
+    bool ReadOnly() const { return m_definition->ReadOnly; }
+    void SetReadOnly(bool value);
+    int DefaultQuantity() const { return m_definition->DefaultQuantity; }
+    void SetDefaultQuantity(int quantity);
+    bool DualSelected() const { return m_definition->DualSelected; }
+    void SetDualSelected(bool value);
 
     // Total := Quantity × Amount × (100 − Reduction) / 100, rounded half to
     // even to four decimals.
@@ -41,29 +80,35 @@ public:
     // The description in the display language.
     QString Description() const;
 
-    // Copies `source` field by field through the setters; the object id
-    // travels with the copy, the default amount does not.
+    // Copies `source`: the object id travels with the copy, the default
+    // amount does not. The copy shares `source`'s definition.
     void Assign(const TFeeData &source);
+
+    // Whether both fees hold the same definition object, not merely equal
+    // values: for tests of the sharing.
+    bool SharesDefinitionWith(const TFeeData &other) const { return m_definition == other.m_definition; }
 
     TSyncFeeList *Owner = nullptr;
     int Id = 0;
-    Currency DefaultAmount;
-    QString Text;
-    QString TextDe;
-    QString TextFr;
     Currency Reduction;
     int Quantity = 0;
     Currency Total;
-    bool ReadOnly = false;
     // The current fee filter's mark: 0 none, 1 always selected.
     int FilterMark = 0;
-    int DefaultQuantity = 1;
-    bool DualSelected = false;
 
 private:
-    bool m_selected = false;
-    int m_feeCode = 0;
-    QString m_feeId;
-    bool m_reductionType = false;
+    // Sets one shared field, copying the definition only when the value changes.
+    template<typename T>
+    void setShared(T TFeeDefinition::*field, const T &value)
+    {
+        if (m_definition.constData()->*field != value)
+            m_definition.data()->*field = value;
+    }
+
+    QSharedDataPointer<TFeeDefinition> m_definition;
     Currency m_amount;
+    bool m_selected = false;
 };
+
+// A fee code with at least three digits ("005", "1234", "-005").
+QString FeeCodeText(int code);

@@ -74,7 +74,7 @@ bool SelectFeeCopy(TSyncFeeList &copies, int row, bool select, bool exclusive, i
         fee->SetSelected(select);
         return false;
     }
-    if (!fee->DualSelected) {
+    if (!fee->DualSelected()) {
         if (TFeeData *other = OtherSelectedOfCode(copies, fee)) {
             if (!exclusive)
                 return false;
@@ -98,7 +98,7 @@ bool ApplyFilterToPayments(TMainDocument &document, const TFilterInfo &filter, i
             fee->FilterMark = entry < 0 ? 0 : filter.CodeMark(entry);
             if (fee->FilterMark != 1)
                 continue;
-            fee->SetSelected(fee->DualSelected || !HasSelectedFeeCode(payment->Fees, fee->FeeCode()));
+            fee->SetSelected(fee->DualSelected() || !HasSelectedFeeCode(payment->Fees, fee->FeeCode()));
             changed = true;
         }
     }
@@ -161,10 +161,10 @@ QStringList StateLines(const TTemplate &tmpl)
     for (int i = 0; i < tmpl.StateCount(); ++i) {
         const TStateData *state = tmpl.State(i);
         // The first state of a code wins, as in a sorted list that ignores repeats.
-        if (codes.contains(state->Code.toUpper()))
+        if (codes.contains(state->Code().toUpper()))
             continue;
-        names.insert(state->Code.toUpper(), state->DisplayName());
-        codes.insert(state->Code.toUpper(), state->Code);
+        names.insert(state->Code().toUpper(), state->DisplayName());
+        codes.insert(state->Code().toUpper(), state->Code());
     }
     QStringList lines;
     for (auto it = codes.cbegin(); it != codes.cend(); ++it) {
@@ -194,8 +194,8 @@ std::optional<TStatesPage> StatesPageOf(const TTemplate &tmpl)
 
 QString StateLineName(const TTemplate &tmpl, const TStateData &state)
 {
-    const QString group = tmpl.DualGroupOf(state.Code);
-    return group.isEmpty() ? state.Code : group;
+    const QString group = tmpl.DualGroupOf(state.Code());
+    return group.isEmpty() ? state.Code() : group;
 }
 
 QString AllStatesCaption(int defaultQuantity)

@@ -109,9 +109,9 @@ QStringList writtenCountries(const TPayment &payment)
     for (const std::unique_ptr<TStateData> &state : payment.States) {
         if (!state->Selected)
             continue;
-        const QString group = payment.DualGroupOf(state->Code);
-        if (group.isEmpty() || group.startsWith(state->Code + QLatin1Char('/')))
-            codes.append(state->Code);
+        const QString group = payment.DualGroupOf(state->Code());
+        if (group.isEmpty() || group.startsWith(state->Code() + QLatin1Char('/')))
+            codes.append(state->Code());
     }
     return codes;
 }
@@ -120,7 +120,7 @@ void selectStates(TPayment &payment, const QStringList &codes)
 {
     for (const QString &code : codes) {
         const auto state = std::find_if(payment.States.begin(), payment.States.end(),
-                                        [&code](const std::unique_ptr<TStateData> &s) { return s->Code == code; });
+                                        [&code](const std::unique_ptr<TStateData> &s) { return s->Code() == code; });
         if (state != payment.States.end())
             (*state)->Selected = true;
         else
@@ -334,52 +334,57 @@ void TMainDocument::ReadPayment(xmlNodePtr fees)
     payment.OwnerName = ReadElementText(fees, QStringLiteral("owner"));
 
     QDate due;
+    // The first fee whose code, read without a warning, is the designation code.
+    xmlNodePtr designation = nullptr;
     for (xmlNodePtr fee = XmlNodes::FirstChildElement(fees, QStringLiteral("fee")); fee;
          fee = XmlNodes::NextSiblingElement(fee, QStringLiteral("fee"))) {
+        // The code's text is read once; only a code that is no integer is
+        // read again, for what the readers make of it.
+        const QString codeText = ReadElementText(fee, QStringLiteral("type-of-fee"));
+        const std::optional<qint32> strictCode = ParseStrictInteger(codeText);
+        if (!designation && payment.DesignationCode > 0
+            && (strictCode ? *strictCode : ReadElementInteger(fee, QStringLiteral("type-of-fee"), false))
+                   == payment.DesignationCode)
+            designation = fee;
         // An empty code is how the import writes a row without a fee: it is
         // skipped silently. Any other code that is no integer is reported by
         // the reader and the fee skipped.
-        if (ReadElementText(fee, QStringLiteral("type-of-fee")).trimmed().isEmpty())
+        if (codeText.trimmed().isEmpty())
             continue;
-        const int code = ReadElementInteger(fee, QStringLiteral("type-of-fee"), true);
+        const int code = strictCode ? *strictCode : ReadElementInteger(fee, QStringLiteral("type-of-fee"), true);
         if (code < 1 || code > LastPaymentFeeCode)
             continue;
-        if (std::unique_ptr<TFeeData> read = ReadPaymentFee(fee, due))
-            MatchFee(payment, std::move(read));
+        MatchFee(payment, ReadPaymentFee(fee, code, due));
     }
     payment.DueDate = due;
-    ApplyPaymentCountries(fees, payment);
+    ApplyPaymentCountries(designation, payment);
 }
 
-std::unique_ptr<TFeeData> TMainDocument::ReadPaymentFee(xmlNodePtr fee, QDate &due) const
+TMainDocument::TReadFee TMainDocument::ReadPaymentFee(xmlNodePtr fee, int code, QDate &due) const
 {
     if (!due.isValid())
         ParseDotDate(ReadElementText(fee, QStringLiteral("fee-date-due")), due);
-    const xmlNodePtr code = XmlNodes::FirstChildElement(fee, QStringLiteral("type-of-fee"));
-    if (!code || !ParseStrictInteger(XmlNodes::TextContent(code)))
-        return nullptr;
-    auto read = std::make_unique<TFeeData>();
-    read->SetSelected(true);
-    read->SetFeeCode(ReadElementInteger(fee, QStringLiteral("type-of-fee"), true));
+    TReadFee read;
+    read.Code = code;
+    read.CodeText = FeeCodeText(code);
     const Currency amount = ReadElementCurrency(fee, QStringLiteral("fee-sub-amount"));
     // A reduction keeps its sign: written negative, or a reduction code of the template.
-    read->SetReductionType(amount < Currency() || Template->IsReductionCode(read->FeeCodeText()));
-    read->SetAmount(amount);
-    read->Reduction = Currency();
-    read->Quantity = ReadElementInteger(fee, QStringLiteral("fee-factor"), true);
-    read->Total = read->Amount().Payable(read->Quantity, Currency());
-    if (read->Total.IsZero() && read->FeeCode() != 0)
+    read.ReductionType = amount < Currency() || Template->IsReductionCode(read.CodeText);
+    read.Amount = read.ReductionType ? -amount.Abs() : amount.Abs();
+    read.Quantity = ReadElementInteger(fee, QStringLiteral("fee-factor"), true);
+    read.Total = read.Amount.Payable(read.Quantity, Currency());
+    if (read.Total.IsZero() && read.Code != 0)
         throw Exception(MessageTextWith(QStringLiteral("The amount for fee %s is zero. Please change the amount."),
-                                        read->FeeCodeText()));
+                                        read.CodeText));
     return read;
 }
 
-void TMainDocument::MatchFee(TPayment &payment, std::unique_ptr<TFeeData> read)
+void TMainDocument::MatchFee(TPayment &payment, const TReadFee &read)
 {
     TFeeData *candidate = nullptr;
     int sameCode = 0;
     for (int i = 0; i < payment.FeeCount(); ++i) {
-        if (payment.Fee(i)->FeeCode() == read->FeeCode()) {
+        if (payment.Fee(i)->FeeCode() == read.Code) {
             ++sameCode;
             candidate = payment.Fee(i);
         }
@@ -388,28 +393,36 @@ void TMainDocument::MatchFee(TPayment &payment, std::unique_ptr<TFeeData> read)
         candidate = nullptr;
         for (int i = 0; i < payment.FeeCount(); ++i) {
             TFeeData *fee = payment.Fee(i);
-            if (fee->FeeCode() == read->FeeCode() && fee->Amount() == read->Amount())
+            if (fee->FeeCode() == read.Code && fee->Amount() == read.Amount)
                 candidate = fee;
         }
         if (!candidate) {
-            const int nearest = FindNearestFee(payment, read->FeeCode(), read->Amount());
+            const int nearest = FindNearestFee(payment, read.Code, read.Amount);
             candidate = nearest >= 0 ? payment.Fee(nearest) : nullptr;
         }
     }
     if (!candidate || candidate->Selected()) {
+        // A fee of its own, with the code as ID and no description.
+        TFeeData copied;
+        copied.SetSelected(true);
+        copied.SetFeeCode(read.Code);
+        copied.SetReductionType(read.ReductionType);
+        copied.SetAmount(read.Amount);
+        copied.Quantity = read.Quantity;
+        copied.Total = read.Total;
         auto added = std::make_unique<TFeeData>();
         TFeeData *fee = added.get();
         payment.AddFee(std::move(added));
-        fee->Assign(*read);
+        fee->Assign(copied);
         fee->SetFeeId(appendedFeeId(payment, *fee));
         return;
     }
     candidate->SetSelected(true);
-    candidate->Quantity = read->Quantity;
-    if (read->ReductionType())
+    candidate->Quantity = read.Quantity;
+    if (read.ReductionType)
         candidate->SetReductionType(true);
-    candidate->SetAmount(read->Amount());
-    candidate->Total = read->Total;
+    candidate->SetAmount(read.Amount);
+    candidate->Total = read.Total;
 }
 
 int TMainDocument::FindNearestFee(const TPayment &payment, int code, Currency amount)
@@ -428,17 +441,9 @@ int TMainDocument::FindNearestFee(const TPayment &payment, int code, Currency am
     return above >= 0 ? above : largest;
 }
 
-void TMainDocument::ApplyPaymentCountries(xmlNodePtr fees, TPayment &payment)
+void TMainDocument::ApplyPaymentCountries(xmlNodePtr designation, TPayment &payment)
 {
-    if (payment.DesignationCode <= 0)
-        return;
-    xmlNodePtr designation = nullptr;
-    for (xmlNodePtr fee = XmlNodes::FirstChildElement(fees, QStringLiteral("fee")); fee && !designation;
-         fee = XmlNodes::NextSiblingElement(fee, QStringLiteral("fee"))) {
-        if (ReadElementInteger(fee, QStringLiteral("type-of-fee"), false) == payment.DesignationCode)
-            designation = fee;
-    }
-    if (!designation)
+    if (payment.DesignationCode <= 0 || !designation)
         return;
     // Countries are listed only below the designation fee's default quantity,
     // so only there are they read.
@@ -446,7 +451,7 @@ void TMainDocument::ApplyPaymentCountries(xmlNodePtr fees, TPayment &payment)
     for (int i = payment.FeeCount() - 1; i >= 0; --i) {
         const TFeeData *fee = payment.Fee(i);
         if (fee->FeeCode() == payment.DesignationCode && (defaultQuantity == 0 || fee->Selected()))
-            defaultQuantity = fee->DefaultQuantity;
+            defaultQuantity = fee->DefaultQuantity();
     }
     if (ReadElementInteger(designation, QStringLiteral("fee-factor"), false) >= defaultQuantity)
         return;
@@ -534,7 +539,7 @@ void TMainDocument::BuildXml(xmlDocPtr document) const
                                         fee->Total.Cut2().ToShortText(decimal));
             if (payment->DueDate.isValid())
                 XmlNodes::AppendTextElement(element, "fee-date-due", payment->DueDateText());
-            if (fee->FeeCode() == payment->DesignationCode && fee->Quantity < fee->DefaultQuantity
+            if (fee->FeeCode() == payment->DesignationCode && fee->Quantity < fee->DefaultQuantity()
                 && payment->StateCount() > 0) {
                 for (const QString &code : writtenCountries(*payment))
                     XmlNodes::AppendTextElement(element, "country", code);

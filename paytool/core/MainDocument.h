@@ -77,10 +77,21 @@ private:
     // not the batch's. The payments are read as the file is parsed.
     void ReadHeader(xmlNodePtr root);
     void ReadPayment(xmlNodePtr fees);
-    void MatchFee(TPayment &payment, std::unique_ptr<TFeeData> read);
-    std::unique_ptr<TFeeData> ReadPaymentFee(xmlNodePtr fee, QDate &due) const;
+    // One fee element of a payment as read: selected, without reduction.
+    struct TReadFee {
+        int Code = 0;
+        QString CodeText;
+        bool ReductionType = false;
+        // The sign follows ReductionType.
+        Currency Amount;
+        int Quantity = 0;
+        Currency Total;
+    };
+
+    void MatchFee(TPayment &payment, const TReadFee &read);
+    TReadFee ReadPaymentFee(xmlNodePtr fee, int code, QDate &due) const;
     static int FindNearestFee(const TPayment &payment, int code, Currency amount);
-    static void ApplyPaymentCountries(xmlNodePtr fees, TPayment &payment);
+    static void ApplyPaymentCountries(xmlNodePtr designation, TPayment &payment);
 
     TBatchFileLock m_lock;
 };

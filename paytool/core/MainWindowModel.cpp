@@ -265,7 +265,7 @@ bool TMainWindowModel::SetDesignationQuantity(int count)
     TFeeData *fee = DesignationCopy(m_feeList->View(), DesignationCode());
     if (!fee)
         return false;
-    const int quantity = count <= 0 ? fee->DefaultQuantity : count;
+    const int quantity = count <= 0 ? fee->DefaultQuantity() : count;
     if (quantity == fee->Quantity)
         return false;
     fee->Quantity = quantity;
@@ -307,7 +307,7 @@ std::optional<TFeeLock> TMainWindowModel::FeeLock(int row) const
         return std::nullopt;
     const TFeeData &fee = *copies.Items(row);
     TFeeLock lock;
-    lock.Values = !fee.Selected() || fee.ReadOnly;
+    lock.Values = !fee.Selected() || fee.ReadOnly();
     const int designationCode = DesignationCode();
     lock.Quantity = lock.Values || (designationCode > 0 && fee.FeeCode() == designationCode);
     return lock;

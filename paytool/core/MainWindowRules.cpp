@@ -32,7 +32,7 @@ int selectedStatesWithoutDualCode(const TPayment &payment)
 {
     int count = 0;
     for (const auto &state : payment.States)
-        if (state->Selected && state->DualCode.isEmpty())
+        if (state->Selected && state->DualCode().isEmpty())
             ++count;
     return count;
 }
@@ -44,7 +44,7 @@ bool hasWrongStateCount(const TPayment &payment)
     for (int i = 0; i < payment.FeeCount(); ++i) {
         const TFeeData *fee = payment.Fee(i);
         if (fee->FeeCode() == payment.DesignationCode && fee->Selected()
-            && fee->Quantity < fee->DefaultQuantity && selectedStatesWithoutDualCode(payment) != fee->Quantity)
+            && fee->Quantity < fee->DefaultQuantity() && selectedStatesWithoutDualCode(payment) != fee->Quantity)
             return true;
     }
     return false;

@@ -33,8 +33,8 @@ void TPayment::ApplyTemplate(const TTemplate &newTemplate)
     }
     QStringList codes;
     for (const std::unique_ptr<TStateData> &state : States) {
-        if (state->Selected && state->DualCode.isEmpty())
-            codes.append(state->Code);
+        if (state->Selected && state->DualCode().isEmpty())
+            codes.append(state->Code());
     }
 
     Assign(newTemplate);
@@ -42,9 +42,9 @@ void TPayment::ApplyTemplate(const TTemplate &newTemplate)
     for (const std::unique_ptr<TFeeData> &s : saved) {
         TFeeData *f = Fees.FindByFeeId(s->FeeId());
         if (f) {
-            if (s->Quantity != s->DefaultQuantity)
+            if (s->Quantity != s->DefaultQuantity())
                 f->Quantity = s->Quantity;
-            if (s->Amount() != s->DefaultAmount)
+            if (s->Amount() != s->DefaultAmount())
                 f->SetAmount(s->Amount());
         } else {
             auto added = std::make_unique<TFeeData>();
@@ -68,7 +68,7 @@ void TPayment::ApplyTemplate(const TTemplate &newTemplate)
     }
     for (const QString &code : std::as_const(codes)) {
         const auto state = std::find_if(States.begin(), States.end(),
-                                        [&code](const std::unique_ptr<TStateData> &s) { return s->Code == code; });
+                                        [&code](const std::unique_ptr<TStateData> &s) { return s->Code() == code; });
         if (state != States.end())
             (*state)->Selected = true;
         else

@@ -25,7 +25,7 @@ int CompareFeeId(const TFeeData &a, const TFeeData &b)
 
 int CompareFeeText(const TFeeData &a, const TFeeData &b)
 {
-    return withoutCase(a.Text, b.Text);
+    return withoutCase(a.Text(), b.Text());
 }
 
 int CompareFeeDescription(const TFeeData &a, const TFeeData &b)
@@ -61,20 +61,20 @@ int CompareFeeQuantity(const TFeeData &a, const TFeeData &b)
 
 int CompareStateCode(const TStateData &a, const TStateData &b)
 {
-    return withoutCase(a.Code, b.Code);
+    return withoutCase(a.Code(), b.Code());
 }
 
 int CompareStateName(const TStateData &a, const TStateData &b)
 {
-    return withoutCase(a.Name, b.Name);
+    return withoutCase(a.Name(), b.Name());
 }
 
 int CompareStateNameDe(const TStateData &a, const TStateData &b)
 {
-    return withoutCase(a.NameDe, b.NameDe);
+    return withoutCase(a.NameDe(), b.NameDe());
 }
 
 int CompareStateNameFr(const TStateData &a, const TStateData &b)
 {
-    return withoutCase(a.NameFr, b.NameFr);
+    return withoutCase(a.NameFr(), b.NameFr());
 }

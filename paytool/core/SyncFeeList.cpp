@@ -15,9 +15,9 @@ int compareKeys(const QString &a, const QString &b)
     return QString::compare(a, b, Qt::CaseInsensitive);
 }
 
-bool keyBefore(const std::pair<QString, TFeeData *> &entry, const QString &key)
+bool keyBefore(const TFeeData *entry, const QString &key)
 {
-    return compareKeys(entry.first, key) < 0;
+    return compareKeys(entry->FeeId(), key) < 0;
 }
 
 } // namespace
@@ -31,8 +31,8 @@ int TSyncFeeList::Add(std::unique_ptr<TFeeData> fee)
     TFeeData *added = fee.get();
     m_fees.push_back(std::move(fee));
     const auto at = std::lower_bound(m_index.begin(), m_index.end(), added->FeeId(), keyBefore);
-    if (at == m_index.end() || compareKeys(at->first, added->FeeId()) != 0)
-        m_index.insert(at, {added->FeeId(), added});
+    if (at == m_index.end() || compareKeys((*at)->FeeId(), added->FeeId()) != 0)
+        m_index.insert(at, added);
     added->Owner = this;
     return Count() - 1;
 }
@@ -55,20 +55,20 @@ void TSyncFeeList::Delete(int index)
     const TFeeData *fee = Items(index);
     // By the object, not its ID: IDs set later need not be unique, and the
     // entry must never outlive the fee it points at.
-    std::erase_if(m_index, [fee](const IndexEntry &entry) { return entry.second == fee; });
+    std::erase(m_index, fee);
     m_fees.erase(m_fees.begin() + index);
 }
 
 std::vector<TSyncFeeList::IndexEntry>::const_iterator TSyncFeeList::FindKey(const QString &feeId) const
 {
     const auto at = std::lower_bound(m_index.begin(), m_index.end(), feeId, keyBefore);
-    return at != m_index.end() && compareKeys(at->first, feeId) == 0 ? at : m_index.end();
+    return at != m_index.end() && compareKeys((*at)->FeeId(), feeId) == 0 ? at : m_index.end();
 }
 
 TFeeData *TSyncFeeList::FindByFeeId(const QString &feeId) const
 {
     const auto at = FindKey(feeId);
-    return at == m_index.end() ? nullptr : at->second;
+    return at == m_index.end() ? nullptr : *at;
 }
 
 void TSyncFeeList::Sort(const Compare &compare, QChar order)
@@ -78,17 +78,15 @@ void TSyncFeeList::Sort(const Compare &compare, QChar order)
 
 void TSyncFeeList::Reindex(const TFeeData *fee)
 {
-    const auto entry = std::find_if(m_index.begin(), m_index.end(),
-                                    [fee](const IndexEntry &e) { return e.second == fee; });
+    const auto entry = std::find(m_index.begin(), m_index.end(), fee);
     if (entry == m_index.end())
         return;
-    IndexEntry moved = *entry;
+    const IndexEntry moved = *entry;
     m_index.erase(entry);
-    moved.first = fee->FeeId();
     // After the entries of the same ID: a fee indexed under it first stays
     // the one that FindByFeeId finds.
-    const auto at = std::upper_bound(m_index.begin(), m_index.end(), moved.first,
-                                     [](const QString &key, const IndexEntry &e) { return compareKeys(key, e.first) < 0; });
+    const auto at = std::upper_bound(m_index.begin(), m_index.end(), fee->FeeId(),
+                                     [](const QString &key, const TFeeData *e) { return compareKeys(key, e->FeeId()) < 0; });
     m_index.insert(at, moved);
 }
 
@@ -113,15 +111,49 @@ QString TSyncFeeList::MakeUniqueFeeId(const QString &name, const TFeeData *fee) 
 void TSyncFeeList::AssignFrom(const TSyncFeeList &source)
 {
     Clear();
-    // Every payment of a batch is such a copy of its template's fees.
+    // Every payment of a batch is such a copy of its template's fees. Added
+    // one by one, each copy would get its entry under its ID after those of
+    // the same ID; the index is built so at the end, taken over from the
+    // source's when that is the same order, else in one sort.
     m_fees.reserve(source.m_fees.size());
-    m_index.reserve(source.m_fees.size());
     for (const std::unique_ptr<TFeeData> &from : source.m_fees) {
-        auto copy = std::make_unique<TFeeData>();
-        TFeeData *added = copy.get();
-        Add(std::move(copy));
+        m_fees.push_back(std::make_unique<TFeeData>());
+        TFeeData *added = m_fees.back().get();
+        added->Owner = this;
         added->Assign(*from);
     }
+    if (CopyIndexOf(source))
+        return;
+    m_index.clear();
+    for (const std::unique_ptr<TFeeData> &fee : m_fees)
+        m_index.push_back(fee.get());
+    std::stable_sort(m_index.begin(), m_index.end(),
+                     [](const TFeeData *a, const TFeeData *b) { return compareKeys(a->FeeId(), b->FeeId()) < 0; });
+}
+
+bool TSyncFeeList::CopyIndexOf(const TSyncFeeList &source)
+{
+    const size_t count = m_fees.size();
+    if (source.m_index.size() != count)
+        return false;
+    m_index.reserve(count);
+    size_t previous = 0;
+    for (const TFeeData *entry : source.m_index) {
+        size_t at = 0;
+        while (at < count && source.m_fees[at].get() != entry)
+            ++at;
+        if (at == count)
+            return false;
+        TFeeData *copy = m_fees[at].get();
+        if (!m_index.empty()) {
+            const int order = compareKeys(m_index.back()->FeeId(), copy->FeeId());
+            if (order > 0 || (order == 0 && previous > at))
+                return false;
+        }
+        m_index.push_back(copy);
+        previous = at;
+    }
+    return true;
 }
 
 int FeeIndexOfId(const TSyncFeeList &list, int id)

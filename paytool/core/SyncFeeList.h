@@ -46,13 +46,19 @@ public:
     // candidate is taken.
     QString MakeUniqueFeeId(const QString &name, const TFeeData *fee) const;
 
-    // Replaces the contents by copies of `source`'s fees.
+    // Replaces the contents by copies of `source`'s fees, which share their
+    // definitions with them (see TFeeData).
     void AssignFrom(const TSyncFeeList &source);
 
 private:
-    using IndexEntry = std::pair<QString, TFeeData *>;
+    // An entry's key is its fee's ID: every change of an ID is reindexed.
+    using IndexEntry = TFeeData *;
 
     std::vector<IndexEntry>::const_iterator FindKey(const QString &feeId) const;
+    // Indexes the fees copied from `source` in the order of its index, when
+    // that order is the one the copies need: every fee by ID, fees of one
+    // ID in list order. False, with a partial index, when it is not.
+    bool CopyIndexOf(const TSyncFeeList &source);
 
     std::vector<std::unique_ptr<TFeeData>> m_fees;
     std::vector<IndexEntry> m_index;

@@ -129,19 +129,19 @@ void TTemplate::ReadFee(xmlNodePtr element)
     AddFee(std::move(created));
     fee->SetFeeId(ReadElementText(element, QStringLiteral("actual-type-of-fee")));
     fee->SetFeeCode(*code);
-    fee->Text = ReadElementText(element, QStringLiteral("text"));
-    fee->TextDe = ReadElementText(element, QStringLiteral("text_de"));
-    fee->TextFr = ReadElementText(element, QStringLiteral("text_fr"));
+    fee->SetText(ReadElementText(element, QStringLiteral("text")));
+    fee->SetTextDe(ReadElementText(element, QStringLiteral("text_de")));
+    fee->SetTextFr(ReadElementText(element, QStringLiteral("text_fr")));
     fee->SetAmount(ReadElementCurrency(element, QStringLiteral("fee-sub-amount")));
-    fee->ReadOnly = XmlNodes::Attribute(element, QStringLiteral("read-only")) == QLatin1String("yes");
+    fee->SetReadOnly(XmlNodes::Attribute(element, QStringLiteral("read-only")) == QLatin1String("yes"));
     if (IsOldFormat()) {
         fee->SetReductionType(OldReductionCodes.contains(fee->FeeCodeText()));
-        fee->DefaultQuantity = fee->FeeCode() == 5 ? 7 : 1;
+        fee->SetDefaultQuantity(fee->FeeCode() == 5 ? 7 : 1);
     } else {
         fee->SetReductionType(XmlNodes::Attribute(element, QStringLiteral("reduction")) == QLatin1String("yes"));
-        fee->DefaultQuantity =
-            ParseStrictInteger(XmlNodes::Attribute(element, QStringLiteral("default-quantity"))).value_or(1);
-        fee->DualSelected = XmlNodes::Attribute(element, QStringLiteral("dual-selected")) == QLatin1String("yes");
+        fee->SetDefaultQuantity(
+            ParseStrictInteger(XmlNodes::Attribute(element, QStringLiteral("default-quantity"))).value_or(1));
+        fee->SetDualSelected(XmlNodes::Attribute(element, QStringLiteral("dual-selected")) == QLatin1String("yes"));
     }
     if (fee->ReductionType())
         ReductionCodes.append(fee->FeeCodeText());
@@ -241,11 +241,11 @@ void TTemplate::BuildXml(xmlDocPtr document, bool singleText)
     for (int i = 0; i < FeeCount(); ++i) {
         const TFeeData *fee = Fee(i);
         const xmlNodePtr element = XmlNodes::AppendElement(root, QStringLiteral("fee"));
-        XmlNodes::SetAttribute(element, QStringLiteral("read-only"), yesNo(fee->ReadOnly));
-        XmlNodes::SetAttribute(element, QStringLiteral("default-quantity"), QString::number(fee->DefaultQuantity));
+        XmlNodes::SetAttribute(element, QStringLiteral("read-only"), yesNo(fee->ReadOnly()));
+        XmlNodes::SetAttribute(element, QStringLiteral("default-quantity"), QString::number(fee->DefaultQuantity()));
         if (fee->ReductionType())
             XmlNodes::SetAttribute(element, QStringLiteral("reduction"), QStringLiteral("yes"));
-        if (fee->DualSelected)
+        if (fee->DualSelected())
             XmlNodes::SetAttribute(element, QStringLiteral("dual-selected"), QStringLiteral("yes"));
         XmlNodes::AppendTextElement(element, QStringLiteral("type-of-fee"), fee->FeeCodeText());
         XmlNodes::AppendTextElement(element, QStringLiteral("actual-type-of-fee"), fee->FeeId());
@@ -253,9 +253,9 @@ void TTemplate::BuildXml(xmlDocPtr document, bool singleText)
         if (singleText) {
             XmlNodes::AppendTextElement(element, QStringLiteral("text"), fee->Description());
         } else {
-            XmlNodes::AppendTextElement(element, QStringLiteral("text"), fee->Text);
-            XmlNodes::AppendTextElement(element, QStringLiteral("text_de"), fee->TextDe);
-            XmlNodes::AppendTextElement(element, QStringLiteral("text_fr"), fee->TextFr);
+            XmlNodes::AppendTextElement(element, QStringLiteral("text"), fee->Text());
+            XmlNodes::AppendTextElement(element, QStringLiteral("text_de"), fee->TextDe());
+            XmlNodes::AppendTextElement(element, QStringLiteral("text_fr"), fee->TextFr());
         }
     }
 
@@ -263,12 +263,12 @@ void TTemplate::BuildXml(xmlDocPtr document, bool singleText)
     XmlNodes::AppendTextElement(states, QStringLiteral("type-of-fee"), codeText(DesignationCode));
     for (const std::unique_ptr<TStateData> &state : States) {
         const xmlNodePtr country = XmlNodes::AppendElement(states, QStringLiteral("country"));
-        XmlNodes::AppendTextElement(country, QStringLiteral("country-code"), state->Code);
-        XmlNodes::AppendTextElement(country, QStringLiteral("text"), state->Name);
-        XmlNodes::AppendTextElement(country, QStringLiteral("text_de"), state->NameDe);
-        XmlNodes::AppendTextElement(country, QStringLiteral("text_fr"), state->NameFr);
-        if (!state->DualCode.isEmpty())
-            XmlNodes::AppendTextElement(country, QStringLiteral("dual-country-code"), state->DualCode);
+        XmlNodes::AppendTextElement(country, QStringLiteral("country-code"), state->Code());
+        XmlNodes::AppendTextElement(country, QStringLiteral("text"), state->Name());
+        XmlNodes::AppendTextElement(country, QStringLiteral("text_de"), state->NameDe());
+        XmlNodes::AppendTextElement(country, QStringLiteral("text_fr"), state->NameFr());
+        if (!state->DualCode().isEmpty())
+            XmlNodes::AppendTextElement(country, QStringLiteral("dual-country-code"), state->DualCode());
     }
 }
 
@@ -367,12 +367,12 @@ void TTemplate::NormalizeDualSelected()
 {
     std::set<int> dualCodes;
     for (int i = 0; i < FeeCount(); ++i) {
-        if (Fee(i)->DualSelected)
+        if (Fee(i)->DualSelected())
             dualCodes.insert(Fee(i)->FeeCode());
     }
     for (int i = 0; i < FeeCount(); ++i) {
         if (dualCodes.count(Fee(i)->FeeCode()))
-            Fee(i)->DualSelected = true;
+            Fee(i)->SetDualSelected(true);
     }
 }
 

@@ -13,7 +13,7 @@ namespace {
 QString allTexts(const TFeeData &fee)
 {
     QStringList texts;
-    for (const QString &text : {fee.Text, fee.TextDe, fee.TextFr}) {
+    for (const QString &text : {fee.Text(), fee.TextDe(), fee.TextFr()}) {
         if (!text.isEmpty())
             texts << text;
     }
@@ -82,13 +82,13 @@ TDLCellText TTemplateDataList::GetCellText(int ACol, int ARow, int &FirstCol)
         return ListGrid::Cell(ACol, FirstCol,
                               fee.Amount().ToGroupedText(regional.DecimalSeparator, regional.ThousandSeparator));
     case 4:
-        return ListGrid::Cell(ACol, FirstCol, QString::number(fee.DefaultQuantity));
+        return ListGrid::Cell(ACol, FirstCol, QString::number(fee.DefaultQuantity()));
     case 5:
-        return ListGrid::CheckCell(ACol, FirstCol, fee.ReadOnly);
+        return ListGrid::CheckCell(ACol, FirstCol, fee.ReadOnly());
     case 6:
         return ListGrid::CheckCell(ACol, FirstCol, fee.ReductionType());
     case 7:
-        return ListGrid::CheckCell(ACol, FirstCol, fee.DualSelected);
+        return ListGrid::CheckCell(ACol, FirstCol, fee.DualSelected());
     default:
         return ListGrid::Cell(ACol, FirstCol);
     }

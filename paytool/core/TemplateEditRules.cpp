@@ -79,7 +79,7 @@ void CheckStateCode(const TTemplate &editedTemplate, int editingIndex, const QSt
     if (typed.isEmpty())
         raise("Country code must be not empty!");
     for (int i = 0; i < editedTemplate.StateCount(); ++i) {
-        if (i != editingIndex && editedTemplate.State(i)->Code.trimmed().compare(typed, Qt::CaseInsensitive) == 0)
+        if (i != editingIndex && editedTemplate.State(i)->Code().trimmed().compare(typed, Qt::CaseInsensitive) == 0)
             raise("Country code already exists!");
     }
 }

@@ -31,7 +31,7 @@ TDLCellText TTemplateStatesList::GetCellText(int ACol, int ARow, int &FirstCol)
     if (ARow < 0 || ARow >= m_template->StateCount())
         return ListGrid::Cell(ACol, FirstCol);
     const TStateData &state = *m_template->State(ARow);
-    const QString texts[] = {state.Code, state.Name, state.NameDe, state.NameFr, state.DualCode};
+    const QString texts[] = {state.Code(), state.Name(), state.NameDe(), state.NameFr(), state.DualCode()};
     return ListGrid::Cell(ACol, FirstCol, ACol >= 0 && ACol < int(std::size(texts)) ? texts[ACol] : QString());
 }
 

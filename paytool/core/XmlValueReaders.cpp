@@ -9,6 +9,10 @@
 
 #include <QStringList>
 
+#include <array>
+#include <optional>
+#include <span>
+
 #include <limits>
 
 namespace {
@@ -45,6 +49,28 @@ int leadingDigitsValue(const QString &text)
     return int(negative ? -value : value);
 }
 
+// Long enough for any number a batch or template holds.
+using TValueBuffer = std::array<char16_t, 40>;
+
+// The text of `element` in `buffer` when it is short ASCII in at most one
+// text node, the common form of a number: read without building a string.
+// None for any other form, which the general reading takes.
+std::optional<QStringView> shortAsciiText(xmlNodePtr element, TValueBuffer &buffer)
+{
+    const xmlNode *only = element->children;
+    if (!only)
+        return QStringView();
+    if (only->next || (only->type != XML_TEXT_NODE && only->type != XML_CDATA_SECTION_NODE) || !only->content)
+        return std::nullopt;
+    size_t size = 0;
+    for (const xmlChar *c = only->content; *c; ++c) {
+        if (*c >= 0x80 || size == buffer.size())
+            return std::nullopt;
+        buffer[size++] = char16_t(*c);
+    }
+    return QStringView(buffer.data(), qsizetype(size));
+}
+
 } // namespace
 
 QString ReadElementText(xmlNodePtr element, const QString &name)
@@ -57,9 +83,14 @@ Currency ReadElementCurrency(xmlNodePtr element, const QString &name)
     const xmlNodePtr child = XmlNodes::FirstChildElement(element, name);
     if (!child)
         return Currency();
+    const QChar separator = TRegionalSettings::Current().DecimalSeparator;
+    TValueBuffer buffer;
+    if (const std::optional<QStringView> plain = shortAsciiText(child, buffer)) {
+        if (const std::optional<Currency> value = Currency::ParseEitherSeparator(*plain, separator))
+            return *value;
+    }
     const QString found = XmlNodes::TextContent(child);
-    if (const std::optional<Currency> value =
-            Currency::ParseEitherSeparator(found, TRegionalSettings::Current().DecimalSeparator))
+    if (const std::optional<Currency> value = Currency::ParseEitherSeparator(found, separator))
         return *value;
     warnInvalidValue(name, found);
     return Currency();
@@ -70,6 +101,11 @@ int ReadElementInteger(xmlNodePtr element, const QString &name, bool warn)
     const xmlNodePtr child = XmlNodes::FirstChildElement(element, name);
     if (!child)
         return 0;
+    TValueBuffer buffer;
+    if (const std::optional<QStringView> plain = shortAsciiText(child, buffer)) {
+        if (const std::optional<qint32> value = ParseStrictInteger(*plain))
+            return *value;
+    }
     const QString text = XmlNodes::TextContent(child);
     if (const std::optional<qint32> value = ParseStrictInteger(text))
         return *value;

@@ -44,7 +44,7 @@ TEST(FeeData, SelectingGivesTheDefaultQuantityAndClearingResets)
 {
     TFeeData fee;
     fee.SetAmount(money("12.5"));
-    fee.DefaultQuantity = 7;
+    fee.SetDefaultQuantity(7);
     fee.SetSelected(true);
     EXPECT_EQ(fee.Quantity, 7);
     EXPECT_EQ(fee.Total, money("87.5"));
@@ -92,36 +92,36 @@ TEST(FeeData, AssignCopiesEverythingButTheDefaultAmount)
     TFeeData source;
     source.SetFeeCode(33);
     source.SetFeeId(QStringLiteral("033a"));
-    source.Text = QStringLiteral("Renewal fee");
-    source.TextDe = QStringLiteral("Jahresgebühr");
-    source.TextFr = QStringLiteral("Taxe annuelle");
+    source.SetText(QStringLiteral("Renewal fee"));
+    source.SetTextDe(QStringLiteral("Jahresgebühr"));
+    source.SetTextFr(QStringLiteral("Taxe annuelle"));
     source.SetReductionType(true);
     source.SetAmount(money("40"));
     source.Reduction = money("25");
-    source.DefaultQuantity = 2;
+    source.SetDefaultQuantity(2);
     source.SetSelected(true);
-    source.ReadOnly = true;
+    source.SetReadOnly(true);
     source.FilterMark = 1;
-    source.DualSelected = true;
-    source.DefaultAmount = money("99");
+    source.SetDualSelected(true);
+    source.SetDefaultAmount(money("99"));
 
     TFeeData copy;
     copy.Assign(source);
     EXPECT_TRUE(copy.Selected());
     EXPECT_EQ(copy.FeeId(), QStringLiteral("033a"));
     EXPECT_EQ(copy.FeeCode(), 33);
-    EXPECT_EQ(copy.TextDe, source.TextDe);
+    EXPECT_EQ(copy.TextDe(), source.TextDe());
     EXPECT_EQ(copy.Amount(), money("-40"));
     EXPECT_TRUE(copy.ReductionType());
     EXPECT_EQ(copy.Reduction, money("25"));
     EXPECT_EQ(copy.Quantity, 2);
     EXPECT_EQ(copy.Total, money("-60"));
     EXPECT_EQ(copy.Id, source.Id);
-    EXPECT_TRUE(copy.ReadOnly);
+    EXPECT_TRUE(copy.ReadOnly());
     EXPECT_EQ(copy.FilterMark, 1);
-    EXPECT_EQ(copy.DefaultQuantity, 2);
-    EXPECT_TRUE(copy.DualSelected);
-    EXPECT_EQ(copy.DefaultAmount, Currency());
+    EXPECT_EQ(copy.DefaultQuantity(), 2);
+    EXPECT_TRUE(copy.DualSelected());
+    EXPECT_EQ(copy.DefaultAmount(), Currency());
 }
 
 TEST(FeeData, MissingTranslationsAreMarked)
@@ -148,9 +148,9 @@ TEST(FeeData, MissingTranslationsAreMarked)
                                QString::fromUtf8(c.french), QString());
         EXPECT_EQ(state.DisplayName(), QString::fromUtf8(c.shown)) << c.english;
         TFeeData fee;
-        fee.Text = state.Name;
-        fee.TextDe = state.NameDe;
-        fee.TextFr = state.NameFr;
+        fee.SetText(state.Name());
+        fee.SetTextDe(state.NameDe());
+        fee.SetTextFr(state.NameFr());
         EXPECT_EQ(fee.Description(), QString::fromUtf8(c.shown)) << c.english;
     }
 }
@@ -261,14 +261,54 @@ TEST(SyncFeeList, AssignFromCopiesFeesWithTheirIdsIndexed)
     EXPECT_EQ(second->Total, money("20"));
 }
 
+// A copy indexes every fee, those of one ID in list order, as adding the
+// copies one by one would: also where the source's index left a fee out or
+// holds fees of one ID in another order.
+TEST(SyncFeeList, AssignFromIndexesAsAddingTheCopiesWould)
+{
+    TSyncFeeList unindexed;
+    for (const char *id : {"b", "a", "B"}) {
+        auto fee = std::make_unique<TFeeData>();
+        fee->SetFeeId(QString::fromLatin1(id));
+        unindexed.Add(std::move(fee));
+    }
+    TSyncFeeList copy;
+    copy.AssignFrom(unindexed);
+    EXPECT_EQ(copy.FindByFeeId(QStringLiteral("B")), copy.Items(0));
+    copy.Items(0)->SetFeeId(QStringLiteral("z"));
+    EXPECT_EQ(copy.FindByFeeId(QStringLiteral("b")), copy.Items(2)) << "the third copy was indexed too";
+    unindexed.Items(0)->SetFeeId(QStringLiteral("z"));
+    EXPECT_EQ(unindexed.FindByFeeId(QStringLiteral("b")), nullptr) << "unlike the source's third fee";
+
+    TSyncFeeList reordered;
+    TFeeData *lower = addFee(reordered, 1);
+    TFeeData *upper = addFee(reordered, 2);
+    upper->SetFeeId(QStringLiteral("X"));
+    lower->SetFeeId(QStringLiteral("x"));
+    ASSERT_EQ(reordered.FindByFeeId(QStringLiteral("x")), upper) << "indexed under the ID first";
+    TSyncFeeList reorderedCopy;
+    reorderedCopy.AssignFrom(reordered);
+    EXPECT_EQ(reorderedCopy.FindByFeeId(QStringLiteral("X")), reorderedCopy.Items(0));
+    EXPECT_EQ(reorderedCopy.Items(0)->FeeCode(), 1);
+
+    TSyncFeeList plain;
+    addFee(plain, 5);
+    addFee(plain, 5);
+    addFee(plain, 1);
+    TSyncFeeList plainCopy;
+    plainCopy.AssignFrom(plain);
+    for (const char *id : {"005", "005e", "001"})
+        EXPECT_EQ(plainCopy.FindByFeeId(QString::fromLatin1(id))->FeeId(), QString::fromLatin1(id));
+}
+
 TEST(RecordComparisons, OrderAndCase)
 {
     TFeeData upper, lower;
     upper.SetFeeId(QStringLiteral("B"));
     lower.SetFeeId(QStringLiteral("a"));
     EXPECT_LT(CompareFeeId(upper, lower), 0) << "by character code";
-    upper.Text = QStringLiteral("filing fee");
-    lower.Text = QStringLiteral("FILING FEE");
+    upper.SetText(QStringLiteral("filing fee"));
+    lower.SetText(QStringLiteral("FILING FEE"));
     EXPECT_EQ(CompareFeeText(upper, lower), 0);
     upper.SetFeeCode(2);
     lower.SetFeeCode(2);

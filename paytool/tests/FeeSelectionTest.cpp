@@ -39,7 +39,7 @@ void fill(TSyncFeeList &list, std::initializer_list<FeeRow> rows)
         fee->SetFeeId(QString::fromLatin1(row.id));
         fee->SetFeeCode(row.code);
         fee->SetAmount(money(row.amount));
-        fee->DualSelected = row.dual;
+        fee->SetDualSelected(row.dual);
         fee->SetSelected(row.selected);
         list.Add(std::move(fee));
     }

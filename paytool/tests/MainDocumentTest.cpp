@@ -4,6 +4,7 @@
 #include "EXmlTextTooLong.h"
 #include "Exceptions.h"
 #include "MainIniStorage.h"
+#include "MainWindowRules.h"
 #include "NumberLocales.h"
 #include "PaytoolFixtures.h"
 #include "ProgramGlobals.h"
@@ -304,7 +305,7 @@ TEST_F(MainDocumentTest, FileFeesAreMatchedToTemplateFees)
     TFeeData *unknown = feeById(nearest, "123");
     ASSERT_NE(unknown, nullptr);
     EXPECT_TRUE(unknown->Selected());
-    EXPECT_TRUE(unknown->Text.isEmpty());
+    EXPECT_TRUE(unknown->Text().isEmpty());
     EXPECT_EQ(unknown->Total, money("19"));
     EXPECT_EQ(nearest.DueDate, QDate(2026, 3, 31));
 
@@ -781,7 +782,7 @@ TEST_F(MainDocumentTest, CountriesAreReadWhereTheyAreWritten)
     const QString file = folder + QStringLiteral("/states.xml");
     {
         TMainDocument document(QString(), wideTemplate);
-        ASSERT_EQ(document.Template->DesignationFee()->DefaultQuantity, 10);
+        ASSERT_EQ(document.Template->DesignationFee()->DefaultQuantity(), 10);
         TPayment &payment = *document.AddPayment();
         payment.AppNumber = jq;
         payment.Procedure = QStringLiteral("JQ");
@@ -823,7 +824,7 @@ TEST_F(MainDocumentTest, TemplateChangesRebaseThePayments)
     document.SetTemplateFile(own);
     EXPECT_NE(document.Template.get(), loaded);
     TPayment &rebased = *document.GetPayment(0);
-    EXPECT_EQ(feeById(rebased, "005")->DefaultQuantity, 10);
+    EXPECT_EQ(feeById(rebased, "005")->DefaultQuantity(), 10);
     EXPECT_EQ(feeById(rebased, "005")->Quantity, 3);
     EXPECT_TRUE(feeById(rebased, "005")->Selected());
     EXPECT_EQ(feeById(rebased, "002")->Amount(), money("99"));
@@ -834,6 +835,110 @@ TEST_F(MainDocumentTest, TemplateChangesRebaseThePayments)
     EXPECT_THROW(document.SetTemplateFile(folder + QStringLiteral("/broken_t.xml")), Exception);
     EXPECT_EQ(document.GetTemplateFile(), own);
     EXPECT_EQ(document.TemplateFingerprint, before);
+}
+
+// A payment's change to one of its fees or states, of any field, stays in
+// that payment: the other payments of the template and the template keep
+// theirs, though all of them share what they have in common.
+TEST_F(MainDocumentTest, APaymentsChangesNeverReachAnotherPaymentOrTheTemplate)
+{
+    TMainDocument document(QString(), templateFile);
+    const TTemplate &feeTemplate = *document.Template;
+    TPayment &changed = *document.AddPayment();
+    TPayment &other = *document.AddPayment();
+    ASSERT_GT(changed.FeeCount(), 1);
+    ASSERT_GT(changed.StateCount(), 0);
+    for (int i = 0; i < changed.FeeCount(); ++i)
+        EXPECT_TRUE(changed.Fee(i)->SharesDefinitionWith(*other.Fee(i))) << i;
+    EXPECT_TRUE(changed.State(0)->SharesTextWith(*other.State(0)));
+
+    TFeeData &fee = *changed.Fee(0);
+    const TFeeData &untouched = *other.Fee(0);
+    const QString id = untouched.FeeId();
+    const QString text = untouched.Text();
+    const int defaultQuantity = untouched.DefaultQuantity();
+    const bool reduction = untouched.ReductionType();
+    fee.SetSelected(true);
+    fee.SetAmount(money("1234.5"));
+    fee.Quantity = defaultQuantity + 4;
+    fee.Reduction = money("30");
+    fee.SetText(QStringLiteral("Changed"));
+    fee.SetTextDe(QStringLiteral("Geändert"));
+    fee.SetDefaultQuantity(defaultQuantity + 1);
+    fee.SetReadOnly(!untouched.ReadOnly());
+    fee.SetDualSelected(!untouched.DualSelected());
+    fee.SetReductionType(!reduction);
+    fee.SetFeeId(QStringLiteral("999x"));
+    changed.State(0)->Selected = true;
+    changed.State(0)->SetName(QStringLiteral("Changed state"));
+
+    for (const TTemplate *kept : {static_cast<const TTemplate *>(&other), &feeTemplate}) {
+        const TFeeData &same = *kept->Fee(0);
+        EXPECT_FALSE(same.Selected());
+        EXPECT_EQ(same.Quantity, 0);
+        EXPECT_EQ(same.Reduction, Currency());
+        EXPECT_EQ(same.FeeId(), id);
+        EXPECT_EQ(same.Text(), text);
+        EXPECT_EQ(same.DefaultQuantity(), defaultQuantity);
+        EXPECT_EQ(same.ReductionType(), reduction);
+        EXPECT_EQ(same.ReadOnly(), untouched.ReadOnly());
+        EXPECT_EQ(kept->Fees.FindByFeeId(id), &same);
+        EXPECT_EQ(kept->Fees.FindByFeeId(QStringLiteral("999x")), nullptr);
+        EXPECT_FALSE(kept->State(0)->Selected);
+        EXPECT_NE(kept->State(0)->Name(), QStringLiteral("Changed state"));
+    }
+    EXPECT_EQ(changed.Fees.FindByFeeId(QStringLiteral("999x")), &fee);
+    EXPECT_EQ(changed.Fees.FindByFeeId(id), nullptr);
+    EXPECT_EQ(fee.Text(), QStringLiteral("Changed"));
+    EXPECT_EQ(fee.Amount(), reduction ? money("1234.5") : money("-1234.5"));
+    EXPECT_TRUE(changed.Fee(1)->SharesDefinitionWith(*other.Fee(1))) << "the fees left alone still share";
+}
+
+// Copies (a payment's assignment, the working copies the fee grid edits and
+// commits, the template editor's template) keep their values whatever
+// happens to what they were copied from, and the other way round.
+TEST_F(MainDocumentTest, CopiesOfSharedFeesKeepTheirOwnValues)
+{
+    TMainDocument document(QString(), templateFile);
+    TPayment &payment = *document.AddPayment();
+    TPayment &neighbour = *document.AddPayment();
+    TFeeData &fee = *payment.Fee(0);
+    const QString text = fee.Text();
+
+    // The working copies: edited, then cancelled or committed.
+    TSyncFeeList view;
+    view.AssignFrom(payment.Fees);
+    view.Items(0)->SetSelected(true);
+    view.Items(0)->SetText(QStringLiteral("Edited"));
+    EXPECT_FALSE(fee.Selected()) << "a cancelled edit leaves the payment as it was";
+    EXPECT_EQ(fee.Text(), text);
+    CommitFees(payment, view);
+    EXPECT_TRUE(fee.Selected());
+    EXPECT_EQ(fee.Text(), QStringLiteral("Edited"));
+    EXPECT_FALSE(neighbour.Fee(0)->Selected());
+    EXPECT_EQ(neighbour.Fee(0)->Text(), text);
+    view.Items(0)->SetText(QStringLiteral("After the commit"));
+    EXPECT_EQ(fee.Text(), QStringLiteral("Edited"));
+
+    // A payment assigned from another keeps its copy when the source changes.
+    TPayment copy;
+    copy.Assign(payment);
+    fee.SetSelected(false);
+    fee.SetText(QStringLiteral("Changed again"));
+    payment.State(0)->SetName(QStringLiteral("Renamed"));
+    EXPECT_TRUE(copy.Fee(0)->Selected());
+    EXPECT_EQ(copy.Fee(0)->Text(), QStringLiteral("Edited"));
+    EXPECT_NE(copy.State(0)->Name(), QStringLiteral("Renamed"));
+
+    // A change to the template after the payments were built is not theirs.
+    document.Template->Fee(0)->SetText(QStringLiteral("New template text"));
+    document.Template->Fee(0)->SetDefaultQuantity(42);
+    document.Template->State(0)->SetDualCode(QStringLiteral("XX"));
+    EXPECT_EQ(neighbour.Fee(0)->Text(), text);
+    EXPECT_NE(neighbour.Fee(0)->DefaultQuantity(), 42);
+    EXPECT_NE(neighbour.State(0)->DualCode(), QStringLiteral("XX"));
+    EXPECT_EQ(document.AddPayment()->Fee(0)->Text(), QStringLiteral("New template text"))
+        << "a payment built afterwards has the template as it is now";
 }
 
 TEST(MainDocumentHelpers, ParseDotDateAndPaymentOrder)

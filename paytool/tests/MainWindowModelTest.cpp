@@ -388,7 +388,7 @@ TEST_F(ModelBatch, OnlyASelectedWritableFeeIsEditedAndTheDesignationQuantityNeve
     for (const Case &c : cases) {
         model.Document().Template->DesignationCode = c.designation ? 1 : 2;
         copies.Items(0)->SetSelected(c.selected);
-        copies.Items(0)->ReadOnly = c.readOnly;
+        copies.Items(0)->SetReadOnly(c.readOnly);
         const std::optional<TFeeLock> lock = model.FeeLock(0);
         ASSERT_TRUE(lock);
         EXPECT_EQ(lock->Values, c.valuesLocked) << c.selected << c.readOnly << c.designation;
@@ -404,7 +404,7 @@ TEST_F(ModelBatch, ToggledFeesEditThePaymentAndTheDesignationFeeStartsFromAllSta
     model.Document().Template->DesignationCode = 2;
     add(validJQ(QStringLiteral("00000001")));
     TSyncFeeList &copies = copiesOf(0);
-    copies.Items(1)->DefaultQuantity = 5;
+    copies.Items(1)->SetDefaultQuantity(5);
     model.Browse();
 
     EXPECT_FALSE(model.ToggleFee(2).Toggled);

@@ -20,7 +20,7 @@ std::unique_ptr<TFeeData> fee(int code, bool selected, int defaultQuantity = 1, 
 {
     auto result = std::make_unique<TFeeData>();
     result->SetFeeCode(code);
-    result->DefaultQuantity = defaultQuantity;
+    result->SetDefaultQuantity(defaultQuantity);
     result->SetAmount(money(amount));
     result->SetSelected(selected);
     return result;
@@ -153,7 +153,7 @@ TEST(MainWindowRules, AStateCountOtherThanTheDesignationQuantityFailsTheSave)
     RulesBatch withoutStates;
     TPayment &payment = withoutStates.add(QStringLiteral("A"));
     payment.DesignationCode = 1;
-    payment.Fee(0)->DefaultQuantity = 5;
+    payment.Fee(0)->SetDefaultQuantity(5);
     EXPECT_EQ(FirstPaymentWithWrongStateCount(withoutStates.document), -1);
 }
 

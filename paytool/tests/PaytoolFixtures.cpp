@@ -70,7 +70,7 @@ void selectFee(TPayment &payment, const char *id, int quantity, const char *amou
 void selectStates(TPayment &payment, const QStringList &codes)
 {
     for (const auto &state : payment.States)
-        state->Selected = codes.contains(state->Code);
+        state->Selected = codes.contains(state->Code());
 }
 
 void addFourPayments(TMainDocument &document)
@@ -117,7 +117,7 @@ QStringList selectedStates(const TPayment &payment)
     QStringList codes;
     for (const auto &state : payment.States) {
         if (state->Selected)
-            codes.append(state->Code);
+            codes.append(state->Code());
     }
     return codes;
 }

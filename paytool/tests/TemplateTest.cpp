@@ -146,9 +146,9 @@ TEST_F(TemplateTest, CurrentTemplateReadsHeaderFeesAndStates)
     EXPECT_LT(reduction->Amount(), Currency());
     TFeeData *claims = t.Fees.FindByFeeId(QStringLiteral("015"));
     ASSERT_NE(claims, nullptr);
-    EXPECT_EQ(claims->DefaultQuantity, 5);
-    EXPECT_TRUE(claims->DualSelected);
-    EXPECT_TRUE(t.Fees.FindByFeeId(QStringLiteral("007"))->ReadOnly);
+    EXPECT_EQ(claims->DefaultQuantity(), 5);
+    EXPECT_TRUE(claims->DualSelected());
+    EXPECT_TRUE(t.Fees.FindByFeeId(QStringLiteral("007"))->ReadOnly());
 
     t.LoadStates();
     EXPECT_EQ(t.StateCount(), 14);
@@ -168,17 +168,17 @@ TEST_F(TemplateTest, OlderFormatDerivesItsRules)
     EXPECT_EQ(feeIds(t).mid(0, 3), QStringList({"001", "001e", "002"}));
     TFeeData *designation = t.Fees.FindByFeeId(QStringLiteral("005"));
     ASSERT_NE(designation, nullptr);
-    EXPECT_EQ(designation->DefaultQuantity, 7);
-    EXPECT_EQ(t.Fees.FindByFeeId(QStringLiteral("002"))->DefaultQuantity, 1);
+    EXPECT_EQ(designation->DefaultQuantity(), 7);
+    EXPECT_EQ(t.Fees.FindByFeeId(QStringLiteral("002"))->DefaultQuantity(), 1);
     EXPECT_TRUE(t.Fees.FindByFeeId(QStringLiteral("317"))->ReductionType());
     EXPECT_EQ(t.ReductionCodes, QStringList({QStringLiteral("317")}));
 
     t.LoadStates();
     EXPECT_EQ(t.DesignationCode, 5);
     EXPECT_EQ(t.StateCount(), 11);
-    const auto li = std::find_if(t.States.begin(), t.States.end(), [](const auto &s) { return s->Code == "LI"; });
+    const auto li = std::find_if(t.States.begin(), t.States.end(), [](const auto &s) { return s->Code() == "LI"; });
     ASSERT_NE(li, t.States.end());
-    EXPECT_EQ((*li)->DualCode, QStringLiteral("CH"));
+    EXPECT_EQ((*li)->DualCode(), QStringLiteral("CH"));
     EXPECT_EQ(t.DualGroupOf(QStringLiteral("CH")), QStringLiteral("CH/LI"));
     EXPECT_EQ(t.DualGroupOf(QStringLiteral("LI")), QStringLiteral("CH/LI"));
     EXPECT_EQ(t.DualGroups, QStringList({QStringLiteral("CH=CH/LI"), QStringLiteral("LI=CH/LI")}));
@@ -208,10 +208,10 @@ TEST_F(TemplateTest, OlderTemplateSavedAsCurrentReadsBackEqual)
         EXPECT_EQ(b->FeeId(), a->FeeId());
         EXPECT_EQ(b->FeeCode(), a->FeeCode());
         EXPECT_EQ(b->Amount(), a->Amount()) << a->FeeId().toStdString();
-        EXPECT_EQ(b->TextDe, a->TextDe);
+        EXPECT_EQ(b->TextDe(), a->TextDe());
         EXPECT_EQ(b->ReductionType(), a->ReductionType());
-        EXPECT_EQ(b->DefaultQuantity, a->DefaultQuantity);
-        EXPECT_EQ(b->ReadOnly, a->ReadOnly);
+        EXPECT_EQ(b->DefaultQuantity(), a->DefaultQuantity());
+        EXPECT_EQ(b->ReadOnly(), a->ReadOnly());
     }
     EXPECT_EQ(back.DesignationCode, 5);
     ASSERT_EQ(back.StateCount(), old.StateCount());
@@ -273,8 +273,8 @@ TEST_F(TemplateTest, FeeAttributesWithADefaultMayBeLeftOut)
     for (const auto &[id, readOnly, quantity] : expected) {
         const TFeeData *read = reading.Fees.FindByFeeId(QString::fromLatin1(id));
         ASSERT_NE(read, nullptr) << id;
-        EXPECT_EQ(read->ReadOnly, readOnly) << id;
-        EXPECT_EQ(read->DefaultQuantity, quantity) << id;
+        EXPECT_EQ(read->ReadOnly(), readOnly) << id;
+        EXPECT_EQ(read->DefaultQuantity(), quantity) << id;
     }
 }
 
@@ -313,10 +313,10 @@ TEST_F(TemplateTest, FeeReadingRules)
     ASSERT_EQ(notifier.shown.size(), 1);
     EXPECT_EQ(notifier.shown.first().text,
               QStringLiteral("\"Invalid typecast.\" At element fee-sub-amount invalid value abc replaced with 0."));
-    EXPECT_TRUE(t.Fee(3)->ReadOnly);
-    EXPECT_EQ(t.Fee(3)->DefaultQuantity, 1);
-    EXPECT_TRUE(t.Fee(5)->DualSelected) << "dual selection holds for every fee of the code";
-    EXPECT_FALSE(t.Fee(6)->DualSelected);
+    EXPECT_TRUE(t.Fee(3)->ReadOnly());
+    EXPECT_EQ(t.Fee(3)->DefaultQuantity(), 1);
+    EXPECT_TRUE(t.Fee(5)->DualSelected()) << "dual selection holds for every fee of the code";
+    EXPECT_FALSE(t.Fee(6)->DualSelected());
 
     t.LoadFees(true);
     EXPECT_EQ(t.FeeCount(), 8);
@@ -333,7 +333,7 @@ TEST_F(TemplateTest, SavingSortsAndRefusesWhatItsDtdRefuses)
     t.LoadStates();
     ASSERT_TRUE(t.SaveToFile(false, QString()));
     EXPECT_EQ(feeIds(t), QStringList({"001e", "001", "033"})) << "sorted by code, then amount";
-    EXPECT_EQ(t.State(0)->Code, QStringLiteral("AT"));
+    EXPECT_EQ(t.State(0)->Code(), QStringLiteral("AT"));
     EXPECT_TRUE(xmllintValid(file, dtdDir));
     EXPECT_NE(readFile(file), before);
 
@@ -342,7 +342,7 @@ TEST_F(TemplateTest, SavingSortsAndRefusesWhatItsDtdRefuses)
     writeFile(dtdDir + QStringLiteral("/strict.dtd"),
               readFile(dtdDir + QLatin1Char('/') + CurrentDtd).replace("read-only        (yes|no)", "read-only (no)"));
     MainIniStorage().TemplateDtdPath = dtdDir + QStringLiteral("/strict.dtd");
-    t.Fee(0)->ReadOnly = true;
+    t.Fee(0)->SetReadOnly(true);
     RecordingNotifier notifier;
     EXPECT_FALSE(t.SaveToFile(false, QString()));
     ASSERT_EQ(notifier.shown.size(), 1);
@@ -495,7 +495,7 @@ TEST(TemplateCopies, CloneAndAssign)
     EXPECT_TRUE(copy.DtdPath.isEmpty());
     EXPECT_EQ(copy.DesignationFee()->Id, added->Id);
     EXPECT_NE(copy.State(0), source.State(0));
-    EXPECT_EQ(copy.State(0)->NameDe, QStringLiteral("Schweiz"));
+    EXPECT_EQ(copy.State(0)->NameDe(), QStringLiteral("Schweiz"));
     EXPECT_EQ(copy.DualGroupOf("ch"), QStringLiteral("CH/LI"));
     copy.Clear();
     EXPECT_EQ(copy.FeeCount(), 0);

@@ -583,7 +583,7 @@ void TFormFilters::ToggleMark(int row)
     TFeeData *fee = fees.Items(row);
     // Only one fee of a code is always selected, unless the fee is one of a
     // dual selection.
-    if (fee->FilterMark == 0 && !fee->DualSelected) {
+    if (fee->FilterMark == 0 && !fee->DualSelected()) {
         for (int i = 0; i < fees.Count(); ++i) {
             TFeeData *other = fees.Items(i);
             if (i != row && other->FeeCode() == fee->FeeCode() && other->FilterMark == 1) {

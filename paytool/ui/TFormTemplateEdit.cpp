@@ -434,16 +434,16 @@ void TFormTemplateEdit::ShowFee()
     }
     const TFlagScope filling(m_filling);
     m_shownAmount = fee->Amount();
-    chkReadOnly->SetChecked(fee->ReadOnly);
+    chkReadOnly->SetChecked(fee->ReadOnly());
     m_feeCodeText = fee->FeeCodeText();
     edtFeeCode->SetText(m_feeCodeText);
     edtFeeActualCode->SetText(fee->FeeId());
-    edtDescription->SetText(fee->Text);
-    edtDescriptionDE->SetText(fee->TextDe);
-    edtDescriptionFR->SetText(fee->TextFr);
+    edtDescription->SetText(fee->Text());
+    edtDescriptionDE->SetText(fee->TextDe());
+    edtDescriptionFR->SetText(fee->TextFr());
     edtSubAmount->SetText(fee->Amount().ToShortText(TRegionalSettings::Current().DecimalSeparator));
-    edtDefaultQuantity->SetText(QString::number(fee->DefaultQuantity));
-    chkDualSelected->SetChecked(fee->DualSelected);
+    edtDefaultQuantity->SetText(QString::number(fee->DefaultQuantity()));
+    chkDualSelected->SetChecked(fee->DualSelected());
     chkReduction->SetChecked(fee->ReductionType());
 }
 
@@ -456,11 +456,11 @@ void TFormTemplateEdit::ShowState()
     }
     const TStateData *state = m_template->State(index);
     const TFlagScope filling(m_filling);
-    edtCode->SetText(state->Code);
-    edtName->SetText(state->Name);
-    edtNameDE->SetText(state->NameDe);
-    edtNameFR->SetText(state->NameFr);
-    edtDualCode->SetText(state->DualCode);
+    edtCode->SetText(state->Code());
+    edtName->SetText(state->Name());
+    edtNameDE->SetText(state->NameDe());
+    edtNameFR->SetText(state->NameFr());
+    edtDualCode->SetText(state->DualCode());
 }
 
 void TFormTemplateEdit::ClearFeeFields()
@@ -601,15 +601,15 @@ void TFormTemplateEdit::spbSaveClick()
         return;
     fee->SetFeeCode(ParseStrictInteger(code).value_or(0));
     fee->SetFeeId(feeId);
-    fee->Text = Trimmed(edtDescription);
-    fee->TextDe = Trimmed(edtDescriptionDE);
-    fee->TextFr = Trimmed(edtDescriptionFR);
+    fee->SetText(Trimmed(edtDescription));
+    fee->SetTextDe(Trimmed(edtDescriptionDE));
+    fee->SetTextFr(Trimmed(edtDescriptionFR));
     fee->SetAmount(amount);
     // The edit's value is at least 1, also for a text that is no number.
-    fee->DefaultQuantity = int(edtDefaultQuantity->GetValue());
-    fee->ReadOnly = chkReadOnly->Checked();
+    fee->SetDefaultQuantity(int(edtDefaultQuantity->GetValue()));
+    fee->SetReadOnly(chkReadOnly->Checked());
     fee->SetReductionType(chkReduction->Checked());
-    fee->DualSelected = chkDualSelected->Checked();
+    fee->SetDualSelected(chkDualSelected->Checked());
     RecordStored(tshFees);
 }
 
@@ -661,11 +661,11 @@ void TFormTemplateEdit::spbSaveStateClick()
                                                           Trimmed(edtNameFR), Trimmed(edtDualCode).toUpper()));
     } else if (const int index = CurrentStateIndex(); index >= 0) {
         TStateData *state = m_template->State(index);
-        state->Code = code;
-        state->Name = Trimmed(edtName);
-        state->NameDe = Trimmed(edtNameDE);
-        state->NameFr = Trimmed(edtNameFR);
-        state->DualCode = Trimmed(edtDualCode);
+        state->SetCode(code);
+        state->SetName(Trimmed(edtName));
+        state->SetNameDe(Trimmed(edtNameDE));
+        state->SetNameFr(Trimmed(edtNameFR));
+        state->SetDualCode(Trimmed(edtDualCode));
     }
     RecordStored(tshStates);
 }

@@ -138,7 +138,7 @@ TEST_F(FormMainFeesTest, TheColumnTitleSelectsTheFirstFeeOfEachCodeAndThenClears
     // Per fee code one fee, dual-selected ones beside it.
     QMap<int, int> selectedPerCode;
     for (int i = 0; i < view().Count(); ++i) {
-        if (fee(i).Selected() && !fee(i).DualSelected)
+        if (fee(i).Selected() && !fee(i).DualSelected())
             ++selectedPerCode[fee(i).FeeCode()];
     }
     for (int count : selectedPerCode)
@@ -158,7 +158,7 @@ TEST_F(FormMainFeesTest, SelectingTheDesignationFeeShowsTheStatesPageWithAllStat
     form->ToggleFee(DesignationFee);
     EXPECT_TRUE(fee(DesignationFee).Selected());
     EXPECT_TRUE(form->rbnAllStates->Checked());
-    EXPECT_EQ(fee(DesignationFee).Quantity, fee(DesignationFee).DefaultQuantity);
+    EXPECT_EQ(fee(DesignationFee).Quantity, fee(DesignationFee).DefaultQuantity());
     EXPECT_TRUE(form->tsStates->TabVisible());
 
     // Its quantity follows the states, never the editor.
@@ -186,7 +186,7 @@ TEST_F(FormMainFeesTest, OnlyASelectedWritableFeeOpensAnEditorAlsoAfterAReload)
     EXPECT_EQ(form->LastFeeColumn, -1);
 
     fee(OnlineFiling).SetSelected(true);
-    fee(OnlineFiling).ReadOnly = true;
+    fee(OnlineFiling).SetReadOnly(true);
     form->ddgDetailFeesSelectCell(3, OnlineFiling + 1);
     form->ddgDetailFeesDLClick();
     EXPECT_TRUE(!editor || !editor->isVisible());
@@ -306,7 +306,7 @@ TEST_F(FormMainFeesTest, TheStatesBoxHasOneLinePerDualGroupAndCaptionsNameTheLim
     EXPECT_EQ(form->rbnSelectedStates->Caption(), QStringLiteral("Selected States - ie not more than 6 countries."));
 
     // A designation fee of default quantity 1 leaves no choice of states.
-    form->Document().Template->DesignationFee()->DefaultQuantity = 1;
+    form->Document().Template->DesignationFee()->SetDefaultQuantity(1);
     form->FillStates(*form->Document().Template);
     EXPECT_FALSE(form->rbnSelectedStates->Enabled());
     EXPECT_EQ(form->rbnAllStates->Caption(), QStringLiteral("All States - ie more than 0 countries."));

@@ -101,7 +101,7 @@ QStringList stateCodes(const TTemplate &states)
 {
     QStringList codes;
     for (int i = 0; i < states.StateCount(); ++i)
-        codes.append(states.State(i)->Code);
+        codes.append(states.State(i)->Code());
     return codes;
 }
 
@@ -388,7 +388,7 @@ TEST_F(FormTemplateEditTest, TheDefaultQuantityIsAtLeastOne)
     }
     ASSERT_EQ(feeIds(form->Template()), QStringList({"005", "012", "013", "014"}));
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(form->Template().Fee(i + 1)->DefaultQuantity, cases[i].stored) << cases[i].typed;
+        EXPECT_EQ(form->Template().Fee(i + 1)->DefaultQuantity(), cases[i].stored) << cases[i].typed;
 }
 
 TEST_F(FormTemplateEditTest, TypingOnAStatesPageWithoutStatesEditsNothing)
@@ -424,7 +424,7 @@ TEST_F(FormTemplateEditTest, AStateCodeInAnotherCaseIsRefusedAndAddingLeavesTheS
     type(form->edtDualCode, "ch");
     form->spbAddState->Click();
     EXPECT_EQ(stateCodes(form->Template()), QStringList({"AT", "DE", "FR"}));
-    EXPECT_EQ(form->Template().State(0)->DualCode, "CH");
+    EXPECT_EQ(form->Template().State(0)->DualCode(), "CH");
     EXPECT_TRUE(form->Template().State(0)->Selected);
     EXPECT_EQ(form->edtFeeStates->Text(), "005");
 }
@@ -448,7 +448,7 @@ TEST_F(FormTemplateEditTest, ARowMoveStoresThePendingFeeAndARefusedCheckKeepsThe
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100") + fee("33", "033", "19.99"))));
     type(form->edtDescription, "Filing fee");
     selectFeeRow(1);
-    EXPECT_EQ(form->Template().Fee(0)->Text, "Filing fee");
+    EXPECT_EQ(form->Template().Fee(0)->Text(), "Filing fee");
     EXPECT_EQ(form->ddgTemplate->Row(), 2);
     EXPECT_EQ(form->edtFeeActualCode->Text(), "033");
 
@@ -476,8 +476,8 @@ TEST_F(FormTemplateEditTest, ASortKeepsTheShownFeeOnItsRowAlsoWhileItIsEdited)
     // list sorts by code again and the row goes to the fee that was clicked.
     selectFeeRow(2);
     EXPECT_EQ(feeIds(form->Template()), QStringList({"005", "033", "040"}));
-    EXPECT_EQ(form->Template().Fee(0)->Text, "Edited filing fee");
-    EXPECT_EQ(form->Template().Fee(1)->Text, "Fee 033");
+    EXPECT_EQ(form->Template().Fee(0)->Text(), "Edited filing fee");
+    EXPECT_EQ(form->Template().Fee(1)->Text(), "Fee 033");
     EXPECT_EQ(form->ddgTemplate->Row(), 2);
     EXPECT_EQ(form->edtFeeActualCode->Text(), "033");
     EXPECT_FALSE(form->Editing(form->tshFees));
@@ -585,13 +585,13 @@ TEST_F(FormTemplateEditTest, SavedTemplateIsValidAndReopensWithTheSameFeesAndSta
     EXPECT_EQ(reopened.DesignationCode, 33);
     EXPECT_EQ(feeIds(reopened), QStringList({"005", "012", "033"}));
     const TFeeData *search = reopened.Fee(1);
-    EXPECT_EQ(search->Text, "Search fee");
-    EXPECT_EQ(search->TextDe, "Recherche");
-    EXPECT_EQ(reopened.Fee(0)->TextDe, "Gebühr 005");
+    EXPECT_EQ(search->Text(), "Search fee");
+    EXPECT_EQ(search->TextDe(), "Recherche");
+    EXPECT_EQ(reopened.Fee(0)->TextDe(), "Gebühr 005");
     EXPECT_TRUE(search->ReductionType());
     EXPECT_EQ(search->Amount(), Currency::FromRaw(-2505000));
     EXPECT_EQ(stateCodes(reopened), QStringList({"DE", "FR", "IT"}));
-    EXPECT_EQ(reopened.State(2)->Name, "Italy");
+    EXPECT_EQ(reopened.State(2)->Name(), "Italy");
 }
 
 TEST_F(FormTemplateEditTest, SavingIntoItsOwnFileAsksNothing)
@@ -676,7 +676,7 @@ TEST_F(FormTemplateEditTest, ClosingWithYesWritesTheTemplate)
     TTemplate written(file);
     written.LoadFees(true);
     ASSERT_EQ(written.FeeCount(), 1);
-    EXPECT_EQ(written.Fee(0)->Text, "Typed text");
+    EXPECT_EQ(written.Fee(0)->Text(), "Typed text");
 }
 
 TEST_F(FormTemplateEditTest, ATemplateTheDtdRefusesIsNotWrittenAndTheWindowStays)
@@ -843,7 +843,7 @@ TEST_F(FormTemplateEditRealX, AFailedWriteKeepsTheEditorAndTheTypedTextUntilTheT
         written.LoadFees(true);
         EXPECT_EQ(written.Name, "Typed template");
         ASSERT_EQ(written.FeeCount(), 1);
-        EXPECT_EQ(written.Fee(0)->Text, "Typed fee");
+        EXPECT_EQ(written.Fee(0)->Text(), "Typed fee");
         EXPECT_EQ(readFile(file), original);
         form.reset();
     }
