@@ -182,7 +182,7 @@ std::optional<TStatesPage> StatesPageOf(const TTemplate &tmpl)
     const TFeeData *designation = tmpl.DesignationFee();
     if (!designation)
         return std::nullopt;
-    const int defaultQuantity = designation->DefaultQuantity;
+    const int defaultQuantity = designation->DefaultQuantity();
     TStatesPage page;
     page.Lines = StateLines(tmpl);
     page.MaxChecked = defaultQuantity - 1;

@@ -282,7 +282,7 @@ TStatesSelection TMainWindowModel::ShownStates(const TStatesSelection &stored, b
 {
     const int checked = stored.CheckedCount();
     const TFeeData *designation = DesignationCopy(m_feeList->View(), DesignationCode());
-    if (checked > 0 && designation && checked < designation->DefaultQuantity && selectedEnabled)
+    if (checked > 0 && designation && checked < designation->DefaultQuantity() && selectedEnabled)
         return stored;
     return TStatesSelection::AllOf(stored.Lines());
 }

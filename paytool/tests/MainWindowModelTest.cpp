@@ -598,7 +598,7 @@ protected:
         for (const auto &[code, selected] : {std::pair{"CH", false}, {"DE", true}, {"FR", false}, {"LI", true}})
             payment.AddState(std::make_unique<TStateData>(selected, QString::fromLatin1(code), QString(), QString(),
                                                           QString(), QString()));
-        copiesOf(0).Items(1)->DefaultQuantity = 5;
+        copiesOf(0).Items(1)->SetDefaultQuantity(5);
         model.SelectFee(1, true, true);
         model.Browse();
     }
@@ -607,7 +607,7 @@ protected:
     bool selected(const char *code)
     {
         for (const auto &state : payment().States)
-            if (state->Code == QLatin1String(code))
+            if (state->Code() == QLatin1String(code))
                 return state->Selected;
         ADD_FAILURE() << code;
         return false;
@@ -645,7 +645,7 @@ TEST_F(ModelStates, APaymentIsShownWithSelectedStatesOnlyWhileFewerThanTheDefaul
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.checked.count(true) << " of " << c.defaultQuantity);
-        model.FeeList().View().Items(1)->DefaultQuantity = c.defaultQuantity;
+        model.FeeList().View().Items(1)->SetDefaultQuantity(c.defaultQuantity);
         // The filter may hide the designation fee: the shown rule does not need it selected.
         model.SelectFee(1, c.designationSelected, true);
         const TStatesSelection stored(lines, c.checked, false);
@@ -708,7 +708,7 @@ TEST(StatesPage, TheDesignationFeesDefaultQuantityBoundsTheSelectedStates)
     auto fee = std::make_unique<TFeeData>();
     fee->SetFeeId(QStringLiteral("002"));
     fee->SetFeeCode(2);
-    fee->DefaultQuantity = 4;
+    fee->SetDefaultQuantity(4);
     tmpl.AddFee(std::move(fee));
     tmpl.AddState(std::make_unique<TStateData>(false, QStringLiteral("DE"), QStringLiteral("Germany"), QString(),
                                                QString(), QString()));
@@ -719,7 +719,7 @@ TEST(StatesPage, TheDesignationFeesDefaultQuantityBoundsTheSelectedStates)
     EXPECT_TRUE(page->SelectedEnabled);
     EXPECT_EQ(page->AllCaption, QStringLiteral("All States - ie more than 3 countries."));
     EXPECT_EQ(page->SelectedCaption, QStringLiteral("Selected States - ie not more than 3 countries."));
-    tmpl.DesignationFee()->DefaultQuantity = 1;
+    tmpl.DesignationFee()->SetDefaultQuantity(1);
     page = StatesPageOf(tmpl);
     ASSERT_TRUE(page);
     EXPECT_FALSE(page->SelectedEnabled);

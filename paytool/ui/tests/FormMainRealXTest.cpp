@@ -370,7 +370,7 @@ void WriteBatchWithValues(const QString &file)
         [](TMainDocument &document) {
             TPayment &payment = *document.GetPayment(0);
             for (int i = 0; i < payment.FeeCount(); ++i) {
-                if (!payment.Fee(i)->ReadOnly)
+                if (!payment.Fee(i)->ReadOnly())
                     payment.Fee(i)->SetSelected(true);
             }
             TFeeData &online = *payment.Fees.FindByFeeId(QStringLiteral("001"));
