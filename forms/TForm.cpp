@@ -310,6 +310,7 @@ void TForm::showEvent(QShowEvent *event)
     if (!event->spontaneous()) {
         // Before the window is mapped: the manager reads the hints then.
         WriteWindowManagerHints();
+        FitToScreen();
         PlaceAtFirstShow();
         CallEvent(OnShow);
         if (QWidget *target = ActiveControl() ? ActiveControl() : FirstTabControl())
@@ -358,6 +359,18 @@ void TForm::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isWindow())
         CallEvent(isActiveWindow() ? OnActivate : OnDeactivate);
     QWidget::changeEvent(event);
+}
+
+void TForm::FitToScreen()
+{
+    if (!isWindow() || !screen())
+        return;
+    const QSize room = screen()->availableGeometry().size().shrunkBy(FrameMargins());
+    if (!room.isValid())
+        return;
+    setMinimumSize(minimumSize().boundedTo(room));
+    if (!KeepsItsSize() && (width() > room.width() || height() > room.height()))
+        resize(size().boundedTo(room));
 }
 
 void TForm::PlaceAtFirstShow()

@@ -161,6 +161,10 @@ private:
     void WriteWindowManagerHints() const;
     void ApplyFixedSize();
     void PlaceAtFirstShow();
+    // Keeps the minimum size, and the size of a window the user may size,
+    // within the screen's available area (a large scale factor makes a
+    // designed minimum larger than a small screen).
+    void FitToScreen();
     bool KeepsItsSize() const;
 
     TMainMenu *m_menu = nullptr;
