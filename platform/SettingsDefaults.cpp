@@ -65,6 +65,16 @@ bool inOtherProgramFolder(const QString &path, const QString &programName, const
     return false;
 }
 
+// Whether the missing `path` is what the default `value` made of some
+// folder's program: that folder followed by the relative value.
+bool namesTheDefaultOfAFolder(const QString &path, const QString &value)
+{
+    if (value.trimmed().isEmpty() || !Paths::isRelative(value))
+        return false;
+    const QString relative = QDir::cleanPath(value);
+    return relative == QStringLiteral(".") || QDir::cleanPath(path).endsWith(u'/' + relative);
+}
+
 } // namespace
 
 namespace SettingsDefaults {
@@ -125,15 +135,17 @@ QString InstalledFilePath(const QString &stored, const QString &section, const Q
 {
     if (stored.trimmed().isEmpty() || Paths::isRelative(stored))
         return stored;
-    const QString programName = QFileInfo(defaultFile).completeBaseName();
-    if (QFileInfo::exists(stored) && !inOtherProgramFolder(stored, programName, programFolder))
-        return stored;
     const TRelativeSetting *setting = settingOf(settings, section, key);
     if (!setting || setting->base == TBase::UserFolder)
         return stored;
-    const QString own = absoluteBelow(baseFolder(setting->base, defaultFile, programFolder, QString()),
-                                      TIniFile(defaultFile).ReadString(section, key, QString()));
-    return !Paths::isRelative(own) && QFileInfo::exists(own) ? own : stored;
+    const QString defaultValue = TIniFile(defaultFile).ReadString(section, key, QString());
+    const QString own = absoluteBelow(baseFolder(setting->base, defaultFile, programFolder, QString()), defaultValue);
+    if (Paths::isRelative(own) || !QFileInfo::exists(own))
+        return stored;
+    const bool replaced = QFileInfo::exists(stored)
+                              ? inOtherProgramFolder(stored, QFileInfo(defaultFile).completeBaseName(), programFolder)
+                              : namesTheDefaultOfAFolder(stored, defaultValue);
+    return replaced ? own : stored;
 }
 
 } // namespace SettingsDefaults

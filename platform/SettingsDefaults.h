@@ -39,10 +39,11 @@ bool CreateFromDefault(const QString &iniFileName, const QString &defaultFile,
 // The value a program uses for the installed-file setting `section`/`key`
 // (one of `settings` with a ProgramFolder or SettingsFolder base) whose value
 // in the user's file is `stored`. A user's file names installed files by the
-// absolute paths of the copy that made it; when such a path no longer exists,
-// or lies in the program folder of another copy (a folder that holds a
-// program and a default file named like `defaultFile`'s program), the value
-// of `defaultFile` for this program in `programFolder` takes its place, when
+// absolute paths of the copy that made it; when such a path lies in the
+// program folder of another copy (a folder that holds a program and a default
+// file named like `defaultFile`'s program), or no longer exists and is the
+// default's value in some folder (".../dtd" for "dtd"), the value of
+// `defaultFile` for this program in `programFolder` takes its place, when
 // that file exists. Blank, relative and other paths stay as stored.
 QString InstalledFilePath(const QString &stored, const QString &section, const QString &key,
                           const QString &defaultFile, const QString &programFolder,

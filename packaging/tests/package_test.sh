@@ -395,7 +395,8 @@ install_on_this_machine() {
     mkdir -p "$root_home"
     exercise_programs root "$root_home/.local/share/Brenvik Tool/config" /usr/bin/brenviktool \
         /usr/lib/brenviktool/LUBrenviktool \
-        env -u BRENVIK_COMMON_APPDATA -u BRENVIK_COMMON_DOCUMENTS -u XDG_RUNTIME_DIR HOME="$root_home"
+        env -u BRENVIK_COMMON_APPDATA -u BRENVIK_COMMON_DOCUMENTS -u XDG_RUNTIME_DIR -u XDG_DATA_HOME \
+        -u XDG_CONFIG_HOME HOME="$root_home"
     expect_program_folder root
     grep -q "^PKCSTrustStore=/etc/brenviktool/trust\.pem" "$root_home/.local/share/Brenvik Tool/config/LUBrenviktool.ini" \
         || fail "the administrator's trust store did not reach a new user's settings"

@@ -95,6 +95,8 @@ TEST(SettingsDefaults, PathsIntoAnotherOrAVanishedProgramFolderGiveWayToThisProg
         {"Main", "DTDDir", own + "/dtd", own + "/dtd"},
         {"Main", "DTDDir", ownLink + "/dtd", ownLink + "/dtd"},
         {"Main", "DTDDir", chosen + "/dtd", chosen + "/dtd"},
+        // A folder the user named, though missing, is no program's.
+        {"Main", "DTDDir", gone + "/own dtd", gone + "/own dtd"},
         {"Main", "DTDDir", "", ""},
         {"Main", "DTDDir", "dtd", "dtd"},
         // This program has no such file: the stored one stays.
