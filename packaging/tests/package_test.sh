@@ -59,7 +59,7 @@ cleanup() {
         dpkg --purge brenviktool >/dev/null 2>&1 || true
     fi
     if [ -n "$made_user" ]; then
-        userdel --remove "$made_user" >/dev/null 2>&1 || true
+        userdel --force --remove "$made_user" >/dev/null 2>&1 || true
     fi
 }
 trap cleanup EXIT
@@ -216,10 +216,13 @@ unset SESSION_MANAGER XDG_CURRENT_DESKTOP DESKTOP_SESSION
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 started+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+# Ready once it says what it supports, activation among it (xdotool
+# activates the windows through it).
+for _ in $(seq 300); do
+    xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW' && break
     sleep 0.1
 done
+xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW' || fail "openbox did not start"
 
 # find_window NAME: the id of the visible window named exactly NAME.
 find_window() {
@@ -391,12 +394,14 @@ install_on_this_machine() {
 
     # Root and a new user run both programs with their own folders: what
     # they write goes below their homes, nothing into the program folder.
+    # Each has the private runtime folder a login session gives.
     local root_home=$work/root-home
-    mkdir -p "$root_home"
+    mkdir -p "$root_home" "$work/root-runtime"
+    chmod 700 "$work/root-runtime"
     exercise_programs root "$root_home/.local/share/Brenvik Tool/config" /usr/bin/brenviktool \
         /usr/lib/brenviktool/LUBrenviktool \
-        env -u BRENVIK_COMMON_APPDATA -u BRENVIK_COMMON_DOCUMENTS -u XDG_RUNTIME_DIR -u XDG_DATA_HOME \
-        -u XDG_CONFIG_HOME HOME="$root_home"
+        env -u BRENVIK_COMMON_APPDATA -u BRENVIK_COMMON_DOCUMENTS -u XDG_DATA_HOME -u XDG_CONFIG_HOME \
+        HOME="$root_home" XDG_RUNTIME_DIR="$work/root-runtime"
     expect_program_folder root
     grep -q "^PKCSTrustStore=/etc/brenviktool/trust\.pem" "$root_home/.local/share/Brenvik Tool/config/LUBrenviktool.ini" \
         || fail "the administrator's trust store did not reach a new user's settings"
@@ -406,11 +411,17 @@ install_on_this_machine() {
     local user_home
     user_home=$(getent passwd "$made_user" | cut -d: -f6)
     install -o "$made_user" -m 600 "$XAUTHORITY" "$user_home/.Xauthority"
+    install -d -o "$made_user" -m 700 "$user_home/runtime"
     exercise_programs user "$user_home/.local/share/Brenvik Tool/config" /usr/bin/brenviktool \
         /usr/lib/brenviktool/LUBrenviktool \
         runuser -u "$made_user" -- env -i HOME="$user_home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" \
-        XAUTHORITY="$user_home/.Xauthority" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 BRENVIK_MESSAGE_TRANSCRIPT=1
+        XAUTHORITY="$user_home/.Xauthority" XDG_RUNTIME_DIR="$user_home/runtime" QT_QPA_PLATFORM=xcb \
+        LC_ALL=C.UTF-8 BRENVIK_MESSAGE_TRANSCRIPT=1
     expect_program_folder "a user"
+    # --force: a session process of the user may still be ending.
+    userdel --force --remove "$made_user" 2>/dev/null || true
+    ! getent passwd "$made_user" >/dev/null || fail "the user $made_user could not be removed"
+    made_user=
 
     # Removal takes the program folder whole and keeps the administrator's
     # settings; purge takes them too.

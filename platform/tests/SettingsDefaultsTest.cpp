@@ -56,6 +56,7 @@ namespace {
 // files the default names.
 void makeProgramFolder(const QString &folder)
 {
+    ASSERT_TRUE(QDir().mkpath(folder));
     writeFile(folder + "/Brenviktool", "program");
     writeFile(folder + "/Brenviktool.ini",
               "[Main]\r\nDTDDir=dtd\r\nPrintXSLT=print/p.xslt\r\nPrintImage=print/none.png\r\n"
@@ -106,8 +107,9 @@ TEST(SettingsDefaults, PathsIntoAnotherOrAVanishedProgramFolderGiveWayToThisProg
     };
     for (const auto &c : cases) {
         EXPECT_EQ(SettingsDefaults::InstalledFilePath(c.stored, c.section, c.key, own + "/Brenviktool.ini", own,
-                                                      SettingsDefaults::PaymentToolSettings()),
-                  c.used)
+                                                      SettingsDefaults::PaymentToolSettings())
+                      .toStdString(),
+                  c.used.toStdString())
             << c.key << " stored as " << c.stored.toStdString();
     }
 }
