@@ -30,7 +30,7 @@ public:
 
     // The log file of the running program: its file name with "_ext.log" in
     // place of any extension, beside the program (or in the config folder
-    // when the program folder cannot be written).
+    // when the program folder was installed or cannot be written).
     static QString ProgramLogFileName();
 
 private:

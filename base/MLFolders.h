@@ -3,8 +3,8 @@
 #include <QString>
 
 // Where the translation layer writes its files ("lng.log", "MLDebug.log"):
-// beside the program when that folder is writable, else the config folder
-// under the common application data folder.
+// beside the program when that folder is writable and was not installed, else
+// the config folder under the common application data folder.
 namespace MLFolders {
 
 // The full path for `fileName`; empty when no folder is known.

@@ -1,5 +1,7 @@
 #include "Te3_ListBox.h"
 
+#include <cmath>
+
 Te3_ListBox::Te3_ListBox(QWidget *parent)
     : QListWidget(ClientOf(parent)), TControl(this, parent, true)
 {
@@ -96,4 +98,16 @@ void Te3_ListBox::UpdateSelectionMode()
     else
         setSelectionMode(m_extendedSelect ? QAbstractItemView::ExtendedSelection
                                           : QAbstractItemView::MultiSelection);
+}
+
+void Te3_ListBox::showEvent(QShowEvent *event)
+{
+    KeepFrameVisible();
+    QListWidget::showEvent(event);
+}
+
+void Te3_ListBox::KeepFrameVisible()
+{
+    const qreal ratio = devicePixelRatioF();
+    setViewportMargins(0, 0, 0, ratio == std::floor(ratio) ? 0 : 1);
 }

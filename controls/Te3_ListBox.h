@@ -44,8 +44,14 @@ public:
 
     void SetEnabled(bool value) override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void UpdateSelectionMode();
+    // At a fractional scale factor the viewport, rounded to whole device
+    // pixels, covers the frame's bottom line; it then ends a pixel higher.
+    void KeepFrameVisible();
 
     TColor m_disabledColor = clBtnFace();
     TColor m_restoreColor;

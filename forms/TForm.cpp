@@ -101,6 +101,9 @@ bool TForm::event(QEvent *event)
     // A new native window carries the hints Qt wrote from the flags.
     if (event->type() == QEvent::WinIdChange)
         WriteWindowManagerHints();
+    // The window manager tells the frame when it has framed the window.
+    if (!m_fittedWithFrame && isVisible() && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        FitToScreen();
     return handled;
 }
 
@@ -311,6 +314,7 @@ void TForm::showEvent(QShowEvent *event)
     if (!event->spontaneous()) {
         // Before the window is mapped: the manager reads the hints then.
         WriteWindowManagerHints();
+        FitToScreen();
         PlaceAtFirstShow();
         CallEvent(OnShow);
         if (QWidget *target = ActiveControl() ? ActiveControl() : FirstTabControl())
@@ -361,6 +365,24 @@ void TForm::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isWindow())
         CallEvent(isActiveWindow() ? OnActivate : OnDeactivate);
     QWidget::changeEvent(event);
+}
+
+void TForm::FitToScreen()
+{
+    if (!isWindow() || !screen())
+        return;
+    const QMargins frame = FrameMargins();
+    m_fittedWithFrame = !frame.isNull() || m_borderStyle == bsNone;
+    const QRect area = screen()->availableGeometry();
+    const QSize room = area.size().shrunkBy(frame);
+    if (!room.isValid())
+        return;
+    setMinimumSize(minimumSize().boundedTo(room));
+    if (!KeepsItsSize() && (width() > room.width() || height() > room.height()))
+        resize(size().boundedTo(room));
+    if (isVisible() && !area.contains(frameGeometry()))
+        move(std::clamp(x(), area.left(), std::max(area.left(), area.right() + 1 - width() - frame.left() - frame.right())),
+             std::clamp(y(), area.top(), std::max(area.top(), area.bottom() + 1 - height() - frame.top() - frame.bottom())));
 }
 
 void TForm::PlaceAtFirstShow()

@@ -161,6 +161,12 @@ private:
     void WriteWindowManagerHints() const;
     void ApplyFixedSize();
     void PlaceAtFirstShow();
+    // Keeps the minimum size, and the size of a window the user may size,
+    // within the screen's available area, frame and all (a large scale
+    // factor makes a designed minimum larger than a small screen). Before the
+    // window manager has framed the first window its frame is unknown: the
+    // fit is made again, and the frame moved onto the screen, once it is.
+    void FitToScreen();
     bool KeepsItsSize() const;
 
     TMainMenu *m_menu = nullptr;
@@ -173,6 +179,7 @@ private:
     TFormStyle m_formStyle = fsNormal;
     bool m_takesWindowClose = true;
     bool m_placed = false;
+    bool m_fittedWithFrame = false;
     QPointer<QWidget> m_activeControl;
     bool m_keyPreview = false;
     const QEvent *m_lastPreviewed = nullptr;

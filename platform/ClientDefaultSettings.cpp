@@ -22,6 +22,14 @@ bool TClientDefaultSettings::CreateSettingsFile(const QString &iniFileName, cons
     return QFileInfo::exists(iniFileName);
 }
 
+QString TClientDefaultSettings::InstalledFilePath(const QString &section, const QString &key,
+                                                  const QString &stored, const QString &clientFolder)
+{
+    return SettingsDefaults::InstalledFilePath(stored, section, key,
+                                               Paths::join(clientFolder, QString::fromLatin1(DefaultFileName)),
+                                               clientFolder, SettingsDefaults::UpdateClientSettings());
+}
+
 QString TClientDefaultSettings::UserFolder()
 {
     const QString common = KnownFolders::commonAppData();

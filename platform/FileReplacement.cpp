@@ -1,5 +1,7 @@
 #include "FileReplacement.h"
 
+#include "NewFileMode.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,14 +52,6 @@ void removeStaleTemporaries(const QString &folder)
             ::unlink(path.constData());
         ::close(fd);
     }
-}
-
-// The mode a new file gets from open(): 0666 less the process's umask.
-mode_t newFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 } // namespace
@@ -125,7 +119,7 @@ bool TFileReplacement::Commit(const QByteArray &bytes)
     if (::flock(m_tempFd, LOCK_EX | LOCK_NB) != 0)
         return Fail(errno);
 
-    const mode_t mode = exists ? existing.st_mode & 07777 : newFileMode();
+    const mode_t mode = exists ? existing.st_mode & 07777 : NewFileMode();
     if (!writeAll(m_tempFd, bytes) || ::fchmod(m_tempFd, mode) != 0
         || ::rename(m_tempPath.constData(), targetPath.constData()) != 0)
         return Fail(errno);

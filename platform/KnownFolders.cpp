@@ -20,19 +20,25 @@ QString fromEnvironment(const char *name, QStandardPaths::StandardLocation fallb
     return QStandardPaths::writableLocation(fallback);
 }
 
+using KnownFolders::TPrivateFolderProblem;
+
 // A folder that only we can use: ours, not a symbolic link, no access for others.
-bool isPrivateFolder(const QString &path)
+TPrivateFolderProblem privateFolderProblem(const QString &path)
 {
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return false;
-    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+        return TPrivateFolderProblem::NotCreated;
+    if (!S_ISDIR(info.st_mode))
+        return TPrivateFolderProblem::NotAFolder;
+    if (info.st_uid != ::getuid())
+        return TPrivateFolderProblem::OtherOwner;
+    return (info.st_mode & 077) == 0 ? TPrivateFolderProblem::None : TPrivateFolderProblem::OpenToOthers;
 }
 
-QString makePrivateFolder(const QString &path)
+KnownFolders::TPrivateTempBaseCheck makePrivateFolder(const QString &path)
 {
     ::mkdir(QFile::encodeName(path).constData(), 0700);
-    return isPrivateFolder(path) ? path : QString();
+    return {path, privateFolderProblem(path)};
 }
 
 } // namespace
@@ -51,6 +57,12 @@ QString commonDocuments()
 
 QString privateTempBase()
 {
+    const TPrivateTempBaseCheck check = checkPrivateTempBase();
+    return check.problem == TPrivateFolderProblem::None ? check.folder : QString();
+}
+
+TPrivateTempBaseCheck checkPrivateTempBase()
+{
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.trimmed().isEmpty())
         return makePrivateFolder(Paths::join(QDir::cleanPath(runtime), QStringLiteral("Brenvik")));
@@ -67,6 +79,11 @@ QString programFilePath()
     return QCoreApplication::applicationFilePath();
 }
 
+bool isInstalledFolder(const QString &folder)
+{
+    return !folder.isEmpty() && QFileInfo::exists(Paths::join(folder, QString::fromLatin1(InstalledMarkerName)));
+}
+
 QString besideProgram(const QString &fileName, const QString &fallbackFolder)
 {
     return besideFolder(programFolder(), fileName, fallbackFolder);
@@ -74,7 +91,7 @@ QString besideProgram(const QString &fileName, const QString &fallbackFolder)
 
 QString besideFolder(const QString &folder, const QString &fileName, const QString &fallbackFolder)
 {
-    if (!folder.isEmpty() && QFileInfo(folder).isWritable())
+    if (!folder.isEmpty() && !isInstalledFolder(folder) && QFileInfo(folder).isWritable())
         return Paths::join(folder, fileName);
     return Paths::join(fallbackFolder, fileName);
 }

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 TEST(EnabledVisible, DisabledPanelGreysChildrenButKeepsTheirFlags)
@@ -56,6 +59,29 @@ TEST(HintText, ShortPartIsTheToolTipLongPartTheStatusTip)
     panel.SetHint(QStringLiteral("Both"));
     EXPECT_EQ(panel.toolTip(), "Both");
     EXPECT_EQ(panel.statusTip(), "Both");
+}
+
+// The frame of a list box placed as in Global Settings keeps its bottom
+// line at every scale factor (ctest runs this once more at 1.5, where the
+// viewport, rounded to whole device pixels, used to cover that line).
+TEST(ListBoxFrame, TheBottomLineShowsAsTheSideLinesDo)
+{
+    QWidget window;
+    window.resize(417, 401);
+    auto *panel = new Te3_Panel(&window);
+    panel->setGeometry(8, 96, 401, 262);
+    auto *list = new Te3_ListBox(panel);
+    list->setGeometry(8, 138, 385, 116);
+    window.show();
+    const QImage image = list->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const int middleX = image.width() / 2, middleY = image.height() / 2;
+    const QRgb side = image.pixel(0, middleY);
+    ASSERT_NE(side, image.pixel(middleX, middleY)) << "the frame is drawn in the list's own colour";
+    bool bottomLine = false;
+    for (int y = std::max(0, image.height() - int(std::ceil(ratio)) - 1); y < image.height(); ++y)
+        bottomLine = bottomLine || image.pixel(middleX, y) == side;
+    EXPECT_TRUE(bottomLine) << "at a device pixel ratio of " << ratio;
 }
 
 TEST(DisabledColor, ListBoxReturnsToItsConstructorColour)

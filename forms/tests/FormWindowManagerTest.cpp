@@ -3,6 +3,7 @@
 #include "TWindowManagerHints.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,24 @@ TEST(FormWindowManagerRealX, AShownWindowAsksAnewWhenItsIconsChange)
     form->SetTakesWindowClose(false);
     EXPECT_TRUE(RealX::WaitFor([&] { return hints() == QVector<quint32>({0x3, 0x06, 0x1e, 0, 0}); }))
         << ::testing::PrintToString(hints());
+}
+
+// A minimum drawn for a larger screen (or grown by a scale factor, as the
+// main window's 1000 pixels at 1.5 on 1280 x 1024) never puts the window's
+// frame and close button beyond the screen.
+TEST(FormWindowManagerRealX, AMinimumLargerThanTheScreenShrinksToItAndTheFrameFits)
+{
+    REQUIRE_REAL_X();
+    const auto form = MadeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize, true);
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    form->setMinimumSize(area.width() + 200, area.height() + 100);
+    form->resize(form->minimumSize());
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    EXPECT_TRUE(RealX::WaitFor([&] { return area.contains(form->frameGeometry()); }))
+        << "frame " << form->frameGeometry().width() << "x" << form->frameGeometry().height() << " on "
+        << area.width() << "x" << area.height();
+    EXPECT_LE(form->minimumWidth(), area.width());
+    EXPECT_LE(form->minimumHeight(), area.height());
 }
 
 TEST(FormWindowManagerRealX, TheManagersCloseAsksTheCloseQueryOfAFormThatTakesIt)

@@ -2,6 +2,7 @@
 
 #include "LiveUpdate.h"
 
+#include "ClientDefaultSettings.h"
 #include "ClientGlobals.h"
 #include "IniFile.h"
 #include "KnownFolders.h"
@@ -23,8 +24,10 @@ void TLiveUpdate::PreparePackages()
     Packages.UpdateDir = UpdateDir;
     Packages.InstalledIniName = InstalledIniName;
     Packages.DownloadRecordFile = DownloadRecordFile;
-    Packages.Verifier.TrustStoreFile =
-        TIniFile(ClientIniFileName).ReadString(kLiveUpdate, QStringLiteral("PKCSTrustStore"), QString());
+    const QString trustStore = QStringLiteral("PKCSTrustStore");
+    Packages.Verifier.TrustStoreFile = TClientDefaultSettings::InstalledFilePath(
+        kLiveUpdate, trustStore, TIniFile(ClientIniFileName).ReadString(kLiveUpdate, trustStore, QString()),
+        KnownFolders::programFolder());
     Packages.Verifier.CryptoLogFile = KnownFolders::besideProgram(QStringLiteral("Crypto.log"), GetClientConfigFolder());
 }
 

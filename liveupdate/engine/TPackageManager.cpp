@@ -4,6 +4,7 @@
 #include "LUConst.h"
 #include "LoadData.h"
 #include "MessageNotifier.h"
+#include "NewFileMode.h"
 #include "PlainFileName.h"
 #include "TWaitNotice.h"
 #include "Versions.h"
@@ -57,7 +58,7 @@ bool CopyReplacing(const QString &source, const QString &folder)
         if (block.isEmpty() || output.write(block) != block.size())
             return false;
     }
-    if (!output.flush())
+    if (!output.flush() || !GiveNewFileMode(output.fileName()))
         return false;
     QFile::remove(target);
     if (!output.rename(target))

@@ -1,6 +1,7 @@
 #include "TPackageVerifier.h"
 
 #include "CryptoLibrary.h"
+#include "NewFileMode.h"
 
 #include <QFile>
 #include <QTemporaryFile>
@@ -93,7 +94,8 @@ bool TPackageVerifier::VerifyPkcs7File(const QString &packageFile, const QString
         return false;
     }
     if (extract) {
-        if (!flushed || std::rename(QFile::encodeName(scratch.fileName()).constData(),
+        if (!flushed || !GiveNewFileMode(scratch.fileName())
+            || std::rename(QFile::encodeName(scratch.fileName()).constData(),
                                     QFile::encodeName(targetFile).constData()) != 0) {
             Pkcs7Error(writeError);
             return false;

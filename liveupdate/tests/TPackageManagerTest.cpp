@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class RecordingWaitNotice final : public TWaitNotice
@@ -172,6 +174,24 @@ TEST_F(TPackageManagerTest, TickedItemsRunMaintenanceFirstThenSoftwareInReverse)
     EXPECT_EQ(readFile(manager.InstDir + "A.exe"), Pkcs7Fixtures::get().content);
     EXPECT_EQ(readFile(manager.InstDir + "B.exe"), Pkcs7Fixtures::get().content);
     EXPECT_EQ(notifier.shown.size(), 3);
+}
+
+// The unpacked and copied packages are written under a private temporary
+// name first; they end with the mode of any file the user's programs create.
+TEST_F(TPackageManagerTest, UnpackedAndCopiedPackagesGetTheModeOfTheUsersUmask)
+{
+    for (const mode_t mask : {mode_t(022), mode_t(027)}) {
+        const mode_t before = ::umask(mask);
+        auto maint = item(TUpdateKind::Maintenance, "JQFEES0006", "email");
+        TUpdateItemView none;
+        manager.Download(none, maint.get());
+        ::umask(before);
+        for (const QString &file : {manager.MaintDir + "JQFEES0006.zip", manager.UpdateDir + "JQFEES0006.zip"}) {
+            struct stat status {};
+            ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &status), 0) << file.toStdString();
+            EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask) << file.toStdString() << " umask " << std::oct << mask;
+        }
+    }
 }
 
 TEST_F(TPackageManagerTest, InstallCopiesMaintenanceContentAndRecordsIt)

@@ -9,7 +9,16 @@
 # window class the desktop entry names; each is closed as a user closes it
 # (Alt+F4) and its program must end with 0 and have shown no message. The
 # copyright file and the Debian changelog are checked as Debian's policy
-# asks for them, and by lintian where it is installed.
+# asks for them, and by lintian where it is installed. The installed programs
+# must write nothing into the installed tree.
+#
+# With BRENVIK_PACKAGE_TEST_INSTALL=1, run as root on a machine that may be
+# changed (CI's throwaway machine: .ci/run sets it), the package is also
+# installed with apt-get as an administrator installs it: a changed conffile
+# in /etc/brenviktool must survive a reinstall and an upgrade, both programs
+# run as root and as a user the test makes without writing into the program
+# folder, and after removal and purge nothing of the package is left in /usr
+# and /etc. Elsewhere the test says that it skipped this.
 #
 # usage: package_test.sh <build folder> <work folder> [<picture folder>]
 # BRENVIK_COPYRIGHT_HOLDER names the holder the copyright file must name.
@@ -38,11 +47,20 @@ fail() {
 }
 
 started=()
+# What the machine part changed, undone when the test ends however it ends.
+installed_package=
+made_user=
 cleanup() {
     local pid
     for pid in "${started[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
+    if [ -n "$installed_package" ]; then
+        dpkg --purge brenviktool >/dev/null 2>&1 || true
+    fi
+    if [ -n "$made_user" ]; then
+        userdel --force --remove "$made_user" >/dev/null 2>&1 || true
+    fi
 }
 trap cleanup EXIT
 
@@ -62,9 +80,22 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libqt6widgets6 libqt6network6 libxml2 libxslt1.1 libssl3 libminizip1; do
     grep -Eq "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
-# Everything below /usr, nothing the package would leave behind elsewhere.
-outside=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v -e '^\./$' -e '^\./usr/' || true)
-[ -z "$outside" ] || fail "files outside /usr: $outside"
+# Everything below /usr but the default settings, which an administrator
+# edits in /etc/brenviktool: conffiles, which dpkg keeps through upgrades.
+conffiles="/etc/brenviktool/Brenviktool.ini
+/etc/brenviktool/LUBrenviktool.ini"
+outside=$(dpkg-deb -c "$deb" | awk '{ print $6 }' \
+    | grep -v -x -e '\./' -e '\./usr/.*' -e '\./etc/' -e '\./etc/brenviktool/' \
+          -e '\./etc/brenviktool/Brenviktool\.ini' -e '\./etc/brenviktool/LUBrenviktool\.ini' || true)
+[ -z "$outside" ] || fail "files outside /usr and the settings in /etc/brenviktool: $outside"
+[ "$(dpkg-deb -I "$deb" conffiles 2>/dev/null)" = "$conffiles" ] \
+    || fail "the conffiles are not the two default settings files: $(dpkg-deb -I "$deb" conffiles 2>&1)"
+# The long description as Debian shows it: lines below 80 columns, its
+# paragraphs apart.
+description=$(dpkg-deb -f "$deb" Description)
+long_lines=$(tail -n +2 <<<"$description" | awk 'length($0) >= 80' || true)
+[ -z "$long_lines" ] || fail "description lines of 80 columns or more: $long_lines"
+grep -qx ' \.' <<<"$description" || fail "the description has no paragraphs: $description"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
@@ -84,8 +115,18 @@ case "$program_dir" in
 esac
 [ "$(basename "$program")" = Brenviktool ] && [ -x "$program" ] || fail "the launcher does not reach Brenviktool"
 for item in LUBrenviktool Brenviktool.ini LUBrenviktool.ini Brenviktool.lgf LUBrenviktool.lgf \
-    dtd img print templates filters help icons; do
+    dtd img print templates filters help icons installed-folder.txt; do
     [ -e "$program_dir/$item" ] || fail "$item is missing from the program folder"
+done
+# The programs read their default settings through relative links into
+# /etc/brenviktool, which hold in the scratch root as in /.
+for settings in Brenviktool.ini LUBrenviktool.ini; do
+    [ -L "$program_dir/$settings" ] || fail "$settings in the program folder is no link"
+    case "$(readlink "$program_dir/$settings")" in
+        /*) fail "$settings links to an absolute path: $(readlink "$program_dir/$settings")" ;;
+    esac
+    [ "$(readlink -f "$program_dir/$settings")" = "$root/etc/brenviktool/$settings" ] \
+        || fail "$settings links to $(readlink -f "$program_dir/$settings"), not /etc/brenviktool/$settings"
 done
 file -b "$program" | grep -q ', stripped$' || fail "the installed program is not stripped: $(file -b "$program")"
 
@@ -175,10 +216,13 @@ unset SESSION_MANAGER XDG_CURRENT_DESKTOP DESKTOP_SESSION
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 started+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+# Ready once it says what it supports, activation among it (xdotool
+# activates the windows through it).
+for _ in $(seq 300); do
+    xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW' && break
     sleep 0.1
 done
+xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW' || fail "openbox did not start"
 
 # find_window NAME: the id of the visible window named exactly NAME.
 find_window() {
@@ -195,17 +239,22 @@ expect_icon() {
     done
 }
 
-# close_and_wait WINDOW PID WHAT: Alt+F4 on the window, then the program
-# must end with 0 and without a message.
+# expect_quiet_end PID LOG: the program must end with 0 and without a message.
+expect_quiet_end() {
+    local status=0
+    wait "$1" || status=$?
+    [ "$status" -eq 0 ] || { cat "$2"; fail "$2: ended with $status"; }
+    if [ -s "$2" ]; then
+        cat "$2"
+        fail "$2: the program said something"
+    fi
+}
+
+# close_and_wait WINDOW PID LOG: Alt+F4 on the window, then the program must
+# end with 0 and without a message.
 close_and_wait() {
     xdotool windowactivate --sync "$1" key alt+F4
-    local status=0
-    wait "$2" || status=$?
-    [ "$status" -eq 0 ] || { cat "$work/$3.log"; fail "$3 ended with $status"; }
-    if [ -s "$work/$3.log" ]; then
-        cat "$work/$3.log"
-        fail "$3 said something"
-    fi
+    expect_quiet_end "$2" "$3"
 }
 
 photograph() {
@@ -215,36 +264,189 @@ photograph() {
     fi
 }
 
-# The launcher on the PATH, as the desktop entry runs it. At the first start
-# Global Settings opens over the main window.
-PATH="$root/usr/bin:$PATH" "$(entry Exec)" >"$work/brenviktool.log" 2>&1 &
-tool=$!
-started+=($tool)
-main=$(find_window "Ostrand Online Brenvik Tool") || fail "no main window \"Ostrand Online Brenvik Tool\""
-settings=$(find_window "Global Settings") || fail "no window \"Global Settings\" at the first start"
-wm_class=$(xprop -id "$main" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p')
-[ "$wm_class" = "$(entry StartupWMClass)" ] \
-    || fail "the window class \"$wm_class\" is not StartupWMClass=$(entry StartupWMClass)"
-expect_icon "$main" "the main window"
-photograph brenviktool
-xdotool windowactivate --sync "$settings" key alt+F4
-for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^Global Settings$' >/dev/null || break
-    sleep 0.1
-done
-close_and_wait "$main" "$tool" brenviktool
+# exercise_programs NAME CONFIG LAUNCHER CLIENT [RUNNER...]: starts the
+# payment tool through LAUNCHER (a path of the command the desktop entry
+# names) and the update client CLIENT, each with RUNNER before it (who runs
+# them), as a user who never ran them before whose config folder is CONFIG:
+# the payment tool to its main window and Global Settings (the first start),
+# the client's scheduled check, which leaves its status file, and the client
+# over the item list a check left, to its window "Live Update". Each window is
+# closed as a user closes it (Alt+F4); the logs are $work/NAME-*.log.
+exercise_programs() {
+    local name=$1 config=$2 launcher=$3 client=$4
+    shift 4
+    local tool main settings wm_class window
+
+    "$@" "$launcher" >"$work/$name-brenviktool.log" 2>&1 &
+    tool=$!
+    started+=($tool)
+    main=$(find_window "Ostrand Online Brenvik Tool") || fail "$name: no main window \"Ostrand Online Brenvik Tool\""
+    settings=$(find_window "Global Settings") || fail "$name: no window \"Global Settings\" at the first start"
+    wm_class=$(xprop -id "$main" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p')
+    [ "$wm_class" = "$(entry StartupWMClass)" ] \
+        || fail "$name: the window class \"$wm_class\" is not StartupWMClass=$(entry StartupWMClass)"
+    expect_icon "$main" "the main window"
+    photograph "$name-brenviktool"
+    xdotool windowactivate --sync "$settings" key alt+F4
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^Global Settings$' >/dev/null || break
+        sleep 0.1
+    done
+    close_and_wait "$main" "$tool" "$work/$name-brenviktool.log"
+    [ -f "$config/Brenviktool.ini" ] || fail "$name: no settings file $config/Brenviktool.ini"
+
+    "$@" "$client" Check Quiet >"$work/$name-check.log" 2>&1 &
+    expect_quiet_end $! "$work/$name-check.log"
+    [ -f "$config/server.txt" ] || fail "$name: the check left no status file in $config"
+
+    cp "$source_dir/liveupdate/tests/offered_item.xml" "$config/server.xml"
+    chown --reference="$config" "$config/server.xml"
+    "$@" "$client" DefLanguage=en >"$work/$name-LUBrenviktool.log" 2>&1 &
+    tool=$!
+    started+=($tool)
+    window=$(find_window "Live Update") || fail "$name: no window \"Live Update\""
+    expect_icon "$window" "the update client's window"
+    photograph "$name-LUBrenviktool"
+    close_and_wait "$window" "$tool" "$work/$name-LUBrenviktool.log"
+}
+
+# The scratch root's programs, the payment tool through the launcher on the
+# PATH, as the desktop entry runs it.
+find "$root" | sort >"$work/root-before.txt"
+exercise_programs scratch "$work/appdata/Brenvik Tool/config" "$(entry Exec)" "$program_dir/LUBrenviktool" \
+    env PATH="$root/usr/bin:$PATH"
 # Started through the link, it took the installed folder as its own.
 grep -qF "DTDDir=$program_dir/dtd" "$work/appdata/Brenvik Tool/config/Brenviktool.ini" \
     || fail "the user's settings do not point at the installed program folder $program_dir"
+find "$root" | sort >"$work/root-after.txt"
+written=$(comm -13 "$work/root-before.txt" "$work/root-after.txt")
+[ -z "$written" ] || fail "the installed programs wrote into the installed tree: $written"
 
-# The update client in its folder, over the item list a check left there.
-cp "$source_dir/liveupdate/tests/offered_item.xml" "$program_dir/server.xml"
-"$program_dir/LUBrenviktool" DefLanguage=en >"$work/LUBrenviktool.log" 2>&1 &
-client=$!
-started+=($client)
-window=$(find_window "Live Update") || fail "no window \"Live Update\""
-expect_icon "$window" "the update client's window"
-photograph LUBrenviktool
-close_and_wait "$window" "$client" LUBrenviktool
+# --- The package installed on this machine -----------------------------
+
+# apt_get ARGUMENTS...: apt-get as an administrator runs it, without
+# questions; a changed conffile is kept (dpkg would only ask when the package
+# changed it too).
+apt_get() {
+    DEBIAN_FRONTEND=noninteractive apt-get -y -o DPkg::Lock::Timeout=300 \
+        -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "$@" \
+        </dev/null >>"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get $* failed"; }
+}
+
+# expect_trust_store WHEN: the administrator's change of the client's
+# default settings is still there.
+expect_trust_store() {
+    grep -q '^PKCSTrustStore=trust\.pem' /etc/brenviktool/LUBrenviktool.ini \
+        || fail "the change of /etc/brenviktool/LUBrenviktool.ini is lost $1"
+    ls /etc/brenviktool/*.dpkg-* >/dev/null 2>&1 && fail "dpkg left $(ls /etc/brenviktool/*.dpkg-*) $1"
+    return 0
+}
+
+# expect_program_folder WHO: the installed program folder holds exactly the
+# package's files.
+expect_program_folder() {
+    local extra
+    extra=$(comm -13 <(dpkg -L brenviktool | grep '^/usr/lib/brenviktool' | sort) \
+                     <(find /usr/lib/brenviktool | sort))
+    [ -z "$extra" ] || fail "$1 wrote into the program folder: $extra"
+}
+
+install_on_this_machine() {
+    local tool
+    for tool in apt-get dpkg-query useradd userdel runuser; do
+        command -v "$tool" >/dev/null 2>&1 || { echo "skipped installing the package: $tool is missing"; return; }
+    done
+    if dpkg-query -W -f='${Status}' brenviktool 2>/dev/null | grep -q 'installed'; then
+        fail "brenviktool is installed on this machine already; the test would change it"
+    fi
+    [ ! -e /etc/brenviktool ] && [ ! -e /usr/lib/brenviktool ] \
+        || fail "/etc/brenviktool or /usr/lib/brenviktool is there without the package"
+
+    # What of the package's folders (/usr/share/icons/..., /etc) was there
+    # before, and may stay.
+    dpkg-deb -c "$deb" | awk '{ print substr($6, 2) }' | sed 's|/$||' | grep . | sort -u >"$work/package-paths.txt"
+    while read -r path; do
+        [ -e "$path" ] && echo "$path"
+    done <"$work/package-paths.txt" >"$work/there-before.txt" || true
+
+    installed_package=1
+    apt_get install --no-install-recommends "$deb"
+    [ "$(dpkg-query -W -f='${Conffiles}' brenviktool | awk 'NF { print $1 }')" = "$conffiles" ] \
+        || fail "dpkg does not hold the default settings as conffiles: $(dpkg-query -W -f='${Conffiles}' brenviktool)"
+    [ "$(readlink -f /usr/lib/brenviktool/LUBrenviktool.ini)" = /etc/brenviktool/LUBrenviktool.ini ] \
+        || fail "the installed client reads no /etc/brenviktool/LUBrenviktool.ini"
+
+    # The administrator names the trust store, as README tells him; a
+    # reinstall and an upgrade keep it without asking.
+    sed -i 's/^PKCSTrustStore=[^\r]*/PKCSTrustStore=trust.pem/' /etc/brenviktool/LUBrenviktool.ini
+    expect_trust_store "after the edit"
+    apt_get install --reinstall --no-install-recommends "$deb"
+    expect_trust_store "after a reinstall"
+    local version upgrade=$work/upgrade
+    version=$(dpkg-deb -f "$deb" Version)
+    rm -rf "$upgrade"
+    dpkg-deb -R "$deb" "$upgrade"
+    sed -i "s/^Version: .*/Version: $version+upgrade1/" "$upgrade/DEBIAN/control"
+    dpkg-deb --root-owner-group -b "$upgrade" "$work/upgrade.deb" >/dev/null
+    apt_get install --no-install-recommends "$work/upgrade.deb"
+    [ "$(dpkg-query -W -f='${Version}' brenviktool)" = "$version+upgrade1" ] || fail "the upgrade was not installed"
+    expect_trust_store "after an upgrade"
+
+    # Root and a new user run both programs with their own folders: what
+    # they write goes below their homes, nothing into the program folder.
+    # Each has the private runtime folder a login session gives.
+    local root_home=$work/root-home
+    mkdir -p "$root_home" "$work/root-runtime"
+    chmod 700 "$work/root-runtime"
+    exercise_programs root "$root_home/.local/share/Brenvik Tool/config" /usr/bin/brenviktool \
+        /usr/lib/brenviktool/LUBrenviktool \
+        env -u BRENVIK_COMMON_APPDATA -u BRENVIK_COMMON_DOCUMENTS -u XDG_DATA_HOME -u XDG_CONFIG_HOME \
+        HOME="$root_home" XDG_RUNTIME_DIR="$work/root-runtime"
+    expect_program_folder root
+    grep -q "^PKCSTrustStore=/etc/brenviktool/trust\.pem" "$root_home/.local/share/Brenvik Tool/config/LUBrenviktool.ini" \
+        || fail "the administrator's trust store did not reach a new user's settings"
+
+    made_user=brenvik-test-$$
+    useradd --create-home --shell /bin/sh "$made_user"
+    local user_home
+    user_home=$(getent passwd "$made_user" | cut -d: -f6)
+    install -o "$made_user" -m 600 "$XAUTHORITY" "$user_home/.Xauthority"
+    install -d -o "$made_user" -m 700 "$user_home/runtime"
+    exercise_programs user "$user_home/.local/share/Brenvik Tool/config" /usr/bin/brenviktool \
+        /usr/lib/brenviktool/LUBrenviktool \
+        runuser -u "$made_user" -- env -i HOME="$user_home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" \
+        XAUTHORITY="$user_home/.Xauthority" XDG_RUNTIME_DIR="$user_home/runtime" QT_QPA_PLATFORM=xcb \
+        LC_ALL=C.UTF-8 BRENVIK_MESSAGE_TRANSCRIPT=1
+    expect_program_folder "a user"
+    # --force: a session process of the user may still be ending.
+    userdel --force --remove "$made_user" 2>/dev/null || true
+    ! getent passwd "$made_user" >/dev/null || fail "the user $made_user could not be removed"
+    made_user=
+
+    # Removal takes the program folder whole and keeps the administrator's
+    # settings; purge takes them too.
+    apt_get remove brenviktool
+    [ ! -e /usr/lib/brenviktool ] || fail "apt-get remove left /usr/lib/brenviktool: $(find /usr/lib/brenviktool)"
+    expect_trust_store "after apt-get remove"
+    apt_get purge brenviktool
+    installed_package=
+    grep -q 'not empty so not removed' "$work/apt.log" && fail "dpkg left a folder: $(grep 'not empty' "$work/apt.log")"
+    local left
+    left=$(while read -r path; do
+               if [ -e "$path" ] || [ -L "$path" ]; then
+                   grep -qxF "$path" "$work/there-before.txt" && [ -d "$path" ] && [ ! -L "$path" ] || echo "$path"
+               fi
+           done <"$work/package-paths.txt")
+    [ -z "$left" ] || fail "the purged package left: $left"
+    echo "the package installed, reinstalled, upgraded, run by root and a user, removed and purged"
+}
+
+if [ "${BRENVIK_PACKAGE_TEST_INSTALL:-}" != 1 ]; then
+    echo "skipped installing the package on this machine: BRENVIK_PACKAGE_TEST_INSTALL=1 allows it (CI sets it)"
+elif [ "$(id -u)" -ne 0 ]; then
+    echo "skipped installing the package on this machine: that needs root"
+else
+    install_on_this_machine
+fi
 
 echo "package test passed"

@@ -56,6 +56,15 @@ void TDefaultSettings::CreateSettingsFile(const QString &iniFileName)
     createFromDefault(iniFileName, ProgramFolder(), SettingsDefaults::PaymentToolSettings());
 }
 
+QString TDefaultSettings::InstalledFilePath(const QString &iniFileName, const QString &section,
+                                           const QString &key, const QString &stored)
+{
+    const QString programFolder = ProgramFolder();
+    return SettingsDefaults::InstalledFilePath(stored, section, key,
+                                               Paths::join(programFolder, QFileInfo(iniFileName).fileName()),
+                                               programFolder, SettingsDefaults::PaymentToolSettings());
+}
+
 void TDefaultSettings::CreateUpdateClientSettingsFile(const QString &iniFileName,
                                                       const QString &clientFolder)
 {

@@ -30,6 +30,13 @@ public:
     static void PrepareUserFolders(const QString &templateDir, const QString &filtersDir,
                                    const QString &sendDir);
 
+    // The value this program uses for the installed-file setting
+    // `section`/`key` of the user's settings file `iniFileName`, stored as
+    // `stored`: a path into the program folder of another copy, or one that
+    // no longer exists, gives way to this program's own file.
+    static QString InstalledFilePath(const QString &iniFileName, const QString &section,
+                                     const QString &key, const QString &stored);
+
     // The folder the program file is in.
     static QString ProgramFolder();
 };

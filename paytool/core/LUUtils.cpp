@@ -36,8 +36,8 @@ bool packageFailed(const QString &reason)
 }
 
 // Where the client leaves its update list: beside the client program, or in
-// the shared configuration folder when the client's folder is not writable
-// (the client decides the same way).
+// the shared configuration folder when the client's folder is installed or
+// not writable (the client decides the same way).
 QString serverXmlFile(const QString &clientDir)
 {
     return KnownFolders::besideFolder(clientDir, QStringLiteral("server.xml"), TMainIniStorage::GetConfigDir());

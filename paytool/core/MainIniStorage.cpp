@@ -35,20 +35,25 @@ TMainIniStorage::TMainIniStorage()
     TDefaultSettings::CreateSettingsFile(IniFileName);
 
     const TIniFile ini(IniFileName);
-    DTDDir = ini.ReadString(sectionMain, QStringLiteral("DTDDir"), QString());
+    // Installed files are this program's own unless the user named others.
+    const auto installedFile = [this, &ini](const QString &section, const QString &key) {
+        return TDefaultSettings::InstalledFilePath(IniFileName, section, key,
+                                                   ini.ReadString(section, key, QString()));
+    };
+    DTDDir = installedFile(sectionMain, QStringLiteral("DTDDir"));
     TemplateDtdPath = Paths::join(DTDDir, ini.ReadString(sectionMain, QStringLiteral("TemplateDtd"), QString()));
     BatchDtdPath = Paths::join(DTDDir, QStringLiteral("batch-payment-v2-00.dtd"));
     OldBatchDtdPath = Paths::join(DTDDir, QStringLiteral("batch-payment.dtd"));
-    PrintXSLT = ini.ReadString(sectionMain, QStringLiteral("PrintXSLT"), QString());
-    PrintImage = ini.ReadString(sectionMain, QStringLiteral("PrintImage"), QString());
+    PrintXSLT = installedFile(sectionMain, QStringLiteral("PrintXSLT"));
+    PrintImage = installedFile(sectionMain, QStringLiteral("PrintImage"));
     TemplateDir = ini.ReadString(sectionMain, QStringLiteral("TemplateDir"), QString());
     FiltersDir = ini.ReadString(sectionMain, QStringLiteral("FiltersDir"), QString());
     AdminMode = ini.ReadInteger(sectionMain, QStringLiteral("AdminMode"), 0) == 1;
-    MainDir = ini.ReadString(sectionLiveUpdate, QStringLiteral("MainDir"), QString());
+    MainDir = installedFile(sectionLiveUpdate, QStringLiteral("MainDir"));
     SendDir = ini.ReadString(sectionLiveUpdate, QStringLiteral("SendDir"), QString());
     ReadLiveUpdateSettings();
     ReadAccountSettings();
-    HelpFile = ini.ReadString(sectionHelp, Language, QString());
+    HelpFile = installedFile(sectionHelp, Language);
 
     TDefaultSettings::PrepareUserFolders(TemplateDir, FiltersDir, SendDir);
 }

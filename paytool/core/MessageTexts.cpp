@@ -167,6 +167,12 @@ const std::array<TEntry, MessageTextCount> entries = {{
     {"The proxy password cannot be stored safely; nothing was saved."},
     // Main window
     {"Select file"},
+    // The private temporary folder (print preview)
+    {"The temporary folder %s cannot be used: %s."},
+    {"it cannot be created"},
+    {"it is not a folder"},
+    {"it belongs to another user"},
+    {"other users have access to it"},
 }};
 
 struct TLoaded {

@@ -1,5 +1,6 @@
 #include "PrintPreview.h"
 
+#include "ApplicationTitle.h"
 #include "DepositAccountLine.h"
 #include "FileUtils.h"
 #include "MainDocument.h"
@@ -64,7 +65,7 @@ void TPrintPreview::Run(const QString &copyName, const SaveCopy &saveCopy)
 {
     // Without a private temporary folder nothing may be written anywhere else.
     if (m_tempDir.isEmpty()) {
-        ShowShellError(ShellOpen::PathNotFound);
+        ShowPlainMessage(RunTempDirProblem());
         return;
     }
     DeleteStagedFiles();

@@ -63,6 +63,31 @@ QString GetRunTempDir()
     return state.runTempDir;
 }
 
+QString RunTempDirProblem()
+{
+    using TProblem = KnownFolders::TPrivateFolderProblem;
+    const KnownFolders::TPrivateTempBaseCheck check = KnownFolders::checkPrivateTempBase();
+    QString reason;
+    switch (check.problem) {
+    case TProblem::None:
+        return {};
+    case TProblem::NotCreated:
+        reason = QStringLiteral("it cannot be created");
+        break;
+    case TProblem::NotAFolder:
+        reason = QStringLiteral("it is not a folder");
+        break;
+    case TProblem::OtherOwner:
+        reason = QStringLiteral("it belongs to another user");
+        break;
+    case TProblem::OpenToOthers:
+        reason = QStringLiteral("other users have access to it");
+        break;
+    }
+    return MessageTextArgs(QStringLiteral("The temporary folder %s cannot be used: %s."),
+                           {check.folder, MessageText(reason)});
+}
+
 TDateLanguages DateLanguageOfCode(const QString &code)
 {
     const qsizetype position = QStringLiteral("en fr de es ja ru sys").indexOf(code.toLower()) + 1;

@@ -18,6 +18,10 @@ QString GetProgramFileName();
 // deleted at program end. "" when no private temporary base can be had.
 QString GetRunTempDir();
 
+// Why GetRunTempDir() gives no folder, as the user is told it: the private
+// temporary folder that was refused and the reason.
+QString RunTempDirProblem();
+
 // The date-edit language of a language code ("de" gives de; unknown codes en).
 TDateLanguages DateLanguageOfCode(const QString &code);
 

@@ -1046,3 +1046,68 @@ TEST_F(MainDocumentTest, WhatReadingShowsCountsOnlyOnceTheBatchIsValid)
         EXPECT_EQ(document.PaymentCount(), c.payments);
     }
 }
+
+namespace {
+
+// A user whose settings file was made by another copy of the programs (a
+// clone's build he ran, or a program folder since moved away) starts this
+// copy: its DTD and client folders are its own, whatever the file names.
+class StartOnAnotherCopysSettings : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        writeFile(programDir + QStringLiteral("/Brenviktool"), "program");
+        copyDtds(InstalledDir + QStringLiteral("/dtd"), programDir + QStringLiteral("/dtd"));
+    }
+
+    static void copyDtds(const QString &from, const QString &to)
+    {
+        ASSERT_TRUE(QDir().mkpath(to));
+        for (const QString &name : QDir(from).entryList({QStringLiteral("*.dtd")}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name));
+    }
+
+    // The user's settings naming `copyDir` as the program folder.
+    void writeSettingsOf(const QString &copyDir)
+    {
+        writeFile(appData + QStringLiteral("/Brenvik Tool/config/Brenviktool.ini"),
+                  "[Main]\r\nDTDDir=" + copyDir.toUtf8() + "/dtd\r\nTemplateDtd=batch-payment-template-v2-00.dtd\r\n"
+                  "[Live Update]\r\nMainDir=" + copyDir.toUtf8() + "\r\n");
+    }
+};
+
+} // namespace
+
+TEST_F(StartOnAnotherCopysSettings, AValidBatchOpensOnThisProgramsOwnDtds)
+{
+    // The other copy is another version, whose DTD this batch does not match.
+    const QString clone = TestEnvironment::freshDir(QStringLiteral("clone")) + QStringLiteral("/build/bin");
+    copyDtds(InstalledDir + QStringLiteral("/dtd"), clone + QStringLiteral("/dtd"));
+    writeFile(clone + QStringLiteral("/dtd/batch-payment-v2-00.dtd"), "<!ELEMENT batch-payment EMPTY>\n");
+    writeFile(clone + QStringLiteral("/Brenviktool"), "program");
+    writeFile(clone + QStringLiteral("/Brenviktool.ini"), "");
+    const QString gone = TestEnvironment::freshDir(QStringLiteral("gone")) + QStringLiteral("/bin");
+    const QString jq = validJQ(QStringLiteral("01234567"));
+    const QString batchFile = TestEnvironment::freshDir(QStringLiteral("batch")) + QStringLiteral("/batch.xml");
+    writeFile(batchFile, batchXml({paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"))}));
+
+    for (const QString &copy : {clone, gone}) {
+        writeSettingsOf(copy);
+        start();
+        EXPECT_EQ(MainIniStorage().DTDDir, programDir + QStringLiteral("/dtd")) << copy.toStdString();
+        EXPECT_EQ(MainIniStorage().BatchDtdPath, programDir + QStringLiteral("/dtd/batch-payment-v2-00.dtd"));
+        EXPECT_EQ(MainIniStorage().MainDir, programDir);
+        {
+            TMainDocument document(QString(), InstalledDir + QStringLiteral("/templates/20260101_t.xml"));
+            RecordingNotifier notifier;
+            document.LoadFromFile(batchFile);
+            EXPECT_EQ(notifier.texts(), QStringList()) << copy.toStdString();
+            EXPECT_EQ(document.PaymentCount(), 1) << copy.toStdString();
+        }
+        shutdown();
+    }
+}

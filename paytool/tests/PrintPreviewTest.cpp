@@ -2,6 +2,7 @@
 
 #include "DisplayLanguage.h"
 #include "FileUtils.h"
+#include "KnownFolders.h"
 #include "MainDocument.h"
 #include "MLTranslate.h"
 #include "MainIniStorage.h"
@@ -27,7 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace {
 
@@ -351,6 +355,51 @@ TEST_F(PrintPreviewTest, MissingLabelIsReportedOnceAndShownInEnglish)
     EXPECT_TRUE(page.contains(QStringLiteral("Applicant / proprietor")));
     EXPECT_TRUE(page.contains(QStringLiteral("Anmeldenummer")));
     EXPECT_EQ(opened.size(), 1);
+}
+
+// Another user may have made the private temporary folder first (it lies
+// in the shared /tmp without XDG_RUNTIME_DIR): the preview names the folder it
+// refuses and why, and writes nothing.
+TEST_F(PrintPreviewTest, ARefusedTemporaryFolderIsNamedWithTheReason)
+{
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", runtimeBefore); });
+    const QString runtime = TestEnvironment::freshDir(QStringLiteral("runtime"));
+    const QString base = runtime + QStringLiteral("/Brenvik");
+    const QString own = TestEnvironment::freshDir(QStringLiteral("own"));
+    const struct {
+        const char *name;
+        std::function<bool()> make;
+        QString reason;
+    } cases[] = {
+        {"another user's", [&] { return QDir().mkdir(base) && ::chown(QFile::encodeName(base).constData(), 65534, 65534) == 0; },
+         QStringLiteral("it belongs to another user")},
+        {"open to others", [&] { return QDir().mkdir(base) && QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther); },
+         QStringLiteral("other users have access to it")},
+        {"a link", [&] { return QFile::link(own, base); }, QStringLiteral("it is not a folder")},
+        {"in a folder that is not there", [&] { return qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime + QStringLiteral("/gone"))); },
+         QStringLiteral("it cannot be created")},
+    };
+    for (const auto &c : cases) {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        QFile::remove(base);
+        QDir(base).removeRecursively();
+        if (!c.make()) {
+            // Only root can give a folder to another user.
+            EXPECT_NE(::geteuid(), 0u) << c.name;
+            continue;
+        }
+        const QString folder = QFileInfo(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/Brenvik")).filePath();
+        EXPECT_EQ(KnownFolders::privateTempBase(), QString()) << c.name;
+        RecordingNotifier notifier;
+        TPrintPreview(*document, QString()).Run(QStringLiteral("20260110.xml"), [](const QString &) {
+            ADD_FAILURE() << "a copy was saved";
+            return false;
+        });
+        EXPECT_EQ(notifier.texts(), QStringList{QStringLiteral("The temporary folder %1 cannot be used: %2.").arg(folder, c.reason)})
+            << c.name;
+    }
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 // ---------------------------------------------------------------------------

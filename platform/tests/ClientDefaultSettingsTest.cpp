@@ -78,3 +78,33 @@ TEST_F(ClientDefaultSettingsTest, AFileThatCannotBeWrittenRaises)
     writeFile(blocker, "");
     EXPECT_THROW(TClientDefaultSettings::CreateSettingsFile(blocker + "/LUBrenviktool.ini", clientDir), EIniFileError);
 }
+
+// Installed, the default is a link into the system configuration folder, and
+// the trust store an administrator adds lies beside the file he edits there.
+TEST_F(ClientDefaultSettingsTest, TheTrustStoreIsNamedBesideTheLinkedDefault)
+{
+    const QString etc = TestEnvironment::freshDir("etc");
+    ASSERT_TRUE(QFile::rename(clientDir + "/LUBrenviktool.ini", etc + "/LUBrenviktool.ini"));
+    ASSERT_TRUE(QFile::link(etc + "/LUBrenviktool.ini", clientDir + "/LUBrenviktool.ini"));
+    ASSERT_TRUE(TClientDefaultSettings::CreateSettingsFile(iniFile, clientDir));
+    const TIniFile ini(iniFile);
+    EXPECT_EQ(ini.ReadString("Live Update", "PKCSTrustStore", ""), etc + "/trust/signers.pem");
+    EXPECT_EQ(ini.ReadString("Live Update", "PKCSDir", ""), appData + "/Brenvik Tool/packages");
+}
+
+// A user's file made by a copy of the client that was removed names its
+// trust store; this client takes its own once that exists, and keeps a path
+// the user chose, even a missing one, where it has none.
+TEST_F(ClientDefaultSettingsTest, ATrustStoreOfAVanishedCopyGivesWayToThisClientsOwn)
+{
+    const QString gone = TestEnvironment::freshDir("gone") + "/bin/trust/signers.pem";
+    const QString own = clientDir + "/trust/signers.pem";
+    const auto used = [&](const QString &stored) {
+        return TClientDefaultSettings::InstalledFilePath("Live Update", "PKCSTrustStore", stored, clientDir);
+    };
+    EXPECT_EQ(used(gone), gone);
+    ASSERT_TRUE(QDir().mkpath(clientDir + "/trust"));
+    writeFile(own, "");
+    EXPECT_EQ(used(gone), own);
+    EXPECT_EQ(used(""), "");
+}

@@ -2,6 +2,9 @@
 
 #include "TestEnvironment.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 TEST(KnownFolders, BesideFolderFallsBackWhenTheFolderCannotBeWritten)
@@ -13,4 +16,17 @@ TEST(KnownFolders, BesideFolderFallsBackWhenTheFolderCannotBeWritten)
     EXPECT_EQ(KnownFolders::besideFolder(QString(), "server.xml", fallback), "/config/server.xml");
     EXPECT_EQ(KnownFolders::besideProgram("server.xml", fallback),
               KnownFolders::programFolder() + "/server.xml");
+}
+
+TEST(KnownFolders, AnInstalledFolderIsNeverWrittenIntoThoughItIsWritable)
+{
+    const QString folder = TestEnvironment::freshDir(QStringLiteral("installed"));
+    QFile marker(folder + "/" + KnownFolders::InstalledMarkerName);
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    ASSERT_TRUE(QFileInfo(folder).isWritable());
+    EXPECT_TRUE(KnownFolders::isInstalledFolder(folder));
+    EXPECT_EQ(KnownFolders::besideFolder(folder, "server.xml", "/config"), "/config/server.xml");
+    EXPECT_FALSE(KnownFolders::isInstalledFolder(folder + "/missing"));
+    EXPECT_FALSE(KnownFolders::isInstalledFolder(QString()));
 }
