@@ -124,13 +124,15 @@ TMessageLayout LayoutMessageForm(const TMessageLayoutInput &input)
         layout.ScrolledLabel = QRect(0, 0, width, input.TextExtent(width).height());
     }
 
-    const int limit = buttonWidth < MinimumButtonWidth ? buttonWidth - ButtonAir : buttonWidth;
+    // A cut caption keeps the air beside it on every button: the caption is
+    // drawn centred inside the button's frame, so one as wide as the button
+    // would lose its first and last glyph to the frame.
+    const int limit = buttonWidth - ButtonAir;
     const int dotsWidth = input.TextWidth(QStringLiteral("..."));
     for (int i = 0; i < buttonCount; ++i) {
         TMessageButtonLayout button;
         button.Caption = input.Buttons.at(i);
-        // A caption that fits the button with its air stays whole; a cut
-        // one keeps the air of a narrow button.
+        // A caption that fits the button with its air stays whole.
         if (widths.at(i) > buttonWidth) {
             button.Hint = button.Caption;
             button.Caption = input.FitPrefix(button.Caption, limit - dotsWidth) + QStringLiteral("...");

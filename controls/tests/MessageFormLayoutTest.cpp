@@ -121,7 +121,9 @@ TEST(MessageFormLayout, ButtonsWiderThanTheDialogShareItsWidthAndCutTheirCaption
             EXPECT_EQ(button.Bounds.left(), layout.Buttons[i - 1].Bounds.right() + 1 + 7);
         EXPECT_LE(button.Bounds.right(), layout.ClientSize.width() - 14);
         const bool fits = int(WithoutAccelerators(buttons[i]).size()) * 7 + 20 <= width;
-        EXPECT_EQ(button.Caption, fits ? buttons[i] : buttons[i].left((width - 21) / 7) + QStringLiteral("..."));
+        // A cut caption keeps the button's air of 20 beside it, as a whole one does.
+        EXPECT_EQ(button.Caption, fits ? buttons[i] : buttons[i].left((width - 20 - 21) / 7) + QStringLiteral("..."));
+        EXPECT_LE(int(WithoutAccelerators(button.Caption).size()) * 7 + 20, width);
         EXPECT_EQ(button.Hint, fits ? QString() : buttons[i]);
     }
 }

@@ -131,14 +131,14 @@ TEST_F(MessageForm, LongCaptionIsCutWithItsFullTextAsHint)
     EXPECT_EQ(WindowSize(*form).width(), 400);
     ASSERT_EQ(form->Buttons().size(), 2);
     // Two buttons share the client width less the margins: 180 each, room
-    // for 22 characters and the dots.
+    // beside the air of 20 for 19 characters and the dots.
     const Te3_SpeedButton *cut = form->Buttons()[1];
-    EXPECT_EQ(cut->Caption(), longCaption.left(22) + "...");
+    EXPECT_EQ(cut->Caption(), longCaption.left(19) + "...");
     EXPECT_EQ(cut->Hint(), longCaption);
     EXPECT_EQ(form->Buttons()[0]->Caption(), "&Yes");
     EXPECT_EQ(form->Buttons()[0]->Hint(), "");
     EXPECT_EQ(cut->width(), 180);
-    EXPECT_TRUE(form->DialogText().contains("Yes   " + longCaption.left(22) + "...   "));
+    EXPECT_TRUE(form->DialogText().contains("Yes   " + longCaption.left(19) + "...   "));
 }
 
 TEST_F(MessageForm, ButtonRowOfNarrowButtonsStillFits)
@@ -568,6 +568,41 @@ TEST_F(MessageFormRealX, EightButtonsShowTheCaptionsThatFitWhole)
         if (text + 20 <= widths[i])
             EXPECT_EQ(shown[i], captions[i]) << "fits a button of " << widths[i];
     }
+}
+
+// A caption cut to fit its button is drawn whole inside the frame: its first
+// and last glyph keep a few pixels of air to the frame's inner edge.
+TEST_F(MessageFormRealX, ACutCaptionKeepsItsFirstAndLastGlyphInsideTheFrame)
+{
+    const QString longCaption =
+        QStringLiteral("Write the batch to the folder of the patent office and keep a copy of it in the archive");
+    QImage image;
+    QString caption;
+    WhenActive([&](TMessageForm *form) {
+        const Te3_SpeedButton *cut = form->Buttons()[1];
+        caption = cut->Caption();
+        image = RealX::ScreenImage(cut);
+        // Kept beside the test program, to be looked at.
+        image.save(QCoreApplication::applicationDirPath() + "/MessageForm-xvfb-cut-caption.png", "PNG");
+        RealX::Click(form->Buttons()[0]);
+    });
+    EXPECT_EQ(ShowMessageForm(QStringLiteral("Brenvik"), QStringLiteral("Send the batch?"), {"&No", longCaption}), 0);
+    ASSERT_TRUE(caption.endsWith(QLatin1String("..."))) << caption.toStdString();
+    ASSERT_FALSE(image.isNull());
+    // The ink of the caption: dark pixels inside the two-pixel frame.
+    int left = image.width();
+    int right = -1;
+    for (int y = 3; y < image.height() - 3; ++y) {
+        for (int x = 2; x < image.width() - 2; ++x) {
+            if (qGray(image.pixel(x, y)) < 96) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    ASSERT_GE(right, 0) << "no caption drawn";
+    EXPECT_GE(left, 5) << caption.toStdString();
+    EXPECT_LE(right, image.width() - 6) << caption.toStdString() << " in " << image.width();
 }
 
 } // namespace

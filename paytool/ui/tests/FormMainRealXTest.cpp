@@ -362,7 +362,9 @@ struct BatchWriter : MainWindowProgram {
 };
 
 // A batch whose first payment has every writable fee selected and fee 001
-// at quantity 3 with a reduction of 10 %, so that no editable value is 0.
+// at quantity 3. A batch holds no reduction: a fee's reduction is written
+// folded into its amount per unit and reads back as 0, so a test that needs
+// one types it in the window.
 void WriteBatchWithValues(const QString &file)
 {
     BatchWriter::writeBatch(
@@ -375,7 +377,6 @@ void WriteBatchWithValues(const QString &file)
             }
             TFeeData &online = *payment.Fees.FindByFeeId(QStringLiteral("001"));
             online.Quantity = 3;
-            online.Reduction = money("10");
             online.Recalculate();
         });
 }
@@ -390,8 +391,19 @@ TEST_F(FormMainRealX, EscapeInAFeeEditorKeepsTheValueAndTheSavedBatch)
     REQUIRE_REAL_X();
     ASSERT_NO_FATAL_FAILURE(WriteBatchWithValues(batchFile));
     openWindow();
+    // A reduction of 10 %, typed and saved, so that no editable value is 0.
+    grid().setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
+    RealX::Keys(QStringLiteral("Home Left Left Left Left Left Left Right Right Right Right F2"));
+    ASSERT_TRUE(RealX::WaitFor([&] { return editorOpen(ReductionColumn); }));
+    typeInEditor(QStringLiteral("10"));
+    RealX::Keys(QStringLiteral("Return"));
+    ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
+    RealX::Keys(QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(RealX::WaitFor([&] { return !form->Model().Modified(); }));
+    ASSERT_EQ(form->Model().EditState(), esBrowsing);
     const TFeeValues before = ValuesOf(*form->FeeList().View().Items(OnlineFiling));
-    ASSERT_EQ(before.Quantity, 3);
+    ASSERT_EQ(before, (TFeeValues{money("137.5"), money("10"), 3, true}));
     struct Case {
         int column;
         const char *open; // keys that open the editor, none: two clicks
@@ -439,7 +451,10 @@ TEST_F(FormMainRealX, EscapeInAFeeEditorKeepsTheValueAndTheSavedBatch)
     TMainDocument reread(QString(), templateFile());
     reread.LoadFromFile(batchFile);
     ASSERT_EQ(reread.PaymentCount(), 2);
-    EXPECT_EQ(ValuesOf(*reread.GetPayment(0)->Fees.FindByFeeId(QStringLiteral("001"))), before);
+    // Read back, the reduction is in the amount per unit: 137.5 less 10 %.
+    const TFeeData &saved = *reread.GetPayment(0)->Fees.FindByFeeId(QStringLiteral("001"));
+    EXPECT_EQ(ValuesOf(saved), (TFeeValues{money("123.75"), Currency(), 3, true}));
+    EXPECT_EQ(saved.Total, money("371.25"));
 }
 
 // Keys that move the current row onto a selected fee move it and open no
