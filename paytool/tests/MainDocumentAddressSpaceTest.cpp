@@ -11,7 +11,6 @@
 #include "TestFiles.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -32,41 +31,6 @@ const char *const ChildVariable = "BRENVIK_ADDRESS_SPACE_CHILD";
 const char *const ChildTest = "MainDocumentAddressSpaceTest.ChildOpensUnderTheLimitGiven";
 constexpr int LargePayments = 20000;
 constexpr int SmallPayments = 3;
-
-// The address space the process has mapped now, and at most so far.
-qint64 statusBytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
-
-QByteArray batchXml(const QByteArray &number, int payments)
-{
-    const QByteArray payment =
-        "<fees procedure=\"JQ\"><document-id><country>JQ</country><doc-number>" + number
-        + "</doc-number><kind>application</kind></document-id><file-reference-id>F</file-reference-id>"
-          "<owner>Owner</owner><fee><type-of-fee>001</type-of-fee><fee-sub-amount>10</fee-sub-amount>"
-          "<fee-factor>1</fee-factor><fee-total-amount>10</fee-total-amount></fee></fees>\n";
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                     "<!DOCTYPE batch-payment SYSTEM \"batch-payment-v2-00.dtd\">\n"
-                     "<batch-payment dtd-version=\"\" date-produced=\"\" ro=\"\"><header><sender><name>S</name>"
-                     "<registered-number/></sender><send-date/><mode-of-payment payment-type=\"deposit\">"
-                     "<deposit-account><account-no>28000001</account-no></deposit-account></mode-of-payment>"
-                     "<payment-reference-id/></header><detail>\n";
-    xml.reserve(xml.size() + payment.size() * payments + 400);
-    for (int i = 0; i < payments; ++i)
-        xml += payment;
-    xml += "</detail><trailer><mode-of-payment payment-type=\"deposit\"><deposit-account><account-no>28000001"
-           "</account-no></deposit-account></mode-of-payment><batch-pay-total-amount currency=\"\">0"
-           "</batch-pay-total-amount><total-records>1</total-records></trailer></batch-payment>\n";
-    return xml;
-}
 
 // One open in the child: "<payments kept>|<messages shown>".
 QByteArray openResult(const QString &file)
@@ -134,13 +98,13 @@ TEST_F(MainDocumentAddressSpaceTest, ChildOpensUnderTheLimitGiven)
     if (parts.size() != 3)
         GTEST_SKIP() << "runs only as the child of AnOpenAtAnyLimitLoadsTheWholeBatchOrSaysItIsTooLarge";
     const qint64 allowed = parts[0].toLongLong();
-    const qint64 inUse = statusBytes("VmSize:");
+    const qint64 inUse = addressSpaceBytes("VmSize:");
     if (allowed > 0) {
         const rlimit limit {rlim_t(inUse + allowed), rlim_t(inUse + allowed)};
         ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
     }
     const QByteArray large = openResult(QString::fromLocal8Bit(parts[1]));
-    const qint64 peak = statusBytes("VmPeak:") - inUse;
+    const qint64 peak = addressSpaceBytes("VmPeak:") - inUse;
     const QByteArray small = openResult(QString::fromLocal8Bit(parts[2]));
     std::printf("RESULT large %s\nRESULT small %s\nRESULT peak %lld\n", large.constData(), small.constData(),
                 static_cast<long long>(peak));
@@ -153,8 +117,8 @@ TEST_F(MainDocumentAddressSpaceTest, AnOpenAtAnyLimitLoadsTheWholeBatchOrSaysItI
     const QString large = folder + QStringLiteral("/large.xml");
     const QString small = folder + QStringLiteral("/small.xml");
     const QByteArray number = validJQ(QStringLiteral("01234567")).toUtf8();
-    TestFiles::writeFile(large, batchXml(number, LargePayments));
-    TestFiles::writeFile(small, batchXml(number, SmallPayments));
+    TestFiles::writeFile(large, manyPaymentsBatchXml(number, LargePayments));
+    TestFiles::writeFile(small, manyPaymentsBatchXml(number, SmallPayments));
     const QByteArray whole = QByteArray::number(LargePayments) + '|';
     const QByteArray tooLarge = "0|" + QStringLiteral("File \"%1\" is too large to open.").arg(large).toUtf8();
     const QByteArray smallOpened = QByteArray::number(SmallPayments) + '|';

@@ -178,4 +178,38 @@ void ProgramFolderTest::shutdown()
     FreeMainIniStorage();
 }
 
+qint64 addressSpaceBytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+QByteArray manyPaymentsBatchXml(const QByteArray &number, int payments)
+{
+    const QByteArray payment =
+        "<fees procedure=\"JQ\"><document-id><country>JQ</country><doc-number>" + number
+        + "</doc-number><kind>application</kind></document-id><file-reference-id>F</file-reference-id>"
+          "<owner>Owner</owner><fee><type-of-fee>001</type-of-fee><fee-sub-amount>10</fee-sub-amount>"
+          "<fee-factor>1</fee-factor><fee-total-amount>10</fee-total-amount></fee></fees>\n";
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<!DOCTYPE batch-payment SYSTEM \"batch-payment-v2-00.dtd\">\n"
+                     "<batch-payment dtd-version=\"\" date-produced=\"\" ro=\"\"><header><sender><name>S</name>"
+                     "<registered-number/></sender><send-date/><mode-of-payment payment-type=\"deposit\">"
+                     "<deposit-account><account-no>28000001</account-no></deposit-account></mode-of-payment>"
+                     "<payment-reference-id/></header><detail>\n";
+    xml.reserve(xml.size() + payment.size() * payments + 400);
+    for (int i = 0; i < payments; ++i)
+        xml += payment;
+    xml += "</detail><trailer><mode-of-payment payment-type=\"deposit\"><deposit-account><account-no>28000001"
+           "</account-no></deposit-account></mode-of-payment><batch-pay-total-amount currency=\"\">0"
+           "</batch-pay-total-amount><total-records>1</total-records></trailer></batch-payment>\n";
+    return xml;
+}
+
 } // namespace PaytoolFixtures

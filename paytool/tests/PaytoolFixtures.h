@@ -2,6 +2,7 @@
 
 #include "Currency.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,15 @@ QStringList selectedStates(const TPayment &payment);
 // payment from before 2004 with its own reduced amount, one from 2004 and a
 // UP payment.
 void addFourPayments(TMainDocument &document);
+
+// A valid batch of `payments` equal JQ payments on application `number`,
+// each with the online filing fee: what the opens under an address-space
+// limit read.
+QByteArray manyPaymentsBatchXml(const QByteArray &number, int payments);
+
+// A size of this process's address space from /proc/self/status, in bytes:
+// "VmSize:" (mapped now) or "VmPeak:" (most so far); -1 when unreadable.
+qint64 addressSpaceBytes(const char *field);
 
 // A payment tool started on the installed program folder, with its settings
 // store; stopped again, with clock and regional settings reset, after each test.
