@@ -483,7 +483,19 @@ protected:
     }
     void TearDown() override { QGuiApplication::setQuitOnLastWindowClosed(true); }
 
+    // The dialog still waiting for an answer: shown, with no modal result yet.
+    static TMessageForm *UnansweredMessageForm()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *form = qobject_cast<TMessageForm *>(w); form && form->isVisible() && form->ModalResult() == mrNone)
+                return form;
+        return nullptr;
+    }
+
     // Runs `action` on the dialog once the window manager has it active.
+    // The dialog does not outlive the step: one that never became active, or
+    // that a click astray left open, is closed, so that the test fails
+    // instead of leaving ShowModal waiting for ever.
     static void WhenActive(std::function<void(TMessageForm *)> action)
     {
         QTimer::singleShot(0, [action] {
@@ -493,14 +505,19 @@ protected:
                     if (auto *form = qobject_cast<TMessageForm *>(w); form && form->isActiveWindow())
                         shown = form;
                 return shown != nullptr;
-            }, 5000);
+            }, 15000);
             EXPECT_TRUE(active) << "the dialog never became active";
-            if (!active)
-                return;
-            RealX::Sync();
-            action(shown);
-            if (shown->isVisible() && shown->ModalResult() == mrNone && QApplication::activeWindow() == shown)
-                shown->close();
+            if (active) {
+                RealX::Sync();
+                action(shown);
+                if (shown->isVisible() && shown->ModalResult() == mrNone && QApplication::activeWindow() == shown)
+                    shown->close();
+                RealX::WaitFor([] { return UnansweredMessageForm() == nullptr; }, 5000);
+            }
+            if (TMessageForm *open = UnansweredMessageForm()) {
+                ADD_FAILURE() << "the dialog was still waiting for an answer after the step";
+                open->close();
+            }
         });
     }
 };
