@@ -51,40 +51,13 @@ protected:
         useDtdDir(dtdDir);
     }
 
-    struct TChildRun {
-        bool normalExit = false;
-        int exitCode = -1;
-        QByteArray large, small;
-        qint64 peak = 0;
-    };
-
     // Runs the child test with `allowed` bytes of address space above what
     // it uses when it begins (0: no limit).
-    static TChildRun runChild(qint64 allowed, const QString &large, const QString &small)
+    static TAddressSpaceChildRun runChild(qint64 allowed, const QString &large, const QString &small)
     {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(ChildVariable),
-                           QStringLiteral("%1;%2;%3").arg(allowed).arg(large, small));
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=") + QString::fromLatin1(ChildTest)});
-        EXPECT_TRUE(child.waitForFinished(60000));
-        TChildRun run;
-        run.normalExit = child.exitStatus() == QProcess::NormalExit;
-        run.exitCode = child.exitCode();
-        const QByteArray output = child.readAllStandardOutput();
-        for (const QByteArray &line : output.split('\n')) {
-            if (line.startsWith("RESULT large "))
-                run.large = line.mid(13);
-            else if (line.startsWith("RESULT small "))
-                run.small = line.mid(13);
-            else if (line.startsWith("RESULT peak "))
-                run.peak = line.mid(12).toLongLong();
-        }
+        TAddressSpaceChildRun run = runAddressSpaceChild(ChildVariable, ChildTest, allowed, large, small);
         if (!run.normalExit || run.exitCode != 0)
-            ADD_FAILURE() << "child output:\n"
-                          << output.constData() << child.readAllStandardError().constData();
+            ADD_FAILURE() << "child output:\n" << run.output.constData();
         return run;
     }
 };
@@ -124,20 +97,20 @@ TEST_F(MainDocumentAddressSpaceTest, AnOpenAtAnyLimitLoadsTheWholeBatchOrSaysItI
     const QByteArray smallOpened = QByteArray::number(SmallPayments) + '|';
 
     // Without a limit: what the open of the large batch takes.
-    const TChildRun free = runChild(0, large, small);
-    ASSERT_EQ(free.large, whole);
-    ASSERT_GT(free.peak, 0);
+    const TAddressSpaceChildRun free = runChild(0, large, small);
+    ASSERT_EQ(free.result("large"), whole);
+    ASSERT_GT(free.result("peak").toLongLong(), 0);
 
     int refused = 0;
     for (const int percent : {25, 50, 75, 95, 120}) {
-        const qint64 allowed = free.peak * percent / 100;
-        SCOPED_TRACE(QStringLiteral("%1% of %2 bytes").arg(percent).arg(free.peak).toStdString());
-        const TChildRun run = runChild(allowed, large, small);
+        const qint64 allowed = free.result("peak").toLongLong() * percent / 100;
+        SCOPED_TRACE(QStringLiteral("%1% of %2 bytes").arg(percent).arg(free.result("peak").toLongLong()).toStdString());
+        const TAddressSpaceChildRun run = runChild(allowed, large, small);
         EXPECT_TRUE(run.normalExit);
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_TRUE(run.large == whole || run.large == tooLarge) << run.large.left(300).constData();
-        EXPECT_EQ(run.small, smallOpened);
-        refused += run.large == tooLarge;
+        EXPECT_TRUE(run.result("large") == whole || run.result("large") == tooLarge) << run.result("large").left(300).constData();
+        EXPECT_EQ(run.result("small"), smallOpened);
+        refused += run.result("large") == tooLarge;
     }
     // The lowest limits leave too little for the batch: the refusal is tried.
     EXPECT_GT(refused, 0);

@@ -11,6 +11,7 @@
 #include "RegionalSettings.h"
 #include "TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 
@@ -210,6 +211,31 @@ QByteArray manyPaymentsBatchXml(const QByteArray &number, int payments)
            "</account-no></deposit-account></mode-of-payment><batch-pay-total-amount currency=\"\">0"
            "</batch-pay-total-amount><total-records>1</total-records></trailer></batch-payment>\n";
     return xml;
+}
+
+
+TAddressSpaceChildRun runAddressSpaceChild(const char *variable, const char *test, qint64 allowed,
+                                           const QString &large, const QString &small)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(variable), QStringLiteral("%1;%2;%3").arg(allowed).arg(large, small));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QString::fromLatin1(test)});
+    EXPECT_TRUE(child.waitForFinished(60000));
+    TAddressSpaceChildRun run;
+    run.normalExit = child.exitStatus() == QProcess::NormalExit;
+    run.exitCode = child.exitCode();
+    const QByteArray output = child.readAllStandardOutput();
+    for (const QByteArray &line : output.split('\n')) {
+        if (!line.startsWith("RESULT "))
+            continue;
+        const qsizetype blank = line.indexOf(' ', 7);
+        if (blank > 0)
+            run.results.insert(line.mid(7, blank - 7), line.mid(blank + 1));
+    }
+    run.output = output + child.readAllStandardError();
+    return run;
 }
 
 } // namespace PaytoolFixtures

@@ -3,6 +3,7 @@
 #include "Currency.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -57,6 +58,19 @@ QByteArray manyPaymentsBatchXml(const QByteArray &number, int payments);
 // A size of this process's address space from /proc/self/status, in bytes:
 // "VmSize:" (mapped now) or "VmPeak:" (most so far); -1 when unreadable.
 qint64 addressSpaceBytes(const char *field);
+
+// One run of a child test of this test program under an address-space limit:
+// how it ended and its "RESULT <key> <value>" lines. The child finds
+// "`allowed`;`large`;`small`" in the environment variable `variable`.
+struct TAddressSpaceChildRun {
+    bool normalExit = false;
+    int exitCode = -1;
+    QMap<QByteArray, QByteArray> results;
+    QByteArray output; // standard output and error, for a failure's message
+    QByteArray result(const char *key) const { return results.value(key); }
+};
+TAddressSpaceChildRun runAddressSpaceChild(const char *variable, const char *test, qint64 allowed,
+                                           const QString &large, const QString &small);
 
 // A payment tool started on the installed program folder, with its settings
 // store; stopped again, with clock and regional settings reset, after each test.

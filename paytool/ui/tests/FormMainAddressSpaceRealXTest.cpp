@@ -70,42 +70,13 @@ QByteArray openAnswered(TFormMain &form, const QString &file)
 class FormMainAddressSpaceRealX : public MainWindowProgram
 {
 protected:
-    struct TChildRun {
-        bool normalExit = false;
-        int exitCode = -1;
-        QByteArray large, small, closed;
-        qint64 peak = 0;
-    };
-
     // Runs the child test with `allowed` bytes of address space above what
     // it uses with its window shown (0: no limit).
-    static TChildRun runChild(qint64 allowed, const QString &large, const QString &small)
+    static TAddressSpaceChildRun runChild(qint64 allowed, const QString &large, const QString &small)
     {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(ChildVariable),
-                           QStringLiteral("%1;%2;%3").arg(allowed).arg(large, small));
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=") + QString::fromLatin1(ChildTest)});
-        EXPECT_TRUE(child.waitForFinished(60000));
-        TChildRun run;
-        run.normalExit = child.exitStatus() == QProcess::NormalExit;
-        run.exitCode = child.exitCode();
-        const QByteArray output = child.readAllStandardOutput();
-        for (const QByteArray &line : output.split('\n')) {
-            if (line.startsWith("RESULT large "))
-                run.large = line.mid(13);
-            else if (line.startsWith("RESULT small "))
-                run.small = line.mid(13);
-            else if (line.startsWith("RESULT closed "))
-                run.closed = line.mid(14);
-            else if (line.startsWith("RESULT peak "))
-                run.peak = line.mid(12).toLongLong();
-        }
-        if (!run.normalExit || run.exitCode != 0 || run.closed != "yes")
-            ADD_FAILURE() << "child output:\n"
-                          << output.constData() << child.readAllStandardError().constData();
+        TAddressSpaceChildRun run = runAddressSpaceChild(ChildVariable, ChildTest, allowed, large, small);
+        if (!run.normalExit || run.exitCode != 0 || run.result("closed") != "yes")
+            ADD_FAILURE() << "child output:\n" << run.output.constData();
         return run;
     }
 };
@@ -159,15 +130,15 @@ TEST_F(FormMainAddressSpaceRealX, ATooLargeBatchIsRefusedAndTheWindowGoesOn)
 
     // Without a limit the large batch opens whole, and takes well over
     // half as much again as the limit below.
-    const TChildRun free = runChild(0, large, small);
-    ASSERT_EQ(free.large, QByteArray::number(LargePayments) + '|');
-    ASSERT_GT(free.peak, AllowedAddressSpace * 3 / 2);
+    const TAddressSpaceChildRun free = runChild(0, large, small);
+    ASSERT_EQ(free.result("large"), QByteArray::number(LargePayments) + '|');
+    ASSERT_GT(free.result("peak").toLongLong(), AllowedAddressSpace * 3 / 2);
 
-    const TChildRun limited = runChild(AllowedAddressSpace, large, small);
+    const TAddressSpaceChildRun limited = runChild(AllowedAddressSpace, large, small);
     EXPECT_TRUE(limited.normalExit);
     EXPECT_EQ(limited.exitCode, 0);
-    EXPECT_EQ(limited.large, "0|" + QStringLiteral("File \"%1\" is too large to open.").arg(large).toUtf8())
-        << "peak without a limit: " << free.peak << " bytes";
-    EXPECT_EQ(limited.small, smallOpened);
-    EXPECT_EQ(limited.closed, "yes");
+    EXPECT_EQ(limited.result("large"), "0|" + QStringLiteral("File \"%1\" is too large to open.").arg(large).toUtf8())
+        << "peak without a limit: " << free.result("peak").toLongLong() << " bytes";
+    EXPECT_EQ(limited.result("small"), smallOpened);
+    EXPECT_EQ(limited.result("closed"), "yes");
 }
