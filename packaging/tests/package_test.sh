@@ -38,7 +38,9 @@ done
 
 if [ -z "${PACKAGE_TEST_UNDER_XVFB:-}" ]; then
     export PACKAGE_TEST_UNDER_XVFB=1
-    exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$@"
+    # Its own range of display numbers: two xvfb-run -a started at once from
+    # the same number can end up on one display, with two window managers.
+    exec xvfb-run -a -n 170 -s '-screen 0 1280x1024x24' "$0" "$@"
 fi
 
 fail() {
