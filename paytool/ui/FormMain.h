@@ -146,6 +146,11 @@ public:
     // does: the batch stays as last saved, the layout is written as usual.
     void CloseWithoutQuestions();
     bool ClosingWithoutQuestions = false;
+    // The first activation's work (the live-update offer, the settings
+    // dialog) is pending until it begins; a window that must not make these
+    // offers skips it before it is shown.
+    bool FirstActivationPending() const { return FirstActivation; }
+    void SkipFirstActivation() { FirstActivation = false; }
 
     // The header: with `fromSettings` after the settings dialog was
     // confirmed (the sender is kept unless empty, the chosen account stays
