@@ -38,7 +38,7 @@ protected:
     {
         MainWindowProgram::SetUp();
         form = std::make_unique<TFormMain>();
-        form->FirstActivation = false;
+        form->SkipFirstActivation();
         form->actNewDocumentExecute();
     }
     void TearDown() override

@@ -93,7 +93,7 @@ TEST_F(FormMainAddressSpaceRealX, ChildOpensUnderTheLimitGiven)
     TMessageFormPresenter presenter;
     SetMessageNotifier(&presenter);
     auto form = std::make_unique<TFormMain>();
-    form->FirstActivation = false;
+    form->SkipFirstActivation();
     ASSERT_TRUE(RealX::ShowActive(form.get()));
 
     const qint64 allowed = parts[0].toLongLong();

@@ -82,7 +82,7 @@ protected:
     static std::unique_ptr<TFormMain> openWindow(const QString &file)
     {
         auto form = std::make_unique<TFormMain>();
-        form->FirstActivation = false;
+        form->SkipFirstActivation();
         form->show();
         form->OpenDocument(file);
         return form;
