@@ -5,6 +5,7 @@
 #include "DictionaryCompleteness.h"
 #include "FeeFilter.h"
 #include "FileUtils.h"
+#include "FormMainProbe.h"
 #include "IniFile.h"
 #include "MLTranslate.h"
 #include "MainDocument.h"
@@ -85,7 +86,7 @@ protected:
             ASSERT_TRUE(QFile::remove(folder.filePath(name)));
     }
 
-    static int currentRow(const TFormMain &form) { return form.ddgMainFees->Row() - 1; }
+    static int currentRow(const TFormMain &form) { return TFormMainProbe(form).MainFees()->Row() - 1; }
 
     QString batchDir;
 };
@@ -104,22 +105,23 @@ TEST_F(FormMainTest, EveryShownTextHasAWordInEveryLanguage)
 TEST_F(FormMainTest, ANewBatchStartsWithOneNewPayment)
 {
     TFormMain form;
-    form.FirstActivation = false;
+    const TFormMainProbe probe(form);
+    form.SkipFirstActivation();
     EXPECT_EQ(form.Caption(), QStringLiteral("Ostrand Online Brenvik Tool"));
-    EXPECT_EQ(form.stbMain->PanelText(), QStringLiteral("User mode"));
-    EXPECT_FALSE(form.actSaveDocument->Enabled());
+    EXPECT_EQ(probe.StatusBar()->PanelText(), QStringLiteral("User mode"));
+    EXPECT_FALSE(probe.SaveDocumentAction()->Enabled());
     form.actNewDocumentExecute();
     EXPECT_EQ(form.Caption(), QStringLiteral("New document - Ostrand Online Brenvik Tool"));
     EXPECT_EQ(form.Document().PaymentCount(), 1);
     EXPECT_EQ(form.Model().EditState(), esEdited);
     EXPECT_TRUE(form.Model().NewPayment());
     EXPECT_TRUE(form.Model().Modified());
-    EXPECT_TRUE(form.rbnJQ->Checked());
-    EXPECT_EQ(form.edSender->Text(), QStringLiteral("Sender Ltd"));
-    EXPECT_EQ(form.cmbAccounts->Text(), QStringLiteral("28000001 First Holder"));
-    EXPECT_TRUE(form.actCancelOne->Enabled());
-    EXPECT_FALSE(form.actDeletePayment->Enabled());
-    EXPECT_FALSE(form.rbnUPP->isEnabled());
+    EXPECT_TRUE(probe.JQButton()->Checked());
+    EXPECT_EQ(probe.Sender()->Text(), QStringLiteral("Sender Ltd"));
+    EXPECT_EQ(probe.Accounts()->Text(), QStringLiteral("28000001 First Holder"));
+    EXPECT_TRUE(probe.CancelOneAction()->Enabled());
+    EXPECT_FALSE(probe.DeletePaymentAction()->Enabled());
+    EXPECT_FALSE(probe.UPPButton()->isEnabled());
 }
 
 TEST_F(FormMainTest, AFailedNewBatchLeavesNoBatchOpen)
@@ -152,18 +154,19 @@ TEST_F(FormMainTest, OpeningShowsTheHeaderAndTheFirstPayment)
 {
     const QString file = writeBatch({jq("00000001"), jq("00000002")});
     auto form = openWindow(file);
+    const TFormMainProbe probe(*form);
     EXPECT_EQ(form->Caption(), file + QStringLiteral(" - Ostrand Online Brenvik Tool"));
-    EXPECT_EQ(form->edSender->Text(), QStringLiteral("File Sender"));
-    EXPECT_EQ(form->edtBatchRefNumber->Text(), QStringLiteral("REF-1"));
-    EXPECT_EQ(form->cmbAccounts->Text(), QStringLiteral("28000002 Second Holder"));
-    EXPECT_EQ(form->edAppNumber->Text(), jq("00000001"));
-    EXPECT_EQ(form->edApplicant->Text(), QStringLiteral("Owner of ") + jq("00000001"));
+    EXPECT_EQ(probe.Sender()->Text(), QStringLiteral("File Sender"));
+    EXPECT_EQ(probe.BatchRefNumber()->Text(), QStringLiteral("REF-1"));
+    EXPECT_EQ(probe.Accounts()->Text(), QStringLiteral("28000002 Second Holder"));
+    EXPECT_EQ(probe.AppNumber()->Text(), jq("00000001"));
+    EXPECT_EQ(probe.Applicant()->Text(), QStringLiteral("Owner of ") + jq("00000001"));
     EXPECT_EQ(currentRow(*form), 0);
     EXPECT_FALSE(form->Model().Modified());
     EXPECT_EQ(form->Model().EditState(), esBrowsing);
-    EXPECT_TRUE(form->actDeletePayment->Enabled());
-    EXPECT_FALSE(form->actCancelOne->Enabled());
-    EXPECT_FALSE(form->lblTotalValue->GetCaption().isEmpty());
+    EXPECT_TRUE(probe.DeletePaymentAction()->Enabled());
+    EXPECT_FALSE(probe.CancelOneAction()->Enabled());
+    EXPECT_FALSE(probe.TotalValue()->GetCaption().isEmpty());
 }
 
 // Expects `work` to raise an Exception whose message is `message`.
@@ -184,7 +187,8 @@ TEST_F(FormMainTest, AnUnknownAccountIsStoredAndAnUnstorableOneIsNeitherStoredNo
             document.DepositAccount = QStringLiteral(" 28000099 ");
         });
         auto form = openWindow(file);
-        EXPECT_EQ(form->cmbAccounts->Text(), QStringLiteral("28000099 "));
+        const TFormMainProbe probe(*form);
+        EXPECT_EQ(probe.Accounts()->Text(), QStringLiteral("28000099 "));
         EXPECT_TRUE(MainIniStorage().DepAccounts.contains(QStringLiteral("28000099=")));
         MainIniStorage().ReadAccountSettings();
         EXPECT_EQ(MainIniStorage().DepAccounts.size(), 3);
@@ -196,7 +200,8 @@ TEST_F(FormMainTest, AnUnknownAccountIsStoredAndAnUnstorableOneIsNeitherStoredNo
         });
         const QStringList before = MainIniStorage().DepAccounts;
         auto form = openWindow(file);
-        EXPECT_EQ(form->cmbAccounts->ItemIndex(), -1);
+        const TFormMainProbe probe(*form);
+        EXPECT_EQ(probe.Accounts()->ItemIndex(), -1);
         EXPECT_EQ(MainIniStorage().DepAccounts, before);
         expectRaises([&] { form->CheckBeforeSave(); }, QStringLiteral("Deposit account must be not empty!"));
     }
@@ -212,9 +217,9 @@ TEST_F(FormMainTest, SavingIsRefusedForEachMissingPartAndTheListMovesToTheFailin
         int row; // the payment the list shows afterwards
     };
     const Case cases[] = {
-        {"sender", {}, [](TFormMain &form) { form.edSender->SetText(QStringLiteral("  ")); },
+        {"sender", {}, [](TFormMain &form) { TFormMainProbe(form).Sender()->SetText(QStringLiteral("  ")); },
          "Sender name must be not empty!", 0},
-        {"account", {}, [](TFormMain &form) { form.cmbAccounts->SetItemIndex(-1); },
+        {"account", {}, [](TFormMain &form) { TFormMainProbe(form).Accounts()->SetItemIndex(-1); },
          "Deposit account must be not empty!", 0},
         {"fee",
          [](TMainDocument &document) { feeWithId(*document.GetPayment(2), "001")->SetSelected(false); },
@@ -241,11 +246,12 @@ TEST_F(FormMainTest, SavingIsRefusedForEachMissingPartAndTheListMovesToTheFailin
             return in.readAll();
         }();
         auto form = openWindow(file);
+        const TFormMainProbe probe(*form);
         if (c.change)
             c.change(*form);
         expectRaises([&] { form->SaveDocument(false, QString()); }, QString::fromLatin1(c.message));
         EXPECT_EQ(currentRow(*form), c.row);
-        EXPECT_EQ(form->edAppNumber->Text(), form->Document().GetPayment(c.row)->AppNumber);
+        EXPECT_EQ(probe.AppNumber()->Text(), form->Document().GetPayment(c.row)->AppNumber);
         QFile in(file);
         in.open(QIODevice::ReadOnly);
         EXPECT_EQ(in.readAll(), before);
@@ -268,9 +274,10 @@ TEST_F(FormMainTest, SaveAsProposesTheBatchsOwnNameOrTodaysNameInTheDefaultFolde
         EXPECT_FALSE(chooser.requests[0].options.OverwriteQuestion.isEmpty());
     }
     TFormMain form;
-    form.FirstActivation = false;
+    const TFormMainProbe probe(form);
+    form.SkipFirstActivation();
     form.actNewDocumentExecute();
-    form.edAppNumber->SetText(jq("00000005"));
+    probe.AppNumber()->SetText(jq("00000005"));
     form.FeeList().View().FindByFeeId(QStringLiteral("001"))->SetSelected(true);
     const QString saved = batchDir + QStringLiteral("/new.xml");
     chooser.answers << saved;
@@ -282,7 +289,7 @@ TEST_F(FormMainTest, SaveAsProposesTheBatchsOwnNameOrTodaysNameInTheDefaultFolde
     EXPECT_FALSE(form.Model().Modified());
     EXPECT_EQ(form.Caption(), saved + QStringLiteral(" - Ostrand Online Brenvik Tool"));
     // A saved batch saves without asking.
-    form.edApplicant->SetText(QStringLiteral("Changed"));
+    probe.Applicant()->SetText(QStringLiteral("Changed"));
     form.actSaveDocumentExecute();
     EXPECT_EQ(chooser.requests.size(), 2);
     EXPECT_FALSE(form.Model().Modified());
@@ -291,15 +298,16 @@ TEST_F(FormMainTest, SaveAsProposesTheBatchsOwnNameOrTodaysNameInTheDefaultFolde
 TEST_F(FormMainTest, ConfirmedGlobalSettingsKeepTheChosenAccountWhileItIsListed)
 {
     auto form = openWindow(writeBatch({jq("00000001")}));
-    ASSERT_EQ(form->cmbAccounts->Text(), QStringLiteral("28000002 Second Holder"));
+    const TFormMainProbe probe(*form);
+    ASSERT_EQ(probe.Accounts()->Text(), QStringLiteral("28000002 Second Holder"));
     MainIniStorage().DepAccounts.prepend(QStringLiteral("11111111=Earlier Holder"));
     form->FillHeader(true);
-    EXPECT_EQ(form->cmbAccounts->Text(), QStringLiteral("28000002 Second Holder"));
-    EXPECT_EQ(form->edSender->Text(), QStringLiteral("File Sender"));
+    EXPECT_EQ(probe.Accounts()->Text(), QStringLiteral("28000002 Second Holder"));
+    EXPECT_EQ(probe.Sender()->Text(), QStringLiteral("File Sender"));
     EXPECT_TRUE(form->Model().Modified());
     MainIniStorage().DepAccounts.removeAt(2);
     form->FillHeader(true);
-    EXPECT_EQ(form->cmbAccounts->Text(), QStringLiteral("11111111 Earlier Holder"));
+    EXPECT_EQ(probe.Accounts()->Text(), QStringLiteral("11111111 Earlier Holder"));
 }
 
 TEST_F(FormMainTest, ASecondWindowGetsTheLockedMessageAlsoAfterASave)
@@ -314,7 +322,7 @@ TEST_F(FormMainTest, ASecondWindowGetsTheLockedMessageAlsoAfterASave)
         EXPECT_EQ(notifier.texts,
                   QStringList({QStringLiteral("File \"%1\" is locked for editing by another user.").arg(file)}));
         EXPECT_EQ(second->Model().EditState(), esNoDocument);
-        first->edApplicant->SetText(QStringLiteral("Changed"));
+        TFormMainProbe(*first).Applicant()->SetText(QStringLiteral("Changed"));
         first->actSaveDocumentExecute();
         ASSERT_FALSE(first->Model().Modified());
     }
@@ -336,7 +344,8 @@ TEST_F(FormMainTest, ClosingAsksExactlyWhenSomethingIsUnsaved)
     for (const Case c : {Case{"&Cancel", false}, Case{"", false}, Case{"&No", true}}) {
         SCOPED_TRACE(c.answer);
         auto form = openWindow(file);
-        form->edApplicant->SetText(QStringLiteral("Changed"));
+        const TFormMainProbe probe(*form);
+        probe.Applicant()->SetText(QStringLiteral("Changed"));
         ScriptedNotifier notifier;
         notifier.answers = {QString::fromLatin1(c.answer)};
         EXPECT_EQ(form->close(), c.closes);
@@ -346,14 +355,15 @@ TEST_F(FormMainTest, ClosingAsksExactlyWhenSomethingIsUnsaved)
     }
     // "&Yes" with a failing check keeps the window and shows why.
     auto form = openWindow(file);
-    form->edSender->SetText(QString());
+    const TFormMainProbe probe(*form);
+    probe.Sender()->SetText(QString());
     ScriptedNotifier notifier;
     notifier.answers = {QStringLiteral("&Yes")};
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(notifier.texts.value(1), QStringLiteral("Sender name must be not empty!"));
     // "&Yes" that saves closes.
-    form->edSender->SetText(QStringLiteral("Sender"));
+    probe.Sender()->SetText(QStringLiteral("Sender"));
     notifier.answers = {QStringLiteral("&Yes")};
     EXPECT_TRUE(form->close());
     form.reset(); // releases the batch's lock
@@ -365,20 +375,21 @@ TEST_F(FormMainTest, ClosingAsksExactlyWhenSomethingIsUnsaved)
 TEST_F(FormMainTest, AddingCommitsTheEditedPaymentFirstAndAddsNothingWhenItFails)
 {
     auto form = openWindow(writeBatch({jq("00000001")}));
-    form->edApplicant->SetText(QStringLiteral("New owner"));
+    const TFormMainProbe probe(*form);
+    probe.Applicant()->SetText(QStringLiteral("New owner"));
     ASSERT_EQ(form->Model().EditState(), esEdited);
-    form->actNewPayment->Execute();
+    probe.NewPaymentAction()->Execute();
     EXPECT_EQ(form->Document().GetPayment(0)->OwnerName, QStringLiteral("New owner"));
     ASSERT_EQ(form->Document().PaymentCount(), 2);
     EXPECT_EQ(currentRow(*form), 1);
     EXPECT_TRUE(form->Model().NewPayment());
-    EXPECT_TRUE(form->edAppNumber->Text().startsWith(QLatin1String("JQ")));
-    EXPECT_EQ(form->edAppNumber->Text().remove(QRegularExpression(QStringLiteral("[JQ. ]"))), QString());
+    EXPECT_TRUE(probe.AppNumber()->Text().startsWith(QLatin1String("JQ")));
+    EXPECT_EQ(probe.AppNumber()->Text().remove(QRegularExpression(QStringLiteral("[JQ. ]"))), QString());
 
     // The new payment has a bad number: Add refuses and adds nothing.
-    form->edAppNumber->SetText(QStringLiteral("JQ12345678.0"));
+    probe.AppNumber()->SetText(QStringLiteral("JQ12345678.0"));
     ScriptedNotifier notifier;
-    EXPECT_FALSE(form->spbAdd->Click());
+    EXPECT_FALSE(probe.AddButton()->Click());
     EXPECT_EQ(form->Document().PaymentCount(), 2);
     EXPECT_EQ(currentRow(*form), 1);
     EXPECT_EQ(form->Model().EditState(), esEdited);
@@ -389,21 +400,22 @@ TEST_F(FormMainTest, AddingCommitsTheEditedPaymentFirstAndAddsNothingWhenItFails
 TEST_F(FormMainTest, DeleteAsksAndOnlyYesDeletes)
 {
     auto form = openWindow(writeBatch({jq("00000001"), jq("00000002")}));
+    const TFormMainProbe probe(*form);
     ScriptedNotifier notifier;
     for (const char *answer : {"&No", ""}) {
         notifier.answers = {QString::fromLatin1(answer)};
-        form->actDeletePayment->Execute();
+        probe.DeletePaymentAction()->Execute();
         EXPECT_EQ(form->Document().PaymentCount(), 2) << answer;
     }
     EXPECT_EQ(notifier.texts.value(0), QStringLiteral("Are you sure you want to delete the selected item?"));
     notifier.answers = {QStringLiteral("&Yes")};
-    form->actDeletePayment->Execute();
+    probe.DeletePaymentAction()->Execute();
     ASSERT_EQ(form->Document().PaymentCount(), 1);
-    EXPECT_EQ(form->edAppNumber->Text(), jq("00000002"));
+    EXPECT_EQ(probe.AppNumber()->Text(), jq("00000002"));
     EXPECT_TRUE(form->Model().Modified());
     // The last payment deleted leaves one new payment.
     notifier.answers = {QStringLiteral("&Yes")};
-    form->actDeletePayment->Execute();
+    probe.DeletePaymentAction()->Execute();
     ASSERT_EQ(form->Document().PaymentCount(), 1);
     EXPECT_TRUE(form->Model().NewPayment());
     EXPECT_EQ(form->Model().EditState(), esEdited);
@@ -412,33 +424,35 @@ TEST_F(FormMainTest, DeleteAsksAndOnlyYesDeletes)
 TEST_F(FormMainTest, CancelShowsTheStoredPaymentAgain)
 {
     auto form = openWindow(writeBatch({jq("00000001"), jq("00000002")}));
+    const TFormMainProbe probe(*form);
     TSyncFeeList &view = form->FeeList().View();
     view.FindByFeeId(QStringLiteral("001"))->SetSelected(false);
     view.FindByFeeId(QStringLiteral("002"))->SetSelected(true);
-    form->edApplicant->SetText(QStringLiteral("Typed"));
-    form->actCancelOne->Execute();
+    probe.Applicant()->SetText(QStringLiteral("Typed"));
+    probe.CancelOneAction()->Execute();
     EXPECT_EQ(form->Model().EditState(), esBrowsing);
-    EXPECT_EQ(form->edApplicant->Text(), QStringLiteral("Owner of ") + jq("00000001"));
+    EXPECT_EQ(probe.Applicant()->Text(), QStringLiteral("Owner of ") + jq("00000001"));
     EXPECT_TRUE(form->FeeList().View().FindByFeeId(QStringLiteral("001"))->Selected());
     EXPECT_FALSE(form->FeeList().View().FindByFeeId(QStringLiteral("002"))->Selected());
     EXPECT_FALSE(feeWithId(*form->Document().GetPayment(0), "002")->Selected());
 
     // A new payment cancelled is gone; the one shown then is stored.
-    form->actNewPayment->Execute();
+    probe.NewPaymentAction()->Execute();
     ASSERT_EQ(form->Document().PaymentCount(), 3);
-    form->actCancelOne->Execute();
+    probe.CancelOneAction()->Execute();
     EXPECT_EQ(form->Document().PaymentCount(), 2);
     EXPECT_FALSE(form->Model().NewPayment());
-    EXPECT_EQ(form->edAppNumber->Text(), jq("00000002"));
+    EXPECT_EQ(probe.AppNumber()->Text(), jq("00000002"));
 }
 
 TEST_F(FormMainTest, CancelOnABatchWhoseOnlyPaymentIsNewGivesAFreshOne)
 {
     TFormMain form;
-    form.FirstActivation = false;
+    const TFormMainProbe probe(form);
+    form.SkipFirstActivation();
     form.actNewDocumentExecute();
     const int firstId = form.Document().GetPayment(0)->Id;
-    form.actCancelOne->Execute();
+    probe.CancelOneAction()->Execute();
     ASSERT_EQ(form.Document().PaymentCount(), 1);
     EXPECT_NE(form.Document().GetPayment(0)->Id, firstId);
     EXPECT_TRUE(form.Model().NewPayment());
@@ -447,36 +461,37 @@ TEST_F(FormMainTest, CancelOnABatchWhoseOnlyPaymentIsNewGivesAFreshOne)
 TEST_F(FormMainTest, APctNumberIsStoredWithoutItsBlankAndShownWithIt)
 {
     auto form = openWindow(writeBatch({jq("00000001"), jq("00000002")}));
-    form->rbnPCT->SetChecked(true);
-    EXPECT_EQ(form->edAppNumber->EditMask(), QStringLiteral("P\\CT/ll 9999/99999"));
-    form->edAppNumber->setFocus();
-    form->edAppNumber->setCursorPosition(4);
-    QTest::keyClicks(form->edAppNumber, QStringLiteral("JP2003"));
+    const TFormMainProbe probe(*form);
+    probe.PCTButton()->SetChecked(true);
+    EXPECT_EQ(probe.AppNumber()->EditMask(), QStringLiteral("P\\CT/ll 9999/99999"));
+    probe.AppNumber()->setFocus();
+    probe.AppNumber()->setCursorPosition(4);
+    QTest::keyClicks(probe.AppNumber(), QStringLiteral("JP2003"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->edAppNumber->EditMask(), QStringLiteral("P\\CT/ll 9999/99999"));
-    QTest::keyClicks(form->edAppNumber, QStringLiteral("12345"));
-    EXPECT_EQ(form->edAppNumber->EditText(), QStringLiteral("PCT/JP 2003/12345"));
+    EXPECT_EQ(probe.AppNumber()->EditMask(), QStringLiteral("P\\CT/ll 9999/99999"));
+    QTest::keyClicks(probe.AppNumber(), QStringLiteral("12345"));
+    EXPECT_EQ(probe.AppNumber()->EditText(), QStringLiteral("PCT/JP 2003/12345"));
     form->CommitEntry(true);
     EXPECT_EQ(form->Document().GetPayment(0)->AppNumber, QStringLiteral("PCT/JP2003/12345"));
     EXPECT_EQ(form->Document().GetPayment(0)->Procedure, QStringLiteral("PCT"));
 
     form->ShowPayment(1);
-    EXPECT_TRUE(form->rbnJQ->Checked());
+    EXPECT_TRUE(probe.JQButton()->Checked());
     form->ShowPayment(0);
-    EXPECT_TRUE(form->rbnPCT->Checked());
-    EXPECT_EQ(form->edAppNumber->EditText(), QStringLiteral("PCT/JP 2003/12345"));
+    EXPECT_TRUE(probe.PCTButton()->Checked());
+    EXPECT_EQ(probe.AppNumber()->EditText(), QStringLiteral("PCT/JP 2003/12345"));
     EXPECT_EQ(form->Model().EditState(), esBrowsing);
 
     // From 2004 on the serial has six digits, already while typing.
     form->ShowPayment(1);
-    form->rbnPCT->SetChecked(true);
-    form->edAppNumber->setFocus();
-    form->edAppNumber->setCursorPosition(4);
-    QTest::keyClicks(form->edAppNumber, QStringLiteral("JP2004"));
+    probe.PCTButton()->SetChecked(true);
+    probe.AppNumber()->setFocus();
+    probe.AppNumber()->setCursorPosition(4);
+    QTest::keyClicks(probe.AppNumber(), QStringLiteral("JP2004"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->edAppNumber->EditMask(), QStringLiteral("P\\CT/ll 9999/999999"));
-    QTest::keyClicks(form->edAppNumber, QStringLiteral("123456"));
-    EXPECT_EQ(form->edAppNumber->EditText(), QStringLiteral("PCT/JP 2004/123456"));
+    EXPECT_EQ(probe.AppNumber()->EditMask(), QStringLiteral("P\\CT/ll 9999/999999"));
+    QTest::keyClicks(probe.AppNumber(), QStringLiteral("123456"));
+    EXPECT_EQ(probe.AppNumber()->EditText(), QStringLiteral("PCT/JP 2004/123456"));
 }
 
 TEST_F(FormMainTest, AJQNumberWithAPatentNumberIsShownAsUnitary)
@@ -485,11 +500,12 @@ TEST_F(FormMainTest, AJQNumberWithAPatentNumberIsShownAsUnitary)
         document.GetPayment(0)->PatentNumber = QStringLiteral("JQ1234567");
         document.GetPayment(0)->Procedure = QStringLiteral("UP");
     }));
-    EXPECT_TRUE(form->rbnUPP->Checked());
-    EXPECT_FALSE(form->rbnUPP->isEnabled());
-    EXPECT_EQ(form->edPatentNumber->Text(), QStringLiteral("JQ1234567"));
-    EXPECT_TRUE(form->edPatentNumber->isEnabled());
-    form->edPatentNumber->SetText(QStringLiteral("JQ7654321"));
+    const TFormMainProbe probe(*form);
+    EXPECT_TRUE(probe.UPPButton()->Checked());
+    EXPECT_FALSE(probe.UPPButton()->isEnabled());
+    EXPECT_EQ(probe.PatentNumber()->Text(), QStringLiteral("JQ1234567"));
+    EXPECT_TRUE(probe.PatentNumber()->isEnabled());
+    probe.PatentNumber()->SetText(QStringLiteral("JQ7654321"));
     form->CommitEntry(true);
     EXPECT_EQ(form->Document().GetPayment(0)->Procedure, QStringLiteral("UP"));
     EXPECT_EQ(form->Document().GetPayment(0)->PatentNumber, QStringLiteral("JQ7654321"));
@@ -498,11 +514,11 @@ TEST_F(FormMainTest, AJQNumberWithAPatentNumberIsShownAsUnitary)
     TPayment &second = *form->Document().GetPayment(1);
     second.PatentNumber = QStringLiteral("JQ1111111");
     form->ShowPayment(1);
-    EXPECT_TRUE(form->rbnUPP->Checked());
+    EXPECT_TRUE(probe.UPPButton()->Checked());
     second.PatentNumber.clear();
     form->ShowPayment(1);
-    EXPECT_TRUE(form->rbnJQ->Checked());
-    EXPECT_FALSE(form->edPatentNumber->isEnabled());
+    EXPECT_TRUE(probe.JQButton()->Checked());
+    EXPECT_FALSE(probe.PatentNumber()->isEnabled());
 }
 
 // Reached by a click in the payment list, as after opening, a unitary
@@ -513,17 +529,18 @@ TEST_F(FormMainTest, AUnitaryPaymentClickedInTheListHasItsPatentNumberEnabled)
         document.GetPayment(1)->PatentNumber = QStringLiteral("JQ1234567");
         document.GetPayment(1)->Procedure = QStringLiteral("UP");
     }));
+    const TFormMainProbe probe(*form);
     // The list's click, as the mouse gives it.
-    Te3_DLDrawGrid &list = *form->ddgMainFees;
+    Te3_DLDrawGrid &list = *probe.MainFees();
     list.SetRow(list.FixedRows() + 1);
     ASSERT_EQ(currentRow(*form), 1);
-    EXPECT_TRUE(form->rbnUPP->Checked());
+    EXPECT_TRUE(probe.UPPButton()->Checked());
     EXPECT_EQ(form->Model().EditState(), esBrowsing);
-    EXPECT_TRUE(form->edPatentNumber->isEnabled());
-    EXPECT_TRUE(form->edAppNumber->isEnabled());
+    EXPECT_TRUE(probe.PatentNumber()->isEnabled());
+    EXPECT_TRUE(probe.AppNumber()->isEnabled());
     list.SetRow(list.FixedRows());
-    EXPECT_TRUE(form->rbnJQ->Checked());
-    EXPECT_FALSE(form->edPatentNumber->isEnabled());
+    EXPECT_TRUE(probe.JQButton()->Checked());
+    EXPECT_FALSE(probe.PatentNumber()->isEnabled());
 }
 
 // Opening another batch shows the fee grid from its first row, whose
@@ -532,7 +549,8 @@ TEST_F(FormMainTest, AnotherBatchOpensAtTheFirstFee)
 {
     const QString file = writeBatch({jq("00000001")});
     auto form = openWindow(file);
-    Te3_DLDrawGrid &fees = *form->ddgDetailFees;
+    const TFormMainProbe probe(*form);
+    Te3_DLDrawGrid &fees = *probe.DetailFees();
     form->resize(form->minimumSize());
     QCoreApplication::processEvents();
     fees.SetRow(fees.RowCount() - 1);
@@ -552,10 +570,11 @@ TEST_F(FormMainTest, TheCloseQuestionsYesShowsOneBoxAtATime)
     for (const char *answer : {"&Yes", "&No"}) {
         SCOPED_TRACE(answer);
         auto form = openWindow(file);
-        form->ddgMainFees->SetRow(form->ddgMainFees->FixedRows() + 1);
-        form->edAppNumber->SetText(jq("00000001"));
+        const TFormMainProbe probe(*form);
+        probe.MainFees()->SetRow(probe.MainFees()->FixedRows() + 1);
+        probe.AppNumber()->SetText(jq("00000001"));
         // A failing check after the commit shows a box of its own.
-        form->edSender->SetText(QString());
+        probe.Sender()->SetText(QString());
         ScriptedNotifier notifier;
         notifier.modal = true;
         notifier.answers = {QStringLiteral("&Yes"), QString::fromLatin1(answer)};
@@ -579,10 +598,11 @@ TEST_F(FormMainTest, MovingOnWithADuplicateNumberAsksAfterwardsAndNoPutsTheOldNu
     for (const bool sortFirst : {false, true}) {
         SCOPED_TRACE(sortFirst);
         auto form = openWindow(writeBatch({jq("00000003"), jq("00000002"), jq("00000001")}));
-        form->edAppNumber->SetText(jq("00000002"));
+        const TFormMainProbe probe(*form);
+        probe.AppNumber()->SetText(jq("00000002"));
         ScriptedNotifier notifier;
         notifier.answers = {QStringLiteral("&No")};
-        form->ddgMainFees->SetRow(3); // commits without asking
+        probe.MainFees()->SetRow(3); // commits without asking
         EXPECT_EQ(form->Document().GetPayment(0)->AppNumber, jq("00000002"));
         EXPECT_TRUE(notifier.texts.isEmpty());
         if (sortFirst)
@@ -593,14 +613,15 @@ TEST_F(FormMainTest, MovingOnWithADuplicateNumberAsksAfterwardsAndNoPutsTheOldNu
         const int index = form->PaymentList().IndexOfPaymentId(form->Document().Payments[sortFirst ? 2 : 0]->Id);
         EXPECT_EQ(form->Document().GetPayment(index)->AppNumber, jq("00000003"));
         EXPECT_EQ(currentRow(*form), index);
-        EXPECT_EQ(form->edAppNumber->Text(), jq("00000003"));
+        EXPECT_EQ(probe.AppNumber()->Text(), jq("00000003"));
     }
     // "&Yes" keeps the new number.
     auto form = openWindow(writeBatch({jq("00000003"), jq("00000002")}));
-    form->edAppNumber->SetText(jq("00000002"));
+    const TFormMainProbe probe(*form);
+    probe.AppNumber()->SetText(jq("00000002"));
     ScriptedNotifier notifier;
     notifier.answers = {QStringLiteral("&Yes")};
-    form->ddgMainFees->SetRow(2);
+    probe.MainFees()->SetRow(2);
     QCoreApplication::processEvents();
     EXPECT_EQ(form->Document().GetPayment(0)->AppNumber, jq("00000002"));
     EXPECT_EQ(currentRow(*form), 1);
@@ -609,8 +630,9 @@ TEST_F(FormMainTest, MovingOnWithADuplicateNumberAsksAfterwardsAndNoPutsTheOldNu
 TEST_F(FormMainTest, ADeletedPaymentDropsItsDeferredQuestion)
 {
     auto form = openWindow(writeBatch({jq("00000003"), jq("00000002")}));
-    form->edAppNumber->SetText(jq("00000002"));
-    form->ddgMainFees->SetRow(2);
+    const TFormMainProbe probe(*form);
+    probe.AppNumber()->SetText(jq("00000002"));
+    probe.MainFees()->SetRow(2);
     form->Document().DeletePayment(0);
     ScriptedNotifier notifier;
     QCoreApplication::processEvents();
@@ -620,15 +642,16 @@ TEST_F(FormMainTest, ADeletedPaymentDropsItsDeferredQuestion)
 TEST_F(FormMainTest, ADueDateInThePastWarnsWhenTheFieldIsLeft)
 {
     auto form = openWindow(writeBatch({jq("00000001")}));
+    const TFormMainProbe probe(*form);
     ScriptedNotifier notifier;
     for (const QDate &date : {Clock::today(), Clock::today().addDays(1), Clock::today().addDays(-1)}) {
-        form->edDueDate->setFocus();
-        form->edDueDate->SetDate(date);
-        form->edApplicant->setFocus();
+        probe.DueDate()->setFocus();
+        probe.DueDate()->SetDate(date);
+        probe.Applicant()->setFocus();
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(notifier.texts, QStringList({"You have selected a due date in the past"}));
-    EXPECT_EQ(form->edDueDate->Date(), Clock::today().addDays(-1));
+    EXPECT_EQ(probe.DueDate()->Date(), Clock::today().addDays(-1));
 }
 
 // A three-payment batch with its entry filled, in English, German and French: every
@@ -653,11 +676,12 @@ TEST_P(FormMainShowcase, AThreePaymentBatchShowsEveryCaptionWhole)
                                         feeWithId(payment, "002")->SetSelected(true);
                                     });
     auto form = openWindow(file);
+    const TFormMainProbe probe(*form);
     form->move(0, 0);
     const int seconds = qEnvironmentVariableIntValue("BRENVIK_SHOWCASE_SECONDS");
     QTest::qWait(seconds > 0 ? seconds * 1000 : 50);
     for (Te3_Label *label : form->findChildren<Te3_Label *>()) {
-        if (label->isVisible() && label != form->lblTotalValue) {
+        if (label->isVisible() && label != probe.TotalValue()) {
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->GetCaption().remove(QLatin1Char('&'))),
                       label->width())
                 << label->objectName().toStdString() << ": " << label->GetCaption().toStdString();
@@ -676,6 +700,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, FormMainShowcase, ::testing::Values("en", "d
 TEST_F(FormMainTest, TheZeroAmountWarningComesOnceAndOnlyForAFeeStillShown)
 {
     auto form = openWindow(writeBatch({jq("00000001")}));
+    const TFormMainProbe probe(*form);
     TSyncFeeList &view = form->FeeList().View();
     const int row = 2;
     ScriptedNotifier notifier;
@@ -683,8 +708,8 @@ TEST_F(FormMainTest, TheZeroAmountWarningComesOnceAndOnlyForAFeeStillShown)
     QCoreApplication::processEvents();
     EXPECT_EQ(notifier.texts, QStringList({QStringLiteral("The amount for fee %1 is zero. Please change the amount.")
                                                .arg(view.Items(row)->FeeCodeText())}));
-    EXPECT_EQ(form->ddgDetailFees->Row(), row + 1);
-    EXPECT_EQ(form->ddgDetailFees->Col(), 3);
+    EXPECT_EQ(probe.DetailFees()->Row(), row + 1);
+    EXPECT_EQ(probe.DetailFees()->Col(), 3);
 
     // Already reported by the commit: no second box, but the flag is spent.
     form->Model().ZeroAmountRefused();
@@ -704,10 +729,11 @@ TEST_F(FormMainTest, TheZeroAmountWarningComesOnceAndOnlyForAFeeStillShown)
 TEST_F(FormMainTest, HeaderChangesMarkAnOpenBatchOnly)
 {
     TFormMain form;
-    form.edtBatchRefNumber->SetText(QStringLiteral("X"));
+    const TFormMainProbe probe(form);
+    probe.BatchRefNumber()->SetText(QStringLiteral("X"));
     EXPECT_FALSE(form.Model().Modified());
     auto opened = openWindow(writeBatch({jq("00000001")}));
-    opened->edtBatchRefNumber->SetText(QStringLiteral("X"));
+    TFormMainProbe(*opened).BatchRefNumber()->SetText(QStringLiteral("X"));
     EXPECT_TRUE(opened->Model().Modified());
     EXPECT_EQ(opened->Model().EditState(), esBrowsing);
 }
@@ -717,16 +743,17 @@ TEST_F(FormMainTest, ADeletedNewPaymentLeavesNoPreselectionInTheStoredOneShownNe
     auto form = openWindow(writeBatch({jq("00000001"), jq("00000002")}, [](TMainDocument &document) {
         feeWithId(*document.GetPayment(1), "001")->SetSelected(false);
     }));
+    const TFormMainProbe probe(*form);
     FilterList().push_back(std::make_unique<TFilterInfo>(QStringLiteral("Search"), QStringList({"002=1"})));
     form->Model().SetFeeFilterId(FilterList().back()->Id);
-    form->actNewPayment->Execute();
+    probe.NewPaymentAction()->Execute();
     ASSERT_TRUE(form->FeeList().View().FindByFeeId(QStringLiteral("002"))->Selected());
-    form->actCancelOne->Execute();
+    probe.CancelOneAction()->Execute();
     ASSERT_EQ(form->Document().PaymentCount(), 2);
     EXPECT_EQ(currentRow(*form), 1);
     EXPECT_FALSE(form->Model().NewPayment());
     EXPECT_FALSE(form->FeeList().View().FindByFeeId(QStringLiteral("002"))->Selected());
-    form->edApplicant->SetText(QStringLiteral("Changed"));
+    probe.Applicant()->SetText(QStringLiteral("Changed"));
     expectRaises([&] { form->CommitEntry(true); form->CheckBeforeSave(); },
                  QStringLiteral("At least one fee must be chosen!"));
 }
@@ -740,12 +767,12 @@ TEST_F(FormMainTest, TheFirstActivationRunsOnceAfterTheWindowIsShown)
     ScriptedNotifier notifier;
     notifier.answers = {QStringLiteral("&No"), QStringLiteral("&No")};
     TFormMain form;
-    EXPECT_TRUE(form.FirstActivation);
+    EXPECT_TRUE(form.FirstActivationPending());
     form.show();
     EXPECT_TRUE(notifier.texts.isEmpty()); // not from inside the show
     QCoreApplication::processEvents();
     EXPECT_EQ(notifier.texts, QStringList({"Would you like to run Live Update?"}));
-    EXPECT_FALSE(form.FirstActivation);
+    EXPECT_FALSE(form.FirstActivationPending());
     form.hide();
     form.show();
     QCoreApplication::processEvents();
@@ -770,7 +797,8 @@ TEST_F(FormMainTest, TheDuplicateLogListsEachNumberOnceAndOnlySaveWrites)
         const QString file =
             writeBatch({jq("00000001"), jq("00000002"), jq("00000001"), jq("00000002"), jq("00000001")});
         auto form = openWindow(file);
-        form->edtBatchRefNumber->SetText(QStringLiteral("Changed"));
+        const TFormMainProbe probe(*form);
+        probe.BatchRefNumber()->SetText(QStringLiteral("Changed"));
         QStringList lines;
         QTimer::singleShot(0, [&] {
             auto *log = qobject_cast<TFormLog *>(QApplication::activeModalWidget());
@@ -781,7 +809,7 @@ TEST_F(FormMainTest, TheDuplicateLogListsEachNumberOnceAndOnlySaveWrites)
             lines = log->memoLog->Lines();
             c.close(*log);
         });
-        form->spbSave->Click();
+        probe.SaveButton()->Click();
         EXPECT_EQ(lines, QStringList({QStringLiteral("Application number %1 is already available in the list.")
                                           .arg(jq("00000001")),
                                       QStringLiteral("Application number %1 is already available in the list.")
