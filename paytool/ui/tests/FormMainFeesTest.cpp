@@ -5,6 +5,7 @@
 #include "FeeData.h"
 #include "FeeFilter.h"
 #include "FileUtils.h"
+#include "FormMainProbe.h"
 #include "IniFile.h"
 #include "MLTranslate.h"
 #include "MainDocument.h"
@@ -70,13 +71,16 @@ protected:
 
     TSyncFeeList &view() const { return form->FeeList().View(); }
     TFeeData &fee(int row) const { return *view().Items(row); }
-    Te3_DLDrawGrid &grid() const { return *form->ddgDetailFees; }
+    Te3_DLDrawGrid &grid() const { return *probe().DetailFees(); }
 
     // A press and release on the grid cell of column `col`, grid row `row`.
     void click(int col, int row) const
     {
         QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, grid().CellRect(col, row).center());
     }
+
+    // The window's components, found by their names.
+    TFormMainProbe probe() const { return TFormMainProbe(*form); }
 
     std::unique_ptr<TFormMain> form;
     QString batchFile;
@@ -92,12 +96,12 @@ TEST_F(FormMainFeesTest, ClickingTheImageOfAFeeOfASelectedCodeReplacesIt)
     EXPECT_FALSE(fee(OnlineFiling).Selected());
     EXPECT_EQ(fee(PaperFiling).Quantity, 1);
     EXPECT_EQ(form->Model().EditState(), esEdited);
-    EXPECT_TRUE(form->lblTotalValue->GetCaption().contains(QStringLiteral("(1 fees) 287")));
+    EXPECT_TRUE(probe().TotalValue()->GetCaption().contains(QStringLiteral("(1 fees) 287")));
 
     // A second press on the now current row's image clears it again.
     click(0, PaperFiling + 1);
     EXPECT_FALSE(fee(PaperFiling).Selected());
-    EXPECT_TRUE(form->lblTotalValue->GetCaption().contains(QStringLiteral("(0 fees)")));
+    EXPECT_TRUE(probe().TotalValue()->GetCaption().contains(QStringLiteral("(0 fees)")));
 
     // A press on another column only moves.
     click(2, SearchFee + 1);
@@ -148,25 +152,25 @@ TEST_F(FormMainFeesTest, TheColumnTitleSelectsTheFirstFeeOfEachCodeAndThenClears
     EXPECT_EQ(grid().Columns().GetColumn(0)->Title().Caption(), QStringLiteral("3_uncheck_title"));
     for (int i = 0; i < view().Count(); ++i)
         EXPECT_FALSE(fee(i).Selected()) << i;
-    EXPECT_TRUE(form->lblTotalValue->GetCaption().contains(QStringLiteral("(0 fees)")));
+    EXPECT_TRUE(probe().TotalValue()->GetCaption().contains(QStringLiteral("(0 fees)")));
 }
 
 TEST_F(FormMainFeesTest, SelectingTheDesignationFeeShowsTheStatesPageWithAllStates)
 {
-    EXPECT_FALSE(form->tsStates->TabVisible());
-    form->rbnSelectedStates->SetChecked(true);
+    EXPECT_FALSE(probe().StatesPage()->TabVisible());
+    probe().SelectedStates()->SetChecked(true);
     form->ToggleFee(DesignationFee);
     EXPECT_TRUE(fee(DesignationFee).Selected());
-    EXPECT_TRUE(form->rbnAllStates->Checked());
+    EXPECT_TRUE(probe().AllStates()->Checked());
     EXPECT_EQ(fee(DesignationFee).Quantity, fee(DesignationFee).DefaultQuantity());
-    EXPECT_TRUE(form->tsStates->TabVisible());
+    EXPECT_TRUE(probe().StatesPage()->TabVisible());
 
     // Its quantity follows the states, never the editor.
     form->ddgDetailFeesSelectCell(5, DesignationFee + 1);
     EXPECT_TRUE(grid().Columns().GetColumn(5)->ReadOnly());
     EXPECT_FALSE(grid().Columns().GetColumn(3)->ReadOnly());
     form->ToggleFee(DesignationFee);
-    EXPECT_FALSE(form->tsStates->TabVisible());
+    EXPECT_FALSE(probe().StatesPage()->TabVisible());
 }
 
 TEST_F(FormMainFeesTest, OnlyASelectedWritableFeeOpensAnEditorAlsoAfterAReload)
@@ -183,7 +187,12 @@ TEST_F(FormMainFeesTest, OnlyASelectedWritableFeeOpensAnEditorAlsoAfterAReload)
     EXPECT_TRUE(grid().Columns().GetColumn(3)->ReadOnly());
     QWidget *editor = grid().Columns().GetColumn(3)->Editor();
     EXPECT_TRUE(!editor || !editor->isVisible());
-    EXPECT_EQ(form->LastFeeColumn, -1);
+    // The refused click forgets its column: a second one opens nothing,
+    // though the fee is selected again.
+    fee(OnlineFiling).SetSelected(true);
+    form->ddgDetailFeesDLClick();
+    editor = grid().Columns().GetColumn(3)->Editor();
+    EXPECT_TRUE(!editor || !editor->isVisible());
 
     fee(OnlineFiling).SetSelected(true);
     fee(OnlineFiling).SetReadOnly(true);
@@ -219,7 +228,7 @@ TEST_F(FormMainFeesTest, EditorsReadBothDecimalSeparatorsAndWholeQuantities)
     form->ddgDetailFeesEndEditorClick(3, OnlineFiling, QStringLiteral("100"));
     form->ddgDetailFeesEndEditorClick(5, OnlineFiling, QStringLiteral("2"));
     EXPECT_EQ(fee(OnlineFiling).Total, money("200"));
-    EXPECT_TRUE(form->lblTotalValue->GetCaption().contains(QStringLiteral("(1 fees) 200")));
+    EXPECT_TRUE(probe().TotalValue()->GetCaption().contains(QStringLiteral("(1 fees) 200")));
 }
 
 namespace {
@@ -259,7 +268,7 @@ TEST_P(ReductionEditorOfLocale, TypingEitherSeparatorGivesTheSameReduction)
         grid().EndColumnEditors();
         EXPECT_EQ(fee(OnlineFiling).Reduction, money("12.5")) << typed;
         EXPECT_EQ(cellText(form->FeeList(), ReductionColumn, OnlineFiling), QString::fromLatin1(row.shown)) << typed;
-        EXPECT_EQ(form->lblTotalValue->GetCaption(), QString::fromUtf8(row.total)) << typed;
+        EXPECT_EQ(probe().TotalValue()->GetCaption(), QString::fromUtf8(row.total)) << typed;
     }
 }
 
@@ -298,56 +307,56 @@ TEST_F(FormMainFeesTest, AZeroAmountWarningForACopyReloadedAwayStillClearsTheRep
 TEST_F(FormMainFeesTest, TheStatesBoxHasOneLinePerDualGroupAndCaptionsNameTheLimit)
 {
     form->ToggleFee(DesignationFee);
-    const QStringList &lines = form->csbStates->GetItems();
+    const QStringList &lines = probe().StatesBox()->GetItems();
     EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^CH/LI "))).size(), 1);
     EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^(CH|LI) "))).isEmpty());
-    EXPECT_EQ(form->csbStates->MaxChecked(), 6);
-    EXPECT_EQ(form->rbnAllStates->Caption(), QStringLiteral("All States - ie more than 6 countries."));
-    EXPECT_EQ(form->rbnSelectedStates->Caption(), QStringLiteral("Selected States - ie not more than 6 countries."));
+    EXPECT_EQ(probe().StatesBox()->MaxChecked(), 6);
+    EXPECT_EQ(probe().AllStates()->Caption(), QStringLiteral("All States - ie more than 6 countries."));
+    EXPECT_EQ(probe().SelectedStates()->Caption(), QStringLiteral("Selected States - ie not more than 6 countries."));
 
     // A designation fee of default quantity 1 leaves no choice of states.
     form->Document().Template->DesignationFee()->SetDefaultQuantity(1);
     form->FillStates(*form->Document().Template);
-    EXPECT_FALSE(form->rbnSelectedStates->Enabled());
-    EXPECT_EQ(form->rbnAllStates->Caption(), QStringLiteral("All States - ie more than 0 countries."));
-    EXPECT_EQ(form->rbnSelectedStates->Caption(), QStringLiteral("Selected States - ie not more than 0 countries."));
+    EXPECT_FALSE(probe().SelectedStates()->Enabled());
+    EXPECT_EQ(probe().AllStates()->Caption(), QStringLiteral("All States - ie more than 0 countries."));
+    EXPECT_EQ(probe().SelectedStates()->Caption(), QStringLiteral("Selected States - ie not more than 0 countries."));
 }
 
 TEST_F(FormMainFeesTest, SelectedStatesStopAtTheLimitAndSetTheQuantity)
 {
     form->ToggleFee(DesignationFee);
-    form->pgcMain->SetActivePage(form->tsStates);
+    probe().Pages()->SetActivePage(probe().StatesPage());
     // Every line starts checked under "All States", with the default quantity.
-    for (int i = 0; i < form->csbStates->GetCount(); ++i)
-        EXPECT_TRUE(form->csbStates->GetChecked(i)) << i;
-    form->rbnSelectedStates->SetChecked(true);
+    for (int i = 0; i < probe().StatesBox()->GetCount(); ++i)
+        EXPECT_TRUE(probe().StatesBox()->GetChecked(i)) << i;
+    probe().SelectedStates()->SetChecked(true);
     EXPECT_EQ(form->CountSelectedStates(), 0);
     EXPECT_EQ(fee(DesignationFee).Quantity, 7);
-    EXPECT_TRUE(form->csbStates->Enabled());
+    EXPECT_TRUE(probe().StatesBox()->Enabled());
     QCoreApplication::processEvents();
-    ASSERT_GT(form->csbStates->GetCount(), 7);
+    ASSERT_GT(probe().StatesBox()->GetCount(), 7);
     for (int i = 0; i < 7; ++i) {
-        Te3_CheckBox *box = form->csbStates->GetCheckBox(i);
+        Te3_CheckBox *box = probe().StatesBox()->GetCheckBox(i);
         ASSERT_NE(box, nullptr);
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     }
     EXPECT_EQ(form->CountSelectedStates(), 6);
-    EXPECT_FALSE(form->csbStates->GetChecked(6));
+    EXPECT_FALSE(probe().StatesBox()->GetChecked(6));
     EXPECT_EQ(fee(DesignationFee).Quantity, 6);
-    EXPECT_EQ(form->lblStatesCount->GetCaption(), QStringLiteral("6 selected."));
+    EXPECT_EQ(probe().StatesCount()->GetCaption(), QStringLiteral("6 selected."));
 
     // Unchecking one frees the others again.
-    Te3_CheckBox *first = form->csbStates->GetCheckBox(0);
+    Te3_CheckBox *first = probe().StatesBox()->GetCheckBox(0);
     QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(6, first->height() / 2));
-    Te3_CheckBox *seventh = form->csbStates->GetCheckBox(6);
+    Te3_CheckBox *seventh = probe().StatesBox()->GetCheckBox(6);
     QTest::mouseClick(seventh, Qt::LeftButton, {}, QPoint(6, seventh->height() / 2));
-    EXPECT_TRUE(form->csbStates->GetChecked(6));
+    EXPECT_TRUE(probe().StatesBox()->GetChecked(6));
     EXPECT_EQ(fee(DesignationFee).Quantity, 6);
 
     // The commit writes the choice into the payment; showing it again keeps it.
     form->CommitEntry(false);
     form->ShowPayment(0);
-    EXPECT_TRUE(form->rbnSelectedStates->Checked());
+    EXPECT_TRUE(probe().SelectedStates()->Checked());
     EXPECT_EQ(form->CountSelectedStates(), 6);
 }
 
@@ -380,8 +389,8 @@ protected:
         FormMainFeesTest::SetUp();
         // Only the filters of the test, none from the installed files.
         FilterList().clear();
-        while (form->cmbFeeFilter->count() > 2)
-            form->cmbFeeFilter->removeItem(2);
+        while (probe().FeeFilter()->count() > 2)
+            probe().FeeFilter()->removeItem(2);
     }
     int addFilter(const char *name, const QStringList &codes)
     {
@@ -391,12 +400,12 @@ protected:
     void fillCombo()
     {
         form->AddFilterLines(0);
-        ASSERT_EQ(form->cmbFeeFilter->itemData(2).toInt(), 0);
-        ASSERT_EQ(form->cmbFeeFilter->itemText(2), QString(39, QLatin1Char('-')));
+        ASSERT_EQ(probe().FeeFilter()->itemData(2).toInt(), 0);
+        ASSERT_EQ(probe().FeeFilter()->itemText(2), QString(39, QLatin1Char('-')));
     }
     void choose(int line)
     {
-        form->cmbFeeFilter->SetItemIndex(line);
+        probe().FeeFilter()->SetItemIndex(line);
         form->cmbFeeFilterSelect();
     }
 };
@@ -406,24 +415,24 @@ TEST_F(FormMainFilterTest, AFilterHidingTheDesignationFeeDropsTheStatesTabButNot
     const int id = addFilter("Search only", {QStringLiteral("002=0")});
     fillCombo();
     form->ToggleFee(DesignationFee);
-    ASSERT_TRUE(form->tsStates->TabVisible());
+    ASSERT_TRUE(probe().StatesPage()->TabVisible());
     choose(3);
     EXPECT_EQ(form->Model().FeeFilterId(), id);
     EXPECT_EQ(view().Count(), 1);
-    EXPECT_FALSE(form->tsStates->TabVisible());
+    EXPECT_FALSE(probe().StatesPage()->TabVisible());
     // 137.50 + 7 × 132.25, both hidden by the filter.
-    EXPECT_TRUE(form->lblTotalValue->GetCaption().contains(QStringLiteral("(2 fees) 1")));
-    EXPECT_TRUE(form->lblTotalValue->GetCaption().contains(QStringLiteral("063.25")));
+    EXPECT_TRUE(probe().TotalValue()->GetCaption().contains(QStringLiteral("(2 fees) 1")));
+    EXPECT_TRUE(probe().TotalValue()->GetCaption().contains(QStringLiteral("063.25")));
 
     // The separator line changes nothing.
     choose(2);
     EXPECT_EQ(form->Model().FeeFilterId(), id);
-    EXPECT_EQ(form->cmbFeeFilter->ItemIndex(), 3);
+    EXPECT_EQ(probe().FeeFilter()->ItemIndex(), 3);
     EXPECT_EQ(view().Count(), 1);
 
     choose(0);
     EXPECT_EQ(form->Model().FeeFilterId(), AllFeesFilterId);
-    EXPECT_TRUE(form->tsStates->TabVisible());
+    EXPECT_TRUE(probe().StatesPage()->TabVisible());
 }
 
 TEST_F(FormMainFilterTest, AnAlwaysSelectedFilterPreselectsThePaymentsWithoutSelectedFees)
@@ -464,7 +473,7 @@ TEST_F(FormMainFilterTest, OpeningABatchUnderAnAlwaysSelectedFilterPreselectsIts
     ASSERT_EQ(form->Document().PaymentCount(), 1);
     EXPECT_TRUE(form->Document().GetPayment(0)->Fees.FindByFeeId(QStringLiteral("002"))->Selected());
     EXPECT_TRUE(form->Model().Modified());
-    EXPECT_TRUE(form->lblTotalValue->GetCaption().contains(QStringLiteral("(1 fees) 1")));
+    EXPECT_TRUE(probe().TotalValue()->GetCaption().contains(QStringLiteral("(1 fees) 1")));
 }
 
 class FormMainFeesShowcase : public FormMainFeesTest, public ::testing::WithParamInterface<const char *>
@@ -486,15 +495,15 @@ TEST_P(FormMainFeesShowcase, TheStatesTabShowsItsCaptionsWhole)
     form->move(0, 0);
     form->ToggleFee(SearchFee);
     form->ToggleFee(DesignationFee);
-    form->pgcMain->SetActivePage(form->tsStates);
-    form->rbnSelectedStates->SetChecked(true);
+    probe().Pages()->SetActivePage(probe().StatesPage());
+    probe().SelectedStates()->SetChecked(true);
     const int group = form->StateLineIndex(QStringLiteral("CH/LI"));
     ASSERT_GE(group, 0);
-    form->csbStates->SetChecked(group, true);
+    probe().StatesBox()->SetChecked(group, true);
     form->csbStatesClickCheck();
     const int seconds = qEnvironmentVariableIntValue("BRENVIK_SHOWCASE_SECONDS");
     QTest::qWait(seconds > 0 ? seconds * 1000 : 50);
-    for (Te3_RadioButton *button : {form->rbnAllStates, form->rbnSelectedStates})
+    for (Te3_RadioButton *button : {probe().AllStates(), probe().SelectedStates()})
         EXPECT_LE(button->fontMetrics().horizontalAdvance(button->Caption()) + 20, button->width())
             << button->Caption().toStdString();
     EXPECT_EQ(fee(DesignationFee).Quantity, 1);
