@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "FileUtils.h"
+#include "FormMainProbe.h"
 #include "IniFile.h"
 #include "MainWindowProgram.h"
 #include "MainDocument.h"
@@ -66,7 +67,7 @@ protected:
     {
         MainIniStorage().AdminMode = admin;
         auto form = std::make_unique<TFormMain>();
-        form->FirstActivation = false;
+        form->SkipFirstActivation();
         form->show();
         return form;
     }
@@ -76,9 +77,10 @@ protected:
     static std::unique_ptr<TFormMain> windowWithNewBatch()
     {
         auto form = window();
+        const TFormMainProbe probe(*form);
         form->actNewDocumentExecute();
         EXPECT_EQ(form->Model().EditState(), esEdited);
-        form->edAppNumber->SetText(jq("00000001"));
+        probe.AppNumber()->SetText(jq("00000001"));
         form->FeeList().View().FindByFeeId(QStringLiteral("001"))->SetSelected(true);
         form->CommitEntry(false);
         EXPECT_TRUE(form->Model().Modified());
@@ -143,28 +145,30 @@ TEST_F(FormMainCommandsTest, TheThreeAdministratorItemsAreShownInAdministratorMo
     for (const bool admin : {false, true}) {
         SCOPED_TRACE(admin);
         auto form = window(admin);
-        for (TMenuItem *item : {form->mniTemplates, form->mniCreateUpdate, form->mniExportCPA})
+        const TFormMainProbe probe(*form);
+        for (TMenuItem *item : {probe.TemplatesItem(), probe.CreateUpdateItem(), probe.ExportCPAItem()})
             EXPECT_EQ(item->isVisible(), admin) << item->objectName().toStdString();
-        EXPECT_TRUE(form->mniExportCsv->isVisible());
-        EXPECT_TRUE(form->mniFilters->isVisible());
+        EXPECT_TRUE(probe.ExportCsvItem()->isVisible());
+        EXPECT_TRUE(probe.FiltersItem()->isVisible());
     }
 }
 
 TEST_F(FormMainCommandsTest, TheMenuHasItsItemsAndSeparatorsInOrder)
 {
     auto form = window(true);
+    const TFormMainProbe probe(*form);
     QStringList names;
-    for (const TMenuItem *item : form->mniFile->Items())
+    for (const TMenuItem *item : probe.FileMenu()->Items())
         names.append(item->isSeparator() ? QStringLiteral("-") : item->text());
     EXPECT_EQ(names, QStringList({"&New batch", "&Open...", "&Save", "Save &As...", "-", "&Import CSV...",
                                   "&Export CSV...", "Export diskette...", "-", "Print Pre&view", "-", "E&xit"}));
     names.clear();
-    for (const TMenuItem *item : form->mniTools->Items())
+    for (const TMenuItem *item : probe.ToolsMenu()->Items())
         names.append(item->isSeparator() ? QStringLiteral("-") : item->text());
     EXPECT_EQ(names, QStringList({"&Global Settings...", "Live &Update...", "&Templates...", "Filte&rs...", "-",
                                   "&Create Update..."}));
-    EXPECT_EQ(form->mniNew->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
-    EXPECT_EQ(form->mniPrintPreview->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_EQ(probe.NewItem()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(probe.PrintPreviewItem()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
 }
 
 // The file commands and the toolbar buttons, each from the state it is used
@@ -271,14 +275,15 @@ TEST_F(FormMainCommandsTest, EveryFileCommandAndToolbarButtonReachesItsEffect)
 TEST_F(FormMainCommandsTest, FiltersWithUnsavedChangesAsksAndCancelKeepsTheBatchAndShowsNoDialog)
 {
     auto form = windowWithNewBatch();
+    const TFormMainProbe probe(*form);
     RecordingNotifier notifier(AnswerCancel);
-    EXPECT_EQ(modalShownBy(form->mniFilters), QString());
+    EXPECT_EQ(modalShownBy(probe.FiltersItem()), QString());
     EXPECT_EQ(notifier.texts().size(), 1);
     EXPECT_NE(form->Model().EditState(), esNoDocument);
     EXPECT_TRUE(form->Model().Modified());
     // "&No" closes the batch and shows the dialog.
     notifier.setAnswer(AnswerNo);
-    EXPECT_EQ(modalShownBy(form->mniFilters), QStringLiteral("FormFilters"));
+    EXPECT_EQ(modalShownBy(probe.FiltersItem()), QStringLiteral("FormFilters"));
     EXPECT_EQ(form->Model().EditState(), esNoDocument);
 }
 
@@ -300,21 +305,24 @@ TEST_F(FormMainCommandsTest, CreateUpdateWithoutATemplateSaysSoAndWritesNothing)
     const QString sendDir = TestEnvironment::freshDir(QStringLiteral("send"));
     MainIniStorage().SendDir = sendDir;
     auto form = window(true);
+    const TFormMainProbe probe(*form);
     EmptyUpdateChoice chooser;
     RecordingNotifier notifier;
-    form->mniCreateUpdate->trigger();
+    probe.CreateUpdateItem()->trigger();
     EXPECT_EQ(notifier.texts(), QStringList({QStringLiteral("Template not found!")}));
     EXPECT_TRUE(QDir(sendDir).isEmpty());
 }
 
 TEST_F(FormMainCommandsTest, ExportWithAnEmptySenderSaysSoBeforeAnyFileDialog)
 {
-    for (TMenuItem *TFormMain::*item : {&TFormMain::mniExportCsv, &TFormMain::mniExportCPA}) {
+    using Item = TMenuItem *(TFormMainProbe::*)() const;
+    for (Item item : {&TFormMainProbe::ExportCsvItem, &TFormMainProbe::ExportCPAItem}) {
         auto form = windowWithNewBatch();
-        form->edSender->SetText(QString());
+        const TFormMainProbe probe(*form);
+        probe.Sender()->SetText(QString());
         ScriptedFileChooser files;
         RecordingNotifier notifier;
-        ((*form).*item)->trigger();
+        (probe.*item)()->trigger();
         EXPECT_EQ(notifier.texts(), QStringList({QStringLiteral("Sender name must be not empty!")}));
         EXPECT_TRUE(files.requests.isEmpty());
         notifier.setAnswer(AnswerNo);
@@ -325,11 +333,12 @@ TEST_F(FormMainCommandsTest, ExportAsksForTheFileInTheDefaultFolderAndLeavesTheB
 {
     const QString target = TestEnvironment::freshDir(QStringLiteral("export")) + QStringLiteral("/out");
     auto form = windowWithNewBatch();
+    const TFormMainProbe probe(*form);
     form->CommitEntry(false);
     ScriptedFileChooser files;
     files.answers = {target};
     RecordingNotifier notifier;
-    form->mniExportCsv->trigger();
+    probe.ExportCsvItem()->trigger();
     ASSERT_EQ(files.requests.size(), 1);
     EXPECT_EQ(files.requests[0].options.Filter, QStringLiteral("CSV file (*.csv)|*.CSV|Any file (*.*)|*.*"));
     EXPECT_EQ(files.requests[0].options.DefaultExt, QStringLiteral("csv"));
@@ -345,6 +354,7 @@ TEST_F(FormMainCommandsTest, ExportAsksForTheFileInTheDefaultFolderAndLeavesTheB
 TEST_F(FormMainCommandsTest, EachShortcutRunsItsCommandOnceAlsoFromAnEdit)
 {
     auto form = windowWithNewBatch();
+    const TFormMainProbe probe(*form);
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     struct Case {
@@ -352,13 +362,13 @@ TEST_F(FormMainCommandsTest, EachShortcutRunsItsCommandOnceAlsoFromAnEdit)
         QKeySequence key;
     };
     int runs = 0;
-    const Case actions[] = {{form->actNewDocument, QKeySequence(Qt::CTRL | Qt::Key_N)},
-                            {form->actOpenDocument, QKeySequence(Qt::CTRL | Qt::Key_O)},
-                            {form->actSaveDocument, QKeySequence(Qt::CTRL | Qt::Key_S)},
-                            {form->actNewPayment, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N)},
-                            {form->actDeletePayment, QKeySequence(Qt::CTRL | Qt::Key_D)},
-                            {form->actCancelOne, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)}};
-    for (QWidget *focus : std::initializer_list<QWidget *>{form->edApplicant, form->ddgMainFees}) {
+    const Case actions[] = {{probe.NewDocumentAction(), QKeySequence(Qt::CTRL | Qt::Key_N)},
+                            {probe.OpenDocumentAction(), QKeySequence(Qt::CTRL | Qt::Key_O)},
+                            {probe.SaveDocumentAction(), QKeySequence(Qt::CTRL | Qt::Key_S)},
+                            {probe.NewPaymentAction(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N)},
+                            {probe.DeletePaymentAction(), QKeySequence(Qt::CTRL | Qt::Key_D)},
+                            {probe.CancelOneAction(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)}};
+    for (QWidget *focus : std::initializer_list<QWidget *>{probe.Applicant(), probe.MainFees()}) {
         for (const Case &c : actions) {
             SCOPED_TRACE(c.key.toString().toStdString());
             c.action->SetEnabled(true);
@@ -369,7 +379,7 @@ TEST_F(FormMainCommandsTest, EachShortcutRunsItsCommandOnceAlsoFromAnEdit)
             QTest::keySequence(focus, c.key);
             EXPECT_EQ(runs, 1);
         }
-        for (TMenuItem *item : {form->mniImportCsv, form->mniExportCsv, form->mniPrintPreview}) {
+        for (TMenuItem *item : {probe.ImportCsvItem(), probe.ExportCsvItem(), probe.PrintPreviewItem()}) {
             SCOPED_TRACE(item->objectName().toStdString());
             item->disconnect(form.get());
             QSignalSpy spy(item, &QAction::triggered);
@@ -383,8 +393,9 @@ TEST_F(FormMainCommandsTest, EachShortcutRunsItsCommandOnceAlsoFromAnEdit)
 TEST_F(FormMainCommandsTest, ExitWithChangesAsksOnce)
 {
     auto form = windowWithNewBatch();
+    const TFormMainProbe probe(*form);
     RecordingNotifier notifier(AnswerNo);
-    form->mniExit->trigger();
+    probe.ExitItem()->trigger();
     EXPECT_EQ(notifier.texts().size(), 1);
     EXPECT_FALSE(form->isVisible());
 }
@@ -403,9 +414,10 @@ TEST_F(FormMainCommandsTest, TheManualGoesToTheShellOrSaysItIsMissing)
 {
     recordShellOpens();
     auto form = window();
+    const TFormMainProbe probe(*form);
     RecordingNotifier notifier;
     MainIniStorage().HelpFile.clear();
-    form->mniManual->trigger();
+    probe.ManualItem()->trigger();
     EXPECT_EQ(notifier.texts(), QStringList({QStringLiteral("The specified file was not found.")}));
     EXPECT_TRUE(opened.isEmpty());
 
@@ -414,7 +426,7 @@ TEST_F(FormMainCommandsTest, TheManualGoesToTheShellOrSaysItIsMissing)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     MainIniStorage().HelpFile = manual;
-    form->mniManual->trigger();
+    probe.ManualItem()->trigger();
     EXPECT_EQ(opened, QList<QUrl>({QUrl::fromLocalFile(manual)}));
     EXPECT_EQ(notifier.texts().size(), 1);
 }
@@ -423,9 +435,10 @@ TEST_F(FormMainCommandsTest, PrintPreviewHandsOverTodaysPageAndLeavesTheBatchUns
 {
     recordShellOpens();
     auto form = windowWithNewBatch();
-    form->edApplicant->SetText(QStringLiteral("Owner"));
+    const TFormMainProbe probe(*form);
+    probe.Applicant()->SetText(QStringLiteral("Owner"));
     RecordingNotifier notifier;
-    form->mniPrintPreview->trigger();
+    probe.PrintPreviewItem()->trigger();
     ASSERT_EQ(opened.size(), 1) << notifier.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(opened[0].toLocalFile(), GetRunTempDir() + QStringLiteral("20260305.html"));
     EXPECT_TRUE(form->Document().FileName.isEmpty());
@@ -435,16 +448,16 @@ TEST_F(FormMainCommandsTest, PrintPreviewHandsOverTodaysPageAndLeavesTheBatchUns
     // An empty sender: its message, nothing handed over.
     opened.clear();
     notifier.shown.clear();
-    form->edSender->SetText(QString());
-    form->mniPrintPreview->trigger();
+    probe.Sender()->SetText(QString());
+    probe.PrintPreviewItem()->trigger();
     EXPECT_EQ(notifier.texts(), QStringList({QStringLiteral("Sender name must be not empty!")}));
     EXPECT_TRUE(opened.isEmpty());
 
     // A shell without a handler for the page.
-    form->edSender->SetText(QStringLiteral("Sender"));
+    probe.Sender()->SetText(QStringLiteral("Sender"));
     ShellOpen::setHandler([](const QUrl &) { return false; });
     notifier.shown.clear();
-    form->mniPrintPreview->trigger();
+    probe.PrintPreviewItem()->trigger();
     EXPECT_EQ(notifier.texts().value(notifier.texts().size() - 1),
               QStringLiteral("There is no application associated with the given filename extension."));
 }
@@ -454,8 +467,9 @@ TEST_F(FormMainCommandsTest, AMaximisedWindowStoresItsNormalRectangleAndComesBac
     const QRect normal(40, 50, 1010, 600);
     {
         auto form = window();
+        const TFormMainProbe probe(*form);
         form->setGeometry(normal);
-        form->pnlMainFees->SetBounds(0, 0, 300, form->pnlMainFees->height());
+        probe.MainFeesPanel()->SetBounds(0, 0, 300, probe.MainFeesPanel()->height());
         form->showMaximized();
         QApplication::processEvents();
         form->SaveLayout();
@@ -469,7 +483,7 @@ TEST_F(FormMainCommandsTest, AMaximisedWindowStoresItsNormalRectangleAndComesBac
     TFormMain again;
     EXPECT_TRUE(again.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(again.normalGeometry().size(), normal.size());
-    EXPECT_EQ(again.pnlMainFees->width(), 300);
+    EXPECT_EQ(TFormMainProbe(again).MainFeesPanel()->width(), 300);
 }
 
 TEST_F(FormMainCommandsTest, AWindowNeverPlacedIsLeftToTheWindowManagerToPlace)
@@ -491,18 +505,20 @@ TEST_F(FormMainCommandsTest, StoredColumnWidthsComeBackAndSurviveTheFirstScaling
 {
     {
         TFormMain form;
-        form.ddgMainFees->Columns().GetColumn(0)->SetWidth(77);
-        form.ddgDetailFees->Columns().GetColumn(2)->SetWidth(55);
+        const TFormMainProbe probe(form);
+        probe.MainFees()->Columns().GetColumn(0)->SetWidth(77);
+        probe.DetailFees()->Columns().GetColumn(2)->SetWidth(55);
         form.SaveLayout();
     }
     TFormMain form;
-    EXPECT_EQ(form.ddgMainFees->ColWidths(0), 77);
-    EXPECT_EQ(form.ddgDetailFees->ColWidths(2), 55);
+    const TFormMainProbe probe(form);
+    EXPECT_EQ(probe.MainFees()->ColWidths(0), 77);
+    EXPECT_EQ(probe.DetailFees()->ColWidths(2), 55);
     // Scaling keeps their proportion instead of going back to the widths
     // the list was created with.
-    const double ratio = 77.0 / form.ddgMainFees->ColWidths(1);
-    form.ddgMainFees->ScaleColumns();
-    EXPECT_NEAR(double(form.ddgMainFees->ColWidths(0)) / form.ddgMainFees->ColWidths(1), ratio, 0.1);
+    const double ratio = 77.0 / probe.MainFees()->ColWidths(1);
+    probe.MainFees()->ScaleColumns();
+    EXPECT_NEAR(double(probe.MainFees()->ColWidths(0)) / probe.MainFees()->ColWidths(1), ratio, 0.1);
 }
 
 TEST_F(FormMainCommandsTest, BadStoredValuesKeepTheCreatedLayout)
@@ -511,16 +527,18 @@ TEST_F(FormMainCommandsTest, BadStoredValuesKeepTheCreatedLayout)
     int panelWidth = 0;
     {
         TFormMain form;
+        const TFormMainProbe probe(form);
         created = form.normalGeometry();
-        panelWidth = form.pnlMainFees->width();
+        panelWidth = probe.MainFeesPanel()->width();
     }
     TIniFile ini(MainIniStorage().IniFileName);
     ini.WriteString(QStringLiteral("Main"), QStringLiteral("WinWidth"), QStringLiteral("wide"));
     ini.WriteString(QStringLiteral("Main"), QStringLiteral("pnlMainFees.Width"), QStringLiteral("-5"));
     ini.WriteString(QStringLiteral("Main"), QStringLiteral("WinState"), QStringLiteral("7"));
     TFormMain form;
+    const TFormMainProbe probe(form);
     EXPECT_EQ(form.normalGeometry().width(), created.width());
-    EXPECT_EQ(form.pnlMainFees->width(), panelWidth);
+    EXPECT_EQ(probe.MainFeesPanel()->width(), panelWidth);
     EXPECT_FALSE(form.windowState() & Qt::WindowMaximized);
 }
 
