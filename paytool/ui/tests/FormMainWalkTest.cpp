@@ -2,6 +2,7 @@
 
 #include "BatchGridLists.h"
 #include "FeeFilter.h"
+#include "FormMainProbe.h"
 #include "ListCells.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
@@ -78,7 +79,7 @@ protected:
     void openWindow()
     {
         form = std::make_unique<TFormMain>();
-        form->FirstActivation = false;
+        form->SkipFirstActivation();
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -93,7 +94,7 @@ protected:
         form.reset();
     }
 
-    Te3_DLDrawGrid &grid() const { return *form->ddgDetailFees; }
+    Te3_DLDrawGrid &grid() const { return *probe().DetailFees(); }
     QWindow *window() const { return form->windowHandle(); }
     // The centre of a fee grid cell in the window's coordinates, where the
     // window system delivers the mouse.
@@ -110,6 +111,9 @@ protected:
         EXPECT_GE(row, 0) << text.toStdString();
         return row + grid().FixedRows();
     }
+
+    // The window's components, found by their names.
+    TFormMainProbe probe() const { return TFormMainProbe(*form); }
 
     std::unique_ptr<TFormMain> form;
 };
@@ -218,7 +222,7 @@ TEST_F(FormMainWalkTest, TheCambodiaNoteInsideAPressLeavesTheGridWithoutAPress)
         const QStringList marks = column(0);
         EXPECT_EQ(marks.value(cambodiaRow - 1), QStringLiteral("3_check"));
         EXPECT_EQ(marks.count(QStringLiteral("3_check")), c.fromTitle ? 16 : 1);
-        const QString total = form->lblTotalValue->GetCaption();
+        const QString total = probe().TotalValue()->GetCaption();
         const int row = grid().Row();
         const int topRow = grid().TopRow();
 
@@ -234,7 +238,7 @@ TEST_F(FormMainWalkTest, TheCambodiaNoteInsideAPressLeavesTheGridWithoutAPress)
         QCoreApplication::processEvents();
         EXPECT_EQ(shown.size(), 1);
         EXPECT_EQ(column(0), marks);
-        EXPECT_EQ(form->lblTotalValue->GetCaption(), total);
+        EXPECT_EQ(probe().TotalValue()->GetCaption(), total);
         EXPECT_EQ(grid().Row(), row);
         EXPECT_EQ(grid().TopRow(), topRow);
         EXPECT_EQ(grid().GridState(), gsNormal);
@@ -351,7 +355,7 @@ protected:
     }
     void clickTab(const QString &caption) const
     {
-        QTabBar *tabs = form->pgcMain->TabBar();
+        QTabBar *tabs = probe().Pages()->TabBar();
         for (int i = 0; i < tabs->count(); ++i) {
             if (tabs->tabText(i) == caption) {
                 click(tabs, tabs->tabRect(i).center());
@@ -363,10 +367,10 @@ protected:
     void clickCheck(QWidget *box) const { click(box, QPoint(6, box->height() / 2)); }
     void checkStateLine(const QString &name) const
     {
-        const QStringList &lines = form->csbStates->GetItems();
+        const QStringList &lines = probe().StatesBox()->GetItems();
         for (int i = 0; i < lines.size(); ++i) {
             if (lines[i].section(u' ', 0, 0) == name) {
-                Te3_CheckBox *box = form->csbStates->GetCheckBox(i);
+                Te3_CheckBox *box = probe().StatesBox()->GetCheckBox(i);
                 ASSERT_NE(box, nullptr) << name.toStdString();
                 clickCheck(box);
                 return;
@@ -376,28 +380,28 @@ protected:
     }
     void clickPayment(int row) const
     {
-        Te3_DLDrawGrid &payments = *form->ddgMainFees;
+        Te3_DLDrawGrid &payments = *probe().MainFees();
         click(payments.viewport(), payments.CellRect(0, row + payments.FixedRows()).center());
     }
 
     ShownPayment shown() const
     {
         ShownPayment payment;
-        payment.appNumber = form->edAppNumber->Text();
-        payment.owner = form->edApplicant->Text();
+        payment.appNumber = probe().AppNumber()->Text();
+        payment.owner = probe().Applicant()->Text();
         for (int row = 0; row < form->FeeList().View().Count(); ++row) {
             QStringList cells;
             for (int col = 0; col < 7; ++col)
                 cells << cellText(form->FeeList(), col, row);
             payment.fees << cells.join(u'|');
         }
-        payment.statesTab = form->tsStates->TabVisible();
-        payment.selectedStates = form->rbnSelectedStates->Checked();
-        for (int i = 0; i < form->csbStates->GetCount(); ++i) {
-            if (form->csbStates->GetChecked(i))
-                payment.checkedStates << form->csbStates->GetItems()[i].section(u' ', 0, 0);
+        payment.statesTab = probe().StatesPage()->TabVisible();
+        payment.selectedStates = probe().SelectedStates()->Checked();
+        for (int i = 0; i < probe().StatesBox()->GetCount(); ++i) {
+            if (probe().StatesBox()->GetChecked(i))
+                payment.checkedStates << probe().StatesBox()->GetItems()[i].section(u' ', 0, 0);
         }
-        payment.total = form->lblTotalValue->GetCaption();
+        payment.total = probe().TotalValue()->GetCaption();
         return payment;
     }
     // The payment list's two columns, one line per payment.
@@ -443,9 +447,9 @@ TEST_P(FormMainBatchWalk, ABatchTypedFromScratchSavesValidAndReopensAsItWasShown
 
     // The first payment: number and applicant typed.
     const QString first = PaytoolFixtures::validJQ(QStringLiteral("00000001"));
-    typeInto(form->edAppNumber, first);
-    EXPECT_EQ(form->edAppNumber->Text(), first);
-    typeInto(form->edApplicant, QStringLiteral("Owner Ltd"));
+    typeInto(probe().AppNumber(), first);
+    EXPECT_EQ(probe().AppNumber()->Text(), first);
+    typeInto(probe().Applicant(), QStringLiteral("Owner Ltd"));
 
     // The online filing fee by a click on its image, then the paper one of
     // the same code, which replaces it; its amount typed with a point.
@@ -480,24 +484,24 @@ TEST_P(FormMainBatchWalk, ABatchTypedFromScratchSavesValidAndReopensAsItWasShown
     // the CH/LI group counting once.
     const QString designation = QStringLiteral("Designation fee for each designated state");
     clickFeeCell(2, gridRowOf(2, designation));
-    EXPECT_FALSE(form->tsStates->TabVisible());
+    EXPECT_FALSE(probe().StatesPage()->TabVisible());
     key(Qt::Key_Space);
-    ASSERT_TRUE(form->tsStates->TabVisible());
+    ASSERT_TRUE(probe().StatesPage()->TabVisible());
     EXPECT_EQ(feeCells(designation), local("132.25") + QStringLiteral("|none|7|") + local("925.75"));
     clickTab(QStringLiteral("States"));
-    ASSERT_EQ(form->pgcMain->ActivePage(), form->tsStates);
-    EXPECT_TRUE(form->rbnAllStates->Checked());
-    clickCheck(form->rbnSelectedStates);
-    ASSERT_TRUE(form->rbnSelectedStates->Checked());
+    ASSERT_EQ(probe().Pages()->ActivePage(), probe().StatesPage());
+    EXPECT_TRUE(probe().AllStates()->Checked());
+    clickCheck(probe().SelectedStates());
+    ASSERT_TRUE(probe().SelectedStates()->Checked());
     QCoreApplication::processEvents();
     for (const char *name : {"CH/LI", "DE", "FR"})
         checkStateLine(QString::fromLatin1(name));
-    EXPECT_EQ(form->lblStatesCount->GetCaption(), QStringLiteral("3 selected."));
+    EXPECT_EQ(probe().StatesCount()->GetCaption(), QStringLiteral("3 selected."));
     clickTab(QStringLiteral("Fees/Filters"));
     EXPECT_EQ(feeCells(designation), local("132.25") + QStringLiteral("|none|3|") + local("396.75"));
 
     // 300.50 + 1,350.67 + 396.75 + 3,303.00.
-    EXPECT_EQ(form->lblTotalValue->GetCaption(), totalLine(4, "5,350.92"));
+    EXPECT_EQ(probe().TotalValue()->GetCaption(), totalLine(4, "5,350.92"));
     const ShownPayment firstShown = shown();
     EXPECT_EQ(firstShown.checkedStates, QStringList({"CH/LI", "DE", "FR"}));
 
@@ -505,29 +509,29 @@ TEST_P(FormMainBatchWalk, ABatchTypedFromScratchSavesValidAndReopensAsItWasShown
     shortcut(Qt::CTRL | Qt::ALT | Qt::Key_N);
     ASSERT_EQ(form->Document().PaymentCount(), 2);
     const QString second = PaytoolFixtures::validJQ(QStringLiteral("00000002"));
-    typeInto(form->edAppNumber, second);
-    typeInto(form->edApplicant, QStringLiteral("Second Owner"));
+    typeInto(probe().AppNumber(), second);
+    typeInto(probe().Applicant(), QStringLiteral("Second Owner"));
     clickFeeCell(0, gridRowOf(2, QStringLiteral("Examination fee")));
-    EXPECT_EQ(form->lblTotalValue->GetCaption(), totalLine(1, "1,915.50"));
-    EXPECT_FALSE(form->tsStates->TabVisible());
+    EXPECT_EQ(probe().TotalValue()->GetCaption(), totalLine(1, "1,915.50"));
+    EXPECT_FALSE(probe().StatesPage()->TabVisible());
     const ShownPayment secondShown = shown();
 
     // The filters, chosen with the keyboard: the selected fees only, then
     // the named filter, under which the first payment keeps its total.
-    form->cmbFeeFilter->setFocus(Qt::TabFocusReason);
+    probe().FeeFilter()->setFocus(Qt::TabFocusReason);
     key(Qt::Key_Down);
-    EXPECT_EQ(form->cmbFeeFilter->Text(), QStringLiteral("Show selected fees"));
+    EXPECT_EQ(probe().FeeFilter()->Text(), QStringLiteral("Show selected fees"));
     EXPECT_EQ(column(2), QStringList{QStringLiteral("Examination fee")});
-    EXPECT_EQ(form->lblTotalValue->GetCaption(), totalLine(1, "1,915.50"));
+    EXPECT_EQ(probe().TotalValue()->GetCaption(), totalLine(1, "1,915.50"));
     key(Qt::Key_End);
-    EXPECT_EQ(form->cmbFeeFilter->Text(), QStringLiteral("Filing and search"));
+    EXPECT_EQ(probe().FeeFilter()->Text(), QStringLiteral("Filing and search"));
     EXPECT_EQ(column(2), QStringList({online, paper, search}));
-    EXPECT_EQ(form->lblTotalValue->GetCaption(), totalLine(1, "1,915.50"));
+    EXPECT_EQ(probe().TotalValue()->GetCaption(), totalLine(1, "1,915.50"));
     clickPayment(0);
-    EXPECT_EQ(form->edAppNumber->Text(), first);
+    EXPECT_EQ(probe().AppNumber()->Text(), first);
     EXPECT_EQ(column(2), QStringList({online, paper, search}));
-    EXPECT_FALSE(form->tsStates->TabVisible());
-    EXPECT_EQ(form->lblTotalValue->GetCaption(), totalLine(4, "5,350.92"));
+    EXPECT_FALSE(probe().StatesPage()->TabVisible());
+    EXPECT_EQ(probe().TotalValue()->GetCaption(), totalLine(4, "5,350.92"));
 
     files.answers = {batch};
     shortcut(Qt::CTRL | Qt::Key_S);
@@ -543,7 +547,7 @@ TEST_P(FormMainBatchWalk, ABatchTypedFromScratchSavesValidAndReopensAsItWasShown
     shortcut(Qt::CTRL | Qt::Key_O);
     ASSERT_EQ(files.requests.size(), 2);
     EXPECT_EQ(form->Caption(), batch + QStringLiteral(" - Ostrand Online Brenvik Tool"));
-    EXPECT_EQ(form->cmbFeeFilter->Text(), QStringLiteral("Show all fees (default)"));
+    EXPECT_EQ(probe().FeeFilter()->Text(), QStringLiteral("Show all fees (default)"));
     EXPECT_EQ(paymentLines(), payments);
     {
         SCOPED_TRACE("first payment");
@@ -562,8 +566,8 @@ TEST_P(FormMainBatchWalk, ABatchTypedFromScratchSavesValidAndReopensAsItWasShown
     }
     clickPayment(0);
     clickTab(QStringLiteral("States"));
-    EXPECT_TRUE(form->csbStates->Enabled());
-    EXPECT_EQ(form->lblStatesCount->GetCaption(), QStringLiteral("3 selected."));
+    EXPECT_TRUE(probe().StatesBox()->Enabled());
+    EXPECT_EQ(probe().StatesCount()->GetCaption(), QStringLiteral("3 selected."));
     EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'\n').toStdString();
 }
 
