@@ -3,6 +3,7 @@
 #include "BatchGridLists.h"
 #include "FeeData.h"
 #include "FileUtils.h"
+#include "FormMainProbe.h"
 #include "ListCells.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
@@ -72,7 +73,7 @@ protected:
     void openWindow()
     {
         form = std::make_unique<TFormMain>();
-        form->FirstActivation = false;
+        form->SkipFirstActivation();
         ASSERT_TRUE(RealX::ShowActive(form.get()));
         form->OpenDocument(batchFile);
         ASSERT_EQ(form->Model().EditState(), esBrowsing);
@@ -83,11 +84,11 @@ protected:
     {
         if (!form)
             return;
-        form->ClosingWithoutQuestions = true;
+        form->CloseWithoutQuestions();
         form.reset();
     }
 
-    Te3_DLDrawGrid &grid() const { return *form->ddgDetailFees; }
+    Te3_DLDrawGrid &grid() const { return *probe().DetailFees(); }
     QWidget *editor(int column) const { return grid().Columns().GetColumn(column)->Editor(); }
     bool editorOpen(int column) const
     {
@@ -100,7 +101,7 @@ protected:
     }
     void clickPayment(int index) const
     {
-        Te3_DLDrawGrid &list = *form->ddgMainFees;
+        Te3_DLDrawGrid &list = *probe().MainFees();
         RealX::Click(list.viewport(), list.CellRect(0, list.FixedRows() + index).center());
     }
     // The amount editor of the online filing fee, opened as a user does:
@@ -137,6 +138,9 @@ protected:
         return {};
     }
 
+    // The window's components, found by their names.
+    TFormMainProbe probe() const { return TFormMainProbe(*form); }
+
     std::unique_ptr<TFormMain> form;
     QString batchFile;
     QByteArray savedBytes;
@@ -156,9 +160,9 @@ TEST_F(FormMainRealX, AnAmountTypedInASavedPaymentIsCommittedAndSaved)
     RealX::Keys(QStringLiteral("Return"));
     ASSERT_TRUE(RealX::WaitFor([&] { return !editor(AmountColumn)->isVisible(); }));
     EXPECT_EQ(shownAmount(), money("150"));
-    EXPECT_TRUE(form->lblTotalValue->GetCaption().contains(QStringLiteral("150.00")));
+    EXPECT_TRUE(probe().TotalValue()->GetCaption().contains(QStringLiteral("150.00")));
     EXPECT_EQ(form->Model().EditState(), esEdited);
-    EXPECT_TRUE(form->actCancelOne->Enabled());
+    EXPECT_TRUE(probe().CancelOneAction()->Enabled());
 
     clickPayment(1);
     ASSERT_TRUE(RealX::WaitFor([&] { return form->PaymentList().CurrentIndex == 1; }));
@@ -190,7 +194,7 @@ TEST_F(FormMainRealX, AnEditedAmountMeetsTheZeroRefusalAndTheSaveQuestion)
         RealX::Sync();
         EXPECT_EQ(notifier.texts, QStringList{zero});
         EXPECT_EQ(form->PaymentList().CurrentIndex, 0);
-        EXPECT_EQ(form->ddgMainFees->Row(), form->ddgMainFees->FixedRows());
+        EXPECT_EQ(probe().MainFees()->Row(), probe().MainFees()->FixedRows());
         EXPECT_EQ(form->Model().EditState(), esEdited);
         closeWithoutQuestion();
     }
@@ -325,7 +329,7 @@ TEST_F(FormMainRealX, UnderAGermanLocaleAmountsAndReductionsHaveGermanSeparators
     for (const int column : {AmountColumn, ReductionColumn, QuantityColumn, QuantityColumn + 1})
         cells << cellText(form->FeeList(), column, OnlineFiling);
     EXPECT_EQ(cells, QStringList({"1.234,50", "12,5", "1", "1.080,18"}));
-    EXPECT_EQ(form->lblTotalValue->GetCaption(), QString::fromUtf8("Total:          (1 fees) 1.080,18 \u20AC"));
+    EXPECT_EQ(probe().TotalValue()->GetCaption(), QString::fromUtf8("Total:          (1 fees) 1.080,18 \u20AC"));
     // For a look at the window: BRENVIK_SCREENSHOT_DIR names a folder for it.
     const QString folder = qEnvironmentVariable("BRENVIK_SCREENSHOT_DIR");
     if (!folder.isEmpty()) {
@@ -433,7 +437,7 @@ TEST_F(FormMainRealX, EscapeInAFeeEditorKeepsTheValueAndTheSavedBatch)
         ASSERT_TRUE(RealX::WaitFor([&] { return !editor(c.column)->isVisible() && grid().hasFocus(); }));
         EXPECT_EQ(ValuesOf(*form->FeeList().View().Items(OnlineFiling)), before);
         EXPECT_EQ(form->Model().EditState(), esBrowsing);
-        EXPECT_FALSE(form->actCancelOne->Enabled());
+        EXPECT_FALSE(probe().CancelOneAction()->Enabled());
         // A second Escape in the grid changes nothing either.
         RealX::Keys(QStringLiteral("Escape"));
         RealX::Sync();
@@ -506,14 +510,14 @@ TEST_F(FormMainRealX, AFailedOpenDisablesTheLabelsAndButtonsAsAtTheFirstStart)
 {
     REQUIRE_REAL_X();
     form = std::make_unique<TFormMain>();
-    form->FirstActivation = false;
+    form->SkipFirstActivation();
     ASSERT_TRUE(RealX::ShowActive(form.get()));
     RealX::Sync();
     const QList<QWidget *> shown = {
-        form->lblBatchRefNumber, form->lblSender,  form->lblAccounts,  form->rbnJQ,
-        form->rbnPCT,            form->rbnUPP,     form->lblAppNumber, form->lblPatentNumber,
-        form->lblApplicant,      form->lblDueDate, form->lblFileRef,   form->edAppNumber,
-        form->edApplicant,       form->edtBatchRefNumber};
+        probe().BatchRefNumberLabel(), probe().SenderLabel(),  probe().AccountsLabel(),  probe().JQButton(),
+        probe().PCTButton(),            probe().UPPButton(),     probe().AppNumberLabel(), probe().PatentNumberLabel(),
+        probe().ApplicantLabel(),      probe().DueDateLabel(), probe().FileRefLabel(),   probe().AppNumber(),
+        probe().Applicant(),       probe().BatchRefNumber()};
     QList<QImage> atStart;
     for (QWidget *w : shown) {
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString() << " at the first start";
@@ -573,7 +577,7 @@ TEST_F(FormMainRealX, AFailedOpenDisablesTheLabelsAndButtonsAsAtTheFirstStart)
         BatchWriter::writeBatch(batchFile, batch.numbers, QStringLiteral("28000001"), batch.prepare);
         form->OpenDocument(batchFile);
         ASSERT_EQ(form->Model().EditState(), esBrowsing);
-        ASSERT_TRUE(form->edApplicant->isEnabled());
+        ASSERT_TRUE(probe().Applicant()->isEnabled());
         ScriptedNotifier notifier;
         failure.open();
         EXPECT_LE(notifier.texts.size(), 1) << notifier.texts.join(u'|').toStdString();
@@ -593,7 +597,7 @@ TEST_F(FormMainRealX, TheSaveQuestionOfANewBatchHasNoDoubleBlank)
 {
     REQUIRE_REAL_X();
     form = std::make_unique<TFormMain>();
-    form->FirstActivation = false;
+    form->SkipFirstActivation();
     ASSERT_TRUE(RealX::ShowActive(form.get()));
     RealX::Keys(QStringLiteral("ctrl+n"));
     ASSERT_TRUE(RealX::WaitFor([&] { return form->Model().EditState() == esEdited; }));
@@ -611,17 +615,17 @@ TEST_F(FormMainRealX, CancelAndDeleteKeepEqualWidthsWhenTheListIsResized)
 {
     REQUIRE_REAL_X();
     openWindow();
-    TSplitter &splitter = *form->splMain;
+    TSplitter &splitter = *probe().Splitter();
     for (const int by : {100, -150}) {
         SCOPED_TRACE(by);
-        const int before = form->pnlMainFees->width();
+        const int before = probe().MainFeesPanel()->width();
         const QPoint grip = splitter.rect().center();
         RealX::Drag(&splitter, grip, grip + QPoint(by, 0));
-        ASSERT_TRUE(RealX::WaitFor([&] { return form->pnlMainFees->width() != before; }));
+        ASSERT_TRUE(RealX::WaitFor([&] { return probe().MainFeesPanel()->width() != before; }));
         RealX::Sync();
-        const QRect cancel = form->spbCancel->geometry();
-        const QRect del = form->spbDel->geometry();
-        const QRect add = form->spbAdd->geometry();
+        const QRect cancel = probe().CancelButton()->geometry();
+        const QRect del = probe().DeleteButton()->geometry();
+        const QRect add = probe().AddButton()->geometry();
         EXPECT_LE(std::abs(cancel.width() - del.width()), 1) << cancel.width() << " " << del.width();
         EXPECT_EQ(cancel.left(), add.left());
         EXPECT_EQ(del.right(), add.right());
