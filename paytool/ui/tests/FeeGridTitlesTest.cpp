@@ -1,6 +1,7 @@
 #include "MainWindowProgram.h"
 
 #include "FormMain.h"
+#include "FormMainProbe.h"
 #include "GridTitles.h"
 #include "IniFile.h"
 #include "MLTranslate.h"
@@ -32,13 +33,14 @@ TEST_P(FeeGridTitlesRealX, EveryTitleIsWholeAtTheDefaultWindowSize)
         LoadMessageTexts();
     });
     auto form = std::make_unique<TFormMain>();
-    form->FirstActivation = false;
+    const TFormMainProbe probe(*form);
+    form->SkipFirstActivation();
     ASSERT_TRUE(RealX::ShowActive(form.get()));
     form->actNewDocumentExecute();
     RealX::Sync();
-    ASSERT_GT(form->ddgDetailFees->RowCount(), 2);
-    EXPECT_EQ(CutGridTitles(*form->ddgDetailFees).join(u'|').toStdString(), "");
-    EXPECT_EQ(CutGridTitles(*form->ddgMainFees).join(u'|').toStdString(), "");
+    ASSERT_GT(probe.DetailFees()->RowCount(), 2);
+    EXPECT_EQ(CutGridTitles(*probe.DetailFees()).join(u'|').toStdString(), "");
+    EXPECT_EQ(CutGridTitles(*probe.MainFees()).join(u'|').toStdString(), "");
     form->Model().SetModified(false);
 }
 
