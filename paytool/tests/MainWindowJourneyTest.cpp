@@ -13,6 +13,7 @@
 #include "ClientDefaultSettings.h"
 #include "Clock.h"
 #include "FeeData.h"
+#include "FormMainProbe.h"
 #include "IniFile.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
@@ -206,13 +207,13 @@ void chooseMenu(TFormMain *form, TMenuItem *top, TMenuItem *item)
 // A press on the picture of fee grid row `feeRow`: selects or clears it.
 void clickFee(TFormMain *form, int feeRow)
 {
-    Te3_DLDrawGrid *grid = form->ddgDetailFees;
+    Te3_DLDrawGrid *grid = TFormMainProbe(*form).DetailFees();
     click(grid->viewport(), grid->CellRect(0, feeRow + 1).center());
 }
 
 void clickTab(TFormMain *form, Te3_TabSheet *page)
 {
-    TPageTabBar *bar = form->pgcMain->TabBar();
+    TPageTabBar *bar = TFormMainProbe(*form).Pages()->TabBar();
     for (int index = 0; index < bar->count(); ++index) {
         if (bar->tabText(index) == page->Caption()) {
             click(bar, bar->tabRect(index).center());
@@ -225,7 +226,7 @@ void clickTab(TFormMain *form, Te3_TabSheet *page)
 // Shows the payment `index` of the document by a click on its row.
 void clickPayment(TFormMain *form, int index)
 {
-    Te3_DLDrawGrid *grid = form->ddgMainFees;
+    Te3_DLDrawGrid *grid = TFormMainProbe(*form).MainFees();
     const int row = form->PaymentList().IndexOfPaymentId(form->Document().GetPayment(index)->Id) + grid->FixedRows();
     click(grid->viewport(), grid->CellRect(0, row).center());
 }
@@ -285,7 +286,7 @@ int runSecondCopy(const QString &programFile, const QString &batchFile)
         TFormMain *form = shownMainWindow();
         if (!form)
             return QApplication::exit(3);
-        form->FirstActivation = false;
+        form->SkipFirstActivation();
         press(form, QKeySequence(Qt::CTRL | Qt::Key_O));
         document = form->Model().EditState() == esNoDocument ? QStringLiteral("none") : QStringLiteral("open");
         form->close();
@@ -423,9 +424,10 @@ protected:
         ASSERT_TRUE(came) << "Global Settings did not open by itself";
         TFormMain *form = window();
         ASSERT_NE(form, nullptr);
-        EXPECT_EQ(form->stbMain->PanelText(), QStringLiteral("User mode"));
+        const TFormMainProbe probe(*form);
+        EXPECT_EQ(probe.StatusBar()->PanelText(), QStringLiteral("User mode"));
         EXPECT_EQ(form->Caption(), Title);
-        EXPECT_EQ(form->edSender->Text(), Sender);
+        EXPECT_EQ(probe.Sender()->Text(), Sender);
         const TIniFile ini(MainIniStorage().IniFileName);
         EXPECT_EQ(ini.ReadString(QStringLiteral("DepAccSettings"), QStringLiteral("SenderName"), QString()), Sender);
         EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'\n').toStdString();
@@ -435,13 +437,14 @@ protected:
     void newBatch()
     {
         TFormMain *form = window();
+        const TFormMainProbe probe(*form);
         press(form, QKeySequence(Qt::CTRL | Qt::Key_N));
         EXPECT_EQ(form->Caption(), QStringLiteral("New document - ") + Title);
         EXPECT_EQ(QFileInfo(form->Document().GetTemplateFile()).fileName(), QStringLiteral("20260101_t.xml"));
         EXPECT_EQ(form->Document().PaymentCount(), 1);
-        EXPECT_TRUE(form->rbnJQ->Checked());
-        EXPECT_EQ(form->cmbAccounts->Text(), QStringLiteral("28000001 First Holder"));
-        EXPECT_FALSE(form->rbnUPP->isEnabled());
+        EXPECT_TRUE(probe.JQButton()->Checked());
+        EXPECT_EQ(probe.Accounts()->Text(), QStringLiteral("28000001 First Holder"));
+        EXPECT_FALSE(probe.UPPButton()->isEnabled());
     }
 
     // 3. A JQ payment with three fees, the designation fee for three selected
@@ -449,52 +452,53 @@ protected:
     void enterPayments()
     {
         TFormMain *form = window();
+        const TFormMainProbe probe(*form);
         jqNumber = validJQ(QStringLiteral("12345678"));
-        form->edAppNumber->setFocus();
-        form->edAppNumber->setCursorPosition(2);
-        QTest::keyClicks(form->edAppNumber, jqNumber.mid(2).remove(u'.'));
-        EXPECT_EQ(form->edAppNumber->Text(), jqNumber);
-        typeInto(form->edApplicant, QStringLiteral("First Owner"));
+        probe.AppNumber()->setFocus();
+        probe.AppNumber()->setCursorPosition(2);
+        QTest::keyClicks(probe.AppNumber(), jqNumber.mid(2).remove(u'.'));
+        EXPECT_EQ(probe.AppNumber()->Text(), jqNumber);
+        typeInto(probe.Applicant(), QStringLiteral("First Owner"));
         for (const int row : {OnlineFiling, SearchFee, DesignationFee})
             clickFee(form, row);
         TSyncFeeList &fees = form->FeeList().View();
         for (const int row : {OnlineFiling, SearchFee, DesignationFee})
             EXPECT_TRUE(fees.Items(row)->Selected()) << row;
-        ASSERT_TRUE(form->tsStates->TabVisible());
-        clickTab(form, form->tsStates);
-        ASSERT_EQ(form->pgcMain->ActivePage(), form->tsStates);
-        click(form->rbnSelectedStates, QPoint(6, form->rbnSelectedStates->height() / 2));
-        ASSERT_TRUE(form->rbnSelectedStates->Checked());
+        ASSERT_TRUE(probe.StatesPage()->TabVisible());
+        clickTab(form, probe.StatesPage());
+        ASSERT_EQ(probe.Pages()->ActivePage(), probe.StatesPage());
+        click(probe.SelectedStates(), QPoint(6, probe.SelectedStates()->height() / 2));
+        ASSERT_TRUE(probe.SelectedStates()->Checked());
         for (const char *state : {"AT", "CH/LI", "DE"}) {
             const int line = form->StateLineIndex(QString::fromLatin1(state));
             ASSERT_GE(line, 0) << state;
-            Te3_CheckBox *box = form->csbStates->GetCheckBox(line);
+            Te3_CheckBox *box = probe.StatesBox()->GetCheckBox(line);
             ASSERT_NE(box, nullptr) << state;
             click(box, QPoint(6, box->height() / 2));
-            EXPECT_TRUE(form->csbStates->GetChecked(line)) << state;
+            EXPECT_TRUE(probe.StatesBox()->GetChecked(line)) << state;
         }
-        EXPECT_EQ(form->lblStatesCount->GetCaption(), QStringLiteral("3 selected."));
+        EXPECT_EQ(probe.StatesCount()->GetCaption(), QStringLiteral("3 selected."));
         EXPECT_EQ(fees.Items(DesignationFee)->Quantity, 3);
 
         press(form, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
         ASSERT_EQ(form->Document().PaymentCount(), 2);
         EXPECT_TRUE(form->Model().NewPayment());
-        click(form->rbnPCT, QPoint(6, form->rbnPCT->height() / 2));
-        ASSERT_TRUE(form->rbnPCT->Checked());
-        form->edAppNumber->setFocus();
-        form->edAppNumber->setCursorPosition(4);
+        click(probe.PCTButton(), QPoint(6, probe.PCTButton()->height() / 2));
+        ASSERT_TRUE(probe.PCTButton()->Checked());
+        probe.AppNumber()->setFocus();
+        probe.AppNumber()->setCursorPosition(4);
         // Typed key by key, with the window's queued work between the keys:
         // the year decides the serial's length while typing.
-        QTest::keyClicks(form->edAppNumber, QStringLiteral("JP2004123456"), {}, 1);
-        EXPECT_EQ(form->edAppNumber->EditText(), QStringLiteral("PCT/JP 2004/123456"));
-        typeInto(form->edApplicant, QStringLiteral("Second Owner"));
-        EXPECT_EQ(form->pgcMain->ActivePage(), form->tsFees);
+        QTest::keyClicks(probe.AppNumber(), QStringLiteral("JP2004123456"), {}, 1);
+        EXPECT_EQ(probe.AppNumber()->EditText(), QStringLiteral("PCT/JP 2004/123456"));
+        typeInto(probe.Applicant(), QStringLiteral("Second Owner"));
+        EXPECT_EQ(probe.Pages()->ActivePage(), probe.FeesPage());
         // The search fee: its code is the only one of its kind, so that the
         // file keeps which fee it is (of two fees sharing a code, the file's
         // amount picks the nearest, and an edited one may come back as the other).
         clickFee(form, SearchFee);
         ASSERT_TRUE(fees.Items(SearchFee)->Selected());
-        Te3_DLDrawGrid *grid = form->ddgDetailFees;
+        Te3_DLDrawGrid *grid = TFormMainProbe(*form).DetailFees();
         // A click on the amount of a selected fee in the row the grid's
         // editors are on opens its editor; the first click there moves them.
         click(grid->viewport(), grid->CellRect(3, SearchFee + 1).center());
@@ -510,25 +514,26 @@ protected:
         QTest::keyClicks(editor, QStringLiteral("1450") + point + QStringLiteral("25"));
         QTest::keyClick(editor, Qt::Key_Return);
         EXPECT_EQ(fees.Items(SearchFee)->Amount(), money("1450.25"));
-        EXPECT_FALSE(form->rbnUPP->isEnabled());
+        EXPECT_FALSE(probe.UPPButton()->isEnabled());
     }
 
     // 4. Each payment shows its count of fees and their sum.
     void checkTotals()
     {
         TFormMain *form = window();
+        const TFormMainProbe probe(*form);
         const int jq = paymentIndex(form->Document(), jqNumber);
         ASSERT_GE(jq, 0);
         // Moving to it commits the payment being entered. 137.50 + 1520 + 3 × 132.25:
         clickPayment(form, jq);
-        EXPECT_EQ(form->edAppNumber->Text(), jqNumber);
-        EXPECT_EQ(form->lblTotalValue->GetCaption(), totalLine(3, "2,054.25"));
+        EXPECT_EQ(probe.AppNumber()->Text(), jqNumber);
+        EXPECT_EQ(probe.TotalValue()->GetCaption(), totalLine(3, "2,054.25"));
         const int pct = paymentIndex(form->Document(), PctNumber);
         ASSERT_GE(pct, 0) << digest(form->Document()).join(u'\n').toStdString();
         clickPayment(form, pct);
-        EXPECT_EQ(form->edAppNumber->EditText(), QStringLiteral("PCT/JP 2004/123456"));
-        EXPECT_EQ(form->lblTotalValue->GetCaption(), totalLine(1, "1,450.25"));
-        EXPECT_FALSE(form->rbnUPP->isEnabled());
+        EXPECT_EQ(probe.AppNumber()->EditText(), QStringLiteral("PCT/JP 2004/123456"));
+        EXPECT_EQ(probe.TotalValue()->GetCaption(), totalLine(1, "1,450.25"));
+        EXPECT_FALSE(probe.UPPButton()->isEnabled());
     }
 
     // 5. Ctrl+S under today's name in the default folder; xmllint finds it valid.
@@ -611,6 +616,7 @@ protected:
     void exportAndImport()
     {
         TFormMain *form = window();
+        const TFormMainProbe probe(*form);
         const QString defaultDir = MainIniStorage().GetDefaultDir();
         const QString csv = defaultDir + QStringLiteral("journey.csv");
         files.requests.clear();
@@ -641,14 +647,14 @@ protected:
         const int up = paymentIndex(form->Document(), upNumber);
         ASSERT_GE(up, 0);
         clickPayment(form, up);
-        EXPECT_TRUE(form->rbnUPP->Checked());
-        EXPECT_FALSE(form->rbnUPP->isEnabled());
-        EXPECT_EQ(form->edPatentNumber->Text(), PatentNumber);
-        EXPECT_EQ(form->edApplicant->Text(), QStringLiteral("Third Owner"));
+        EXPECT_TRUE(probe.UPPButton()->Checked());
+        EXPECT_FALSE(probe.UPPButton()->isEnabled());
+        EXPECT_EQ(probe.PatentNumber()->Text(), PatentNumber);
+        EXPECT_EQ(probe.Applicant()->Text(), QStringLiteral("Third Owner"));
 
         clickFee(form, SearchFee);
         EXPECT_TRUE(form->FeeList().View().Items(SearchFee)->Selected());
-        EXPECT_EQ(form->lblTotalValue->GetCaption(), totalLine(2, "1,657.50"));
+        EXPECT_EQ(probe.TotalValue()->GetCaption(), totalLine(2, "1,657.50"));
         files.requests.clear();
         press(form, QKeySequence(Qt::CTRL | Qt::Key_S));
         EXPECT_TRUE(files.requests.isEmpty());
@@ -664,7 +670,8 @@ protected:
     void printPreview()
     {
         TFormMain *form = window();
-        typeInto(form->edtBatchRefNumber, QStringLiteral("JOURNEY-8"));
+        const TFormMainProbe probe(*form);
+        typeInto(probe.BatchRefNumber(), QStringLiteral("JOURNEY-8"));
         ASSERT_TRUE(form->Model().Modified());
         const QByteArray before = TestFiles::readFile(upBatchFile);
         opened.clear();
@@ -685,9 +692,11 @@ protected:
     void liveUpdate()
     {
         TFormMain *form = window();
+        const TFormMainProbe probe(*form);
         notifier.shown.clear();
         notifier.setAnswer(AnswerCancel);
-        const QStringList cancelled = modalsDuring([form] { chooseMenu(form, form->mniTools, form->mniLiveUpdate); });
+        const QStringList cancelled =
+            modalsDuring([form, &probe] { chooseMenu(form, probe.ToolsMenu(), probe.LiveUpdateItem()); });
         EXPECT_TRUE(cancelled.isEmpty()) << cancelled.join(u' ').toStdString();
         EXPECT_EQ(notifier.texts(), QStringList({QStringLiteral("Save changes to %1 document?").arg(upBatchFile)}));
         EXPECT_EQ(form->Model().EditState(), esBrowsing);
@@ -722,7 +731,7 @@ protected:
                 lastUpdate = dialog.lblLastUpdate->GetCaption();
                 click(dialog.spbCancel);
             },
-            [form] { chooseMenu(form, form->mniTools, form->mniLiveUpdate); });
+            [form, &probe] { chooseMenu(form, probe.ToolsMenu(), probe.LiveUpdateItem()); });
         qunsetenv("BRENVIK_MESSAGE_TRANSCRIPT");
         ASSERT_TRUE(came);
         EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'\n').toStdString();
@@ -749,6 +758,7 @@ protected:
     {
         TFormMain *form = window();
         ASSERT_NE(form, nullptr);
+        const TFormMainProbe probe(*form);
         // The grids take the mouse with a batch open.
         files.answers = {batchFile};
         press(form, QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -756,12 +766,12 @@ protected:
         form->setGeometry(QRect(30, 40, 1111, 707));
         QApplication::processEvents();
         // The splitter dragged 60 pixels to the right.
-        panelWidth = form->pnlMainFees->width() + 60;
-        drag(form->splMain, form->splMain->rect().center(), 60);
-        EXPECT_EQ(form->pnlMainFees->width(), panelWidth);
+        panelWidth = probe.MainFeesPanel()->width() + 60;
+        drag(probe.Splitter(), probe.Splitter()->rect().center(), 60);
+        EXPECT_EQ(probe.MainFeesPanel()->width(), panelWidth);
         // A column border dragged in each grid.
-        for (Te3_DLDrawGrid *grid : {form->ddgMainFees, form->ddgDetailFees}) {
-            const int column = grid == form->ddgMainFees ? 0 : 2;
+        for (Te3_DLDrawGrid *grid : {probe.MainFees(), probe.DetailFees()}) {
+            const int column = grid == probe.MainFees() ? 0 : 2;
             const int before = grid->ColWidths(column);
             const QRect title = grid->CellRect(column, 0);
             drag(grid->viewport(), QPoint(title.left() + before, title.center().y()), 25);
@@ -769,7 +779,7 @@ protected:
         }
         columnWidths = layoutColumnWidths(form);
         notifier.shown.clear();
-        chooseMenu(form, form->mniFile, form->mniExit);
+        chooseMenu(form, probe.FileMenu(), probe.ExitItem());
         EXPECT_FALSE(form->isVisible());
         EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'\n').toStdString();
     }
@@ -785,8 +795,9 @@ protected:
 
     static QList<int> layoutColumnWidths(const TFormMain *form)
     {
+        const TFormMainProbe probe(*form);
         QList<int> widths;
-        for (const Te3_DLDrawGrid *grid : {form->ddgMainFees, form->ddgDetailFees}) {
+        for (const Te3_DLDrawGrid *grid : {probe.MainFees(), probe.DetailFees()}) {
             for (int column = 0; column < grid->ColCount(); ++column)
                 widths.append(grid->ColWidths(column));
         }
@@ -798,13 +809,14 @@ protected:
     {
         TFormMain *form = window();
         ASSERT_NE(form, nullptr);
+        const TFormMainProbe probe(*form);
         EXPECT_EQ(form->normalGeometry(), QRect(30, 40, 1111, 707));
-        EXPECT_EQ(form->pnlMainFees->width(), panelWidth);
+        EXPECT_EQ(probe.MainFeesPanel()->width(), panelWidth);
         // Every column exactly as it was dragged.
         EXPECT_EQ(layoutColumnWidths(form), columnWidths);
         // Nothing asks for settings any more.
         EXPECT_TRUE(modalsDuring([] { QTest::qWait(200); }).isEmpty());
-        EXPECT_EQ(form->edSender->Text(), Sender);
+        EXPECT_EQ(probe.Sender()->Text(), Sender);
     }
 
     QString programDir;
