@@ -11,6 +11,7 @@
 
 #include "BenchSettings.h"
 #include "FormMain.h"
+#include "FormMainProbe.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
 #include "MeasuredRun.h"
@@ -78,7 +79,7 @@ int runMain(int argc, char **argv)
     int result = 0;
     {
         TFormMain window;
-        window.FirstActivation = false;
+        window.SkipFirstActivation();
         const TFirstPaint painted(&window);
         window.show();
         result = QApplication::exec();
@@ -104,14 +105,18 @@ double medianStart(const QString &self, const QString &kind)
 double openInWindow(const QString &file)
 {
     TFormMain window;
-    window.FirstActivation = false;
+    window.SkipFirstActivation();
+    // Found before the clock starts, so that the search is not measured.
+    const TFormMainProbe probe(window);
+    Te3_DLDrawGrid *payments = probe.MainFees();
+    Te3_DLDrawGrid *fees = probe.DetailFees();
     window.show();
     QCoreApplication::processEvents();
     QElapsedTimer clock;
     clock.start();
     window.OpenDocument(file);
-    window.ddgMainFees->repaint();
-    window.ddgDetailFees->repaint();
+    payments->repaint();
+    fees->repaint();
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     window.Model().SetModified(false);
     return ms;
