@@ -42,64 +42,6 @@ public:
     explicit TFormMain(QWidget *owner = nullptr);
     ~TFormMain() override;
 
-    // The components, named as on the form.
-    TActionList *aclMain;
-    TAction *actNewDocument;
-    TAction *actOpenDocument;
-    TAction *actSaveDocument;
-    TAction *actNewPayment;
-    TAction *actCancelOne;
-    TAction *actDeletePayment;
-    Te3_Panel *pnlTop;
-    Te3_SpeedButton *spbNew;
-    Te3_SpeedButton *spbOpen;
-    Te3_SpeedButton *spbSave;
-    Te3_Panel *pnlHeader;
-    Te3_Label *lblBatchRefNumber;
-    Te3_Edit *edtBatchRefNumber;
-    Te3_Label *lblSender;
-    Te3_Edit *edSender;
-    Te3_Label *lblAccounts;
-    Te3_ComboBox *cmbAccounts;
-    TStatusBar *stbMain;
-    Te3_Panel *pnlMain;
-    Te3_Panel *pnlMainFees;
-    Te3_Panel *pnlPaymentButtons;
-    Te3_SpeedButton *spbAdd;
-    Te3_SpeedButton *spbCancel;
-    Te3_SpeedButton *spbDel;
-    Te3_DLDrawGrid *ddgMainFees;
-    TSplitter *splMain;
-    Te3_Panel *pnlDetailFees;
-    Te3_Panel *Panel5;
-    Te3_Panel *pnlProcedure;
-    Te3_RadioButton *rbnJQ;
-    Te3_RadioButton *rbnPCT;
-    Te3_RadioButton *rbnUPP;
-    Te3_Label *lblAppNumber;
-    Te3_Edit *edAppNumber;
-    Te3_Label *lblPatentNumber;
-    Te3_Edit *edPatentNumber;
-    Te3_Label *lblApplicant;
-    Te3_Edit *edApplicant;
-    Te3_Label *lblDueDate;
-    Te3_DateEdit *edDueDate;
-    Te3_Label *lblFileRef;
-    Te3_Edit *edFileRef;
-    Te3_Panel *pnlTotal;
-    Te3_Label *lblTotalValue;
-    Te3_PageControl *pgcMain;
-    Te3_TabSheet *tsFees;
-    Te3_Panel *pnlFeeFilter;
-    Te3_ComboBox *cmbFeeFilter;
-    Te3_DLDrawGrid *ddgDetailFees;
-    Te3_TabSheet *tsStates;
-    Te3_Panel *pnlStatesChoice;
-    Te3_RadioButton *rbnAllStates;
-    Te3_RadioButton *rbnSelectedStates;
-    Te3_Label *lblStatesCount;
-    Te3_CheckScrollBox *csbStates;
-
     // The window's state and decisions; the window shows them.
     TMainWindowModel &Model() const { return *m_model; }
     TMainDocument &Document() const { return m_model->Document(); }
@@ -121,11 +63,6 @@ public:
     // bound to their actions; the shortcuts of the others belong to their
     // menu items, which the window holds as well, so that each key fires one
     // command once wherever the focus is.
-    Te3_MainMenu *mmnMenu;
-    TMenuItem *mniFile, *mniNew, *mniOpen, *mniSave, *mniSaveAS, *N1, *mniImportCsv, *mniExportCsv, *mniExportCPA,
-        *N2, *mniPrintPreview, *N3, *mniExit;
-    TMenuItem *mniTools, *mniDepositAccounts, *mniLiveUpdate, *mniTemplates, *mniFilters, *N4, *mniCreateUpdate;
-    TMenuItem *mniHelp, *mniAbout, *mniSupport, *mniManual;
     void CreateMenu();
     // The items that need an open batch follow its edit state.
     void EnableDocumentItems(bool enabled);
@@ -145,7 +82,6 @@ public:
     // Closes the window without asking anything, as a termination signal
     // does: the batch stays as last saved, the layout is written as usual.
     void CloseWithoutQuestions();
-    bool ClosingWithoutQuestions = false;
     // The first activation's work (the live-update offer, the settings
     // dialog) is pending until it begins; a window that must not make these
     // offers skips it before it is shown.
@@ -230,17 +166,76 @@ public:
     void AddFilterLines(int first);
     void ChooseFilterLine(int filterId);
 
-    // The fee grid column last clicked, -1 when none: a second click on it
-    // opens its editor.
-    int LastFeeColumn = -1;
-    // Set until the first activation's work has begun.
-    bool FirstActivation = true;
-
 protected:
     void FormCreate() override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The components, named as on the form; each carries its name as its
+    // object name, by which the tests' probe finds it.
+    TActionList *aclMain;
+    TAction *actNewDocument;
+    TAction *actOpenDocument;
+    TAction *actSaveDocument;
+    TAction *actNewPayment;
+    TAction *actCancelOne;
+    TAction *actDeletePayment;
+    Te3_Panel *pnlTop;
+    Te3_SpeedButton *spbNew;
+    Te3_SpeedButton *spbOpen;
+    Te3_SpeedButton *spbSave;
+    Te3_Panel *pnlHeader;
+    Te3_Label *lblBatchRefNumber;
+    Te3_Edit *edtBatchRefNumber;
+    Te3_Label *lblSender;
+    Te3_Edit *edSender;
+    Te3_Label *lblAccounts;
+    Te3_ComboBox *cmbAccounts;
+    TStatusBar *stbMain;
+    Te3_Panel *pnlMain;
+    Te3_Panel *pnlMainFees;
+    Te3_Panel *pnlPaymentButtons;
+    Te3_SpeedButton *spbAdd;
+    Te3_SpeedButton *spbCancel;
+    Te3_SpeedButton *spbDel;
+    Te3_DLDrawGrid *ddgMainFees;
+    TSplitter *splMain;
+    Te3_Panel *pnlDetailFees;
+    Te3_Panel *Panel5;
+    Te3_Panel *pnlProcedure;
+    Te3_RadioButton *rbnJQ;
+    Te3_RadioButton *rbnPCT;
+    Te3_RadioButton *rbnUPP;
+    Te3_Label *lblAppNumber;
+    Te3_Edit *edAppNumber;
+    Te3_Label *lblPatentNumber;
+    Te3_Edit *edPatentNumber;
+    Te3_Label *lblApplicant;
+    Te3_Edit *edApplicant;
+    Te3_Label *lblDueDate;
+    Te3_DateEdit *edDueDate;
+    Te3_Label *lblFileRef;
+    Te3_Edit *edFileRef;
+    Te3_Panel *pnlTotal;
+    Te3_Label *lblTotalValue;
+    Te3_PageControl *pgcMain;
+    Te3_TabSheet *tsFees;
+    Te3_Panel *pnlFeeFilter;
+    Te3_ComboBox *cmbFeeFilter;
+    Te3_DLDrawGrid *ddgDetailFees;
+    Te3_TabSheet *tsStates;
+    Te3_Panel *pnlStatesChoice;
+    Te3_RadioButton *rbnAllStates;
+    Te3_RadioButton *rbnSelectedStates;
+    Te3_Label *lblStatesCount;
+    Te3_CheckScrollBox *csbStates;
+    // The menu, its items named as on the form too.
+    Te3_MainMenu *mmnMenu;
+    TMenuItem *mniFile, *mniNew, *mniOpen, *mniSave, *mniSaveAS, *N1, *mniImportCsv, *mniExportCsv, *mniExportCPA,
+        *N2, *mniPrintPreview, *N3, *mniExit;
+    TMenuItem *mniTools, *mniDepositAccounts, *mniLiveUpdate, *mniTemplates, *mniFilters, *N4, *mniCreateUpdate;
+    TMenuItem *mniHelp, *mniAbout, *mniSupport, *mniManual;
+
     void CreateActions();
     void CreateTop();
     void CreateHeader();
@@ -273,6 +268,12 @@ private:
 
     std::unique_ptr<TMainWindowModel> m_model;
     std::unique_ptr<TGridImageHandler> m_imageHandler;
+    // The fee grid column last clicked, -1 when none: a second click on it
+    // opens its editor.
+    int LastFeeColumn = -1;
+    // Set until the first activation's work has begun.
+    bool FirstActivation = true;
+    bool ClosingWithoutQuestions = false;
     bool m_entryHandlerAttached = false;
     bool m_activationQueued = false;
 };

@@ -335,12 +335,13 @@ void TFormMain::mniManualClick()
 
 namespace {
 
-TWindowLayout CurrentLayout(const TFormMain &form)
+TWindowLayout CurrentLayout(const QWidget &form, const QWidget &mainFeesPanel, const Te3_DLDrawGrid &mainFees,
+                            const Te3_DLDrawGrid &detailFees)
 {
     TWindowLayout layout;
-    layout.MainFeesPanelWidth = form.pnlMainFees->width();
-    layout.MainColumnWidths = ColumnWidths(*form.ddgMainFees);
-    layout.DetailColumnWidths = ColumnWidths(*form.ddgDetailFees);
+    layout.MainFeesPanelWidth = mainFeesPanel.width();
+    layout.MainColumnWidths = ColumnWidths(mainFees);
+    layout.DetailColumnWidths = ColumnWidths(detailFees);
     layout.WinState = WinStateOf(form.isMinimized(), form.isMaximized());
     // The restored rectangle in the coordinates setGeometry takes back, so
     // that the window does not creep by its title bar at every start.
@@ -352,7 +353,8 @@ TWindowLayout CurrentLayout(const TFormMain &form)
 
 void TFormMain::LoadLayout()
 {
-    const TWindowLayout stored = ReadWindowLayout(TIniFile(MainIniStorage().IniFileName), CurrentLayout(*this));
+    const TWindowLayout stored = ReadWindowLayout(TIniFile(MainIniStorage().IniFileName),
+                                                  CurrentLayout(*this, *pnlMainFees, *ddgMainFees, *ddgDetailFees));
     pnlMainFees->SetBounds(pnlMainFees->x(), pnlMainFees->y(), stored.MainFeesPanelWidth, pnlMainFees->height());
     ApplyColumnWidths(*ddgMainFees, stored.MainColumnWidths);
     ApplyColumnWidths(*ddgDetailFees, stored.DetailColumnWidths);
@@ -373,7 +375,7 @@ void TFormMain::SaveLayout()
     // Runs during shutdown: a failed write is shown, never thrown out of it.
     try {
         TIniFile ini(MainIniStorage().IniFileName);
-        WriteWindowLayout(ini, CurrentLayout(*this));
+        WriteWindowLayout(ini, CurrentLayout(*this, *pnlMainFees, *ddgMainFees, *ddgDetailFees));
     } catch (const EIniFileError &error) {
         ShowPlainMessage(QString::fromUtf8(error.what()));
     }
