@@ -104,6 +104,7 @@ TAction *TFormMainProbe::DeletePaymentAction() const { return Named<TAction>(QSt
 
 TMenuItem *TFormMainProbe::FileMenu() const { return Named<TMenuItem>(QStringLiteral("mniFile")); }
 TMenuItem *TFormMainProbe::NewItem() const { return Named<TMenuItem>(QStringLiteral("mniNew")); }
+TMenuItem *TFormMainProbe::SaveAsItem() const { return Named<TMenuItem>(QStringLiteral("mniSaveAS")); }
 TMenuItem *TFormMainProbe::ImportCsvItem() const { return Named<TMenuItem>(QStringLiteral("mniImportCsv")); }
 TMenuItem *TFormMainProbe::ExportCsvItem() const { return Named<TMenuItem>(QStringLiteral("mniExportCsv")); }
 TMenuItem *TFormMainProbe::ExportCPAItem() const { return Named<TMenuItem>(QStringLiteral("mniExportCPA")); }

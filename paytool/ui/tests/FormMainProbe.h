@@ -87,6 +87,7 @@ public:
     // The menu: its File and Tools menus and their items.
     TMenuItem *FileMenu() const;
     TMenuItem *NewItem() const;
+    TMenuItem *SaveAsItem() const;
     TMenuItem *ImportCsvItem() const;
     TMenuItem *ExportCsvItem() const;
     TMenuItem *ExportCPAItem() const;

@@ -20,6 +20,7 @@
 #include "SyncFeeList.h"
 #include "TAction.h"
 #include "TFormLog.h"
+#include "TMenuItem.h"
 #include "TStatusBar.h"
 #include "TestEnvironment.h"
 #include "Te3_ComboBox.h"
@@ -110,7 +111,7 @@ TEST_F(FormMainTest, ANewBatchStartsWithOneNewPayment)
     EXPECT_EQ(form.Caption(), QStringLiteral("Ostrand Online Brenvik Tool"));
     EXPECT_EQ(probe.StatusBar()->PanelText(), QStringLiteral("User mode"));
     EXPECT_FALSE(probe.SaveDocumentAction()->Enabled());
-    form.actNewDocumentExecute();
+    EXPECT_TRUE(probe.NewDocumentAction()->Execute());
     EXPECT_EQ(form.Caption(), QStringLiteral("New document - Ostrand Online Brenvik Tool"));
     EXPECT_EQ(form.Document().PaymentCount(), 1);
     EXPECT_EQ(form.Model().EditState(), esEdited);
@@ -128,10 +129,11 @@ TEST_F(FormMainTest, AFailedNewBatchLeavesNoBatchOpen)
 {
     const QString file = writeBatch({jq("00000001")});
     auto form = openWindow(file);
+    const TFormMainProbe probe(*form);
     ASSERT_EQ(form->Model().EditState(), esBrowsing);
     removeTemplates();
     ScriptedNotifier notifier;
-    form->actNewDocumentExecute();
+    EXPECT_TRUE(probe.NewDocumentAction()->Execute());
     EXPECT_EQ(notifier.texts, QStringList({"Template not found!"}));
     EXPECT_EQ(form->Model().EditState(), esNoDocument);
     EXPECT_EQ(form->Document().PaymentCount(), 0);
@@ -264,7 +266,7 @@ TEST_F(FormMainTest, SaveAsProposesTheBatchsOwnNameOrTodaysNameInTheDefaultFolde
     const QString file = writeBatch({jq("00000001")});
     {
         auto form = openWindow(file);
-        form->mniSaveASClick(); // cancelled
+        TFormMainProbe(*form).SaveAsItem()->trigger(); // cancelled
         ASSERT_EQ(chooser.requests.size(), 1);
         EXPECT_EQ(chooser.requests[0].kind, ScriptedFileChooser::Kind::Save);
         EXPECT_EQ(chooser.requests[0].options.Title, QStringLiteral("Save file as"));
@@ -276,12 +278,12 @@ TEST_F(FormMainTest, SaveAsProposesTheBatchsOwnNameOrTodaysNameInTheDefaultFolde
     TFormMain form;
     const TFormMainProbe probe(form);
     form.SkipFirstActivation();
-    form.actNewDocumentExecute();
+    EXPECT_TRUE(probe.NewDocumentAction()->Execute());
     probe.AppNumber()->SetText(jq("00000005"));
     form.FeeList().View().FindByFeeId(QStringLiteral("001"))->SetSelected(true);
     const QString saved = batchDir + QStringLiteral("/new.xml");
     chooser.answers << saved;
-    form.actSaveDocumentExecute();
+    EXPECT_TRUE(probe.SaveDocumentAction()->Execute());
     ASSERT_EQ(chooser.requests.size(), 2);
     EXPECT_EQ(chooser.requests[1].options.FileName, QStringLiteral("20260305.xml"));
     EXPECT_EQ(chooser.requests[1].options.InitialDir + QLatin1Char('/'), MainIniStorage().GetDefaultDir());
@@ -290,7 +292,7 @@ TEST_F(FormMainTest, SaveAsProposesTheBatchsOwnNameOrTodaysNameInTheDefaultFolde
     EXPECT_EQ(form.Caption(), saved + QStringLiteral(" - Ostrand Online Brenvik Tool"));
     // A saved batch saves without asking.
     probe.Applicant()->SetText(QStringLiteral("Changed"));
-    form.actSaveDocumentExecute();
+    EXPECT_TRUE(probe.SaveDocumentAction()->Execute());
     EXPECT_EQ(chooser.requests.size(), 2);
     EXPECT_FALSE(form.Model().Modified());
 }
@@ -323,7 +325,7 @@ TEST_F(FormMainTest, ASecondWindowGetsTheLockedMessageAlsoAfterASave)
                   QStringList({QStringLiteral("File \"%1\" is locked for editing by another user.").arg(file)}));
         EXPECT_EQ(second->Model().EditState(), esNoDocument);
         TFormMainProbe(*first).Applicant()->SetText(QStringLiteral("Changed"));
-        first->actSaveDocumentExecute();
+        EXPECT_TRUE(TFormMainProbe(*first).SaveDocumentAction()->Execute());
         ASSERT_FALSE(first->Model().Modified());
     }
 }
@@ -450,7 +452,7 @@ TEST_F(FormMainTest, CancelOnABatchWhoseOnlyPaymentIsNewGivesAFreshOne)
     TFormMain form;
     const TFormMainProbe probe(form);
     form.SkipFirstActivation();
-    form.actNewDocumentExecute();
+    EXPECT_TRUE(probe.NewDocumentAction()->Execute());
     const int firstId = form.Document().GetPayment(0)->Id;
     probe.CancelOneAction()->Execute();
     ASSERT_EQ(form.Document().PaymentCount(), 1);
