@@ -78,7 +78,7 @@ protected:
     {
         auto form = window();
         const TFormMainProbe probe(*form);
-        form->actNewDocumentExecute();
+        EXPECT_TRUE(probe.NewDocumentAction()->Execute());
         EXPECT_EQ(form->Model().EditState(), esEdited);
         probe.AppNumber()->SetText(jq("00000001"));
         form->FeeList().View().FindByFeeId(QStringLiteral("001"))->SetSelected(true);
@@ -200,18 +200,19 @@ TEST_F(FormMainCommandsTest, EveryFileCommandAndToolbarButtonReachesItsEffect)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.control) + " from start " + std::to_string(int(c.start)));
         std::unique_ptr<TFormMain> form = c.start == Start::NoDocument ? window() : windowWithNewBatch();
+        const TFormMainProbe probe(*form);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         const QString saved = folder + QStringLiteral("/saved.xml");
         if (c.start == Start::SavedBatch) {
             QFile::remove(saved);
             ScriptedFileChooser firstSave;
             firstSave.answers = {saved};
-            form->actSaveDocumentExecute();
+            EXPECT_TRUE(probe.SaveDocumentAction()->Execute());
             ASSERT_EQ(form->Document().FileName, saved);
             form->Model().SetModified(true);
         }
         if (c.start == Start::PaymentBegun)
-            form->actNewPaymentExecute();
+            EXPECT_TRUE(probe.NewPaymentAction()->Execute());
         const int payments = form->Document().PaymentCount();
         ScriptedFileChooser files;
         RecordingNotifier notifier(0); // "&Yes" to the delete question
