@@ -12,6 +12,7 @@
 #include "RegionalSettings.h"
 #include "ScriptedFileChooser.h"
 #include "SyncFeeList.h"
+#include "TAction.h"
 #include "TDLColumn.h"
 #include "TMessageForm.h"
 #include "TMessageFormPresenter.h"
@@ -185,7 +186,7 @@ TEST_F(FormMainWalkTest, TheCambodiaNoteInsideAPressLeavesTheGridWithoutAPress)
         SCOPED_TRACE(c.name);
         closeWindow();
         openWindow();
-        form->actNewDocumentExecute();
+        EXPECT_TRUE(probe().NewDocumentAction()->Execute());
         const int cambodiaRow = gridRowOf(1, QStringLiteral("423"));
         const QPoint pressed = c.fromTitle ? inWindow(0, 0) : inWindow(0, cambodiaRow);
         std::optional<QWidget> other;
