@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "MLTranslate.h"
 #include "RealX.h"
+#include "TAction.h"
 #include "Te3_DLDrawGrid.h"
 
 #include <QScopeGuard>
@@ -36,7 +37,7 @@ TEST_P(FeeGridTitlesRealX, EveryTitleIsWholeAtTheDefaultWindowSize)
     const TFormMainProbe probe(*form);
     form->SkipFirstActivation();
     ASSERT_TRUE(RealX::ShowActive(form.get()));
-    form->actNewDocumentExecute();
+    EXPECT_TRUE(probe.NewDocumentAction()->Execute());
     RealX::Sync();
     ASSERT_GT(probe.DetailFees()->RowCount(), 2);
     EXPECT_EQ(CutGridTitles(*probe.DetailFees()).join(u'|').toStdString(), "");
