@@ -3,9 +3,11 @@
 #include "FeeData.h"
 #include "SyncFeeList.h"
 #include "FormMain.h"
+#include "FormMainProbe.h"
 #include "MainWindowProgram.h"
 #include "RealX.h"
 #include "StartedProgram.h"
+#include "TAction.h"
 #include "TFormDepositAccounts.h"
 #include "TMLForm.h"
 #include "TMessageForm.h"
@@ -39,7 +41,7 @@ protected:
         MainWindowProgram::SetUp();
         form = std::make_unique<TFormMain>();
         form->SkipFirstActivation();
-        form->actNewDocumentExecute();
+        EXPECT_TRUE(TFormMainProbe(*form).NewDocumentAction()->Execute());
     }
     void TearDown() override
     {
