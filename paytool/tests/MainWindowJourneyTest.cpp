@@ -498,7 +498,7 @@ protected:
         // amount picks the nearest, and an edited one may come back as the other).
         clickFee(form, SearchFee);
         ASSERT_TRUE(fees.Items(SearchFee)->Selected());
-        Te3_DLDrawGrid *grid = TFormMainProbe(*form).DetailFees();
+        Te3_DLDrawGrid *grid = probe.DetailFees();
         // A click on the amount of a selected fee in the row the grid's
         // editors are on opens its editor; the first click there moves them.
         click(grid->viewport(), grid->CellRect(3, SearchFee + 1).center());
