@@ -30,7 +30,6 @@
 #include "Te3_RadioButton.h"
 #include "Te3_TabSheet.h"
 #include "TestEnvironment.h"
-#include "VirtualKeys.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -124,8 +123,7 @@ TEST_F(FormMainFeesTest, SpaceTogglesTheCurrentFeeAndAnEmptyListHasNothingToTogg
     form->FeeList().Reload(0, SelectedFeesFilterId, false);
     ASSERT_EQ(view().Count(), 0);
     form->ToggleFee(0);
-    int key = VK_SPACE;
-    form->ddgDetailFeesKeyDown(key, 0);
+    QTest::keyClick(&grid(), Qt::Key_Space);
     EXPECT_EQ(view().Count(), 0);
 }
 
