@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QString>
-
 class QObject;
-class TFormMain;
+class QString;
 class TAction;
+class TFormMain;
 class TMenuItem;
 class TSplitter;
 class TStatusBar;
