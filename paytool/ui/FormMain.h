@@ -28,6 +28,7 @@ class Te3_Panel;
 class Te3_RadioButton;
 class Te3_SpeedButton;
 class Te3_TabSheet;
+struct TWindowLayout;
 
 // The payment tool's main window: the open batch with its header (sender,
 // deposit account, batch payment reference), the list of payments on the
@@ -243,6 +244,8 @@ private:
     void CreateEntry();
     void CreatePages();
     void ConnectHandlers();
+    // The layout as it is now, what the settings file keeps of it.
+    TWindowLayout CurrentLayout() const;
 
     void FormActivate();
     void FormCloseQuery(bool &CanClose);

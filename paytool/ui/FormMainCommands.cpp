@@ -333,28 +333,22 @@ void TFormMain::mniManualClick()
 
 // --- Layout --------------------------------------------------------------
 
-namespace {
-
-TWindowLayout CurrentLayout(const QWidget &form, const QWidget &mainFeesPanel, const Te3_DLDrawGrid &mainFees,
-                            const Te3_DLDrawGrid &detailFees)
+TWindowLayout TFormMain::CurrentLayout() const
 {
     TWindowLayout layout;
-    layout.MainFeesPanelWidth = mainFeesPanel.width();
-    layout.MainColumnWidths = ColumnWidths(mainFees);
-    layout.DetailColumnWidths = ColumnWidths(detailFees);
-    layout.WinState = WinStateOf(form.isMinimized(), form.isMaximized());
+    layout.MainFeesPanelWidth = pnlMainFees->width();
+    layout.MainColumnWidths = ColumnWidths(*ddgMainFees);
+    layout.DetailColumnWidths = ColumnWidths(*ddgDetailFees);
+    layout.WinState = WinStateOf(isMinimized(), isMaximized());
     // The restored rectangle in the coordinates setGeometry takes back, so
     // that the window does not creep by its title bar at every start.
-    layout.NormalRect = form.normalGeometry();
+    layout.NormalRect = normalGeometry();
     return layout;
 }
 
-} // namespace
-
 void TFormMain::LoadLayout()
 {
-    const TWindowLayout stored = ReadWindowLayout(TIniFile(MainIniStorage().IniFileName),
-                                                  CurrentLayout(*this, *pnlMainFees, *ddgMainFees, *ddgDetailFees));
+    const TWindowLayout stored = ReadWindowLayout(TIniFile(MainIniStorage().IniFileName), CurrentLayout());
     pnlMainFees->SetBounds(pnlMainFees->x(), pnlMainFees->y(), stored.MainFeesPanelWidth, pnlMainFees->height());
     ApplyColumnWidths(*ddgMainFees, stored.MainColumnWidths);
     ApplyColumnWidths(*ddgDetailFees, stored.DetailColumnWidths);
@@ -375,7 +369,7 @@ void TFormMain::SaveLayout()
     // Runs during shutdown: a failed write is shown, never thrown out of it.
     try {
         TIniFile ini(MainIniStorage().IniFileName);
-        WriteWindowLayout(ini, CurrentLayout(*this, *pnlMainFees, *ddgMainFees, *ddgDetailFees));
+        WriteWindowLayout(ini, CurrentLayout());
     } catch (const EIniFileError &error) {
         ShowPlainMessage(QString::fromUtf8(error.what()));
     }
