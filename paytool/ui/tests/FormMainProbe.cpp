@@ -74,7 +74,6 @@ Te3_Edit *TFormMainProbe::AppNumber() const { return Named<Te3_Edit>(QStringLite
 Te3_Edit *TFormMainProbe::PatentNumber() const { return Named<Te3_Edit>(QStringLiteral("edPatentNumber")); }
 Te3_Edit *TFormMainProbe::Applicant() const { return Named<Te3_Edit>(QStringLiteral("edApplicant")); }
 Te3_DateEdit *TFormMainProbe::DueDate() const { return Named<Te3_DateEdit>(QStringLiteral("edDueDate")); }
-Te3_Edit *TFormMainProbe::FileRef() const { return Named<Te3_Edit>(QStringLiteral("edFileRef")); }
 Te3_Label *TFormMainProbe::AppNumberLabel() const { return Named<Te3_Label>(QStringLiteral("lblAppNumber")); }
 Te3_Label *TFormMainProbe::PatentNumberLabel() const { return Named<Te3_Label>(QStringLiteral("lblPatentNumber")); }
 Te3_Label *TFormMainProbe::ApplicantLabel() const { return Named<Te3_Label>(QStringLiteral("lblApplicant")); }
