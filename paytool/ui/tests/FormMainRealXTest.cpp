@@ -513,11 +513,12 @@ TEST_F(FormMainRealX, AFailedOpenDisablesTheLabelsAndButtonsAsAtTheFirstStart)
     form->SkipFirstActivation();
     ASSERT_TRUE(RealX::ShowActive(form.get()));
     RealX::Sync();
+    const TFormMainProbe window = probe();
     const QList<QWidget *> shown = {
-        probe().BatchRefNumberLabel(), probe().SenderLabel(),  probe().AccountsLabel(),  probe().JQButton(),
-        probe().PCTButton(),            probe().UPPButton(),     probe().AppNumberLabel(), probe().PatentNumberLabel(),
-        probe().ApplicantLabel(),      probe().DueDateLabel(), probe().FileRefLabel(),   probe().AppNumber(),
-        probe().Applicant(),       probe().BatchRefNumber()};
+        window.BatchRefNumberLabel(), window.SenderLabel(),     window.AccountsLabel(),     window.JQButton(),
+        window.PCTButton(),           window.UPPButton(),       window.AppNumberLabel(),    window.PatentNumberLabel(),
+        window.ApplicantLabel(),      window.DueDateLabel(),    window.FileRefLabel(),      window.AppNumber(),
+        window.Applicant(),           window.BatchRefNumber()};
     QList<QImage> atStart;
     for (QWidget *w : shown) {
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString() << " at the first start";
