@@ -139,8 +139,7 @@ void selectStates(TPayment &payment, const QStringList &codes)
 // The sign is the product's, as the amount's follows the reduction flag.
 Currency statedFeeTotal(xmlNodePtr fee, Currency product, int quantity)
 {
-    const std::optional<Currency> written = Currency::ParseEitherSeparator(
-        ReadElementText(fee, QStringLiteral("fee-total-amount")), TRegionalSettings::Current().DecimalSeparator);
+    const std::optional<Currency> written = ReadElementAmount(fee, QStringLiteral("fee-total-amount"));
     if (!written)
         return product;
     const Currency shortfall = written->Abs() - product.Abs();
