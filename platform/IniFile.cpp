@@ -20,6 +20,14 @@ qint32 TIniFile::ReadInteger(const QString &section, const QString &key, qint32 
     return ParseStrictInteger(*text).value_or(defaultValue);
 }
 
+qint64 TIniFile::ReadInt64(const QString &section, const QString &key, qint64 defaultValue) const
+{
+    const auto text = TIniDocument::Load(m_fileName).Value(section, key);
+    if (!text)
+        return defaultValue;
+    return ParseStrictInt64(*text).value_or(defaultValue);
+}
+
 bool TIniFile::ReadBool(const QString &section, const QString &key, bool defaultValue) const
 {
     const auto text = TIniDocument::Load(m_fileName).Value(section, key);

@@ -24,6 +24,8 @@ public:
     QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
     // Strict decimal integers; a missing or non-numeric value gives the default.
     qint32 ReadInteger(const QString &section, const QString &key, qint32 defaultValue) const;
+    // The same within the 64-bit range, for byte counts beyond 2 GiB.
+    qint64 ReadInt64(const QString &section, const QString &key, qint64 defaultValue) const;
     // As the platform's ini files read booleans: any integer other than 0 is
     // true; a missing or non-numeric value gives the default. (Settings that
     // take only 1 as true read ReadInteger instead.)

@@ -14,9 +14,8 @@ QStringView withoutBlanks(QStringView text, IntegerBlanks blanks)
     return text.sliced(first);
 }
 
-} // namespace
-
-std::optional<qint32> ParseStrictInteger(QStringView text, IntegerBlanks blanks)
+// The strict integer of `text` when it lies from `min` to `max`.
+std::optional<qint64> parseWithin(QStringView text, IntegerBlanks blanks, qint64 min, qint64 max)
 {
     const QStringView body = withoutBlanks(text, blanks);
     qsizetype pos = 0;
@@ -27,16 +26,32 @@ std::optional<qint32> ParseStrictInteger(QStringView text, IntegerBlanks blanks)
     }
     if (pos == body.size())
         return std::nullopt;
-    qint64 value = 0;
-    const qint64 limit = negative ? -qint64(std::numeric_limits<qint32>::min())
-                                  : qint64(std::numeric_limits<qint32>::max());
+    // The magnitude is gathered unsigned, so that the lowest value, whose
+    // magnitude is one above the highest, still fits.
+    const quint64 limit = negative ? quint64(-(min + 1)) + 1 : quint64(max);
+    quint64 value = 0;
     for (; pos < body.size(); ++pos) {
         const QChar c = body[pos];
         if (c < u'0' || c > u'9')
             return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > limit)
+        const unsigned digit = c.unicode() - u'0';
+        if (value > (limit - digit) / 10)
             return std::nullopt;
+        value = value * 10 + digit;
     }
-    return static_cast<qint32>(negative ? -value : value);
+    return negative ? qint64(0 - value) : qint64(value);
+}
+
+} // namespace
+
+std::optional<qint32> ParseStrictInteger(QStringView text, IntegerBlanks blanks)
+{
+    const std::optional<qint64> value =
+        parseWithin(text, blanks, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    return value ? std::optional<qint32>(qint32(*value)) : std::nullopt;
+}
+
+std::optional<qint64> ParseStrictInt64(QStringView text, IntegerBlanks blanks)
+{
+    return parseWithin(text, blanks, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
 }

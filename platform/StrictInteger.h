@@ -19,3 +19,5 @@ enum class IntegerBlanks {
 // blanks, hexadecimal, overflow, an empty text) is no number; library
 // conversions that stop at the first bad character would let such text through.
 std::optional<qint32> ParseStrictInteger(QStringView text, IntegerBlanks blanks = IntegerBlanks::Around);
+// The same within the signed 64-bit range, for byte counts and lengths.
+std::optional<qint64> ParseStrictInt64(QStringView text, IntegerBlanks blanks = IntegerBlanks::Around);

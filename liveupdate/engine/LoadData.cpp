@@ -249,8 +249,8 @@ void TLoadDataUnit::FollowServiceProgress(const QString &url, const QString &pro
     running.start();
     for (;;) {
         const QString status = progress.ReadString(kGeneral, QStringLiteral("Status"), QStringLiteral("Start"));
-        const qint64 count = progress.ReadInteger(kGeneral, QStringLiteral("RcvdCount"), 0);
-        const qint64 length = progress.ReadInteger(kGeneral, QStringLiteral("ContentLength"), 0);
+        const qint64 count = progress.ReadInt64(kGeneral, QStringLiteral("RcvdCount"), 0);
+        const qint64 length = progress.ReadInt64(kGeneral, QStringLiteral("ContentLength"), 0);
         if (length > 0 && length != lastLength) {
             lastLength = length;
             if (ProgressSink)

@@ -109,12 +109,15 @@ TEST_F(LocalServiceTest, ServiceOutcomesGiveTheirTexts)
         const char *mode;
         QString reason;
     };
+    const QString larger = QStringLiteral("The file is larger than %1 bytes; the transfer was stopped.")
+                               .arg(TLoadDataUnit::kPackageSizeLimit);
     for (const Case &c : {Case{"stall", "Connection timed out."}, Case{"fail", "Remote file not found."},
                           Case{"fail-unfinished", "Remote file not found."}, Case{"empty", kCouldNotContact},
                           Case{"reject", "Error code 500. Internal Server Error"},
-                          // Ends at the announcement, long before the stall guard would.
-                          Case{"oversized", QStringLiteral("The file is larger than %1 bytes; the transfer was stopped.")
-                                                .arg(TLoadDataUnit::kPackageSizeLimit)}}) {
+                          // Each ends at the announcement, long before the stall guard would,
+                          // also with lengths beyond the 32-bit range: 2 GiB, 4 GiB, 2^40 bytes.
+                          Case{"oversized", larger}, Case{"oversized-2147483648", larger},
+                          Case{"oversized-4294967296", larger}, Case{"oversized-1099511627776", larger}}) {
         auto service = StartFakeService(QString::fromLatin1(c.mode));
         ASSERT_TRUE(service->Started());
         UseService(*service);

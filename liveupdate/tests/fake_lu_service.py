@@ -10,7 +10,8 @@ Modes: normal (fetch and finish), stall (accept, never write progress),
 fail (finish at once with an Error), fail-unfinished (write an Error but never
 "Finish"), empty (finish with nothing received), reject (answer 500),
 oversized (announce a length one byte above the client's bound of 1 GiB,
-write a first chunk, never "Finish").
+write a first chunk, never "Finish"); oversized-N the same with a length of N
+bytes.
 """
 import os
 import sys
@@ -78,10 +79,11 @@ class Handler(BaseHTTPRequestHandler):
             write_progress(target, "Start", 0, 0, "Remote file not found.")
         elif self.mode == "empty":
             write_progress(target, "Finish", 0, 0)
-        elif self.mode == "oversized":
+        elif self.mode.startswith("oversized"):
+            _, _, length = self.mode.partition("-")
             with open(target, "wb") as out:
                 out.write(b"x" * 4096)
-            write_progress(target, "Progress", 4096, (1 << 30) + 1)
+            write_progress(target, "Progress", 4096, int(length) if length else (1 << 30) + 1)
 
     def log_message(self, *args):
         pass

@@ -74,6 +74,11 @@ public:
     // Total := Quantity × Amount × (100 − Reduction) / 100, rounded half to
     // even to four decimals.
     void Recalculate();
+    // What the batch pays for the fee: its total cut toward zero to whole
+    // cents, as the batch file writes it. Totals of several fees add these, so
+    // that a sum equals the sum of the fee totals shown and written, in any
+    // order of the fees and after the file is opened again.
+    Currency PayableTotal() const { return Total.Cut2(); }
 
     // The fee code with at least three digits ("005", "1234").
     QString FeeCodeText() const;

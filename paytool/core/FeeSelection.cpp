@@ -46,11 +46,6 @@ TFeeData *OtherSelectedOfCode(const TSyncFeeList &copies, const TFeeData *fee)
     return nullptr;
 }
 
-Currency AddCut(Currency sum, Currency total)
-{
-    return (sum + total).Cut2();
-}
-
 // The members of a dual group ("CH/LI"), their names from `names`, joined as
 // delimited text with "/".
 QString GroupNames(const QString &group, const QMap<QString, QString> &names)
@@ -128,14 +123,14 @@ TFeeTotal SelectedFeesTotal(const TSyncFeeList &copies, const TSyncFeeList &paym
     for (int i = 0; i < copies.Count(); ++i) {
         const TFeeData *copy = copies.Items(i);
         if (copy->Selected()) {
-            result.Total = AddCut(result.Total, copy->Total);
+            result.Total += copy->PayableTotal();
             ++result.Count;
         }
     }
     for (int i = 0; i < paymentFees.Count(); ++i) {
         const TFeeData *fee = paymentFees.Items(i);
         if (fee->Selected() && FeeIndexOfId(copies, fee->Id) < 0) {
-            result.Total = AddCut(result.Total, fee->Total);
+            result.Total += fee->PayableTotal();
             ++result.Count;
         }
     }

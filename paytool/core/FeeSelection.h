@@ -47,8 +47,8 @@ struct TFeeTotal {
 };
 
 // The selected working copies in grid order, then the payment's selected fees
-// that the filter hides (no copy with their object id), summed with a cut
-// to whole cents after each step.
+// that the filter hides (no copy with their object id): the sum of their
+// totals cut to whole cents, as the batch file writes them.
 TFeeTotal SelectedFeesTotal(const TSyncFeeList &copies, const TSyncFeeList &paymentFees);
 
 // "Total:          (%d fees) %s €" with the amount grouped under the

@@ -128,6 +128,27 @@ void selectStates(TPayment &payment, const QStringList &codes)
     }
 }
 
+// The fee total that a batch file states beside the amount per unit and the
+// quantity. Both amounts are written cut to whole cents, the amount per unit
+// before the multiplication and the total after it, so quantity × the amount
+// per unit can fall short of the written total by less than a cent a unit
+// (123.795 a unit, 3 units: written 123.79 and 371.38, product 371.37). The
+// written total is the one that was shown and counted in the batch total.
+// A total that is missing, no amount, or further from the product than that
+// cut explains leaves the product: the file's own figures then disagree.
+// The sign is the product's, as the amount's follows the reduction flag.
+Currency statedFeeTotal(xmlNodePtr fee, Currency product, int quantity)
+{
+    const std::optional<Currency> written = ReadElementAmount(fee, QStringLiteral("fee-total-amount"));
+    if (!written)
+        return product;
+    const Currency shortfall = written->Abs() - product.Abs();
+    const Currency centPerUnit = Currency::FromRaw(qAbs(qint64(quantity)) * (Currency::Scale / 100));
+    if (shortfall < Currency() || shortfall >= centPerUnit)
+        return product;
+    return product < Currency() ? -written->Abs() : written->Abs();
+}
+
 // What the message that a batch is too large needs of address space: its
 // window, pictures and the libraries they load.
 constexpr size_t MessageAddressSpace = size_t(64) << 20;
@@ -372,7 +393,7 @@ TMainDocument::TReadFee TMainDocument::ReadPaymentFee(xmlNodePtr fee, int code, 
     read.ReductionType = amount < Currency() || Template->IsReductionCode(read.CodeText);
     read.Amount = read.ReductionType ? -amount.Abs() : amount.Abs();
     read.Quantity = ReadElementInteger(fee, QStringLiteral("fee-factor"), true);
-    read.Total = read.Amount.Payable(read.Quantity, Currency());
+    read.Total = statedFeeTotal(fee, read.Amount.Payable(read.Quantity, Currency()), read.Quantity);
     if (read.Total.IsZero() && read.Code != 0)
         throw Exception(MessageTextWith(QStringLiteral("The amount for fee %s is zero. Please change the amount."),
                                         read.CodeText));
@@ -536,7 +557,7 @@ void TMainDocument::BuildXml(xmlDocPtr document) const
                                         fee->Amount().PayableCut2(1, fee->Reduction).ToShortText(decimal));
             XmlNodes::AppendTextElement(element, "fee-factor", QString::number(fee->Quantity));
             XmlNodes::AppendTextElement(element, "fee-total-amount",
-                                        fee->Total.Cut2().ToShortText(decimal));
+                                        fee->PayableTotal().ToShortText(decimal));
             if (payment->DueDate.isValid())
                 XmlNodes::AppendTextElement(element, "fee-date-due", payment->DueDateText());
             if (fee->FeeCode() == payment->DesignationCode && fee->Quantity < fee->DefaultQuantity()
@@ -544,7 +565,7 @@ void TMainDocument::BuildXml(xmlDocPtr document) const
                 for (const QString &code : writtenCountries(*payment))
                     XmlNodes::AppendTextElement(element, "country", code);
             }
-            total = (total + fee->Total).Cut2();
+            total += fee->PayableTotal();
         }
     }
 

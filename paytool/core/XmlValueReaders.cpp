@@ -78,22 +78,37 @@ QString ReadElementText(xmlNodePtr element, const QString &name)
     return XmlNodes::TextContent(XmlNodes::FirstChildElement(element, name));
 }
 
+namespace {
+
+// The amount `child` holds, with a point or a comma; none when it holds no amount.
+std::optional<Currency> amountOf(xmlNodePtr child)
+{
+    const QChar separator = TRegionalSettings::Current().DecimalSeparator;
+    TValueBuffer buffer;
+    if (const std::optional<QStringView> plain = shortAsciiText(child, buffer)) {
+        if (const std::optional<Currency> value = Currency::ParseEitherSeparator(*plain, separator))
+            return value;
+    }
+    return Currency::ParseEitherSeparator(XmlNodes::TextContent(child), separator);
+}
+
+} // namespace
+
 Currency ReadElementCurrency(xmlNodePtr element, const QString &name)
 {
     const xmlNodePtr child = XmlNodes::FirstChildElement(element, name);
     if (!child)
         return Currency();
-    const QChar separator = TRegionalSettings::Current().DecimalSeparator;
-    TValueBuffer buffer;
-    if (const std::optional<QStringView> plain = shortAsciiText(child, buffer)) {
-        if (const std::optional<Currency> value = Currency::ParseEitherSeparator(*plain, separator))
-            return *value;
-    }
-    const QString found = XmlNodes::TextContent(child);
-    if (const std::optional<Currency> value = Currency::ParseEitherSeparator(found, separator))
+    if (const std::optional<Currency> value = amountOf(child))
         return *value;
-    warnInvalidValue(name, found);
+    warnInvalidValue(name, XmlNodes::TextContent(child));
     return Currency();
+}
+
+std::optional<Currency> ReadElementAmount(xmlNodePtr element, const QString &name)
+{
+    const xmlNodePtr child = XmlNodes::FirstChildElement(element, name);
+    return child ? amountOf(child) : std::nullopt;
 }
 
 int ReadElementInteger(xmlNodePtr element, const QString &name, bool warn)

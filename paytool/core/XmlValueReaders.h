@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 #include <libxml/tree.h>
 
 // Typed values out of the child elements of a template or batch element.
@@ -17,6 +19,9 @@ QString ReadElementText(xmlNodePtr element, const QString &name);
 // The child's amount, written with a point or a comma whatever the regional
 // decimal separator is; 0 when missing.
 Currency ReadElementCurrency(xmlNodePtr element, const QString &name);
+// The same amount without the warning: none when the child is missing or
+// holds no amount.
+std::optional<Currency> ReadElementAmount(xmlNodePtr element, const QString &name);
 
 // The child's integer; 0 when missing. A text that is no integer gives, with
 // `warn`, the warning and 0; without, the number its leading digits form

@@ -224,7 +224,7 @@ struct FeeTextsRow {
     QStringList fee002;       // every column of an amount of 1234.5099 reduced by 12.5 %, three times
     QStringList reduction317; // amount and amount payable of the reduction fee
     const char *cut006;       // 0.0099 cut to cents
-    const char *totalLine;    // 3240.58, then 0.01 and -1436.625, cut to cents at each step
+    const char *totalLine;    // the amounts payable shown added: 3240.58, 0.01 and -1436.62
 };
 
 class FeeTextsOfLocale : public BatchGridListsTest, public ::testing::WithParamInterface<FeeTextsRow>
@@ -265,18 +265,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FeeTextsRow{NumberLocales::CUtf8,
                     {"3_check", "002", "Search fee", "1,234.50", "12.5", "3", "3,240.58"},
-                    {"-1,436.62", "-1,436.62"}, "0.00", "Total:          (3 fees) 1,803.96 \u20AC"},
+                    {"-1,436.62", "-1,436.62"}, "0.00", "Total:          (3 fees) 1,803.97 \u20AC"},
         FeeTextsRow{NumberLocales::EnUs,
                     {"3_check", "002", "Search fee", "1,234.50", "12.5", "3", "3,240.58"},
-                    {"-1,436.62", "-1,436.62"}, "0.00", "Total:          (3 fees) 1,803.96 \u20AC"},
+                    {"-1,436.62", "-1,436.62"}, "0.00", "Total:          (3 fees) 1,803.97 \u20AC"},
         FeeTextsRow{NumberLocales::DeDe,
                     {"3_check", "002", "Search fee", "1.234,50", "12,5", "3", "3.240,58"},
-                    {"-1.436,62", "-1.436,62"}, "0,00", "Total:          (3 fees) 1.803,96 \u20AC"},
+                    {"-1.436,62", "-1.436,62"}, "0,00", "Total:          (3 fees) 1.803,97 \u20AC"},
         FeeTextsRow{NumberLocales::FrFr,
                     {"3_check", "002", "Search fee", QString::fromUtf8("1\u202F234,50"), "12,5", "3",
                      QString::fromUtf8("3\u202F240,58")},
                     {QString::fromUtf8("-1\u202F436,62"), QString::fromUtf8("-1\u202F436,62")}, "0,00",
-                    "Total:          (3 fees) 1\u202F803,96 \u20AC"}),
+                    "Total:          (3 fees) 1\u202F803,97 \u20AC"}),
     NumberLocales::RowName<FeeTextsRow>);
 TEST_F(BatchGridListsTest, TheCheckColumnTellsWhetherTheFeeIsSelected)
 {

@@ -162,12 +162,27 @@ TEST_F(TotalLine, CountsHiddenSelectedFeesOnceAndSumsExactly)
     EXPECT_EQ(TotalLineText(total), QString::fromUtf8("Total:          (3 fees) 1.234,70 \u20AC"));
 }
 
-TEST_F(TotalLine, EachStepIsCutToCents)
+TEST_F(TotalLine, EachFeeCountsCutToCents)
 {
     TSyncFeeList copies;
     fill(copies, {{"001", 1, "0.019", true}, {"002", 2, "0.019", true}});
-    // 0.01, then 0.01 + 0.019 cut to 0.02; cutting only the sum would give 0.03.
+    // 0.01 + 0.01; cutting only the sum would give 0.03.
     EXPECT_EQ(SelectedFeesTotal(copies, TSyncFeeList()).Total, money("0.02"));
+
+    // A reduction with a part of a cent counts -123.79, as the batch file
+    // writes it, in either order: cutting the running sum instead would give
+    // 376.20 with the reduction last.
+    for (const bool reductionFirst : {false, true}) {
+        TSyncFeeList fees;
+        if (reductionFirst)
+            fill(fees, {{"317", 317, "123.795", true}, {"001", 1, "500", true}});
+        else
+            fill(fees, {{"001", 1, "500", true}, {"317", 317, "123.795", true}});
+        TFeeData &reduction = *fees.FindByFeeId(QStringLiteral("317"));
+        reduction.SetReductionType(true);
+        reduction.Recalculate();
+        EXPECT_EQ(SelectedFeesTotal(fees, TSyncFeeList()).Total, money("376.21")) << reductionFirst;
+    }
 }
 
 void addState(TTemplate &tmpl, const char *code, const char *name, const char *dual = "")

@@ -3,6 +3,7 @@
 #include "AppNumberRules.h"
 #include "EXmlTextTooLong.h"
 #include "Exceptions.h"
+#include "FeeSelection.h"
 #include "MainIniStorage.h"
 #include "MainWindowRules.h"
 #include "NumberLocales.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -85,17 +87,36 @@ QByteArray feeXml(const char *code, const char *amount, const char *factor, cons
            + "</fee-total-amount><fee-date-due>31.03.2026</fee-date-due>" + countries + "</fee>";
 }
 
-// The batch total as the file's trailer carries it.
+// The total line of `payment` shown with none of its fees in the grid: every
+// selected fee counts.
+Currency paymentTotal(const TPayment &payment)
+{
+    return SelectedFeesTotal(TSyncFeeList(), payment.Fees).Total;
+}
+
+// The sum of the payments' total lines.
 Currency batchTotal(const TMainDocument &document)
 {
     Currency total;
-    for (const auto &payment : document.Payments) {
-        for (int i = 0; i < payment->FeeCount(); ++i) {
-            if (payment->Fee(i)->Selected())
-                total = (total + payment->Fee(i)->Total).Cut2();
-        }
-    }
+    for (const auto &payment : document.Payments)
+        total += paymentTotal(*payment);
     return total;
+}
+
+// The amounts of every element `name` of the batch file `file` in file order,
+// read as the reader takes them.
+QList<Currency> writtenAmounts(const QString &file, const char *name)
+{
+    const QString xml = QString::fromUtf8(readFile(file));
+    const QRegularExpression element(QStringLiteral("<%1[^>]*>([^<]*)</%1>").arg(QLatin1String(name)));
+    QList<Currency> amounts;
+    for (const QRegularExpressionMatch &match : element.globalMatch(xml)) {
+        const std::optional<Currency> amount =
+            Currency::ParseEitherSeparator(match.captured(1), TRegionalSettings::Current().DecimalSeparator);
+        EXPECT_TRUE(amount.has_value()) << name << ": " << match.captured(1).toStdString();
+        amounts << amount.value_or(Currency());
+    }
+    return amounts;
 }
 
 class MainDocumentTest : public InstalledProgramTest
@@ -189,9 +210,10 @@ TEST_F(MainDocumentTest, RoundTripKeepsEveryFieldTheFormatCarries)
     EXPECT_TRUE(feeById(first, "317")->ReductionType());
     EXPECT_EQ(feeById(first, "005")->Quantity, 2);
     EXPECT_EQ(selectedStates(first), QStringList({"AT", "CH", "LI"}));
+    // The file holds the amount per unit after reduction, cut to cents, and
+    // the total of 3 × 24.9975 cut to cents, which is more than 3 × 24.99.
     EXPECT_EQ(feeById(first, "002")->Amount(), money("24.99"));
-    // The file holds the amount per unit after reduction, cut to cents: 24.99 × 3.
-    EXPECT_EQ(feeById(first, "002")->Total, money("74.97"));
+    EXPECT_EQ(feeById(first, "002")->Total, money("74.99"));
     EXPECT_EQ(feeById(first, "002")->Reduction, Currency());
 
     TPayment &second = *reread.GetPayment(1);
@@ -206,7 +228,7 @@ TEST_F(MainDocumentTest, RoundTripKeepsEveryFieldTheFormatCarries)
     EXPECT_EQ(fourth.ShownNumber(), QStringLiteral("JQ1234567"));
     EXPECT_EQ(reread.GetPayment(4)->AppNumber, QStringLiteral("PCT/XY2003/12345"));
 
-    EXPECT_EQ(batchTotal(reread), writtenTotal - money("0.02")) << "the cent drift of the one reduced fee with quantity 3";
+    EXPECT_EQ(batchTotal(reread), writtenTotal);
 }
 
 namespace {
@@ -216,6 +238,20 @@ class BatchAcrossLocales : public MainDocumentTest,
                            public ::testing::WithParamInterface<NumberLocales::Pair>
 {
 protected:
+    // The total of every selected fee of every payment, cut as it is paid.
+    static QStringList feeTotals(const TMainDocument &document)
+    {
+        QStringList totals;
+        for (const auto &payment : document.Payments) {
+            for (int i = 0; i < payment->FeeCount(); ++i) {
+                if (payment->Fee(i)->Selected())
+                    totals << payment->FileReference + QLatin1Char(' ') + payment->Fee(i)->FeeCodeText() + QLatin1Char(' ')
+                                  + payment->Fee(i)->PayableTotal().ToShortText(u'.');
+            }
+        }
+        return totals;
+    }
+
     // Every selected fee of every payment: code, quantity, amount and total.
     static QStringList feeLines(const TMainDocument &document)
     {
@@ -275,8 +311,89 @@ TEST_P(BatchAcrossLocales, OpensWithTheSameAmountsAndStaysValid)
     // The file holds amounts per unit after the reduction, cut to cents.
     EXPECT_EQ(feeById(*reread.GetPayment(1), "002")->Amount(), money("1080.18"));
     EXPECT_EQ(feeById(*reread.GetPayment(0), "317")->Total, money("-1436.62"));
-    EXPECT_EQ(feeById(*reread.GetPayment(0), "002")->Total, money("74.97"));
-    EXPECT_EQ(batchTotal(reread), writtenTotal - money("0.02")) << "the cent drift of the one reduced fee with quantity 3";
+    EXPECT_EQ(feeById(*reread.GetPayment(0), "002")->Total, money("74.99"));
+    EXPECT_EQ(batchTotal(reread), writtenTotal);
+}
+
+namespace {
+
+// A fee of a payment in the table below: the template fee, its amount,
+// reduction percentage and quantity.
+struct CentFee {
+    const char *id;
+    const char *amount;
+    const char *reduction;
+    int quantity;
+};
+
+// A payment whose amounts per unit after their reductions have parts of a
+// cent, and the total its total line shows.
+struct CentPayment {
+    const char *name;
+    std::vector<CentFee> fees;
+    const char *total;
+};
+
+const CentPayment CentPayments[] = {
+    {"123.795 a unit, 3 units (123.79 and 371.38 written)", {{"001", "137.55", "10", 3}}, "371.38"},
+    {"24.9975 a unit, 3 units", {{"002", "33.33", "25", 3}}, "74.99"},
+    {"781.85625 a unit, 9 units", {{"034", "845.25", "7.5", 9}}, "7036.70"},
+    {"987555.564567 a unit, 25 units", {{"036", "987654.33", "0.01", 25}}, "24688889.11"},
+    {"a reduction fee of -1136.238 a unit, 3 units", {{"318", "1140", "0.33", 3}}, "-3408.71"},
+    {"a fee and the template's reduction of -1436.625", {{"035", "1000.5", "0", 2}, {"317", nullptr, nullptr, 1}},
+     "564.38"},
+    {"three fees, one of them a reduction",
+     {{"001", "287.5", "66.67", 3}, {"006", "19.99", "12.5", 7}, {"318", "1140", "0.33", 3}},
+     "-2998.81"},
+};
+
+} // namespace
+
+// The totals of a batch are what the batch pays: each fee's total cut to
+// cents, as the file writes it, added up. Opened again, under any locale, the
+// batch shows the same totals, fee by fee, payment by payment and in all,
+// although quantity × the written amount per unit can be less.
+TEST_P(BatchAcrossLocales, AmountsWithPartsOfACentOpenWithTheTotalsSaved)
+{
+    const auto [writer, reader] = GetParam();
+    const QString file = folder + QStringLiteral("/cents.xml");
+    const QString again = folder + QStringLiteral("/cents-again.xml");
+    QStringList savedFees;
+    {
+        USE_NUMBER_LOCALE(writing, writer);
+        TMainDocument document(QString(), templateFile);
+        for (const CentPayment &row : CentPayments) {
+            TPayment &payment = *document.AddPayment();
+            payment.AppNumber = jq;
+            payment.Procedure = QStringLiteral("JQ");
+            payment.FileReference = QString::fromUtf8(row.name);
+            for (const CentFee &fee : row.fees)
+                selectFee(payment, fee.id, fee.quantity, fee.amount, fee.reduction);
+            EXPECT_EQ(paymentTotal(payment), money(row.total)) << row.name << ", before the save";
+        }
+        savedFees = feeTotals(document);
+        ASSERT_TRUE(document.SaveToFile(file, false));
+    }
+    EXPECT_TRUE(xmllintValid(file, dtdDir));
+
+    USE_NUMBER_LOCALE(reading, reader);
+    TMainDocument reread(QString(), templateFile);
+    ASSERT_EQ(load(reread, file), QStringList());
+    ASSERT_EQ(reread.PaymentCount(), int(std::size(CentPayments)));
+    Currency batch;
+    for (int i = 0; i < reread.PaymentCount(); ++i) {
+        const CentPayment &row = CentPayments[i];
+        EXPECT_EQ(paymentTotal(*reread.GetPayment(i)), money(row.total)) << row.name << ", after the open";
+        batch += money(row.total);
+    }
+    EXPECT_EQ(feeTotals(reread), savedFees);
+    EXPECT_EQ(writtenAmounts(file, "batch-pay-total-amount"), QList<Currency>{batch});
+
+    // Saved again, the batch writes what it was opened from.
+    ASSERT_TRUE(reread.SaveToFile(again, true));
+    EXPECT_TRUE(xmllintValid(again, dtdDir));
+    for (const char *element : {"fee-sub-amount", "fee-total-amount", "batch-pay-total-amount"})
+        EXPECT_EQ(writtenAmounts(again, element), writtenAmounts(file, element)) << element;
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, BatchAcrossLocales,
@@ -285,6 +402,34 @@ INSTANTIATE_TEST_SUITE_P(Locales, BatchAcrossLocales,
                                             ::testing::Values(NumberLocales::CUtf8, NumberLocales::EnUs,
                                                               NumberLocales::DeDe, NumberLocales::FrFr)),
                          NumberLocales::PairName);
+
+// A file's fee total is taken as written where cutting the amount per unit to
+// cents explains its difference from quantity × that amount (less than a cent
+// a unit, never below the product); otherwise the file's figures disagree and
+// the product stands, as it does for a total that is empty or no amount.
+TEST_F(MainDocumentTest, AFeeTotalIsTakenAsWrittenWhereTheCutAmountPerUnitExplainsIt)
+{
+    struct Row {
+        const char *code, *amount, *factor, *total, *read;
+    };
+    const Row rows[] = {
+        {"002", "123.79", "3", "371.38", "371.38"},     {"002", "123,79", "3", "371,39", "371.39"},
+        {"002", "123.79", "3", "371.40", "371.37"},     {"002", "123.79", "3", "371.36", "371.37"},
+        {"002", "123.79", "3", "", "371.37"},           {"002", "123.79", "3", "x", "371.37"},
+        {"002", "0", "3", "0.01", "0.01"},              {"002", "-123.79", "3", "-371.38", "-371.38"},
+        {"317", "123.79", "3", "371.38", "-371.38"},    {"317", "123.79", "3", "-371.38", "-371.38"},
+        {"002", "987555.56", "25", "24688889.11", "24688889.11"},
+    };
+    for (const Row &row : rows) {
+        const QString file = batch(QStringLiteral("total.xml"),
+                                   batchXml({paymentXml(jq.toUtf8(), feeXml(row.code, row.amount, row.factor, row.total))}));
+        const std::string name = std::string(row.code) + " " + row.amount + " x" + row.factor + " = " + row.total;
+        TMainDocument document(QString(), templateFile);
+        EXPECT_EQ(load(document, file), QStringList()) << name;
+        ASSERT_EQ(document.PaymentCount(), 1) << name;
+        EXPECT_EQ(feeById(*document.GetPayment(0), row.code)->Total, money(row.read)) << name;
+    }
+}
 
 TEST_F(MainDocumentTest, FileFeesAreMatchedToTemplateFees)
 {

@@ -89,7 +89,7 @@ void addFourPayments(TMainDocument &document)
     selectFee(first, "317", 1);
     selectFee(first, "005", 2);
     selectStates(first, {QStringLiteral("AT"), QStringLiteral("CH"), QStringLiteral("LI")});
-    selectFee(first, "002", 3, "33.33", "25"); // 24.99 a unit after the reduction: a cent drift in the total
+    selectFee(first, "002", 3, "33.33", "25"); // 24.9975 a unit after the reduction, 74.9925 in all
 
     TPayment &second = *document.AddPayment();
     second.AppNumber = QStringLiteral("PCT/XY1999/12345");

@@ -65,6 +65,11 @@ TEST(XmlValueReaders, CurrencyReadsWithEitherSeparatorOnEitherSystem)
         for (const Case &c : cases) {
             RecordingNotifier notifier;
             const OneValue fee(QStringLiteral("amount"), QString::fromLatin1(c.text));
+            // The reader without the warning gives the same amount, or none.
+            EXPECT_EQ(ReadElementAmount(fee.element(), QStringLiteral("amount")),
+                      c.value ? Currency::Parse(QString::fromLatin1(c.value), u'.') : std::nullopt)
+                << c.text;
+            EXPECT_TRUE(notifier.shown.isEmpty()) << c.text;
             const Currency read = ReadElementCurrency(fee.element(), QStringLiteral("amount"));
             if (c.value) {
                 EXPECT_EQ(read, *Currency::Parse(QString::fromLatin1(c.value), u'.')) << c.text;
@@ -89,6 +94,8 @@ TEST(XmlValueReaders, MissingChildrenReadAsEmptyWithoutWarning)
     EXPECT_EQ(ReadElementText(fee.element(), QStringLiteral("other")), QString());
     EXPECT_EQ(ReadElementText(nullptr, QStringLiteral("amount")), QString());
     EXPECT_EQ(ReadElementCurrency(nullptr, QStringLiteral("amount")), Currency());
+    EXPECT_EQ(ReadElementAmount(fee.element(), QStringLiteral("other")), std::nullopt);
+    EXPECT_EQ(ReadElementAmount(nullptr, QStringLiteral("amount")), std::nullopt);
     EXPECT_TRUE(notifier.shown.isEmpty());
 }
 

@@ -85,6 +85,10 @@ TEST_F(IniFileTest, IntegersBooleansAndDatesReadStrictly)
     EXPECT_EQ(ini.ReadInteger("N", "junk", 5), 5);
     EXPECT_EQ(ini.ReadInteger("N", "hex", 5), 5);
     EXPECT_EQ(ini.ReadInteger("N", "big", 5), 5);
+    EXPECT_EQ(ini.ReadInt64("N", "big", 5), qint64(1) << 31);
+    EXPECT_EQ(ini.ReadInt64("N", "signed", 0), -17);
+    EXPECT_EQ(ini.ReadInt64("N", "junk", 5), 5);
+    EXPECT_EQ(ini.ReadInt64("N", "missing", 5), 5);
     EXPECT_TRUE(ini.ReadBool("N", "one", false));
     EXPECT_TRUE(ini.ReadBool("N", "two", false));
     EXPECT_FALSE(ini.ReadBool("N", "zero", true));

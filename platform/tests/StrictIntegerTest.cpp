@@ -50,3 +50,35 @@ TEST(StrictInteger, AcceptsOnlyPlainDecimalIntegersWithinTheirBlanks)
         EXPECT_EQ(ParseStrictInteger(text, IntegerBlanks::LeadingSpaces), row.leadingSpaces);
     }
 }
+
+TEST(StrictInteger, Int64TakesTheWhole64BitRange)
+{
+    struct Row
+    {
+        const char *text;
+        std::optional<qint64> value;
+    };
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    constexpr qint64 highest = std::numeric_limits<qint64>::max();
+    const Row rows[] = {
+        {" 42 ", 42},
+        {"-17", -17},
+        {"2147483648", qint64(1) << 31},
+        {"4294967296", qint64(1) << 32},
+        {"1099511627776", qint64(1) << 40},
+        {"9223372036854775807", highest},
+        {"-9223372036854775808", lowest},
+        {"9223372036854775808", std::nullopt},
+        {"-9223372036854775809", std::nullopt},
+        {"18446744073709551616", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"12abc", std::nullopt},
+        {"1e12", std::nullopt},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(ParseStrictInt64(QString::fromLatin1(row.text)), row.value);
+    }
+}
