@@ -131,9 +131,6 @@ void selectStates(TPayment &payment, const QStringList &codes)
 // What the message that a batch is too large needs of address space: its
 // window, pictures and the libraries they load.
 constexpr size_t MessageAddressSpace = size_t(64) << 20;
-// What the window needs of address space besides, to show a batch read
-// whole: its lists filled and painted, whatever their length.
-constexpr size_t ShowAddressSpace = size_t(32) << 20;
 
 int &failingPayment()
 {
@@ -275,13 +272,6 @@ void TMainDocument::LoadFromFile(const QString &fileName)
         warnings.Replay();
         if (readError)
             std::rethrow_exception(readError);
-        // Read whole, the batch is kept only where the window can still show
-        // it and then give a message: short of that room it would run out
-        // while it shows the batch, in code that cannot fail (an allocation
-        // in the toolkit's libraries ends the program).
-        const size_t held = reserve.IsHeld() ? MessageAddressSpace : 0;
-        if (AddressSpaceLeft() + held < ShowAddressSpace + MessageAddressSpace)
-            throw std::bad_alloc();
     } catch (const EFOpenError &) {
         Clear();
         showLocked(fileName);

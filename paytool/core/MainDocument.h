@@ -39,8 +39,7 @@ public:
 
     // Opens the batch file; reports every failure itself and leaves the
     // document empty then. Never raises. A batch too large for the memory
-    // gives "File "%s" is too large to open." and frees what it took, as
-    // does one read whole that leaves no room to show it.
+    // gives "File "%s" is too large to open." and frees what it took.
     void LoadFromFile(const QString &fileName);
     // Validates and writes the batch to `fileName` (or its own file when
     // empty); with `keepOwnName` the document stays on its own file. The
