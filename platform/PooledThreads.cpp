@@ -3,7 +3,6 @@
 #include <QSemaphore>
 #include <QThreadPool>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -15,14 +14,6 @@ struct TStartGate {
     QSemaphore Started;
     QSemaphore Open;
 };
-
-// An allocation from the calling thread, so that the allocator gives the
-// thread its arena now.
-void TakeArena()
-{
-    void *volatile block = std::malloc(1);
-    std::free(block);
-}
 
 } // namespace
 
@@ -36,7 +27,6 @@ void StartPooledThreads(QThreadPool &pool)
     const auto gate = std::make_shared<TStartGate>();
     for (int i = 0; i < count; ++i) {
         pool.start([gate] {
-            TakeArena();
             gate->Started.release();
             gate->Open.acquire();
         });

@@ -1,6 +1,7 @@
 #include "PooledThreads.h"
 
 #include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -56,12 +57,18 @@ struct TParts {
 // engine waits for its parts just so.
 TEST(PooledThreads, ThePoolRunsItsPartsWithNoRoomLeftForAThread)
 {
-    constexpr int Threads = 4;
+    // More stacks (8 MiB each) than the C library keeps for reuse (40 MiB):
+    // a thread that ended is not simply made again on its old stack.
+    constexpr int Threads = 8;
     // Not destroyed when the test fails: a pool whose thread was never
     // created waits for it on destruction for good.
     auto pool = std::make_unique<QThreadPool>();
     pool->setMaxThreadCount(Threads);
+    // Idle threads would end after a millisecond, and be created anew.
+    pool->setExpiryTimeout(1);
     StartPooledThreads(*pool);
+    // Idle well beyond that time (a time-out of the pool's: no event tells it).
+    QThread::msleep(100);
     const auto parts = std::make_shared<TParts>();
     bool ran = false;
     {
