@@ -56,8 +56,8 @@ struct TLimitRow {
 // parse. The others lie where a batch just fits or just fails to: what the
 // window does after the batch is read (filling and painting its lists, with
 // the threads Qt paints with) then runs short unless the program keeps room.
-const TLimitRow LimitRows[] = {{96, 60000}, {126, 20000}, {137, 20000}, {145, 20000},
-                               {150, 20000}, {160, 20000}, {270, 60000}, {300, 60000}};
+const TLimitRow LimitRows[] = {{96, 60000},  {126, 20000}, {130, 20000}, {134, 20000}, {137, 20000}, {140, 20000},
+                               {145, 20000}, {150, 20000}, {155, 20000}, {160, 20000}, {270, 60000}, {300, 60000}};
 
 // Counts the paint events of a widget.
 class TPaintCounter : public QObject
