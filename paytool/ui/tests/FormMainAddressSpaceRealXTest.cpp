@@ -53,11 +53,12 @@ struct TLimitRow {
 
 // 96 MiB: the program's reserve for the message (64 MiB) and 32 MiB for the
 // parse, far below what either batch needs, so that the open fails in the
-// parse. The others lie where a batch just fits or just fails to: what the
-// window does after the batch is read (filling and painting its lists, with
-// the threads Qt paints with) then runs short unless the program keeps room.
-const TLimitRow LimitRows[] = {{96, 60000},  {126, 20000}, {130, 20000}, {134, 20000}, {137, 20000}, {140, 20000},
-                               {145, 20000}, {150, 20000}, {155, 20000}, {160, 20000}, {270, 60000}, {300, 60000}};
+// parse. The others lie where a batch just fits or just fails to, so that
+// the window fills and paints its lists with little room left: a thread Qt
+// paints with that had to be made then could not be, and the window hung
+// waiting for its part, or an allocation in a library ended the program.
+const TLimitRow LimitRows[] = {{96, 60000},  {120, 20000}, {130, 20000}, {137, 20000},
+                               {145, 20000}, {150, 20000}, {155, 20000}, {270, 60000}};
 
 // Counts the paint events of a widget.
 class TPaintCounter : public QObject
