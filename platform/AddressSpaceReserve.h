@@ -26,8 +26,3 @@ private:
     void *m_start = nullptr;
     size_t m_bytes = 0;
 };
-
-// The address space still to be had: what the limit (ulimit -v) leaves
-// beyond what is mapped, and what the allocator holds free for reuse. As good
-// as unbounded without a limit.
-size_t AddressSpaceLeft();
