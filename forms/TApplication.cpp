@@ -4,12 +4,14 @@
 #include "TAccessibleFactory.h"
 #include "KnownFolders.h"
 #include "Paths.h"
+#include "PooledThreads.h"
 #include "ShellOpen.h"
 
 #include <QDesktopServices>
 #include <QFont>
 #include <QFontDatabase>
 #include <QStyleFactory>
+#include <QThreadPool>
 
 namespace {
 
@@ -50,6 +52,8 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     setFont(ApplicationFont());
     InstallAccessibleFactory();
     ShellOpen::setDesktopHandler([](const QUrl &url) { return QDesktopServices::openUrl(url); });
+    // The pool the windows are painted with, ready before the memory may run short.
+    StartPooledThreads(*QThreadPool::globalInstance());
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

@@ -16,6 +16,7 @@ QIcon ApplicationIcon();
 // style and ApplicationFont for every window, and whatever exception an event
 // handler lets through (one not raised through CallEvent) is caught in
 // notify and shown like one of CallEvent's, so it never ends the program.
+// The threads Qt paints with are all started with it (StartPooledThreads).
 class TApplication final : public QApplication
 {
     Q_OBJECT

@@ -1,9 +1,10 @@
-// The main window on a real X server opening a batch too large for the
-// address space left (RLIMIT_AS, as `ulimit -v` sets it): the "too large"
-// message box comes up and is answered with a real key, the window goes on
-// to open a small batch and closes as the window manager asks, and the
-// process never ends by a signal. The window runs in a child process of its
-// own, as the limit cannot be taken back.
+// The main window on a real X server opening a large batch with little
+// address space left (RLIMIT_AS, as `ulimit -v` sets it), at several limits:
+// each open either shows the whole batch in the payment list or brings up the
+// "too large" message box (answered with a real key) with no payment kept;
+// the window goes on to open a small batch and closes as the window manager
+// asks, and the process never ends by a signal nor hangs. The window runs in
+// a child process of its own, as the limit cannot be taken back.
 #include "FormMain.h"
 
 #include "MainDocument.h"
@@ -13,12 +14,15 @@
 #include "RealX.h"
 #include "TMessageForm.h"
 #include "TMessageFormPresenter.h"
+#include "Te3_DLDrawGrid.h"
 #include "Te3_Label.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -38,16 +42,43 @@ namespace {
 // the window is shown, in bytes, 0 for no limit>;<large batch>;<small batch>".
 const char *const ChildVariable = "BRENVIK_WINDOW_ADDRESS_SPACE_CHILD";
 const char *const ChildTest = "FormMainAddressSpaceRealX.ChildOpensUnderTheLimitGiven";
-constexpr int LargePayments = 60000;
-// The limit of the refused open: the program's reserve for the message
-// (64 MiB) and 32 MiB for the parse, far below what the large batch needs,
-// so that the open fails in the parse, not at the edge where the batch just
-// fits and what comes after it runs short.
-constexpr qint64 AllowedAddressSpace = qint64(96) << 20;
 constexpr int SmallPayments = 3;
 
-// Opens `file` in `form` as Ctrl+O does; each message box that comes up is
-// read and answered with a real Return. "<payments kept>|<messages shown>".
+// A limit of the table: MiB allowed above what the shown window uses, and
+// the payments of the large batch opened under it.
+struct TLimitRow {
+    int AllowedMiB;
+    int Payments;
+};
+
+// 96 MiB: the program's reserve for the message (64 MiB) and 32 MiB for the
+// parse, far below what either batch needs, so that the open fails in the
+// parse. The others lie where a batch just fits or just fails to, so that
+// the window fills and paints its lists with little room left: a thread Qt
+// paints with that had to be made then could not be, and the window hung
+// waiting for its part, or an allocation in a library ended the program.
+const TLimitRow LimitRows[] = {{96, 60000},  {120, 20000}, {130, 20000}, {137, 20000},
+                               {145, 20000}, {150, 20000}, {155, 20000}, {270, 60000}};
+
+// Counts the paint events of a widget.
+class TPaintCounter : public QObject
+{
+public:
+    explicit TPaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Opens `file` in `form` as Ctrl+O does, each message box that comes up read
+// and answered with a real Return, and waits until the payment list has
+// painted afterwards. "<payments kept>|<payment rows painted>|<messages shown>".
 QByteArray openAnswered(TFormMain &form, const QString &file)
 {
     QStringList shown;
@@ -63,8 +94,16 @@ QByteArray openAnswered(TFormMain &form, const QString &file)
         RealX::Keys(QStringLiteral("Return"));
     });
     answer.start(50);
+    auto *grid = form.findChild<Te3_DLDrawGrid *>(QStringLiteral("ddgMainFees"));
+    TPaintCounter painted(grid->viewport());
     form.OpenDocument(file);
-    return QByteArray::number(form.Document().PaymentCount()) + '|' + shown.join(u'|').toUtf8();
+    answer.stop();
+    const int before = painted.Count;
+    grid->viewport()->update();
+    const bool repainted = RealX::WaitFor([&] { return painted.Count > before; }, 10000);
+    const int rows = repainted ? grid->RowCount() - grid->FixedRows() : -1;
+    return QByteArray::number(form.Document().PaymentCount()) + '|' + QByteArray::number(rows) + '|'
+           + shown.join(u'|').toUtf8();
 }
 
 class FormMainAddressSpaceRealX : public MainWindowProgram
@@ -88,7 +127,7 @@ TEST_F(FormMainAddressSpaceRealX, ChildOpensUnderTheLimitGiven)
 {
     const QList<QByteArray> parts = qgetenv(ChildVariable).split(';');
     if (parts.size() != 3)
-        GTEST_SKIP() << "runs only as the child of ATooLargeBatchIsRefusedAndTheWindowGoesOn";
+        GTEST_SKIP() << "runs only as the child of AnOpenAtAnyLimitShowsTheWholeBatchOrSaysItIsTooLarge";
     REQUIRE_REAL_X();
     TMessageFormPresenter presenter;
     SetMessageNotifier(&presenter);
@@ -117,28 +156,49 @@ TEST_F(FormMainAddressSpaceRealX, ChildOpensUnderTheLimitGiven)
     std::fflush(stdout);
 }
 
-TEST_F(FormMainAddressSpaceRealX, ATooLargeBatchIsRefusedAndTheWindowGoesOn)
+TEST_F(FormMainAddressSpaceRealX, AnOpenAtAnyLimitShowsTheWholeBatchOrSaysItIsTooLarge)
 {
     REQUIRE_REAL_X();
     const QString folder = TestEnvironment::freshDir(QStringLiteral("address-space"));
-    const QString large = folder + QStringLiteral("/large.xml");
     const QString small = folder + QStringLiteral("/small.xml");
     const QByteArray number = validJQ(QStringLiteral("01234567")).toUtf8();
-    TestFiles::writeFile(large, manyPaymentsBatchXml(number, LargePayments));
     TestFiles::writeFile(small, manyPaymentsBatchXml(number, SmallPayments));
-    const QByteArray smallOpened = QByteArray::number(SmallPayments) + '|';
+    const auto largeFile = [&](int payments) {
+        const QString large = folder + QStringLiteral("/large-%1.xml").arg(payments);
+        if (!QFileInfo::exists(large))
+            TestFiles::writeFile(large, manyPaymentsBatchXml(number, payments));
+        return large;
+    };
+    const QByteArray smallShown = QByteArray::number(SmallPayments) + '|' + QByteArray::number(SmallPayments) + '|';
+    const auto whole = [](int payments) {
+        return QByteArray::number(payments) + '|' + QByteArray::number(payments) + '|';
+    };
 
-    // Without a limit the large batch opens whole, and takes well over
-    // half as much again as the limit below.
-    const TAddressSpaceChildRun free = runChild(0, large, small);
-    ASSERT_EQ(free.result("large"), QByteArray::number(LargePayments) + '|');
-    ASSERT_GT(free.result("peak").toLongLong(), AllowedAddressSpace * 3 / 2);
+    // Without a limit the larger batch opens whole, and takes well over
+    // half as much again as the lowest limit.
+    const TAddressSpaceChildRun free = runChild(0, largeFile(60000), small);
+    ASSERT_EQ(free.result("large"), whole(60000));
+    ASSERT_GT(free.result("peak").toLongLong(), (qint64(LimitRows[0].AllowedMiB) << 20) * 3 / 2);
 
-    const TAddressSpaceChildRun limited = runChild(AllowedAddressSpace, large, small);
-    EXPECT_TRUE(limited.normalExit);
-    EXPECT_EQ(limited.exitCode, 0);
-    EXPECT_EQ(limited.result("large"), "0|" + QStringLiteral("File \"%1\" is too large to open.").arg(large).toUtf8())
-        << "peak without a limit: " << free.result("peak").toLongLong() << " bytes";
-    EXPECT_EQ(limited.result("small"), smallOpened);
-    EXPECT_EQ(limited.result("closed"), "yes");
+    int shownWhole = 0;
+    for (const TLimitRow &row : LimitRows) {
+        SCOPED_TRACE(QStringLiteral("%1 payments, %2 MiB").arg(row.Payments).arg(row.AllowedMiB).toStdString());
+        const QString large = largeFile(row.Payments);
+        // No payment kept: the list shows its one blank row.
+        const QByteArray tooLarge = "0|1|" + QStringLiteral("File \"%1\" is too large to open.").arg(large).toUtf8();
+        const TAddressSpaceChildRun run = runChild(qint64(row.AllowedMiB) << 20, large, small);
+        EXPECT_TRUE(run.normalExit);
+        EXPECT_EQ(run.exitCode, 0);
+        // The lowest limit fails in the parse.
+        if (&row == &LimitRows[0])
+            EXPECT_EQ(run.result("large"), tooLarge);
+        else
+            EXPECT_TRUE(run.result("large") == whole(row.Payments) || run.result("large") == tooLarge)
+                << run.result("large").constData();
+        EXPECT_EQ(run.result("small"), smallShown);
+        EXPECT_EQ(run.result("closed"), "yes");
+        shownWhole += run.result("large") == whole(row.Payments);
+    }
+    // The highest limits leave room for the batch: its showing is tried.
+    EXPECT_GT(shownWhole, 0);
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+class QThreadPool;
+
+// Creates every thread of `pool` now and keeps them for good. Qt's raster
+// paint engine and its image conversions hand parts of their work to the
+// global pool and wait for all of them; a pooled thread that cannot be
+// created (the address space or the thread limit used up) drops its part
+// without a word, and that wait never ends. Created while the program
+// starts, with room to spare, and never let expire, the threads are there
+// whenever the window paints, however little room is left then. A thread
+// that cannot be created even now holds the start back for a few seconds at
+// most; the pool then goes on with the threads it has.
+void StartPooledThreads(QThreadPool &pool);
