@@ -18,9 +18,11 @@ const char *text(const xmlChar *value)
     return reinterpret_cast<const char *>(value);
 }
 
-// The escapes of xmlsave's text and attribute writers; nullptr for a byte
-// written as it is. Non-ASCII bytes stay as they are in UTF-8 output.
-const char *textEscape(char c)
+// The escapes of xmlsave's text writer, and of its attribute writer when
+// `attribute`; nullptr for a byte written as it is. Non-ASCII bytes stay as
+// they are in UTF-8 output.
+template <bool attribute>
+const char *escapeOf(char c)
 {
     switch (c) {
     case '<':
@@ -31,46 +33,44 @@ const char *textEscape(char c)
         return "&amp;";
     case '\r':
         return "&#13;";
+    case '\n':
+        return attribute ? "&#10;" : nullptr;
+    case '\t':
+        return attribute ? "&#9;" : nullptr;
+    case '"':
+        return attribute ? "&quot;" : nullptr;
     default:
         return nullptr;
-    }
-}
-
-const char *attributeEscape(char c)
-{
-    switch (c) {
-    case '\n':
-        return "&#10;";
-    case '\t':
-        return "&#9;";
-    case '"':
-        return "&quot;";
-    default:
-        return textEscape(c);
     }
 }
 
 class TWriter
 {
 public:
-    explicit TWriter(QByteArray &out) : m_out(out) {}
+    explicit TWriter(QByteArray &out) : m_out(out), m_used(out.size()) {}
+
+    // Cuts the buffer, grown ahead, to what was written.
+    ~TWriter() { m_out.resize(m_used); }
+
+    TWriter(const TWriter &) = delete;
+    TWriter &operator=(const TWriter &) = delete;
 
     bool document(xmlDocPtr document)
     {
         if (document->type != XML_DOCUMENT_NODE)
             return false;
         m_document = document;
-        m_out.append("<?xml version=");
+        put("<?xml version=");
         if (document->version)
             quoted(document->version);
         else
-            m_out.append("\"1.0\"");
-        m_out.append(" encoding=\"UTF-8\"");
+            put("\"1.0\"");
+        put(" encoding=\"UTF-8\"");
         if (document->standalone == 0)
-            m_out.append(" standalone=\"no\"");
+            put(" standalone=\"no\"");
         else if (document->standalone == 1)
-            m_out.append(" standalone=\"yes\"");
-        m_out.append("?>\n");
+            put(" standalone=\"yes\"");
+        put("?>\n");
         for (xmlNodePtr child = document->children; child; child = child->next) {
             if (child->type == XML_DTD_NODE) {
                 if (!documentType(reinterpret_cast<xmlDtdPtr>(child)))
@@ -78,7 +78,7 @@ public:
             } else if (child->type != XML_ELEMENT_NODE || !element(child, 0, true)) {
                 return false;
             }
-            m_out.append('\n');
+            put('\n');
         }
         return true;
     }
@@ -90,18 +90,18 @@ private:
         if (dtd->children || dtd->entities || dtd->elements || dtd->attributes || dtd->notations || dtd->pentities
             || !dtd->name || (dtd->ExternalID && !dtd->SystemID) || xmlIsXHTML(dtd->SystemID, dtd->ExternalID) == 1)
             return false;
-        m_out.append("<!DOCTYPE ");
-        m_out.append(text(dtd->name));
+        put("<!DOCTYPE ");
+        put(text(dtd->name));
         if (dtd->ExternalID) {
-            m_out.append(" PUBLIC ");
+            put(" PUBLIC ");
             quoted(dtd->ExternalID);
-            m_out.append(' ');
+            put(' ');
             quoted(dtd->SystemID);
         } else if (dtd->SystemID) {
-            m_out.append(" SYSTEM ");
+            put(" SYSTEM ");
             quoted(dtd->SystemID);
         }
-        m_out.append('>');
+        put('>');
         return true;
     }
 
@@ -111,22 +111,22 @@ private:
     {
         if (element->ns || element->nsDef)
             return false;
-        m_out.append('<');
-        m_out.append(text(element->name));
+        put('<');
+        put(text(element->name));
         for (xmlAttrPtr attribute = element->properties; attribute; attribute = attribute->next) {
             if (!this->attribute(attribute))
                 return false;
         }
         if (!element->children) {
-            m_out.append("/>");
+            put("/>");
             return true;
         }
         bool inner = format;
         for (xmlNodePtr child = element->children; child && inner; child = child->next)
             inner = child->type != XML_TEXT_NODE;
-        m_out.append('>');
+        put('>');
         if (inner)
-            m_out.append('\n');
+            put('\n');
         for (xmlNodePtr child = element->children; child; child = child->next) {
             if (child->parent != element)
                 return false;
@@ -136,18 +136,18 @@ private:
                 if (!this->element(child, level + 1, inner))
                     return false;
             } else if (child->type == XML_TEXT_NODE && child->name != xmlStringTextNoenc) {
-                escaped(child->content, textEscape);
+                escaped<false>(child->content);
             } else {
                 return false;
             }
             if (inner)
-                m_out.append('\n');
+                put('\n');
         }
         if (inner)
             indent(level);
-        m_out.append("</");
-        m_out.append(text(element->name));
-        m_out.append('>');
+        put("</");
+        put(text(element->name));
+        put('>');
         return true;
     }
 
@@ -155,34 +155,35 @@ private:
     {
         if (attribute->ns || attribute->doc != m_document)
             return false;
-        m_out.append(' ');
-        m_out.append(text(attribute->name));
-        m_out.append("=\"");
+        put(' ');
+        put(text(attribute->name));
+        put("=\"");
         for (xmlNodePtr child = attribute->children; child; child = child->next) {
             if (child->type != XML_TEXT_NODE)
                 return false;
-            escaped(child->content, attributeEscape);
+            escaped<true>(child->content);
         }
-        m_out.append('"');
+        put('"');
         return true;
     }
 
-    void indent(int level) { m_out.append(Indent, 2 * qMin(level, IndentLimit)); }
+    void indent(int level) { put(Indent, 2 * qMin(level, IndentLimit)); }
 
-    void escaped(const xmlChar *value, const char *(*escape)(char))
+    template <bool attribute>
+    void escaped(const xmlChar *value)
     {
         if (!value)
             return;
         const char *run = text(value);
         const char *at = run;
         for (; *at; ++at) {
-            if (const char *entity = escape(*at)) {
-                m_out.append(run, at - run);
-                m_out.append(entity);
+            if (const char *entity = escapeOf<attribute>(*at)) {
+                put(run, at - run);
+                put(entity);
                 run = at + 1;
             }
         }
-        m_out.append(run, at - run);
+        put(run, at - run);
     }
 
     // In double quotes; one that holds a double quote goes in single quotes,
@@ -190,18 +191,40 @@ private:
     void quoted(const xmlChar *value)
     {
         const char *raw = text(value);
-        if (!std::strchr(raw, '"')) {
-            m_out.append('"').append(raw).append('"');
-        } else if (!std::strchr(raw, '\'')) {
-            m_out.append('\'').append(raw).append('\'');
+        const char quote = std::strchr(raw, '"') && !std::strchr(raw, '\'') ? '\'' : '"';
+        put(quote);
+        if (quote == '\'') {
+            put(raw);
         } else {
-            m_out.append('"');
-            escaped(value, [](char c) { return c == '"' ? "&quot;" : nullptr; });
-            m_out.append('"');
+            for (const char *at = raw; *at; ++at) {
+                if (*at == '"')
+                    put("&quot;");
+                else
+                    put(*at);
+            }
         }
+        put(quote);
     }
 
+    // The buffer is grown ahead by doubling and written through a pointer:
+    // QByteArray's own appends cost more than the bytes they copy.
+    void put(const char *bytes, qsizetype length)
+    {
+        if (m_used + length > m_out.size()) {
+            m_out.resize(qMax(2 * m_out.size(), m_used + length + 4096));
+            m_data = m_out.data();
+        } else if (!m_data) {
+            m_data = m_out.data();
+        }
+        std::memcpy(m_data + m_used, bytes, size_t(length));
+        m_used += length;
+    }
+    void put(const char *bytes) { put(bytes, qsizetype(std::strlen(bytes))); }
+    void put(char c) { put(&c, 1); }
+
     QByteArray &m_out;
+    qsizetype m_used;
+    char *m_data = nullptr;
     xmlDocPtr m_document = nullptr;
 };
 
