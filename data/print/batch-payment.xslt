@@ -57,17 +57,17 @@
     <xsl:param name="amount"/>
     <xsl:variable name="text" select="normalize-space(translate($amount, ',', '.'))"/>
     <xsl:choose>
-      <xsl:when test="$text = '' or string(number($text)) = 'NaN'">
+      <!-- Only NaN differs from itself: no number turned into text to test it. -->
+      <xsl:when test="number($text) != number($text)">
         <xsl:value-of select="$amount"/>
       </xsl:when>
       <xsl:otherwise>
         <!-- Cut to cents in the text, never rounded through a binary number:
              the whole part, ".", and at most two decimals ("1520" reads as
-             "1520.", the same number). One expression, not a variable with
-             content, which would be a tree of its own for every amount. -->
-        <xsl:variable name="cents" select="concat(substring-before(concat($text, '.'), '.'), '.', substring(substring-after($text, '.'), 1, 2))"/>
-        <!-- Adding 0 turns a negative zero ("-0.001") into 0.00. -->
-        <xsl:value-of select="translate(format-number(number($cents) + 0, '#,##0.00'), '.,', concat($vDecimalSeparator, $vThousandSeparator))"/>
+             "1520.", the same number), in one expression rather than a
+             variable with content, which would be a tree of its own for
+             every amount. Adding 0 turns a negative zero ("-0.001") into 0.00. -->
+        <xsl:value-of select="translate(format-number(number(concat(substring-before(concat($text, '.'), '.'), '.', substring(substring-after($text, '.'), 1, 2))) + 0, '#,##0.00'), '.,', concat($vDecimalSeparator, $vThousandSeparator))"/>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
