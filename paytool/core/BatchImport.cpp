@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -505,25 +506,17 @@ void TBatchImport::ImportCsvRow(const TCSVFeesList &row, const QString &file, in
     const QString feeCode = row.ReachesFeeCode() ? row.FeeCodeText() : QString();
     // A number written as the payment's first row wrote it needs no
     // normalizing; one normalized here is not normalized again.
-    QString number;
     bool isJQ = false;
-    bool normalizedHere = false;
-    bool sameNumber = false;
-    if (fees) {
-        sameNumber = row.AppNumber() == key.WrittenAppNumber;
-        if (!sameNumber) {
-            number = normalized(row.AppNumber(), isJQ);
-            normalizedHere = true;
-            sameNumber = number == key.AppNumber;
-        }
-    }
-    const bool continues = sameNumber && row.PatentNumber() == key.PatentNumber
+    std::optional<QString> number;
+    if (fees && row.AppNumber() != key.WrittenAppNumber)
+        number = normalized(row.AppNumber(), isJQ);
+    const bool continues = fees && (!number || *number == key.AppNumber) && row.PatentNumber() == key.PatentNumber
                            && row.FileReference() == key.FileReference && row.Owner() == key.Owner
                            && !key.FeeCodes.contains(feeCode);
     if (!continues) {
-        if (!normalizedHere)
+        if (!number)
             number = normalized(row.AppNumber(), isJQ);
-        BeginCsvPayment(row, number, isJQ, file, line, withProcedure, key, fees);
+        BeginCsvPayment(row, *number, isJQ, file, line, withProcedure, key, fees);
     }
     if (row.ReachesFeeCode())
         key.FeeCodes.append(feeCode);
