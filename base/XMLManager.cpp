@@ -1,6 +1,7 @@
 #include "XMLManager.h"
 
 #include "XmlEntities.h"
+#include "XmlFormattedText.h"
 
 #include "ApplicationLogger.h"
 #include "EXmlTextTooLong.h"
@@ -832,9 +833,11 @@ QByteArray TXMLManager::XmlText() const
         return QByteArray();
     if (const xmlNodePtr root = XmlNodes::RootElement(m_document.get()))
         checkTextLengths(root);
+    QByteArray bytes;
+    if (XmlFormattedText::Write(m_document.get(), bytes))
+        return bytes;
     // Written straight into the result as libxml2 flushes its small output
     // buffer: no whole-document buffer grown by copies, nor copies of it.
-    QByteArray bytes;
     const xmlSaveCtxtPtr save = xmlSaveToIO(appendWritten, nullptr, &bytes, "UTF-8", XML_SAVE_FORMAT);
     if (!save)
         return QByteArray();

@@ -1,5 +1,7 @@
 #include "XmlNodes.h"
 
+#include <algorithm>
+
 namespace {
 
 const xmlChar *utf8(const QByteArray &bytes)
@@ -121,6 +123,14 @@ QString TextContent(xmlNodePtr node)
 
 bool IsXmlText(const QString &text)
 {
+    // Nearly every text lies below the surrogates, without controls: that
+    // is decided unit by unit, without decoding code points.
+    const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t unit = c.unicode();
+        return (unit >= 0x20 && unit < 0xD800) || unit == 0x9 || unit == 0xA || unit == 0xD;
+    });
+    if (plain)
+        return true;
     bool valid = true;
     forEachCodePoint(text, [&valid](char32_t c, qsizetype, int) { valid = valid && isXmlCharacter(c); });
     return valid;
@@ -174,7 +184,19 @@ xmlNodePtr AppendElement(xmlNodePtr parent, const char *name)
 
 xmlNodePtr AppendText(xmlNodePtr parent, const QString &text)
 {
-    xmlNodePtr node = xmlNewDocText(parent->doc, utf8(ToXmlText(text).toUtf8()));
+    const QString xmlText = ToXmlText(text);
+    // Short ASCII texts, nearly all that the writers write, go to the node
+    // without a converted copy on the heap.
+    char ascii[128];
+    const bool shortAscii = xmlText.size() <= qsizetype(sizeof ascii)
+                             && std::all_of(xmlText.begin(), xmlText.end(), [](QChar c) { return c.unicode() < 0x80; });
+    xmlNodePtr node = nullptr;
+    if (shortAscii) {
+        std::transform(xmlText.begin(), xmlText.end(), ascii, [](QChar c) { return char(c.unicode()); });
+        node = xmlNewDocTextLen(parent->doc, reinterpret_cast<const xmlChar *>(ascii), int(xmlText.size()));
+    } else {
+        node = xmlNewDocText(parent->doc, utf8(xmlText.toUtf8()));
+    }
     return xmlAddChild(parent, node);
 }
 

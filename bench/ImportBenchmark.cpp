@@ -1,6 +1,11 @@
 // Measures the CSV import of large batches beside xmllint validating the
 // batch the import wrote. The CSV file is the export of the batch that
-// batch_benchmark saves. Usage: import_benchmark [payments...] (default 10000).
+// batch_benchmark saves. The import is timed inside this process (reading
+// the CSV file, building, validating and writing the batch), xmllint as the
+// whole process (its start, parse, validation and end); the two take turns,
+// five times, and the medians are compared. Usage: import_benchmark
+// [payments...] (default 10000); for 10,000 payments and more it says
+// whether the import took at most 0.75 times xmllint's time.
 #include "BatchExport.h"
 #include "BatchImport.h"
 #include "BenchSettings.h"
@@ -15,10 +20,22 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
 using BenchSettings::templateFile;
 using BenchSettings::xmllintMicros;
+
+constexpr int Rounds = 5;
+constexpr double TargetRatio = 0.75;
+constexpr int TargetFromPayments = 10000;
+
+qint64 median(QList<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 void startSettings()
 {
@@ -69,7 +86,7 @@ int main(int argc, char **argv)
     startSettings();
 
     QTextStream out(stdout);
-    out << "payments  csv lines  import ms  xmllint ms  import/xmllint\n";
+    out << "payments  csv lines  import ms  xmllint ms  import/xmllint  (medians of " << Rounds << " turns)\n";
     for (const QString &size : sizes) {
         const QString batch = work.path() + QStringLiteral("/batch-%1.xml").arg(size);
         const QString csv = work.path() + QStringLiteral("/batch-%1.csv").arg(size);
@@ -78,9 +95,15 @@ int main(int argc, char **argv)
             out << size << "  failed to make the CSV file\n";
             continue;
         }
-        const qint64 import = importMicros(csv, result);
-        const qint64 lint = xmllintMicros(result);
-        if (import < 0 || lint < 0) {
+        QList<qint64> imports;
+        QList<qint64> lints;
+        for (int round = 0; round < Rounds; ++round) {
+            imports.append(importMicros(csv, result));
+            lints.append(xmllintMicros(result));
+        }
+        const qint64 import = median(imports);
+        const qint64 lint = median(lints);
+        if (*std::min_element(imports.begin(), imports.end()) < 0 || *std::min_element(lints.begin(), lints.end()) < 0) {
             out << size << "  import or validation failed\n";
             continue;
         }
@@ -90,7 +113,10 @@ int main(int argc, char **argv)
         out << qSetFieldWidth(8) << size << qSetFieldWidth(11) << lines << qSetFieldWidth(11)
             << QString::number(double(import) / 1000, 'f', 1) << qSetFieldWidth(12)
             << QString::number(double(lint) / 1000, 'f', 1) << qSetFieldWidth(16)
-            << QString::number(double(import) / double(lint), 'f', 2) << qSetFieldWidth(0) << "\n";
+            << QString::number(double(import) / double(lint), 'f', 2) << qSetFieldWidth(0);
+        if (size.toInt() >= TargetFromPayments)
+            out << "  target " << TargetRatio << (double(import) <= TargetRatio * double(lint) ? ": met" : ": NOT met");
+        out << "\n";
         out.flush();
     }
     PaytoolUnitEnd();

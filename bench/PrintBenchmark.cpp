@@ -1,8 +1,12 @@
 // Measures the print preview on a large generated batch: the batch is staged
 // in the per-run temporary folder exactly as the preview does it, then our
 // transformation and xsltproc (--nonet --novalid, the same stylesheet and
-// parameters) are timed on those staged files in the same run, best of
-// three each. Usage: print_benchmark [payments] (default 10000).
+// parameters) are timed on those staged files in the same run, taking
+// turns five times; the medians are compared. Ours is timed inside this
+// process (reading the stylesheet and the batch, transforming, writing the
+// page), xsltproc as the whole process. Usage: print_benchmark [payments]
+// (default 10000); for 10,000 payments and more it says whether ours took
+// at most half of xsltproc's time.
 #include "BenchSettings.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
@@ -21,15 +25,16 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
-constexpr int Rounds = 3;
+constexpr int Rounds = 5;
+constexpr double TargetRatio = 0.5;
+constexpr int TargetFromPayments = 10000;
 
 struct TFigures {
-    double oursMs = std::numeric_limits<double>::max();
-    double xsltprocMs = std::numeric_limits<double>::max();
+    QList<double> oursMs;
+    QList<double> xsltprocMs;
     bool oursWritten = true;
     bool xsltprocOk = true;
     bool sameOutput = false;
@@ -39,6 +44,12 @@ struct TFigures {
 double millisSince(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 QByteArray readAll(const QString &path)
@@ -61,7 +72,7 @@ void measure(const QString &tempDir, const QString &batch, TFigures &figures)
         QElapsedTimer timer;
         timer.start();
         const TPrintTransformResult result = TransformForPrint(batch, templateCopy, language, ours, style);
-        figures.oursMs = std::min(figures.oursMs, millisSince(timer));
+        figures.oursMs.append(millisSince(timer));
         figures.oursWritten = figures.oursWritten && result.Written && !result.HasErrorLines();
 
         QProcess xsltproc;
@@ -72,7 +83,7 @@ void measure(const QString &tempDir, const QString &batch, TFigures &figures)
                         QUrl::fromLocalFile(templateCopy).toString(QUrl::FullyEncoded), QStringLiteral("--stringparam"),
                         QStringLiteral("vLangXml"), language, QStringLiteral("-o"), theirs, style, batch});
         const bool finished = xsltproc.waitForFinished(600000);
-        figures.xsltprocMs = std::min(figures.xsltprocMs, millisSince(timer));
+        figures.xsltprocMs.append(millisSince(timer));
         figures.xsltprocOk = figures.xsltprocOk && finished && xsltproc.exitCode() == 0;
     }
     figures.sameOutput = readAll(ours) == readAll(theirs) && !readAll(ours).isEmpty();
@@ -119,17 +130,23 @@ int main(int argc, char **argv)
     FreeMainIniStorage();
 
     QTextStream out(stdout);
-    out << "payments  batch MiB  preview ms  ours ms  xsltproc ms  ours/xsltproc  same output\n";
+    out << "payments  batch MiB  preview ms  ours ms  xsltproc ms  ours/xsltproc  same output  (medians of " << Rounds
+        << " turns)\n";
     if (!figures.oursWritten || !figures.xsltprocOk || measuring == 0) {
         out << count << "  failed (ours " << (figures.oursWritten ? "ok" : "failed") << ", xsltproc "
             << (figures.xsltprocOk ? "ok" : "failed") << ")\n";
         return 1;
     }
+    const double ours = median(figures.oursMs);
+    const double xsltproc = median(figures.xsltprocMs);
     out << qSetFieldWidth(8) << count << qSetFieldWidth(11)
         << QString::number(double(figures.batchBytes) / (1024 * 1024), 'f', 1) << qSetFieldWidth(12)
-        << QString::number(previewMs, 'f', 0) << qSetFieldWidth(9) << QString::number(figures.oursMs, 'f', 0)
-        << qSetFieldWidth(13) << QString::number(figures.xsltprocMs, 'f', 0) << qSetFieldWidth(15)
-        << QString::number(figures.oursMs / figures.xsltprocMs, 'f', 2) << qSetFieldWidth(13)
-        << (figures.sameOutput ? "yes" : "no") << qSetFieldWidth(0) << "\n";
+        << QString::number(previewMs, 'f', 0) << qSetFieldWidth(9) << QString::number(ours, 'f', 0)
+        << qSetFieldWidth(13) << QString::number(xsltproc, 'f', 0) << qSetFieldWidth(15)
+        << QString::number(ours / xsltproc, 'f', 2) << qSetFieldWidth(13) << (figures.sameOutput ? "yes" : "no")
+        << qSetFieldWidth(0);
+    if (count >= TargetFromPayments)
+        out << "  target " << TargetRatio << (figures.sameOutput && ours <= TargetRatio * xsltproc ? ": met" : ": NOT met");
+    out << "\n";
     return 0;
 }

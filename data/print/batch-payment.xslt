@@ -57,23 +57,17 @@
     <xsl:param name="amount"/>
     <xsl:variable name="text" select="normalize-space(translate($amount, ',', '.'))"/>
     <xsl:choose>
-      <xsl:when test="$text = '' or string(number($text)) = 'NaN'">
+      <!-- Only NaN differs from itself: no number turned into text to test it. -->
+      <xsl:when test="number($text) != number($text)">
         <xsl:value-of select="$amount"/>
       </xsl:when>
       <xsl:otherwise>
-        <!-- Cut to cents in the text, never rounded through a binary number. -->
-        <xsl:variable name="cents">
-          <xsl:choose>
-            <xsl:when test="contains($text, '.')">
-              <xsl:value-of select="concat(substring-before($text, '.'), '.', substring(substring-after($text, '.'), 1, 2))"/>
-            </xsl:when>
-            <xsl:otherwise>
-              <xsl:value-of select="$text"/>
-            </xsl:otherwise>
-          </xsl:choose>
-        </xsl:variable>
-        <!-- Adding 0 turns a negative zero ("-0.001") into 0.00. -->
-        <xsl:value-of select="translate(format-number(number($cents) + 0, '#,##0.00'), '.,', concat($vDecimalSeparator, $vThousandSeparator))"/>
+        <!-- Cut to cents in the text, never rounded through a binary number:
+             the whole part, ".", and at most two decimals ("1520" reads as
+             "1520.", the same number), in one expression rather than a
+             variable with content, which would be a tree of its own for
+             every amount. Adding 0 turns a negative zero ("-0.001") into 0.00. -->
+        <xsl:value-of select="translate(format-number(number(concat(substring-before(concat($text, '.'), '.'), '.', substring(substring-after($text, '.'), 1, 2))) + 0, '#,##0.00'), '.,', concat($vDecimalSeparator, $vThousandSeparator))"/>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
@@ -216,21 +210,27 @@
     </tr>
   </xsl:template>
 
+  <!-- The template's fees by code, looked up for every fee of the batch. -->
+  <xsl:key name="kTemplateFee" match="/fees/fee" use="type-of-fee"/>
+
   <!-- The template fee of this fee's code whose amount per unit is the same
        (either decimal separator), else the first fee of that code. -->
   <xsl:template name="description">
     <xsl:variable name="code" select="string(type-of-fee)"/>
     <xsl:variable name="amount" select="translate(fee-sub-amount, ',', '.')"/>
-    <xsl:variable name="sameCode" select="$vTemplateFees[type-of-fee = $code]"/>
-    <xsl:variable name="sameAmount" select="$sameCode[translate(fee-sub-amount, ',', '.') = $amount]"/>
-    <xsl:choose>
-      <xsl:when test="$sameAmount">
-        <xsl:value-of select="$sameAmount[1]/text"/>
-      </xsl:when>
-      <xsl:otherwise>
-        <xsl:value-of select="$sameCode[1]/text"/>
-      </xsl:otherwise>
-    </xsl:choose>
+    <!-- key() looks in the document of the context node: the template's. -->
+    <xsl:for-each select="$vTemplateFees[1]">
+      <xsl:variable name="sameCode" select="key('kTemplateFee', $code)"/>
+      <xsl:variable name="sameAmount" select="$sameCode[translate(fee-sub-amount, ',', '.') = $amount]"/>
+      <xsl:choose>
+        <xsl:when test="$sameAmount">
+          <xsl:value-of select="$sameAmount[1]/text"/>
+        </xsl:when>
+        <xsl:otherwise>
+          <xsl:value-of select="$sameCode[1]/text"/>
+        </xsl:otherwise>
+      </xsl:choose>
+    </xsl:for-each>
   </xsl:template>
 
 </xsl:stylesheet>

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -457,6 +458,7 @@ void TBatchImport::ImportCsv(const QString &file, const QString &currentDtd, int
     const QStringList lines = ReadLines(file);
     TCSVFeesList row(separator, quoteChar);
     row.Mode = DetectCsvLayout(lines, startLine, quoteChar, separator);
+    m_designationQuantity = m_document.Template ? DesignationDefaultQuantity() : 1;
     m_batchTotal = Currency();
     m_paymentCount = 0;
     const bool withProcedure =
@@ -502,24 +504,29 @@ void TBatchImport::ImportCsvRow(const TCSVFeesList &row, const QString &file, in
                                 TPaymentKey &key, xmlNodePtr &fees)
 {
     const QString feeCode = row.ReachesFeeCode() ? row.FeeCodeText() : QString();
-    // A number written as the payment's first row wrote it needs no normalizing.
-    const bool continues = fees
-                           && (row.AppNumber() == key.WrittenAppNumber || SameAppNumber(key.AppNumber, row.AppNumber()))
-                           && row.PatentNumber() == key.PatentNumber && row.FileReference() == key.FileReference && row.Owner() == key.Owner
+    // A number written as the payment's first row wrote it needs no
+    // normalizing; one normalized here is not normalized again.
+    bool isJQ = false;
+    std::optional<QString> number;
+    if (fees && row.AppNumber() != key.WrittenAppNumber)
+        number = normalized(row.AppNumber(), isJQ);
+    const bool continues = fees && (!number || *number == key.AppNumber) && row.PatentNumber() == key.PatentNumber
+                           && row.FileReference() == key.FileReference && row.Owner() == key.Owner
                            && !key.FeeCodes.contains(feeCode);
-    if (!continues)
-        BeginCsvPayment(row, file, line, withProcedure, key, fees);
+    if (!continues) {
+        if (!number)
+            number = normalized(row.AppNumber(), isJQ);
+        BeginCsvPayment(row, *number, isJQ, file, line, withProcedure, key, fees);
+    }
     if (row.ReachesFeeCode())
         key.FeeCodes.append(feeCode);
     AppendCsvFee(row, file, line, XmlNodes::AppendElement(fees, "fee"));
 }
 
-void TBatchImport::BeginCsvPayment(const TCSVFeesList &row, const QString &file, int line, bool withProcedure,
-                                   TPaymentKey &key, xmlNodePtr &fees)
+void TBatchImport::BeginCsvPayment(const TCSVFeesList &row, const QString &number, bool isJQ, const QString &file,
+                                   int line, bool withProcedure, TPaymentKey &key, xmlNodePtr &fees)
 {
     key.FeeCodes.clear();
-    bool isJQ = false;
-    const QString number = normalized(row.AppNumber(), isJQ);
     checkNumber(number, row.AppNumber(), isJQ, file, line);
     checkPublicationNumber(row.PatentNumber(), file, line);
     key.AppNumber = number;
@@ -588,7 +595,7 @@ void TBatchImport::AppendCsvFee(const TCSVFeesList &row, const QString &file, in
 QStringList TBatchImport::CsvCountries(const TCSVFeesList &row, bool designation, int factor, const QString &file,
                                        int line) const
 {
-    const int defaultQuantity = DesignationDefaultQuantity();
+    const int defaultQuantity = m_designationQuantity;
     const bool listed = designation && factor < defaultQuantity;
     QStringList countries;
     for (qsizetype i = row.FirstCountryIndex(); i < row.size(); ++i) {
@@ -617,6 +624,7 @@ QStringList TBatchImport::CsvCountries(const TCSVFeesList &row, bool designation
 void TBatchImport::ImportDiskette(const QString &file)
 {
     const QStringList lines = splitLongLines(ReadLines(file));
+    m_designationQuantity = m_document.Template ? DesignationDefaultQuantity() : 1;
     m_batchTotal = Currency();
     m_paymentCount = 0;
 
@@ -755,7 +763,7 @@ QStringList TBatchImport::DisketteStates(const TDisketteFee &read, const QString
         if (countries.isEmpty())
             throw EXMLCreateError(text("Number of items in country list not equal to fee factor."), file,
                                   read.Line);
-        const int defaultQuantity = DesignationDefaultQuantity();
+        const int defaultQuantity = m_designationQuantity;
         if (factor >= defaultQuantity)
             Warn(formatted("Country fee-factor greater than %d. Countries list ignored.",
                            QString::number(defaultQuantity - 1)),

@@ -90,8 +90,9 @@ private:
 
     void ImportCsvRow(const TCSVFeesList &row, const QString &file, int line, bool withProcedure,
                       TPaymentKey &key, xmlNodePtr &fees);
-    void BeginCsvPayment(const TCSVFeesList &row, const QString &file, int line, bool withProcedure,
-                         TPaymentKey &key, xmlNodePtr &fees);
+    // `number` is the row's application number normalized, `isJQ` as normalizing set it.
+    void BeginCsvPayment(const TCSVFeesList &row, const QString &number, bool isJQ, const QString &file, int line,
+                         bool withProcedure, TPaymentKey &key, xmlNodePtr &fees);
     void AppendCsvFee(const TCSVFeesList &row, const QString &file, int line, xmlNodePtr fee);
     QStringList CsvCountries(const TCSVFeesList &row, bool designation, int factor, const QString &file,
                              int line) const;
@@ -124,4 +125,6 @@ private:
     xmlNodePtr m_totalRecords = nullptr;
     Currency m_batchTotal;
     int m_paymentCount = 0;
+    // DesignationDefaultQuantity(), looked up once when a file is read.
+    int m_designationQuantity = 1;
 };

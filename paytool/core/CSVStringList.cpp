@@ -52,15 +52,18 @@ QString TCSVStringList::ExtractQuoted(QStringView line, qsizetype &at) const
     QString field;
     ++at;
     while (at < line.size()) {
-        const QChar c = line[at++];
-        if (c != QuoteChar) {
-            field += c;
-        } else if (at < line.size() && line[at] == QuoteChar) {
-            field += c;
-            ++at;
-        } else {
+        const qsizetype close = line.indexOf(QuoteChar, at);
+        if (close < 0) {
+            field += line.sliced(at);
+            at = line.size();
             break;
         }
+        field += line.sliced(at, close - at);
+        at = close + 1;
+        if (at == line.size() || line[at] != QuoteChar)
+            break;
+        field += QuoteChar;
+        ++at;
     }
     return field;
 }

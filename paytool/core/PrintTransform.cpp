@@ -13,6 +13,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <libxslt/documents.h>
+#include <libxslt/imports.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/variables.h>
@@ -271,19 +272,34 @@ std::unique_ptr<xsltSecurityPrefs, TSecurityDeleter> lockedDownPrefs()
     return prefs;
 }
 
+int writeToFile(void *file, const char *buffer, int length)
+{
+    return static_cast<QSaveFile *>(file)->write(buffer, length) == length ? length : -1;
+}
+
+// The result serialised as xsltSaveResultToString does, in the stylesheet's
+// output encoding, but straight into the file: a preview page of a large
+// batch is megabytes that need no copy in memory.
 bool writeOutput(TPrintSession &session, xmlDocPtr output, xsltStylesheetPtr style, const QString &outputFile)
 {
-    xmlChar *text = nullptr;
-    int size = 0;
-    if (xsltSaveResultToString(&text, &size, output, style) != 0) {
-        session.addProcessorLine(QStringLiteral("The result could not be serialised."));
-        return false;
-    }
-    const QByteArray bytes(reinterpret_cast<const char *>(text), text ? size : 0);
-    xmlFree(text);
     QSaveFile file(outputFile);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
+    if (file.open(QIODevice::WriteOnly)) {
+        const xmlChar *encoding = nullptr;
+        XSLT_GET_IMPORT_PTR(encoding, style, encoding)
+        xmlCharEncodingHandlerPtr encoder =
+            encoding ? xmlFindCharEncodingHandler(reinterpret_cast<const char *>(encoding)) : nullptr;
+        if (encoder && xmlStrEqual(reinterpret_cast<const xmlChar *>(encoder->name), BAD_CAST "UTF-8"))
+            encoder = nullptr;
+        const xmlOutputBufferPtr buffer = xmlOutputBufferCreateIO(writeToFile, nullptr, &file, encoder);
+        const bool saved = buffer && xsltSaveResultTo(buffer, output, style) >= 0;
+        const bool flushed = buffer && xmlOutputBufferClose(buffer) >= 0;
+        if (file.error() == QFileDevice::NoError && !(saved && flushed)) {
+            session.addProcessorLine(QStringLiteral("The result could not be serialised."));
+            return false;
+        }
+        if (saved && flushed && file.commit())
+            return true;
+    }
     session.addProcessorLine(QStringLiteral("Cannot write %1: %2").arg(outputFile, file.errorString()));
     return false;
 }

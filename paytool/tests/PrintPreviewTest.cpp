@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTcpServer>
@@ -544,6 +545,54 @@ TEST_F(PrintTransformTest, FailedRunLeavesAnEarlierOutputAlone)
     EXPECT_FALSE(result.Written);
     EXPECT_EQ(readFile(output()), QByteArray("earlier page"));
     EXPECT_TRUE(result.ProcessorErrors.contains(QStringLiteral("Stop here"))) << qPrintable(result.ErrorText());
+}
+
+// The page is written straight into its file: the same bytes as xsltproc
+// writes, in each output method and encoding a stylesheet may ask for.
+TEST_F(PrintTransformTest, PageBytesAreXsltprocsInEveryOutputForm)
+{
+    writeFile(dir + QStringLiteral("batch.xml"),
+              "<batch-payment><owner>M\xC3\xBCller &amp; S\xC3\xB6hne \xE2\x82\xAC &lt;x&gt;</owner></batch-payment>");
+    const QByteArray body = "<xsl:template match=\"/\"><html><head><title>t</title></head><body><p class=\"a\">"
+                            "<xsl:value-of select=\"//owner\"/></p><br/><table><tr><td>1</td></tr></table></body></html>"
+                            "</xsl:template>";
+    const QByteArray outputs[] = {
+        "<xsl:output method=\"html\" encoding=\"UTF-8\" indent=\"yes\" doctype-public=\"-//W3C//DTD HTML 4.01//EN\"/>",
+        "<xsl:output method=\"html\" encoding=\"ISO-8859-1\"/>",
+        "<xsl:output method=\"xml\" encoding=\"UTF-8\" indent=\"yes\"/>",
+        "<xsl:output method=\"xml\" encoding=\"ISO-8859-1\"/>",
+        "<xsl:output method=\"text\" encoding=\"UTF-8\"/>",
+        "",
+    };
+    for (const QByteArray &output : outputs) {
+        SCOPED_TRACE(output.constData());
+        const TPrintTransformResult result = transform(output + body);
+        ASSERT_TRUE(result.Written) << qPrintable(result.ErrorText());
+        QProcess xsltproc;
+        xsltproc.start(QStringLiteral("xsltproc"),
+                       {QStringLiteral("--nonet"), QStringLiteral("--novalid"), QStringLiteral("-o"),
+                        dir + QStringLiteral("xsltproc.html"), dir + QStringLiteral("print.xslt"),
+                        dir + QStringLiteral("batch.xml")});
+        ASSERT_TRUE(xsltproc.waitForFinished(30000));
+        ASSERT_EQ(xsltproc.exitCode(), 0) << xsltproc.readAllStandardError().constData();
+        EXPECT_EQ(readFile(this->output()), readFile(dir + QStringLiteral("xsltproc.html")));
+    }
+}
+
+TEST_F(PrintTransformTest, UnwritablePageIsReportedAndNotWritten)
+{
+    writeFile(root + QStringLiteral("/plain-file"), "not a folder");
+    writeFile(dir + QStringLiteral("print.xslt"),
+              "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+              "<xsl:template match=\"/\"><p>x</p></xsl:template></xsl:stylesheet>");
+    const QString page = root + QStringLiteral("/plain-file/batch.html");
+    const TPrintTransformResult result =
+        TransformForPrint(dir + QStringLiteral("batch.xml"), dir + QStringLiteral("template.xml"),
+                          QStringLiteral("print_de.xml"), page, dir + QStringLiteral("print.xslt"));
+    EXPECT_FALSE(result.Written);
+    ASSERT_EQ(result.ProcessorErrors.size(), 1) << qPrintable(result.ErrorText());
+    EXPECT_TRUE(result.ProcessorErrors.first().startsWith(QStringLiteral("Cannot write %1: ").arg(page)))
+        << qPrintable(result.ErrorText());
 }
 
 TEST_F(PrintTransformTest, UnparsedBatchIsReportedAsObjectModelErrorAndNotApplied)
