@@ -299,7 +299,11 @@ TEST_F(MessageForm, WideCheckTextIsNarrowedWithItsHint)
     const QString text(60, 'x');
     const auto form = CreateMessageForm(QStringLiteral("Hi"), mkCustom, {"&OK"}, text);
     ASSERT_NE(form->CheckBox(), nullptr);
-    EXPECT_EQ(form->CheckBox()->width(), 400 - 28);
+    // Half the screen is the window's limit, its frame included; the check
+    // box ends where the client area's right margin begins.
+    const QMargins frame = form->FrameMargins();
+    EXPECT_EQ(form->CheckBox()->width(), 400 - frame.left() - frame.right() - 28);
+    EXPECT_EQ(form->CheckBox()->geometry().right() + 1 + 14, form->ClientWidth());
     EXPECT_EQ(form->CheckBox()->Hint(), text);
 }
 
