@@ -36,6 +36,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string_view>
 
 using namespace PaytoolFixtures;
 
@@ -357,6 +358,10 @@ TEST_F(FormMainRealX, UnderAGermanLocaleAPastedAmountKeepsTheValueItShows)
         ASSERT_TRUE(RealX::SetForeignClipboard(QString::fromLatin1(paste.clip)));
         RealX::Keys(QStringLiteral("ctrl+a ctrl+v"));
         EXPECT_EQ(qobject_cast<TAlignEdit *>(editor(AmountColumn))->Text(), QString::fromLatin1(paste.edited));
+        // For a look at the pasted amount in its editor: BRENVIK_SCREENSHOT_DIR names a folder for it.
+        const QString folder = qEnvironmentVariable("BRENVIK_SCREENSHOT_DIR");
+        if (!folder.isEmpty() && paste.clip == std::string_view("1.234,5"))
+            EXPECT_TRUE(RealX::ScreenImage(form.get()).save(folder + QStringLiteral("/FormMain-de_DE-paste.png")));
         RealX::Keys(QStringLiteral("Return"));
         ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
         EXPECT_EQ(shownAmount(), money(paste.amount));
