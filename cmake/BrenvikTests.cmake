@@ -41,8 +41,11 @@ endfunction()
 # under xvfb-run (1280 x 1024), where RealX starts openbox and sends real X
 # input; in the offscreen run those suites skip themselves. Skipped (77)
 # where xvfb-run is missing.
-# Each program starts its search for a free display number elsewhere, so that
-# runs started together by ctest --parallel do not race for the same one.
+# Each entry that starts an X server (these, the AtSpi runs, the journeys, the
+# demo and the package test) starts its search for a free display number
+# elsewhere, so that runs started together by ctest --parallel do not race
+# for the same one: brenvik_next_display gives each its own. The ctest entry
+# XvfbDisplayNumbers checks that no two share one.
 function(brenvik_next_display result)
   get_property(display GLOBAL PROPERTY BRENVIK_REAL_X_DISPLAY)
   if(NOT display)

@@ -1,5 +1,6 @@
 #include "EditTypeRules.h"
 
+#include "PastedNumber.h"
 #include "StrictInteger.h"
 
 #include <charconv>
@@ -246,16 +247,11 @@ TKeyFilterOutcome TEditTypeRules::FilterKey(const TEditState &state, QChar key) 
     return outcome;
 }
 
-QString TEditTypeRules::PasteText(const QString &clip) const
+std::optional<QString> TEditTypeRules::PasteText(const QString &clip) const
 {
     if (EditType != TEditTypes::etFloat)
         return clip;
-    QString text = clip;
-    for (const QChar separator : {QLatin1Char(','), QLatin1Char('.')}) {
-        if (separator != DecimalSeparator)
-            text.replace(separator, DecimalSeparator);
-    }
-    return text;
+    return ReadPastedNumber(clip, DecimalSeparator, ThousandSeparator);
 }
 
 bool TEditTypeRules::ReadDecimal(const QString &text, QChar decimalSeparator, long double &value)
@@ -312,10 +308,11 @@ long double TEditTypeRules::GetValue(const QString &text) const
 {
     QString plain = text;
     plain.remove(QLatin1Char(' '));
-    if (!ThousandSeparator.isNull())
-        plain.remove(ThousandSeparator);
+    // A text that could be read two ways is read as typed keys would have
+    // entered it: either separator stands for the edit's.
+    const QString number = ReadPastedNumber(plain, DecimalSeparator, ThousandSeparator).value_or(normalizeDecimal(plain));
     long double value = 0;
-    if (!ReadDecimal(normalizeDecimal(plain), DecimalSeparator, value))
+    if (!ReadDecimal(number, DecimalSeparator, value))
         value = 0;
     return clamp(value);
 }

@@ -5,6 +5,8 @@
 #include <QChar>
 #include <QString>
 
+#include <optional>
+
 // The text of a single-line edit with its caret and selection (0-based).
 struct TEditState
 {
@@ -70,12 +72,16 @@ public:
 
     // The key filter for one character key (not used for masked edits).
     TKeyFilterOutcome FilterKey(const TEditState &state, QChar key) const;
-    // The clipboard text as a paste enters it: a number written with the
-    // other decimal separator gets the edit's own.
-    QString PasteText(const QString &clip) const;
+    // The clipboard text as a paste enters it. A float edit reads a number
+    // written under other regional settings (ReadPastedNumber): its grouping
+    // goes and its decimal separator becomes the edit's own ("12.5" gives
+    // "12,5" under ','); no value when it cannot be read unambiguously, and
+    // the paste is refused.
+    std::optional<QString> PasteText(const QString &clip) const;
 
-    // The numeric value of `text`, 0 when it is no number, clamped by the
-    // limits.
+    // The numeric value of `text`, read as a paste is (a '.' or ',' that
+    // cannot group thousands is the decimal separator, never dropped), 0
+    // when it is no number, clamped by the limits.
     long double GetValue(const QString &text) const;
     // The text of a float edit after leaving it ("%.*f" of the value), or
     // `text` itself for the other types and an empty float edit.

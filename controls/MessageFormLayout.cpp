@@ -57,9 +57,13 @@ TMessageLayout LayoutMessageForm(const TMessageLayoutInput &input)
     const int maxHeight = input.Screen.height() / 2;
     const int frameWidth = input.Frame.left() + input.Frame.right();
     const int frameHeight = input.Frame.top() + input.Frame.bottom();
+    // The widest text and check box leave the client area's right margin
+    // free: their limits are taken from the client width the widest window
+    // leaves inside its frame.
+    const int maxClientWidth = maxWidth - frameWidth;
 
     const int iconWidth = input.HasIcon ? horzSpacing + IconSize : 0;
-    const int textWidthLimit = maxWidth - iconWidth - 2 * horzMargin;
+    const int textWidthLimit = maxClientWidth - iconWidth - 2 * horzMargin;
     QSize textSize = input.TextExtent(textWidthLimit);
     const int iconTextHeight = input.HasIcon ? std::max(textSize.height(), IconSize) : textSize.height();
 
@@ -72,8 +76,8 @@ TMessageLayout LayoutMessageForm(const TMessageLayoutInput &input)
     int checkHeight = 0;
     if (!input.CheckText.isEmpty()) {
         checkWidth = input.TextWidth(input.CheckText) + CheckAir;
-        if (maxWidth < 2 * horzMargin + checkWidth) {
-            checkWidth = maxWidth - 2 * horzMargin;
+        if (maxClientWidth < 2 * horzMargin + checkWidth) {
+            checkWidth = maxClientWidth - 2 * horzMargin;
             layout.CheckHint = true;
         }
         layout.CheckBox = QRect(horzMargin, layout.Label.bottom() + 1 + vertSpacing, checkWidth, input.CheckHeight);

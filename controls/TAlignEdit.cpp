@@ -794,11 +794,11 @@ void TAlignEdit::PasteText(const QString &text)
         return;
     }
     const TEditTypeRules rules = Rules();
-    const QString pasted = rules.PasteText(clip);
+    const std::optional<QString> pasted = rules.PasteText(clip);
     const TEditState state = CurrentState();
-    if (!IsValidText(rules.PredictText(state, pasted)))
+    if (!pasted || !IsValidText(rules.PredictText(state, *pasted)))
         return;
-    QString inserted = pasted;
+    QString inserted = *pasted;
     if (m_rules.MaxLength > 0)
         inserted.truncate(qMax(0, m_rules.MaxLength - static_cast<int>(state.text.size() - state.selLength)));
     insert(inserted);

@@ -30,6 +30,19 @@ QString LabelName(const QWidget *label)
     return (accel.isValid() && !accel.toBool() ? caption : AccessibleCaption(caption)).trimmed();
 }
 
+// A control that takes the focus but has neither a label nor a caption (a
+// grid or a memo filling its page, the combo above a page's grid) is what
+// its page's tab names: the caption of the nearest page it stands on.
+QString PageName(const QWidget *control)
+{
+    for (const QWidget *parent = control->parentWidget(); parent && !parent->isWindow();
+         parent = parent->parentWidget()) {
+        if (AccessibleKindOf(parent) == std::optional(TAccessibleKind::Page))
+            return AccessibleCaption(parent->property("Caption").toString());
+    }
+    return {};
+}
+
 } // namespace
 
 QString AccessibleCaption(const QString &caption)
@@ -118,8 +131,12 @@ QString TAccessibleControl::text(QAccessible::Text t) const
         case TAccessibleKind::StatusBar:
         case TAccessibleKind::CheckBox: // its caption shows every "&"
             return Caption();
-        default: return AccessibleCaption(Caption());
+        default: break;
         }
+        const QString caption = AccessibleCaption(Caption());
+        if (!caption.isEmpty() || !(widget()->focusPolicy() & Qt::TabFocus))
+            return caption;
+        return PageName(widget());
     }
     case QAccessible::Description: {
         if (!widget()->accessibleDescription().isEmpty())

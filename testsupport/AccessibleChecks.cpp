@@ -47,6 +47,23 @@ void Expect(QWidget *window, std::initializer_list<TExpected> lines)
     }
 }
 
+QStringList NamelessFocusable(QWidget *window)
+{
+    QStringList nameless;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        // A pop-up's own widgets (a combo's list) and an editor kept hidden
+        // until its grid shows it (named then) are not reached by Tab.
+        if (!(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy() || widget->window() != window
+            || widget->isHidden())
+            continue;
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+        if (iface && iface->text(QAccessible::Name).trimmed().isEmpty())
+            nameless << (widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                        : widget->objectName());
+    }
+    return nameless;
+}
+
 QString Tree(QAccessibleInterface *iface, int depth)
 {
     if (!iface)

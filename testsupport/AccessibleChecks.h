@@ -40,6 +40,12 @@ QString LabelledBy(QAccessibleInterface *iface);
 // (gtest expectations, one failure per differing field).
 void Expect(QWidget *window, std::initializer_list<TExpected> lines);
 
+// The objectNames (class names where a widget has none) of the controls in
+// `window`, shown or not, that take the focus by Tab and that a screen
+// reader would read without a name: every such control needs a label, a
+// caption or an accessible name.
+QStringList NamelessFocusable(QWidget *window);
+
 // The accessibility tree below `iface` as indented lines "role "name"
 // [value]" (roles as Qt names them), for a failure message or a transcript.
 QString Tree(QAccessibleInterface *iface, int depth = 0);

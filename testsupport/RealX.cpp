@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -203,6 +204,24 @@ void Keys(const QString &keys)
 void Type(const QString &text)
 {
     Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+}
+
+bool SetForeignClipboard(const QString &text, bool primary)
+{
+    // xclip reads the text, then serves the selection from a child of its own
+    // until another client takes it or the display ends.
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(QStringLiteral("xclip"),
+                  {QStringLiteral("-selection"), primary ? QStringLiteral("primary") : QStringLiteral("clipboard")});
+    if (!process.waitForStarted(3000))
+        return false;
+    process.write(text.toUtf8());
+    process.closeWriteChannel();
+    while (process.state() != QProcess::NotRunning && !process.waitForFinished(10))
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    const QClipboard::Mode mode = primary ? QClipboard::Selection : QClipboard::Clipboard;
+    return WaitFor([&] { return QGuiApplication::clipboard()->text(mode) == text; });
 }
 
 void MoveTo(QWidget *w, QPoint pos)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPoint>
+#include <QStandardPaths>
 #include <QString>
 #include <QVector>
 
@@ -86,6 +87,12 @@ int DarkPixels(const QImage &image);
 // there (a splitter or a scroll bar dragged).
 void Drag(QWidget *w, QPoint from, QPoint to);
 
+// Puts `text` on the X clipboard (CLIPBOARD, or the PRIMARY selection when
+// `primary`) through another X client, xclip, as a text copied in another
+// program; waits until this program's clipboard reads it. False when xclip
+// is missing or the text never arrives.
+bool SetForeignClipboard(const QString &text, bool primary = false);
+
 } // namespace RealX
 
 // Skips the calling test unless it runs under a real X server.
@@ -93,4 +100,11 @@ void Drag(QWidget *w, QPoint from, QPoint to);
     do {                                                                                            \
         if (!RealX::Available() || !RealX::StartWindowManager())                                    \
             GTEST_SKIP() << "needs the xcb platform, xdotool and openbox (run under xvfb-run)";     \
+    } while (false)
+
+// Skips the calling test unless another X client can own the clipboard.
+#define REQUIRE_FOREIGN_CLIPBOARD()                                                                 \
+    do {                                                                                            \
+        if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())                      \
+            GTEST_SKIP() << "needs xclip (scripts/deps installs it)";                               \
     } while (false)

@@ -10,6 +10,9 @@
 #include "Te3_Edit.h"
 #include "Te3_Label.h"
 #include "Te3_Memo.h"
+#include "Te3_PageControl.h"
+#include "Te3_Panel.h"
+#include "Te3_TabSheet.h"
 #include "Te3_SpeedButton.h"
 
 #include <QAccessible>
@@ -84,6 +87,35 @@ TEST(ControlAccessibility, CaptionsReadAsShown)
     EXPECT_EQ(Accessible(memo)->role(), QAccessible::EditableText);
     EXPECT_TRUE(Accessible(memo)->state().multiLine);
     EXPECT_EQ(Accessible(memo)->childCount(), 0); // its viewport and marker are no objects of their own
+}
+
+// A focusable control with neither a label nor a caption is named by the tab
+// of the page it stands on, read when asked; a label still names its
+// control, and a pane or text that takes no focus stays unnamed.
+TEST(ControlAccessibility, ANamelessControlOnAPageIsNamedByItsTab)
+{
+    TForm form;
+    auto *pages = new Te3_PageControl(&form);
+    auto *page = new Te3_TabSheet(pages);
+    page->SetPageControl(pages);
+    page->SetCaption(QStringLiteral("&Fees/Filters"));
+    auto *panel = new Te3_Panel(page);
+    panel->SetCaption(QString());
+    auto *combo = new Te3_ComboBox(panel);
+    auto *memo = new Te3_Memo(page);
+    auto *label = new Te3_Label(page);
+    label->SetCaption(QStringLiteral("Notes:"));
+    auto *labelled = new Te3_Edit(page);
+    label->SetFocusControl(labelled);
+    auto *outside = new Te3_Edit(&form);
+    form.endLoad();
+    EXPECT_EQ(Accessible(combo)->text(QAccessible::Name), QStringLiteral("Fees/Filters"));
+    EXPECT_EQ(Accessible(memo)->text(QAccessible::Name), QStringLiteral("Fees/Filters"));
+    EXPECT_EQ(Accessible(labelled)->text(QAccessible::Name), QStringLiteral("Notes:"));
+    EXPECT_EQ(Accessible(panel)->text(QAccessible::Name), QString());
+    EXPECT_EQ(Accessible(outside)->text(QAccessible::Name), QString());
+    page->SetCaption(QStringLiteral("Gebühren/Filter"));
+    EXPECT_EQ(Accessible(combo)->text(QAccessible::Name), QStringLiteral("Gebühren/Filter"));
 }
 
 TEST(ControlAccessibility, ReadOnlyCheckBoxKeepsItsCheckedState)

@@ -240,17 +240,40 @@ TEST(EditTypeRules, PastedNumberTakesTheEditsSeparator)
 {
     const TEditTypeRules dot = rulesFor(T::etFloat, QLatin1Char('.'));
     EXPECT_EQ(dot.PasteText(QStringLiteral("12,50")), QStringLiteral("12.50"));
-    const QString predicted = dot.PredictText(TEditState{}, dot.PasteText(QStringLiteral("12,50")));
+    const QString predicted = dot.PredictText(TEditState{}, dot.PasteText(QStringLiteral("12,50")).value());
     EXPECT_TRUE(dot.IsValidText(predicted));
     EXPECT_EQ(dot.ReformatText(predicted), QStringLiteral("12.50"));
 
     const TEditTypeRules comma = rulesFor(T::etFloat, QLatin1Char(','));
     EXPECT_EQ(comma.PasteText(QStringLiteral("12.50")), QStringLiteral("12,50"));
-    EXPECT_EQ(comma.ReformatText(comma.PasteText(QStringLiteral("12.50"))), QStringLiteral("12,50"));
-    // Too many decimals once changed: refused as a whole.
-    EXPECT_FALSE(dot.IsValidText(dot.PasteText(QStringLiteral("1,234"))));
+    EXPECT_EQ(comma.ReformatText(comma.PasteText(QStringLiteral("12.50")).value()), QStringLiteral("12,50"));
+    // The thousands separator groups; it never becomes a decimal separator.
+    EXPECT_EQ(dot.PasteText(QStringLiteral("1,234")), QStringLiteral("1234"));
+    EXPECT_EQ(comma.PasteText(QStringLiteral("1.234")), QStringLiteral("1234"));
+    // Too many decimals: refused as a whole.
+    EXPECT_FALSE(dot.IsValidText(dot.PasteText(QStringLiteral("1.234")).value()));
+    EXPECT_EQ(dot.PasteText(QStringLiteral("1,2,3")), std::nullopt);
     // Other types paste the text as it is.
     EXPECT_EQ(rulesFor(T::etString).PasteText(QStringLiteral("1,5")), QStringLiteral("1,5"));
+}
+
+// The value never drops a separator that cannot group thousands: a text set
+// from code with the other decimal separator keeps its value.
+TEST(EditTypeRules, TheValueReadsTheOtherDecimalSeparatorAsOne)
+{
+    struct Row {
+        QChar decimal;
+        const char *text;
+        long double value;
+    };
+    const Row rows[] = {
+        {u',', "12.5", 12.5L},  {u',', "1.234", 1234},  {u',', "1.234,5", 1234.5L}, {u',', "12,5", 12.5L},
+        {u'.', "12,5", 12.5L},  {u'.', "1,234", 1234},  {u'.', "1,234.5", 1234.5L}, {u'.', "12.5", 12.5L},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.text) + " under " + char(row.decimal.unicode()));
+        EXPECT_EQ(rulesFor(T::etFloat, row.decimal).GetValue(QString::fromLatin1(row.text)), row.value);
+    }
 }
 
 TEST(EditTypeRules, ValueAndReformatting)

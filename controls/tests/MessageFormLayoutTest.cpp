@@ -72,8 +72,39 @@ TEST(MessageFormLayout, TheWindowIsAsWideAsItsTitleBarOrItsTextNeedsWithinHalfTh
         input.TitleBarWidth = c.titleBar;
         const TMessageLayout layout = LayoutMessageForm(input);
         EXPECT_EQ(layout.ClientSize.width() + 8, c.windowWidth) << c.titleBar << " " << c.textChars;
-        // The text breaks within the dialog.
-        EXPECT_LT(layout.Label.right(), layout.ClientSize.width()) << c.titleBar << " " << c.textChars;
+        // The text breaks within the dialog, its right margin left free.
+        EXPECT_LE(layout.Label.right() + 1 + 14, layout.ClientSize.width()) << c.titleBar << " " << c.textChars;
+    }
+}
+
+// The widest text, with or without an icon and beside a scroll bar, and the
+// widest check box end where the right margin of 14 begins: the window's
+// limit of half the screen includes its frame of 8, which the text's limit
+// leaves out.
+TEST(MessageFormLayout, TheWidestTextAndCheckBoxKeepTheRightMarginFree)
+{
+    struct Case {
+        bool icon;
+        int lines;
+        const char *check;
+    };
+    const Case cases[] = {{false, 1, ""}, {true, 1, ""}, {false, 60, ""}, {true, 60, ""}, {false, 1, "c"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.icon ? "icon " : "") + std::to_string(c.lines) + " lines " + c.check);
+        QStringList lines;
+        for (int i = 0; i < c.lines; ++i)
+            lines.append(QString(200, QLatin1Char('x')));
+        const QString check = *c.check ? QString(200, QLatin1Char('c')) : QString();
+        TMessageLayoutInput input = inputFor(lines.join(QLatin1Char('\n')), {"&OK"}, check);
+        input.HasIcon = c.icon;
+        const TMessageLayout layout = LayoutMessageForm(input);
+        EXPECT_EQ(layout.ClientSize.width() + 8, 640);
+        const QRect text = layout.ScrollBox.isNull() ? layout.Label : layout.ScrollBox;
+        EXPECT_EQ(text.right() + 1 + 14, layout.ClientSize.width());
+        if (!layout.ScrollBox.isNull())
+            EXPECT_EQ(layout.ScrolledLabel.width() + 15, layout.ScrollBox.width());
+        if (!check.isEmpty())
+            EXPECT_EQ(layout.CheckBox.right() + 1 + 14, layout.ClientSize.width());
     }
 }
 
@@ -138,7 +169,7 @@ TEST(MessageFormLayout, ACheckTextWiderThanHalfTheScreenIsCutWithItsHint)
         const TMessageLayout layout =
             LayoutMessageForm(inputFor(QStringLiteral("Done."), {"&OK"}, QString(c.chars, QLatin1Char('c'))));
         EXPECT_EQ(layout.CheckHint, c.cut) << c.chars;
-        EXPECT_EQ(layout.CheckBox, QRect(14, 16 + 16 + 20, c.cut ? 640 - 28 : 10 * 7 + 40, 17)) << c.chars;
+        EXPECT_EQ(layout.CheckBox, QRect(14, 16 + 16 + 20, c.cut ? 640 - 8 - 28 : 10 * 7 + 40, 17)) << c.chars;
         EXPECT_EQ(layout.Buttons[0].Bounds.top(), 16 + 16 + 20 + 17 + 20) << c.chars;
     }
 }

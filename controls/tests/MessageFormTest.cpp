@@ -299,7 +299,11 @@ TEST_F(MessageForm, WideCheckTextIsNarrowedWithItsHint)
     const QString text(60, 'x');
     const auto form = CreateMessageForm(QStringLiteral("Hi"), mkCustom, {"&OK"}, text);
     ASSERT_NE(form->CheckBox(), nullptr);
-    EXPECT_EQ(form->CheckBox()->width(), 400 - 28);
+    // Half the screen is the window's limit, its frame included; the check
+    // box ends where the client area's right margin begins.
+    const QMargins frame = form->FrameMargins();
+    EXPECT_EQ(form->CheckBox()->width(), 400 - frame.left() - frame.right() - 28);
+    EXPECT_EQ(form->CheckBox()->geometry().right() + 1 + 14, form->ClientWidth());
     EXPECT_EQ(form->CheckBox()->Hint(), text);
 }
 
@@ -589,6 +593,54 @@ TEST_F(MessageFormRealX, EightButtonsShowTheCaptionsThatFitWhole)
 
 // A caption cut to fit its button is drawn whole inside the frame: its first
 // and last glyph keep a few pixels of air to the frame's inner edge.
+// A message as long as the dialog's widest window, in English and in German:
+// every line's ink ends at least a left margin's width before the client
+// area's right edge, under openbox's real frame. Each picture is kept beside
+// the test program, to be looked at.
+TEST_F(MessageFormRealX, ALongMessageKeepsItsRightMarginInEnglishAndGerman)
+{
+    struct Message {
+        const char *language;
+        QString text;
+    };
+    const Message messages[] = {
+        {"en", QStringLiteral("Note that pharmaceutical products are excluded currently from patent protection in "
+                              "Cambodia until 2033: see OJ Ostrand 2018, A16. The fees of this batch are payable "
+                              "by the due date of each payment; a payment made later may need a surcharge, which "
+                              "the office will ask for in a communication of its own.")},
+        {"de", QStringLiteral("Beachten Sie, dass pharmazeutische Erzeugnisse in Kambodscha derzeit bis 2033 vom "
+                              "Patentschutz ausgenommen sind: siehe ABl. Ostrand 2018, A16. Die Gebühren dieses "
+                              "Stapels sind bis zum Fälligkeitsdatum jeder Zahlung zu entrichten; eine spätere "
+                              "Zahlung kann einen Zuschlag erfordern, den das Amt in einer eigenen Mitteilung "
+                              "anfordert.")},
+    };
+    for (const Message &message : messages) {
+        SCOPED_TRACE(message.language);
+        QImage image;
+        QRect label;
+        int lines = 0;
+        WhenActive([&](TMessageForm *form) {
+            label = form->MessageLabel->geometry();
+            lines = label.height() / form->fontMetrics().height();
+            image = RealX::ScreenImage(form);
+            image.save(QCoreApplication::applicationDirPath()
+                           + QStringLiteral("/MessageForm-xvfb-long-%1.png").arg(QLatin1String(message.language)),
+                       "PNG");
+            RealX::Click(form->Buttons().first());
+        });
+        EXPECT_EQ(ShowMessageForm(QStringLiteral("Brenvik"), message.text, {"&OK"}), 0);
+        ASSERT_FALSE(image.isNull());
+        ASSERT_GE(lines, 2) << "the text should break into lines";
+        int right = -1;
+        for (int y = label.top(); y <= label.bottom(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 96)
+                    right = std::max(right, x);
+        ASSERT_GE(right, 0) << "no text drawn";
+        EXPECT_LE(right + 1 + label.x(), image.width()) << "ink to " << right << " in " << image.width();
+    }
+}
+
 TEST_F(MessageFormRealX, ACutCaptionKeepsItsFirstAndLastGlyphInsideTheFrame)
 {
     const QString longCaption =

@@ -3,6 +3,7 @@
 #include "ApplicationLogger.h"
 #include "Exceptions.h"
 #include "RecordingNotifier.h"
+#include "NumberLocales.h"
 #include "RegionalSettings.h"
 #include "Beep.h"
 #include "RealX.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -644,7 +646,7 @@ TEST_F(TypedEditTest, PasteTableWithBothDecimalSeparators)
     const Row rows[] = {
         {T::etFloat, "", 0, 0, "12,50", "12D50"},
         {T::etFloat, "", 0, 0, "12.50", "12D50"},
-        {T::etFloat, "", 0, 0, "1.234", ""},
+        {T::etFloat, "", 0, 0, "1.2345", ""},
         {T::etFloat, "1", 1, 0, "23456", "1"},
         {T::etFloat, "", 0, 0, "1e5", ""},
         {T::etFloat, "", 0, 0, " 12", ""},
@@ -666,6 +668,68 @@ TEST_F(TypedEditTest, PasteTableWithBothDecimalSeparators)
         }
     });
 }
+
+namespace {
+
+// The texts pasted into a float edit by the locale table: numbers copied
+// from texts written under other regional settings, and texts no number is.
+const char *const kPastedNumbers[] = {"12.5",    "12,5",    "1.234",           "1,234",
+                                      "1.234,5", "1,234.5", "1\u202F234,5", "1,2,3"};
+constexpr std::size_t kPastedNumberCount = std::size(kPastedNumbers);
+
+// What the float edit shows after each of kPastedNumbers was pasted over
+// its "9" and the edit was left; "9" and its decimals where it refused.
+struct PasteRow {
+    const char *locale;
+    std::array<const char *, kPastedNumberCount> shown;
+};
+
+void PrintTo(const PasteRow &row, std::ostream *out)
+{
+    *out << row.locale;
+}
+
+class PasteUnderLocale : public TypedEditTest, public ::testing::WithParamInterface<PasteRow>
+{
+};
+
+} // namespace
+
+// A '.' or ',' that cannot group thousands where it stands, in a text that
+// holds no decimal separator of the locale, is the decimal separator of the
+// place the number was copied from: the value stays the one the text shows.
+// A separator that groups stays grouping; a text that could be read two
+// ways, or that no number is, is refused and the edit keeps its text.
+TEST_P(PasteUnderLocale, APastedNumberKeepsTheValueItShows)
+{
+    const PasteRow &row = GetParam();
+    USE_NUMBER_LOCALE(scope, row.locale);
+    edit->SetEditType(TEditTypes::etFloat);
+    for (std::size_t i = 0; i < kPastedNumberCount; ++i) {
+        SCOPED_TRACE(kPastedNumbers[i]);
+        edit->SetText(QStringLiteral("9"));
+        enter(edit);
+        edit->selectAll();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(kPastedNumbers[i]));
+        key(Qt::Key_V, Qt::ControlModifier);
+        leave();
+        EXPECT_EQ(edit->Text(), QString::fromUtf8(row.shown[i]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, PasteUnderLocale,
+    ::testing::Values(
+        PasteRow{NumberLocales::CUtf8,
+                 {"12.50", "12.50", "9.00", "1234.00", "9.00", "1234.50", "9.00", "9.00"}},
+        PasteRow{NumberLocales::EnUs,
+                 {"12.50", "12.50", "9.00", "1234.00", "9.00", "1234.50", "9.00", "9.00"}},
+        PasteRow{NumberLocales::DeDe,
+                 {"12,50", "12,50", "1234,00", "9,00", "1234,50", "9,00", "9,00", "9,00"}},
+        // "1.234" could be German or English here: refused.
+        PasteRow{NumberLocales::FrFr,
+                 {"12,50", "12,50", "9,00", "9,00", "1234,50", "9,00", "1234,50", "9,00"}}),
+    NumberLocales::RowName<PasteRow>);
 
 TEST_F(TypedEditTest, UpperCaseEditConvertsTypedAndPastedLetters)
 {

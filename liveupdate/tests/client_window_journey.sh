@@ -19,7 +19,9 @@ done
 
 if [ -z "${JOURNEY_UNDER_XVFB:-}" ]; then
     export JOURNEY_UNDER_XVFB=1
-    exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$@"
+    # From the display number ctest gave this test (BRENVIK_XVFB_DISPLAY), so
+    # that X tests started together do not race for one display.
+    exec xvfb-run -a -n "${BRENVIK_XVFB_DISPLAY:-99}" -s '-screen 0 1280x1024x24' "$0" "$@"
 fi
 
 rm -rf "$work"

@@ -152,12 +152,24 @@ TFormClientMain::TFormClientMain(const QStringList &arguments, QWidget *owner)
     Engine->Packages.WaitNotice = &m_wait;
     // The dictionary opens during the start-up: the window's texts are
     // translated then, not at the end of loading.
-    Engine->TranslateForm = [this] { TranslateComponent(this); };
+    Engine->TranslateForm = [this] {
+        TranslateComponent(this);
+        NameContentGrids();
+    };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now == grdNewPackages)
             grdNewPackagesEnter();
     });
     endLoad();
+    NameContentGrids();
+}
+
+// No label names the two content grids: a screen reader reads each by the
+// header above it, in the language the window was translated to last.
+void TFormClientMain::NameContentGrids()
+{
+    grdPackage->setAccessibleName(pnlPackageHeader->Caption());
+    grdInstalled->setAccessibleName(pnlInstalledHeader->Caption());
 }
 
 TFormClientMain::~TFormClientMain()
@@ -193,6 +205,8 @@ void TFormClientMain::CreateTop()
 void TFormClientMain::CreateItemGrid()
 {
     grdNewPackages = CreateNamed<TDrawGrid>(this, QStringLiteral("grdNewPackages"));
+    // The line above the list says what it is for: it names the list.
+    lblCaption->SetFocusControl(grdNewPackages);
     grdNewPackages->SetAlign(alClient);
     grdNewPackages->SetColCount(6);
     grdNewPackages->SetRowCount(2);

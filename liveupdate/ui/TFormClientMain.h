@@ -105,6 +105,7 @@ private:
     void CreateBottom();
     void CreateContent();
     void CreateActions();
+    void NameContentGrids();
     void ShowPackage();
     void DrawItemCell(TCanvas &canvas, const TUpdateObject &item, int col, int row, const QRect &rect);
     // The View box names the view the item grid shows.

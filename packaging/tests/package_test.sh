@@ -38,9 +38,10 @@ done
 
 if [ -z "${PACKAGE_TEST_UNDER_XVFB:-}" ]; then
     export PACKAGE_TEST_UNDER_XVFB=1
-    # Its own range of display numbers: two xvfb-run -a started at once from
-    # the same number can end up on one display, with two window managers.
-    exec xvfb-run -a -n 170 -s '-screen 0 1280x1024x24' "$0" "$@"
+    # Its own range of display numbers (ctest gives each X test its own in
+    # BRENVIK_XVFB_DISPLAY): two xvfb-run -a started at once from the same
+    # number can end up on one display, with two window managers.
+    exec xvfb-run -a -n "${BRENVIK_XVFB_DISPLAY:-170}" -s '-screen 0 1280x1024x24' "$0" "$@"
 fi
 
 fail() {

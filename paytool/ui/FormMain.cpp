@@ -289,6 +289,8 @@ void TFormMain::CreatePaymentList()
     spbDel->SetCaption(QStringLiteral("Delete"));
     spbDel->SetHint(QStringLiteral("Delete selected payment"));
     ddgMainFees = ListGrid(pnlMainFees, QStringLiteral("ddgMainFees"));
+    // No label names it: a screen reader reads it by this name.
+    ddgMainFees->setAccessibleName(MessageText(QStringLiteral("Payments")));
 }
 
 void TFormMain::CreateEntry()

@@ -87,6 +87,8 @@ TFormNewDocument::TFormNewDocument(QWidget *owner) : TMLForm(owner)
 
     ddgTemplatesInfo = CreateNamed<Te3_DLDrawGrid>(this, QStringLiteral("ddgTemplatesInfo"));
     ddgTemplatesInfo->SetAlign(alClient);
+    // No label names it: a screen reader reads it by this name.
+    ddgTemplatesInfo->setAccessibleName(MessageText(QStringLiteral("Templates")));
     // The list comes before the buttons in the tab order and has the focus
     // first unless the update fields are shown.
     ddgTemplatesInfo->SetTabOrder(1);

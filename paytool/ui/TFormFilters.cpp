@@ -152,6 +152,8 @@ void TFormFilters::CreateFilterList()
     ddgFilters = CreateListGrid(pnlLeft, QStringLiteral("ddgFilters"));
     ddgFilters->OnSelectCell = [this](int, int ARow, bool &CanSelect) { ddgFiltersSelectCell(ARow, CanSelect); };
     ddgFilters->OnDLClick = [this](int, int Row) { ddgFiltersDLClick(Row); };
+    // No label names it: a screen reader reads it by this name.
+    ddgFilters->setAccessibleName(MessageText(QStringLiteral("Filters")));
     Splitter1 = CreateNamed<TSplitter>(this, QStringLiteral("Splitter1"));
     Splitter1->SetAlign(alLeft);
     Splitter1->SetMinSize(100);
@@ -170,11 +172,14 @@ void TFormFilters::CreateFilterPane()
     edtName->SetEditType(TEditTypes::etAlphaNumeric);
     edtName->SetEnumerationChar(NameExtraChars);
     edtName->OnChange = [this] { edtNameChange(); };
+    lblName->SetFocusControl(edtName);
     cmbFilter = CreateNamed<Te3_ComboBox>(pnlName, QStringLiteral("cmbFilter"));
     cmbFilter->SetBounds(84, 36, 280, 21);
     cmbFilter->SetStyle(csDropDownList);
     cmbFilter->SetSorted(true);
     cmbFilter->OnSelect = [this] { cmbFilterSelect(); };
+    // No label names it: a screen reader reads it by this name.
+    cmbFilter->setAccessibleName(MessageText(QStringLiteral("View")));
     lblSelectedFees = CreateNamed<Te3_Label>(pnlName, QStringLiteral("lblSelectedFees"));
     lblSelectedFees->SetBounds(372, 40, pnlName->width() - 380, 13);
     lblSelectedFees->SetAnchors(akLeft | akTop | akRight);
@@ -188,6 +193,8 @@ void TFormFilters::CreateFilterPane()
         ddgFeesMouseDown(Button, X, Y);
     };
     ddgFees->OnKeyDown = [this](int &Key, TShiftState Shift) { ddgFeesKeyDown(Key, Shift); };
+    // No label names it: a screen reader reads it by this name.
+    ddgFees->setAccessibleName(MessageText(QStringLiteral("Fees")));
 }
 
 void TFormFilters::FormCreate()

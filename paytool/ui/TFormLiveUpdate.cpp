@@ -59,6 +59,7 @@ void TFormLiveUpdate::BuildControls()
     edUpdateRate->SetEnumerationChar(QStringLiteral("0123456789"));
     edUpdateRate->SetMaxLength(5);
     edUpdateRate->OnChange = [this] { OnChangeHandler(); };
+    lblCheckEvery->SetFocusControl(edUpdateRate);
     lblDays = CreateCaptionLabel(this, QStringLiteral("lblDays"), QStringLiteral("day(s)"), QRect(254, 36, 80, 13));
 
     lblServLocation = CreateCaptionLabel(this, QStringLiteral("lblServLocation"),
@@ -66,6 +67,7 @@ void TFormLiveUpdate::BuildControls()
     cmbServLocation = CreatePlaced<Te3_ComboBox>(this, QStringLiteral("cmbServLocation"), QRect(8, 80, 361, 21));
     cmbServLocation->SetStyle(csDropDownList);
     cmbServLocation->OnChange = [this] { OnChangeHandler(); };
+    lblServLocation->SetFocusControl(cmbServLocation);
 
     lblLastUpdate = CreateCaptionLabel(this, QStringLiteral("lblLastUpdate"), QString(), QRect(8, 114, 270, 13));
     spbCheckNow =
@@ -95,12 +97,16 @@ void TFormLiveUpdate::BuildProxyPanel()
         CreateCaptionLabel(pnlProxy, QStringLiteral("lblProxy"), QStringLiteral("Proxy server:"), QRect(8, 34, 90, 13));
     edProxy = CreatePlaced<Te3_Edit>(pnlProxy, QStringLiteral("edProxy"), QRect(100, 30, 170, 21));
     edProxy->OnChange = [this] { OnChangeHandler(); };
+    lblProxy->SetFocusControl(edProxy);
     lblPortColon =
         CreateCaptionLabel(pnlProxy, QStringLiteral("lblPortColon"), QStringLiteral(":"), QRect(275, 34, 6, 13));
     edPort = CreatePlaced<Te3_Edit>(pnlProxy, QStringLiteral("edPort"), QRect(285, 30, 66, 21));
     edPort->SetEditType(TEditTypes::etEnumeration);
     edPort->SetEnumerationChar(QStringLiteral("0123456789"));
     edPort->OnChange = [this] { OnChangeHandler(); };
+    // Its label is the ":" between server and port: a screen reader reads it
+    // by this name.
+    edPort->setAccessibleName(MessageText(QStringLiteral("Port")));
     lblPortHint = CreateCaptionLabel(pnlProxy, QStringLiteral("lblPortHint"), QStringLiteral("(eg Proxy : 8080)"),
                                      QRect(100, 54, 170, 13));
 
@@ -108,11 +114,13 @@ void TFormLiveUpdate::BuildProxyPanel()
         CreateCaptionLabel(pnlProxy, QStringLiteral("lblUserName"), QStringLiteral("Username:"), QRect(8, 78, 90, 13));
     edUserName = CreatePlaced<Te3_Edit>(pnlProxy, QStringLiteral("edUserName"), QRect(100, 74, 170, 21));
     edUserName->OnChange = [this] { OnChangeHandler(); };
+    lblUserName->SetFocusControl(edUserName);
     lblPassword =
         CreateCaptionLabel(pnlProxy, QStringLiteral("lblPassword"), QStringLiteral("Password:"), QRect(8, 106, 90, 13));
     edtPassword = CreatePlaced<Te3_Edit>(pnlProxy, QStringLiteral("edtPassword"), QRect(100, 102, 170, 21));
     edtPassword->SetPasswordChar(u'*');
     edtPassword->OnChange = [this] { OnChangeHandler(); };
+    lblPassword->SetFocusControl(edtPassword);
 }
 
 QStringList TFormLiveUpdate::ServersToWrite(const QStringList &servers, const QString &chosen)

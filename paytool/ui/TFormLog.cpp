@@ -41,6 +41,8 @@ TFormLog::TFormLog(QWidget *owner) : TMLForm(owner)
     memoLog->SetReadOnly(true);
     memoLog->SetScrollBars(msBoth);
     memoLog->SetWordWrap(false);
+    // No label names it: a screen reader reads it by this name.
+    memoLog->setAccessibleName(MessageText(QStringLiteral("Log")));
 
     pnlButtons = CreateNamed<Te3_Panel>(this, QStringLiteral("pnlButtons"));
     pnlButtons->SetBevelOuter(bvNone);

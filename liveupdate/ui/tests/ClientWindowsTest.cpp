@@ -185,7 +185,10 @@ TEST_F(ClientWindow, AScreenReaderReadsTheControlsAndTheItemGrid)
         {"FormClientMain", R::Window, "Live Update"},
         {"lblCaption", R::StaticText, "Click to select software package you want  to install."},
         {"cmbStatus", R::ComboBox, "View:", "lblStatus", Focusable},
-        {"grdNewPackages", R::Table, "", "", Focusable},
+        {"grdNewPackages", R::Table, "Click to select software package you want  to install.", "lblCaption",
+         Focusable},
+        {"grdPackage", R::Table, "Package Content", "", Focusable},
+        {"grdInstalled", R::Table, "Installed Content", "", Focusable},
         {"pnlPackageHeader", R::Pane, "Package Content"},
         {"btnDown", R::PushButton, "Download", "", Focusable},
         {"btnInstall", R::PushButton, "Install", "", Focusable | Disabled},
@@ -214,6 +217,19 @@ TEST_F(ClientWindow, AScreenReaderReadsTheControlsAndTheItemGrid)
     EXPECT_EQ(package->rowCount(), form->grdPackage->RowCount());
     EXPECT_EQ(package->cellAt(0, 0)->text(QAccessible::Name),
               TClientGridModel::PackageCellText(maint, 0, 0));
+}
+
+// Every control of the client's windows that Tab reaches is read with a name.
+TEST_F(ClientWindow, EveryFocusableControlOfEveryWindowHasAName)
+{
+    form->ShowItems(csNew);
+    TFormDownload download;
+    TFormWait wait;
+    for (QWidget *window : {static_cast<QWidget *>(form.get()), static_cast<QWidget *>(&download),
+                            static_cast<QWidget *>(&wait)}) {
+        window->show();
+        EXPECT_EQ(AccessibleChecks::NamelessFocusable(window), QStringList()) << window->objectName().toStdString();
+    }
 }
 
 TEST_F(ClientWindow, FilterEntriesOfferInstalledOnlyAtLevelOne)

@@ -9,6 +9,15 @@
 #include "StartedProgram.h"
 #include "TAction.h"
 #include "TFormDepositAccounts.h"
+#include "TFormTemplateEdit.h"
+#include "TFormSupport.h"
+#include "TFormLog.h"
+#include "TFormLiveUpdate.h"
+#include "TFormImportCSV.h"
+#include "TFormImportCPA.h"
+#include "TFormFilters.h"
+#include "TFormAbout.h"
+#include "FormNewDocument.h"
 #include "TMLForm.h"
 #include "TMessageForm.h"
 #include "Te3_Label.h"
@@ -18,6 +27,9 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QTabBar>
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -80,9 +92,41 @@ TEST_F(MainWindowAccessibility, EveryControlOfTheHeaderAndTheEntryIsNamedByItsLa
         {"tsFees", R::Pane, "Fees/Filters"},
         {"tsStates", R::Pane, "States"},
         {"rbnAllStates", R::RadioButton, "All States - ie more than 6 countries.", "", Focus | Checkable},
-        {"ddgDetailFees", R::Table, "", "", Focus},
+        // The filter combo and the fee grid have no label: their page's tab names them.
+        {"cmbFeeFilter", R::ComboBox, "Fees/Filters", "", Focus},
+        {"ddgDetailFees", R::Table, "Fees/Filters", "", Focus},
+        {"ddgMainFees", R::Table, "Payments", "", Focus},
         {"stbMain", R::StatusBar, "User mode"},
     });
+}
+
+// Every control of every window that Tab reaches is read with a name.
+TEST_F(MainWindowAccessibility, EveryFocusableControlOfEveryWindowHasAName)
+{
+    struct Window {
+        const char *name;
+        std::function<std::unique_ptr<QWidget>()> make;
+    };
+    const Window windows[] = {
+        {"main window", [] { return std::unique_ptr<QWidget>(); }},
+        {"Global Settings", [] { return std::make_unique<TFormDepositAccounts>(); }},
+        {"Filters", [] { return std::make_unique<TFormFilters>(); }},
+        {"New document", [] { return std::make_unique<TFormNewDocument>(); }},
+        {"About", [] { return std::make_unique<TFormAbout>(); }},
+        {"Support", [] { return std::make_unique<TFormSupport>(); }},
+        {"Log", [] { return std::make_unique<TFormLog>(); }},
+        {"Live Update", [] { return std::make_unique<TFormLiveUpdate>(); }},
+        {"CPA import", [] { return std::make_unique<TFormImportCPA>(); }},
+        {"CSV import", [] { return std::make_unique<TFormImportCSV>(); }},
+        {"Template editor", [] { return std::make_unique<TFormTemplateEdit>(nullptr, templateFile()); }},
+    };
+    for (const Window &window : windows) {
+        SCOPED_TRACE(window.name);
+        std::unique_ptr<QWidget> made = window.make();
+        QWidget *shown = made ? made.get() : form.get();
+        shown->show();
+        EXPECT_EQ(NamelessFocusable(shown), QStringList()) << window.name;
+    }
 }
 
 TEST_F(MainWindowAccessibility, EditsAndCombosReadTheirValueAndButtonsTheirHint)

@@ -37,6 +37,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string_view>
 
 using namespace PaytoolFixtures;
 
@@ -334,6 +335,40 @@ TEST_F(FormMainRealX, UnderAGermanLocaleAmountsAndReductionsHaveGermanSeparators
     const QString folder = qEnvironmentVariable("BRENVIK_SCREENSHOT_DIR");
     if (!folder.isEmpty()) {
         EXPECT_TRUE(RealX::ScreenImage(form.get()).save(folder + QStringLiteral("/FormMain-de_DE.png")));
+    }
+}
+
+// A number copied in another program (the X clipboard, owned by xclip) and
+// pasted with Ctrl+V into the amount editor under a German locale keeps the
+// value it shows: a '.' that cannot group thousands is the decimal point of
+// a number written elsewhere, one that groups stays grouping, and a text no
+// number could be is refused, leaving the typed amount.
+TEST_F(FormMainRealX, UnderAGermanLocaleAPastedAmountKeepsTheValueItShows)
+{
+    REQUIRE_REAL_X();
+    REQUIRE_FOREIGN_CLIPBOARD();
+    USE_NUMBER_LOCALE(scope, NumberLocales::DeDe);
+    openWindow();
+    struct Paste {
+        const char *clip;
+        const char *edited;  // the editor's text after the paste
+        const char *amount;
+    };
+    for (const Paste &paste : {Paste{"12.5", "12,5", "12.5"}, Paste{"1.234", "1234", "1234"},
+                               Paste{"1.234,5", "1234,5", "1234.5"}, Paste{"1,2,3", "99", "99"}}) {
+        SCOPED_TRACE(paste.clip);
+        openAmountEditor();
+        typeInEditor(QStringLiteral("99"));
+        ASSERT_TRUE(RealX::SetForeignClipboard(QString::fromLatin1(paste.clip)));
+        RealX::Keys(QStringLiteral("ctrl+a ctrl+v"));
+        EXPECT_EQ(qobject_cast<TAlignEdit *>(editor(AmountColumn))->Text(), QString::fromLatin1(paste.edited));
+        // For a look at the pasted amount in its editor: BRENVIK_SCREENSHOT_DIR names a folder for it.
+        const QString folder = qEnvironmentVariable("BRENVIK_SCREENSHOT_DIR");
+        if (!folder.isEmpty() && paste.clip == std::string_view("1.234,5"))
+            EXPECT_TRUE(RealX::ScreenImage(form.get()).save(folder + QStringLiteral("/FormMain-de_DE-paste.png")));
+        RealX::Keys(QStringLiteral("Return"));
+        ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
+        EXPECT_EQ(shownAmount(), money(paste.amount));
     }
 }
 
