@@ -49,37 +49,11 @@ public:
     TMainFeesDataList &PaymentList() const { return m_model->PaymentList(); }
     TDetailFeesDataList &FeeList() const { return m_model->FeeList(); }
 
-    // Restoring and saving the window layout in the settings file. The
-    // program body saves it explicitly before the window is destroyed, where
-    // a failed write can still be shown.
-    void LoadLayout();
+    // Saving the window layout in the settings file. The program body saves
+    // it explicitly before the window is destroyed, where a failed write can
+    // still be shown.
     void SaveLayout();
 
-    // The batch commands.
-    void actNewDocumentExecute();
-    void actOpenDocumentExecute();
-    void actSaveDocumentExecute();
-    void mniSaveASClick();
-    // The menu and its commands (File, Tools, Help). The batch commands are
-    // bound to their actions; the shortcuts of the others belong to their
-    // menu items, which the window holds as well, so that each key fires one
-    // command once wherever the focus is.
-    void CreateMenu();
-    // The items that need an open batch follow its edit state.
-    void EnableDocumentItems(bool enabled);
-    void mniImportCsvClick();
-    void mniExportCsvClick();
-    void mniExportCPAClick();
-    void mniPrintPreviewClick();
-    void mniExitClick();
-    void mniDepositAccountsClick();
-    void mniLiveUpdateClick();
-    void mniTemplatesClick();
-    void mniFiltersClick();
-    void mniCreateUpdateClick();
-    void mniAboutClick();
-    void mniSupportClick();
-    void mniManualClick();
     // Closes the window without asking anything, as a termination signal
     // does: the batch stays as last saved, the layout is written as usual.
     void CloseWithoutQuestions();
@@ -93,79 +67,35 @@ public:
     // confirmed (the sender is kept unless empty, the chosen account stays
     // chosen while it is listed), else for a new or closed batch.
     void FillHeader(bool fromSettings);
-    void UpdateControls(bool withStatesTab);
-    void UpdateCaption();
-    // Asks to save a changed batch: true when the command may go on (saved
-    // or "&No"), false for "&Cancel", a closed box or a save that did not
-    // write the file.
-    bool ConfirmSave();
-    void CloseDocument();
     void OpenDocument(const QString &fileName);
-    QString DefaultFileName();
     void SaveDocument(bool saveAs, const QString &fileName);
     void CheckBeforeSave();
+    // Writes the header's fields into the batch, as the exports need first.
     void StoreHeader();
-    // The chosen account combo line, empty when none is chosen.
-    QString AccountLine() const;
-    void ShowDuplicateLog();
 
     // The payment entry.
     void CommitEntry(bool askNow);
     void ShowPayment(int index);
-    void SelectPayment(int row);
-    void SetEntryChangeHandler(bool attached);
-    void actNewPaymentExecute();
-    void actDeletePaymentExecute();
-    void actCancelOneExecute();
-    void ResetJQNumber();
-    void EnablePatentNumber(bool enabled);
     // The two deferred messages: the zero-amount warning for a working fee
     // copy, the duplicate-number question for a payment; each names its
     // object by id and is dropped when the object is gone.
     void PostZeroAmount(int feeCopyId, int column);
-    void PostDuplicateNumber(int paymentId);
-    void WMZeroAmount(int feeCopyId, int column);
-    void WMDuplicateNumber(int paymentId);
 
-    // The fees, states and filter of the current payment.
-    void CommitFees();
-    void CommitStates();
-    bool DesignationFeeSelected() const;
-    void ShowStates(int paymentIndex);
-    void UpdateTotal();
+    // The fees, states and filter of the current payment; the fee grid's
+    // selecting, toggling and editing of the working copies.
     void FillStates(const TTemplate &source);
-    void RefreshStates();
-    void FillFilterCombo();
     void cmbFeeFilterSelect();
-    // The fee grid: selecting, toggling and editing the working copies.
-    // Choosing the designation fee starts the states page from all states.
-    void StartFromAllStates();
     void ToggleFee(int row);
     void ddgDetailFeesSelectCell(int column, int row);
-    void ddgDetailFeesMouseDown(Qt::MouseButton button, int x, int y);
-    void ddgDetailFeesKeyDown(int &key, int shift);
     void ddgDetailFeesDLClick();
-    void ddgDetailFeesEnter();
-    void ddgDetailFeesBeginEditorClick(int column, int row);
     void ddgDetailFeesEndEditorClick(int column, int row, const QString &text);
-    void ConnectFeeHandlers();
-    void rbnAllStatesClick();
-    void rbnSelectedStatesClick();
     void csbStatesClickCheck();
     int CountSelectedStates();
-    // The states page as the user sees it, and shown from a selection
-    // (checks, limit, and the box and count for "Selected States" only).
-    TStatesSelection StatesOnPage() const;
-    void ShowStatesSelection(const TStatesSelection &selection);
-    // A choice of the user on the states page goes to the model and is shown.
-    void ChooseStates(const TStatesSelection &selection);
     // The states box line named `name` ("CH", "CH/LI"), -1 when none.
     int StateLineIndex(const QString &name) const;
-    void cmbFeeFilterEnter();
     // The filter combo's lines carry the filter ids: a separator line per
     // group of filters, chosen from code without running OnSelect.
     void AddFilterLines(int first);
-    void ChooseFilterLine(int filterId);
 
 protected:
     void FormCreate() override;
@@ -237,6 +167,87 @@ private:
     TMenuItem *mniTools, *mniDepositAccounts, *mniLiveUpdate, *mniTemplates, *mniFilters, *N4, *mniCreateUpdate;
     TMenuItem *mniHelp, *mniAbout, *mniSupport, *mniManual;
 
+    // Restores the window layout from the settings file.
+    void LoadLayout();
+
+    // The batch commands.
+    void actNewDocumentExecute();
+    void actOpenDocumentExecute();
+    void actSaveDocumentExecute();
+    void mniSaveASClick();
+    // The menu and its commands (File, Tools, Help). The batch commands are
+    // bound to their actions; the shortcuts of the others belong to their
+    // menu items, which the window holds as well, so that each key fires one
+    // command once wherever the focus is.
+    void CreateMenu();
+    // The items that need an open batch follow its edit state.
+    void EnableDocumentItems(bool enabled);
+    void mniImportCsvClick();
+    void mniExportCsvClick();
+    void mniExportCPAClick();
+    void mniPrintPreviewClick();
+    void mniExitClick();
+    void mniDepositAccountsClick();
+    void mniLiveUpdateClick();
+    void mniTemplatesClick();
+    void mniFiltersClick();
+    void mniCreateUpdateClick();
+    void mniAboutClick();
+    void mniSupportClick();
+    void mniManualClick();
+
+    void UpdateControls(bool withStatesTab);
+    void UpdateCaption();
+    // Asks to save a changed batch: true when the command may go on (saved
+    // or "&No"), false for "&Cancel", a closed box or a save that did not
+    // write the file.
+    bool ConfirmSave();
+    void CloseDocument();
+    QString DefaultFileName();
+    // The chosen account combo line, empty when none is chosen.
+    QString AccountLine() const;
+    void ShowDuplicateLog();
+
+    // The payment entry.
+    void SelectPayment(int row);
+    void SetEntryChangeHandler(bool attached);
+    void actNewPaymentExecute();
+    void actDeletePaymentExecute();
+    void actCancelOneExecute();
+    void ResetJQNumber();
+    void EnablePatentNumber(bool enabled);
+    // The duplicate-number question, and the handlers of both deferred
+    // messages.
+    void PostDuplicateNumber(int paymentId);
+    void WMZeroAmount(int feeCopyId, int column);
+    void WMDuplicateNumber(int paymentId);
+
+    // The fees, states and filter of the current payment.
+    void CommitFees();
+    void CommitStates();
+    bool DesignationFeeSelected() const;
+    void ShowStates(int paymentIndex);
+    void UpdateTotal();
+    void RefreshStates();
+    void FillFilterCombo();
+    // The fee grid: selecting, toggling and editing the working copies.
+    // Choosing the designation fee starts the states page from all states.
+    void StartFromAllStates();
+    void ddgDetailFeesMouseDown(Qt::MouseButton button, int x, int y);
+    void ddgDetailFeesKeyDown(int &key, int shift);
+    void ddgDetailFeesEnter();
+    void ddgDetailFeesBeginEditorClick(int column, int row);
+    void ConnectFeeHandlers();
+    void rbnAllStatesClick();
+    void rbnSelectedStatesClick();
+    // The states page as the user sees it, and shown from a selection
+    // (checks, limit, and the box and count for "Selected States" only).
+    TStatesSelection StatesOnPage() const;
+    void ShowStatesSelection(const TStatesSelection &selection);
+    // A choice of the user on the states page goes to the model and is shown.
+    void ChooseStates(const TStatesSelection &selection);
+    void cmbFeeFilterEnter();
+    void ChooseFilterLine(int filterId);
     void CreateActions();
     void CreateTop();
     void CreateHeader();
