@@ -1,10 +1,11 @@
 // The main window's two speed targets, measured by hand (never a test):
 //
-// - Start-up: from process start to the first paint of the main window with
-//   no batch open (settings with a sender and an account), against a bare
-//   QApplication with a QMainWindow to its first paint; the median of 10
-//   runs of each, on the platform in force (offscreen or an X server).
-//   Target: at most 1.5 x bare + 30 ms.
+// - Start-up: from process start to the end of the process that quits at the
+//   first paint of the main window with no batch open (settings with a
+//   sender and an account), against a bare QApplication with a QMainWindow
+//   that shows one line of text; the median of 10 runs of each, on the
+//   platform in force (offscreen or an X server). Target: at most 25 ms
+//   over the bare window.
 // - Open: OpenDocument of a generated 10,000-payment batch until both grids
 //   have painted, against TMainDocument::LoadFromFile of the same file in the
 //   same run, the median of 3 rounds of each. Target: at most 2 x.
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -30,6 +32,7 @@
 namespace {
 
 constexpr int StartRuns = 10;
+constexpr double StartOverBareMs = 25;
 constexpr int OpenPayments = 10000;
 constexpr int OpenRounds = 3;
 
@@ -58,6 +61,10 @@ int runBare(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QMainWindow window;
+    // Any window that shows text loads the system's font list and opens a
+    // font file before its first paint; the bare window shows a line, so
+    // only what the main window does beyond that counts against it.
+    window.setCentralWidget(new QLabel(QStringLiteral("Bare window")));
     window.resize(1000, 640);
     const TFirstPaint painted(&window);
     window.show();
@@ -138,9 +145,11 @@ int runAll(int argc, char **argv)
     const QString self = QCoreApplication::applicationFilePath();
     const double bare = medianStart(self, QStringLiteral("bare"));
     const double main = medianStart(self, QStringLiteral("main"));
+    const double target = bare + StartOverBareMs;
     out << "start-up   bare " << QString::number(bare, 'f', 1) << " ms   main window "
-        << QString::number(main, 'f', 1) << " ms   target " << QString::number(1.5 * bare + 30, 'f', 1)
-        << " ms   " << (main >= 0 && main <= 1.5 * bare + 30 ? "met" : "NOT met") << "\n";
+        << QString::number(main, 'f', 1) << " ms   over bare " << QString::number(main - bare, 'f', 1)
+        << " ms   target " << QString::number(target, 'f', 1) << " ms   "
+        << (bare >= 0 && main >= 0 && main <= target ? "met" : "NOT met") << "\n";
     out.flush();
 
     startWithSenderAndAccount();
