@@ -95,16 +95,23 @@ int runMain(int argc, char **argv)
     return result;
 }
 
-double medianStart(const QString &self, const QString &kind)
+// The medians of the runs' wall and CPU milliseconds; -1 when a run failed.
+struct TStartTimes {
+    double ms = -1;
+    double cpuMs = -1;
+};
+
+TStartTimes medianStart(const QString &self, const QString &kind)
 {
-    std::vector<double> times;
+    std::vector<double> times, cpuTimes;
     for (int i = 0; i < StartRuns; ++i) {
         const MeasuredRun::TRun run = MeasuredRun::Run(self, {kind});
         if (!run.ok)
-            return -1;
+            return {};
         times.push_back(run.ms);
+        cpuTimes.push_back(run.cpuSeconds * 1000);
     }
-    return MeasuredRun::Median(times);
+    return {MeasuredRun::Median(times), MeasuredRun::Median(cpuTimes)};
 }
 
 // Opens the batch in the window and paints both grids; milliseconds.
@@ -143,13 +150,17 @@ int runAll(int argc, char **argv)
     out << "platform: " << QGuiApplication::platformName() << "\n";
 
     const QString self = QCoreApplication::applicationFilePath();
-    const double bare = medianStart(self, QStringLiteral("bare"));
-    const double main = medianStart(self, QStringLiteral("main"));
-    const double target = bare + StartOverBareMs;
-    out << "start-up   bare " << QString::number(bare, 'f', 1) << " ms   main window "
-        << QString::number(main, 'f', 1) << " ms   over bare " << QString::number(main - bare, 'f', 1)
+    const TStartTimes bare = medianStart(self, QStringLiteral("bare"));
+    const TStartTimes main = medianStart(self, QStringLiteral("main"));
+    const double target = bare.ms + StartOverBareMs;
+    out << "start-up   bare " << QString::number(bare.ms, 'f', 1) << " ms   main window "
+        << QString::number(main.ms, 'f', 1) << " ms   over bare " << QString::number(main.ms - bare.ms, 'f', 1)
         << " ms   target " << QString::number(target, 'f', 1) << " ms   "
-        << (bare >= 0 && main >= 0 && main <= target ? "met" : "NOT met") << "\n";
+        << (bare.ms >= 0 && main.ms >= 0 && main.ms <= target ? "met" : "NOT met") << "\n";
+    // CPU time waits for no other process, so it tells more on a busy machine.
+    out << "start-up CPU   bare " << QString::number(bare.cpuMs, 'f', 1) << " ms   main window "
+        << QString::number(main.cpuMs, 'f', 1) << " ms   over bare "
+        << QString::number(main.cpuMs - bare.cpuMs, 'f', 1) << " ms\n";
     out.flush();
 
     startWithSenderAndAccount();
