@@ -352,7 +352,7 @@ TWindowLayout CurrentLayout(const TFormMain &form)
 
 void TFormMain::LoadLayout()
 {
-    const TWindowLayout stored = ReadWindowLayout(TIniFile(MainIniStorage().IniFileName), CurrentLayout(*this));
+    const TWindowLayout stored = ReadWindowLayout(TIniFile::ReadOnce(MainIniStorage().IniFileName), CurrentLayout(*this));
     pnlMainFees->SetBounds(pnlMainFees->x(), pnlMainFees->y(), stored.MainFeesPanelWidth, pnlMainFees->height());
     ApplyColumnWidths(*ddgMainFees, stored.MainColumnWidths);
     ApplyColumnWidths(*ddgDetailFees, stored.DetailColumnWidths);
