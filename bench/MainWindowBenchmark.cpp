@@ -3,9 +3,9 @@
 // - Start-up: from process start to the end of the process that quits at the
 //   first paint of the main window with no batch open (settings with a
 //   sender and an account), against a bare QApplication with a QMainWindow
-//   that shows one line of text; the median of 10 runs of each, on the
-//   platform in force (offscreen or an X server). Target: at most 25 ms
-//   over the bare window.
+//   that shows one line of text; the median of 20 runs of each, taken by
+//   turns, on the platform in force (offscreen or an X server). Target: at
+//   most 25 ms over the bare window.
 // - Open: OpenDocument of a generated 10,000-payment batch until both grids
 //   have painted, against TMainDocument::LoadFromFile of the same file in the
 //   same run, the median of 3 rounds of each. Target: at most 2 x.
@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int StartRuns = 10;
+constexpr int StartRuns = 20;
 constexpr double StartOverBareMs = 25;
 constexpr int OpenPayments = 10000;
 constexpr int OpenRounds = 3;
@@ -101,17 +101,35 @@ struct TStartTimes {
     double cpuMs = -1;
 };
 
-TStartTimes medianStart(const QString &self, const QString &kind)
-{
+struct TStartRuns {
     std::vector<double> times, cpuTimes;
-    for (int i = 0; i < StartRuns; ++i) {
-        const MeasuredRun::TRun run = MeasuredRun::Run(self, {kind});
-        if (!run.ok)
-            return {};
+    bool ok = true;
+
+    void Add(const MeasuredRun::TRun &run)
+    {
+        ok = ok && run.ok;
         times.push_back(run.ms);
         cpuTimes.push_back(run.cpuSeconds * 1000);
     }
-    return {MeasuredRun::Median(times), MeasuredRun::Median(cpuTimes)};
+    TStartTimes Medians() const
+    {
+        if (!ok)
+            return {};
+        return {MeasuredRun::Median(times), MeasuredRun::Median(cpuTimes)};
+    }
+};
+
+// The bare and the main window start by turns, so that a change in the
+// machine's load while the runs go on weighs on both alike.
+void measureStarts(const QString &self, TStartTimes &bare, TStartTimes &main)
+{
+    TStartRuns bareRuns, mainRuns;
+    for (int i = 0; i < StartRuns; ++i) {
+        bareRuns.Add(MeasuredRun::Run(self, {QStringLiteral("bare")}));
+        mainRuns.Add(MeasuredRun::Run(self, {QStringLiteral("main")}));
+    }
+    bare = bareRuns.Medians();
+    main = mainRuns.Medians();
 }
 
 // Opens the batch in the window and paints both grids; milliseconds.
@@ -150,8 +168,8 @@ int runAll(int argc, char **argv)
     out << "platform: " << QGuiApplication::platformName() << "\n";
 
     const QString self = QCoreApplication::applicationFilePath();
-    const TStartTimes bare = medianStart(self, QStringLiteral("bare"));
-    const TStartTimes main = medianStart(self, QStringLiteral("main"));
+    TStartTimes bare, main;
+    measureStarts(self, bare, main);
     const double target = bare.ms + StartOverBareMs;
     out << "start-up   bare " << QString::number(bare.ms, 'f', 1) << " ms   main window "
         << QString::number(main.ms, 'f', 1) << " ms   over bare " << QString::number(main.ms - bare.ms, 'f', 1)
