@@ -1,10 +1,11 @@
 // The main window's two speed targets, measured by hand (never a test):
 //
-// - Start-up: from process start to the first paint of the main window with
-//   no batch open (settings with a sender and an account), against a bare
-//   QApplication with a QMainWindow to its first paint; the median of 10
-//   runs of each, on the platform in force (offscreen or an X server).
-//   Target: at most 1.5 x bare + 30 ms.
+// - Start-up: from process start to the end of the process that quits at the
+//   first paint of the main window with no batch open (settings with a
+//   sender and an account), against a bare QApplication with a QMainWindow
+//   that shows one line of text; the median of 20 runs of each, taken by
+//   turns, on the platform in force (offscreen or an X server). Target: at
+//   most 25 ms over the bare window.
 // - Open: OpenDocument of a generated 10,000-payment batch until both grids
 //   have painted, against TMainDocument::LoadFromFile of the same file in the
 //   same run, the median of 3 rounds of each. Target: at most 2 x.
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -30,7 +32,8 @@
 
 namespace {
 
-constexpr int StartRuns = 10;
+constexpr int StartRuns = 20;
+constexpr double StartOverBareMs = 25;
 constexpr int OpenPayments = 10000;
 constexpr int OpenRounds = 3;
 
@@ -59,6 +62,10 @@ int runBare(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QMainWindow window;
+    // Any window that shows text loads the system's font list and opens a
+    // font file before its first paint; the bare window shows a line, so
+    // only what the main window does beyond that counts against it.
+    window.setCentralWidget(new QLabel(QStringLiteral("Bare window")));
     window.resize(1000, 640);
     const TFirstPaint painted(&window);
     window.show();
@@ -89,16 +96,41 @@ int runMain(int argc, char **argv)
     return result;
 }
 
-double medianStart(const QString &self, const QString &kind)
-{
-    std::vector<double> times;
-    for (int i = 0; i < StartRuns; ++i) {
-        const MeasuredRun::TRun run = MeasuredRun::Run(self, {kind});
-        if (!run.ok)
-            return -1;
+// The medians of the runs' wall and CPU milliseconds; -1 when a run failed.
+struct TStartTimes {
+    double ms = -1;
+    double cpuMs = -1;
+};
+
+struct TStartRuns {
+    std::vector<double> times, cpuTimes;
+    bool ok = true;
+
+    void Add(const MeasuredRun::TRun &run)
+    {
+        ok = ok && run.ok;
         times.push_back(run.ms);
+        cpuTimes.push_back(run.cpuSeconds * 1000);
     }
-    return MeasuredRun::Median(times);
+    TStartTimes Medians() const
+    {
+        if (!ok)
+            return {};
+        return {MeasuredRun::Median(times), MeasuredRun::Median(cpuTimes)};
+    }
+};
+
+// The bare and the main window start by turns, so that a change in the
+// machine's load while the runs go on weighs on both alike.
+void measureStarts(const QString &self, TStartTimes &bare, TStartTimes &main)
+{
+    TStartRuns bareRuns, mainRuns;
+    for (int i = 0; i < StartRuns; ++i) {
+        bareRuns.Add(MeasuredRun::Run(self, {QStringLiteral("bare")}));
+        mainRuns.Add(MeasuredRun::Run(self, {QStringLiteral("main")}));
+    }
+    bare = bareRuns.Medians();
+    main = mainRuns.Medians();
 }
 
 // Opens the batch in the window and paints both grids; milliseconds.
@@ -141,11 +173,17 @@ int runAll(int argc, char **argv)
     out << "platform: " << QGuiApplication::platformName() << "\n";
 
     const QString self = QCoreApplication::applicationFilePath();
-    const double bare = medianStart(self, QStringLiteral("bare"));
-    const double main = medianStart(self, QStringLiteral("main"));
-    out << "start-up   bare " << QString::number(bare, 'f', 1) << " ms   main window "
-        << QString::number(main, 'f', 1) << " ms   target " << QString::number(1.5 * bare + 30, 'f', 1)
-        << " ms   " << (main >= 0 && main <= 1.5 * bare + 30 ? "met" : "NOT met") << "\n";
+    TStartTimes bare, main;
+    measureStarts(self, bare, main);
+    const double target = bare.ms + StartOverBareMs;
+    out << "start-up   bare " << QString::number(bare.ms, 'f', 1) << " ms   main window "
+        << QString::number(main.ms, 'f', 1) << " ms   over bare " << QString::number(main.ms - bare.ms, 'f', 1)
+        << " ms   target " << QString::number(target, 'f', 1) << " ms   "
+        << (bare.ms >= 0 && main.ms >= 0 && main.ms <= target ? "met" : "NOT met") << "\n";
+    // CPU time waits for no other process, so it tells more on a busy machine.
+    out << "start-up CPU   bare " << QString::number(bare.cpuMs, 'f', 1) << " ms   main window "
+        << QString::number(main.cpuMs, 'f', 1) << " ms   over bare "
+        << QString::number(main.cpuMs - bare.cpuMs, 'f', 1) << " ms\n";
     out.flush();
 
     startWithSenderAndAccount();

@@ -79,7 +79,7 @@ QStringList Te3ComboBoxStrings::Strings() const
 
 // --- the combo box ---------------------------------------------------------
 
-Te3CustomComboBox::Te3CustomComboBox(QWidget *parent)
+Te3CustomComboBox::Te3CustomComboBox(QWidget *parent, TComboBoxStyle style)
     : QComboBox(ClientOf(parent)), TControl(this, parent, true), m_items(*this),
       m_marker(this, [this] { return MarkerCorners(); }),
       m_overlay(new TMarkerOverlay(this, m_marker, [this] { return Enabled(); }))
@@ -93,7 +93,7 @@ Te3CustomComboBox::Te3CustomComboBox(QWidget *parent)
     // (blank, as the class library shows no selection) keeps it so.
     setPlaceholderText(QStringLiteral(" "));
     setFocusPolicy(Qt::StrongFocus);
-    SetStyle(csDropDown);
+    SetStyle(style);
     ApplyColor(clWindow());
     m_restoreColor = clWindow();
     resize(145, 21);

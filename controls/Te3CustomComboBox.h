@@ -53,7 +53,9 @@ class Te3CustomComboBox : public QComboBox, public TControl, public IMLTranslata
 public:
     using TNotifyEvent = std::function<void()>;
 
-    explicit Te3CustomComboBox(QWidget *parent = nullptr);
+    // A box made with its style from the start never builds the edit of the
+    // default csDropDown only to drop it again.
+    explicit Te3CustomComboBox(QWidget *parent = nullptr, TComboBoxStyle style = csDropDown);
     ~Te3CustomComboBox() override;
 
     bool IsTranslatableProp(const QString &PropName) const override;

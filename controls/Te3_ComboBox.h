@@ -27,5 +27,8 @@ class Te3_ComboBox : public Te3CustomComboBox
     Q_PROPERTY(QColor MnColor READ MnColor WRITE SetMnColor)
 
 public:
-    explicit Te3_ComboBox(QWidget *parent = nullptr) : Te3CustomComboBox(parent) {}
+    explicit Te3_ComboBox(QWidget *parent = nullptr, TComboBoxStyle style = csDropDown)
+        : Te3CustomComboBox(parent, style)
+    {
+    }
 };

@@ -36,7 +36,7 @@ private:
 } // namespace
 
 Te3_DateEdit::Te3_DateEdit(QWidget *parent)
-    : Te3CustomEdit(parent), m_button(new QToolButton(this)), m_popup(new TPopupCalendar(this))
+    : Te3CustomEdit(parent), m_button(new QToolButton(this))
 {
     // The masks come and go with the focus; the typed edit must not carry
     // a text from one to the other.
@@ -47,7 +47,6 @@ Te3_DateEdit::Te3_DateEdit(QWidget *parent)
     m_button->setFocusPolicy(Qt::NoFocus);
     m_button->setCursor(Qt::ArrowCursor);
     connect(m_button, &QToolButton::clicked, this, [this] { OpenCalendar(); });
-    m_popup->OnAccept = [this](const QDate &date) { AcceptDate(date); };
     UpdateCalendarLanguage();
     ShowDisplayText(false);
 }
@@ -178,7 +177,23 @@ void Te3_DateEdit::UpdateCalendarLanguage()
 {
     if (m_rules.Language != TDateLanguages::sys)
         m_calendarHints = CalendarHintTexts(m_rules.Language);
+    if (m_popup)
+        SetupPopup();
+}
+
+void Te3_DateEdit::SetupPopup()
+{
     m_popup->Setup(m_startOfWeek, m_weekends, DateLanguageCode(m_rules.Language), m_calendarHints, m_weekendColor);
+}
+
+TPopupCalendar *Te3_DateEdit::PopupCalendar()
+{
+    if (!m_popup) {
+        m_popup = new TPopupCalendar(this);
+        m_popup->OnAccept = [this](const QDate &date) { AcceptDate(date); };
+        SetupPopup();
+    }
+    return m_popup;
 }
 
 // --- presentation ----------------------------------------------------------
@@ -380,7 +395,7 @@ void Te3_DateEdit::OpenCalendar()
     if (OnButtonClick)
         OnButtonClick();
     if (m_calendarStyle == csPopup) {
-        m_popup->SetValue(Date());
+        PopupCalendar()->SetValue(Date());
         m_popup->ShowUnder(this);
         return;
     }

@@ -90,7 +90,9 @@ public:
     void SetTag(int value) { m_tag = value; }
 
     QToolButton *Button() const { return m_button; }
-    TPopupCalendar *PopupCalendar() const { return m_popup; }
+    // The drop-down calendar, made when first needed: most date edits of a
+    // window are never opened, and it is not built before the first paint.
+    TPopupCalendar *PopupCalendar();
     // What the button and Alt+Down do: the popup or the dialog.
     void OpenCalendar();
 
@@ -112,6 +114,7 @@ private:
     // The mask and format after a change of language or format.
     void UpdateMask();
     void UpdateCalendarLanguage();
+    void SetupPopup();
     // Shows `date` as the present presentation does (entry mask or readable).
     void ShowDate(const QDate &date);
     void ShowDisplayText(bool check);
@@ -137,5 +140,5 @@ private:
     bool m_focused = false;
     int m_updating = 0;
     QToolButton *m_button;
-    TPopupCalendar *m_popup;
+    TPopupCalendar *m_popup = nullptr;
 };

@@ -1,7 +1,5 @@
 #include "TAlignLayout.h"
 
-#include "TControl.h"
-
 #include <QEvent>
 #include <QWidget>
 
@@ -9,21 +7,9 @@
 
 namespace {
 
-TAlign AlignOf(QWidget *widget)
+bool IsShown(const QWidget *widget, const TControl *control)
 {
-    const TControl *control = TControl::From(widget);
-    return control ? control->Align() : alNone;
-}
-
-TAnchors AnchorsOf(QWidget *widget)
-{
-    const TControl *control = TControl::From(widget);
-    return control ? control->Anchors() : DefaultAnchors;
-}
-
-bool IsShown(QWidget *widget)
-{
-    if (const TControl *control = TControl::From(widget))
+    if (control)
         return control->Visible();
     return !(widget->testAttribute(Qt::WA_WState_ExplicitShowHide)
              && widget->testAttribute(Qt::WA_WState_Hidden));
@@ -44,9 +30,9 @@ void Anchor(bool nearEdge, bool farEdge, int delta, int &pos, int &size)
 }
 
 // Gives `widget` the rectangle `r`, through its control's bounds hook.
-void Place(QWidget *widget, QRect r)
+void Place(QWidget *widget, TControl *control, QRect r)
 {
-    if (TControl *control = TControl::From(widget))
+    if (control)
         control->ConstrainBounds(r);
     widget->setGeometry(r);
 }
@@ -59,12 +45,12 @@ TAlignLayout::TAlignLayout(QWidget *client)
     m_client->installEventFilter(this);
 }
 
-void TAlignLayout::Add(QWidget *child)
+void TAlignLayout::Add(QWidget *child, TControl *control)
 {
     if (Find(child))
         return;
     const QRect bounds = child->geometry();
-    m_entries.push_back({child, bounds, bounds, m_client->contentsRect().size()});
+    m_entries.push_back({child, control, bounds, bounds, m_client->contentsRect().size()});
     child->installEventFilter(this);
 }
 
@@ -121,6 +107,11 @@ bool TAlignLayout::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+TAlign TAlignLayout::AlignOf(const Entry &e)
+{
+    return e.control ? e.control->Align() : alNone;
+}
+
 TAlignLayout::Entry *TAlignLayout::Find(const QWidget *child)
 {
     for (Entry &e : m_entries) {
@@ -135,7 +126,7 @@ void TAlignLayout::PlaceAligned(QRect &remaining)
     for (const TAlign kind : {alTop, alBottom, alLeft, alRight, alClient}) {
         for (Entry &e : m_entries) {
             QWidget *w = e.widget;
-            if (!w || AlignOf(w) != kind || !IsShown(w))
+            if (!w || AlignOf(e) != kind || !IsShown(w, e.control))
                 continue;
             QRect r;
             switch (kind) {
@@ -163,7 +154,7 @@ void TAlignLayout::PlaceAligned(QRect &remaining)
             }
             r.setWidth(std::max(r.width(), 0));
             r.setHeight(std::max(r.height(), 0));
-            Place(w, r);
+            Place(w, e.control, r);
             e.assigned = w->geometry();
         }
     }
@@ -173,21 +164,21 @@ void TAlignLayout::PlaceAnchored(const QSize &client)
 {
     for (Entry &e : m_entries) {
         QWidget *w = e.widget;
-        if (!w || AlignOf(w) != alNone)
+        if (!w || AlignOf(e) != alNone)
             continue;
         if (w->geometry() != e.assigned) {
             // Moved by code since the last pass: anchors keep the new place.
             e.origin = w->geometry();
             e.originClient = m_lastClient;
         }
-        const TAnchors anchors = AnchorsOf(w);
+        const TAnchors anchors = e.control ? e.control->Anchors() : DefaultAnchors;
         int x = e.origin.x(), y = e.origin.y(), width = e.origin.width(),
             height = e.origin.height();
         Anchor(anchors & akLeft, anchors & akRight, client.width() - e.originClient.width(), x,
                width);
         Anchor(anchors & akTop, anchors & akBottom, client.height() - e.originClient.height(), y,
                height);
-        Place(w, QRect(x, y, std::max(width, 0), std::max(height, 0)));
+        Place(w, e.control, QRect(x, y, std::max(width, 0), std::max(height, 0)));
         e.assigned = w->geometry();
     }
 }

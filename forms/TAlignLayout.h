@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TControl.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -23,7 +25,10 @@ class TAlignLayout final : public QObject
 public:
     explicit TAlignLayout(QWidget *client);
 
-    void Add(QWidget *child);
+    // `control` is the child's control, or nullptr for a plain Qt widget. A
+    // control being built is not yet found by a cast from its widget, and
+    // the layout looks at every child on every pass, so it is told once.
+    void Add(QWidget *child, TControl *control);
     void Remove(QWidget *child);
     QList<QWidget *> Children() const;
 
@@ -37,12 +42,14 @@ protected:
 private:
     struct Entry {
         QPointer<QWidget> widget;
+        TControl *control;  // lives as long as the entry: it removes itself
         QRect assigned;     // where this layout last put it
         QRect origin;       // the rectangle its anchors are relative to...
         QSize originClient; // ...taken at this client size
     };
 
     Entry *Find(const QWidget *child);
+    static TAlign AlignOf(const Entry &e);
     void PlaceAligned(QRect &remaining);
     void PlaceAnchored(const QSize &client);
 

@@ -72,7 +72,7 @@ void TControl::SetParentControl(TWinControl *parent)
     if (parent) {
         if (m_self->parentWidget() != parent->ClientWidget())
             m_self->setParent(parent->ClientWidget());
-        parent->InsertControl(m_self, m_windowed);
+        parent->InsertControl(m_self, this);
     }
     m_parent = parent;
 }

@@ -3,6 +3,8 @@
 #include <QRect>
 #include <QString>
 
+#include <utility>
+
 class QObject;
 class QWidget;
 class TPopupMenu;
@@ -118,11 +120,12 @@ private:
 };
 
 // Creates a control or component with `parent` and its component name (the
-// objectName that translation keys and tests use).
-template <class T, class Parent>
-T *CreateNamed(Parent *parent, const QString &name)
+// objectName that translation keys and tests use); `arguments` follow the
+// parent in T's constructor.
+template <class T, class Parent, class... Arguments>
+T *CreateNamed(Parent *parent, const QString &name, Arguments &&...arguments)
 {
-    auto *component = new T(parent);
+    auto *component = new T(parent, std::forward<Arguments>(arguments)...);
     component->setObjectName(name);
     return component;
 }

@@ -41,15 +41,15 @@ QList<QWidget *> TWinControl::Controls() const
 
 void TWinControl::InsertControl(QWidget *widget)
 {
-    const TControl *control = From(widget);
-    InsertControl(widget, !control || control->IsWindowed());
+    InsertControl(widget, From(widget));
 }
 
-void TWinControl::InsertControl(QWidget *widget, bool windowed)
+void TWinControl::InsertControl(QWidget *widget, TControl *control)
 {
     if (widget->parentWidget() != m_client)
         widget->setParent(m_client);
-    m_layout->Add(widget);
+    m_layout->Add(widget, control);
+    const bool windowed = !control || control->IsWindowed();
     if (windowed && !m_tabList.contains(widget)) {
         m_tabList.append(widget);
         UpdateTabChain();

@@ -58,8 +58,9 @@ protected:
 private:
     friend class TControl;
     void NoteBounds(QWidget *child);
-    // `windowed` is told by a control still being built (no cast finds it yet).
-    void InsertControl(QWidget *widget, bool windowed);
+    // `control` is told by a control still being built (no cast finds it
+    // yet); nullptr for a plain Qt widget.
+    void InsertControl(QWidget *widget, TControl *control);
     void MoveInTabList(QWidget *child, int position);
     // Writes the tab order of every container below the outermost one into
     // Qt's focus chain (held back while loading).

@@ -6,15 +6,29 @@
 
 TIniFile::TIniFile(const QString &fileName) : m_fileName(fileName) {}
 
+TIniFile TIniFile::ReadOnce(const QString &fileName)
+{
+    TIniFile ini(fileName);
+    ini.m_snapshot = ini.Document();
+    return ini;
+}
+
+std::shared_ptr<const TIniDocument> TIniFile::Document() const
+{
+    if (m_snapshot)
+        return m_snapshot;
+    return std::make_shared<const TIniDocument>(TIniDocument::Load(m_fileName));
+}
+
 QString TIniFile::ReadString(const QString &section, const QString &key,
                              const QString &defaultValue) const
 {
-    return TIniDocument::Load(m_fileName).Value(section, key).value_or(defaultValue);
+    return Document()->Value(section, key).value_or(defaultValue);
 }
 
 qint32 TIniFile::ReadInteger(const QString &section, const QString &key, qint32 defaultValue) const
 {
-    const auto text = TIniDocument::Load(m_fileName).Value(section, key);
+    const auto text = Document()->Value(section, key);
     if (!text)
         return defaultValue;
     return ParseStrictInteger(*text).value_or(defaultValue);
@@ -30,36 +44,36 @@ qint64 TIniFile::ReadInt64(const QString &section, const QString &key, qint64 de
 
 bool TIniFile::ReadBool(const QString &section, const QString &key, bool defaultValue) const
 {
-    const auto text = TIniDocument::Load(m_fileName).Value(section, key);
+    const auto text = Document()->Value(section, key);
     const auto number = text ? ParseStrictInteger(*text) : std::nullopt;
     return number ? *number != 0 : defaultValue;
 }
 
 QDate TIniFile::ReadDate(const QString &section, const QString &key, const QDate &defaultValue) const
 {
-    const auto text = TIniDocument::Load(m_fileName).Value(section, key);
+    const auto text = Document()->Value(section, key);
     const auto number = text ? ParseStrictInteger(*text) : std::nullopt;
     return number ? DayNumber::toDate(*number) : defaultValue;
 }
 
 QStringList TIniFile::ReadSection(const QString &section) const
 {
-    return TIniDocument::Load(m_fileName).Keys(section);
+    return Document()->Keys(section);
 }
 
 QStringList TIniFile::ReadSectionValues(const QString &section) const
 {
-    return TIniDocument::Load(m_fileName).KeyValueLines(section);
+    return Document()->KeyValueLines(section);
 }
 
 bool TIniFile::SectionExists(const QString &section) const
 {
-    return TIniDocument::Load(m_fileName).HasSection(section);
+    return Document()->HasSection(section);
 }
 
 bool TIniFile::ValueExists(const QString &section, const QString &key) const
 {
-    return TIniDocument::Load(m_fileName).Value(section, key).has_value();
+    return Document()->Value(section, key).has_value();
 }
 
 void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
@@ -101,4 +115,6 @@ void TIniFile::Apply(const TIniChanges &changes)
     if (document == before)
         return;
     document.Save(m_fileName);
+    if (m_snapshot)
+        m_snapshot = std::make_shared<const TIniDocument>(TIniDocument::Load(m_fileName));
 }

@@ -6,11 +6,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class TIniDocument;
+
 // An ini file with the semantics of the Windows profile functions: section
 // and key names without regard to case, first match wins, values trimmed,
-// a missing key gives the default. Nothing is cached: every read looks at the
-// file as it is now and every write reads, changes and atomically replaces
-// it, so two objects on one file never drop each other's keys.
+// a missing key gives the default. Nothing is cached (unless made by
+// ReadOnce): every read looks at the file as it is now and every write
+// reads, changes and atomically replaces it, so two objects on one file
+// never drop each other's keys.
 // Reads never raise (a missing or unreadable file reads as empty); writes
 // raise EIniFileError for a refused name or value and for a failed write, and
 // a failed write leaves the old file whole. Files are UTF-8 with CR LF.
@@ -18,6 +23,11 @@ class TIniFile
 {
 public:
     explicit TIniFile(const QString &fileName);
+    // For reading many keys at once: the file is read once, now, and every
+    // read of the object made gives the file as it was then, so the keys
+    // come from one moment and the file is not parsed again for each. Its
+    // own writes change the file as any object's do and are read back.
+    static TIniFile ReadOnce(const QString &fileName);
 
     const QString &FileName() const { return m_fileName; }
 
@@ -52,5 +62,9 @@ public:
     void Apply(const TIniChanges &changes);
 
 private:
+    // The snapshot, or the file as it is now.
+    std::shared_ptr<const TIniDocument> Document() const;
+
     QString m_fileName;
+    std::shared_ptr<const TIniDocument> m_snapshot;
 };

@@ -208,6 +208,33 @@ TEST_F(ComboBoxTest, TypingIntoAnEditableBoxChangesButAddsNoItem)
     EXPECT_EQ(combo->Items().Count(), 1);
 }
 
+TEST_F(ComboBoxTest, ABoxMadeAsAListOnlyHasNoEditAndCanBecomeEditableLater)
+{
+    auto *list = CreateNamed<Te3_ComboBox>(window.get(), QStringLiteral("cmbList"), csDropDownList);
+    EXPECT_EQ(list->objectName(), QStringLiteral("cmbList"));
+    EXPECT_EQ(list->Style(), csDropDownList);
+    EXPECT_FALSE(list->isEditable());
+    EXPECT_EQ(list->lineEdit(), nullptr);
+    list->SetItemsString(QStringLiteral("one\r\ntwo\r\n"));
+    list->SetItemIndex(1);
+    EXPECT_EQ(list->Text(), QStringLiteral("two"));
+
+    // Made editable afterwards it follows the rules of an editable box.
+    int listChanges = 0;
+    list->OnChange = [&listChanges] { ++listChanges; };
+    list->SetStyle(csDropDown);
+    ASSERT_NE(list->lineEdit(), nullptr);
+    list->setGeometry(10, 100, 100, 21);
+    ASSERT_TRUE(ShowActive(*window));
+    list->setFocus();
+    list->lineEdit()->selectAll();
+    QTest::keyClicks(list, QStringLiteral("ab"));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(listChanges, 2);
+    EXPECT_EQ(list->Text(), QStringLiteral("ab"));
+    EXPECT_EQ(list->Items().Count(), 2);
+}
+
 TEST_F(ComboBoxTest, AnUnfocusedBoxIgnoresTheWheel)
 {
     combo->SetStyle(csDropDownList);

@@ -233,6 +233,22 @@ TEST_F(DateEditTest, ThePopupShowsTheMonthInTheLanguageAndAcceptsWithEnter)
     EXPECT_TRUE(edit->hasFocus());
 }
 
+TEST_F(DateEditTest, TheCalendarIsMadeWhenFirstOpenedAndFollowsLaterLanguageChanges)
+{
+    EXPECT_EQ(edit->findChild<TPopupCalendar *>(), nullptr);
+    edit->SetLanguage(TDateLanguages::de);
+    edit->SetDate(August8);
+    edit->OpenCalendar();
+    TPopupCalendar *popup = edit->findChild<TPopupCalendar *>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup, edit->PopupCalendar());
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->Calendar()->CellText(0, 0), QStringLiteral("Mo."));
+    popup->hide();
+    edit->SetLanguage(TDateLanguages::fr);
+    EXPECT_EQ(popup->Calendar()->CellText(0, 0), QStringLiteral("Lun"));
+}
+
 TEST_F(DateEditTest, APopupReleaseCountsOnlyAfterAPressInside)
 {
     edit->SetDate(August8);

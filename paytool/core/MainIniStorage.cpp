@@ -34,7 +34,7 @@ TMainIniStorage::TMainIniStorage()
     IniFileName = GetConfigDir() + ChangeFileExt(programFileName(), QStringLiteral(".ini"));
     TDefaultSettings::CreateSettingsFile(IniFileName);
 
-    const TIniFile ini(IniFileName);
+    const TIniFile ini = TIniFile::ReadOnce(IniFileName);
     // Installed files are this program's own unless the user named others.
     const auto installedFile = [this, &ini](const QString &section, const QString &key) {
         return TDefaultSettings::InstalledFilePath(IniFileName, section, key,
@@ -166,7 +166,7 @@ void TMainIniStorage::WriteLiveUpdateSettings()
 
 void TMainIniStorage::ReadAccountSettings()
 {
-    const TIniFile ini(IniFileName);
+    const TIniFile ini = TIniFile::ReadOnce(IniFileName);
     Language = ini.ReadString(sectionMain, QStringLiteral("Language"), QStringLiteral("en"));
     SenderName = ini.ReadString(sectionAccountSettings, QStringLiteral("SenderName"), QString());
     SetDefaultDir(ini.ReadString(sectionAccountSettings, QStringLiteral("DefDir"), QString()));
@@ -175,7 +175,7 @@ void TMainIniStorage::ReadAccountSettings()
 
 void TMainIniStorage::ReadLiveUpdateSettings()
 {
-    const TIniFile ini(IniFileName);
+    const TIniFile ini = TIniFile::ReadOnce(IniFileName);
     Days = ini.ReadInteger(sectionLiveUpdate, QStringLiteral("Days"), 0);
     Update = ini.ReadInteger(sectionLiveUpdate, QStringLiteral("Update"), 0) == 1;
     LastUpdate = ini.ReadDate(sectionLiveUpdate, QStringLiteral("Last Update"), DayNumber::toDate(0));

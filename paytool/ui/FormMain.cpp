@@ -260,9 +260,8 @@ void TFormMain::CreateHeader()
     lblSender->SetFocusControl(edSender);
     lblAccounts = FieldLabel(pnlHeader, QStringLiteral("lblAccounts"), QStringLiteral("Deposit account: "), 602, 3,
                              390);
-    cmbAccounts = CreateNamed<Te3_ComboBox>(pnlHeader, QStringLiteral("cmbAccounts"));
+    cmbAccounts = CreateNamed<Te3_ComboBox>(pnlHeader, QStringLiteral("cmbAccounts"), csDropDownList);
     cmbAccounts->SetBounds(602, 24, 390, RowHeight);
-    cmbAccounts->SetStyle(csDropDownList);
     cmbAccounts->SetSorted(true);
     lblAccounts->SetFocusControl(cmbAccounts);
 }
@@ -367,9 +366,8 @@ void TFormMain::CreatePages()
     tsFees = CreateNamed<Te3_TabSheet>(pgcMain, QStringLiteral("tsFees"));
     tsFees->SetCaption(QStringLiteral("Fees/Filters"));
     pnlFeeFilter = PlainPanel(tsFees, QStringLiteral("pnlFeeFilter"), alTop, 29);
-    cmbFeeFilter = CreateNamed<Te3_ComboBox>(pnlFeeFilter, QStringLiteral("cmbFeeFilter"));
+    cmbFeeFilter = CreateNamed<Te3_ComboBox>(pnlFeeFilter, QStringLiteral("cmbFeeFilter"), csDropDownList);
     cmbFeeFilter->SetBounds(4, 4, 330, RowHeight);
-    cmbFeeFilter->SetStyle(csDropDownList);
     ddgDetailFees = ListGrid(tsFees, QStringLiteral("ddgDetailFees"));
 
     tsStates = CreateNamed<Te3_TabSheet>(pgcMain, QStringLiteral("tsStates"));

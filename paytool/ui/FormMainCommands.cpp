@@ -348,7 +348,7 @@ TWindowLayout TFormMain::CurrentLayout() const
 
 void TFormMain::LoadLayout()
 {
-    const TWindowLayout stored = ReadWindowLayout(TIniFile(MainIniStorage().IniFileName), CurrentLayout());
+    const TWindowLayout stored = ReadWindowLayout(TIniFile::ReadOnce(MainIniStorage().IniFileName), CurrentLayout());
     pnlMainFees->SetBounds(pnlMainFees->x(), pnlMainFees->y(), stored.MainFeesPanelWidth, pnlMainFees->height());
     ApplyColumnWidths(*ddgMainFees, stored.MainColumnWidths);
     ApplyColumnWidths(*ddgDetailFees, stored.DetailColumnWidths);

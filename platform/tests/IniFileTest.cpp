@@ -188,6 +188,23 @@ TEST_F(IniFileTest, TwoWritersKeepEachOthersKeys)
     EXPECT_EQ(layout.ReadString("DepAccSettings", "SenderName", ""), "Office");
 }
 
+TEST_F(IniFileTest, AReadOnceObjectReadsTheFileOfItsMomentAndItsOwnWrites)
+{
+    writeRaw("[Main]\r\nLanguage=de\r\nWinTop=10\r\n");
+    TIniFile once = TIniFile::ReadOnce(path);
+    TIniFile other(path);
+    other.WriteString("Main", "Language", "fr");
+    other.WriteString("DepAccSettings", "SenderName", "Office");
+    EXPECT_EQ(once.ReadString("Main", "Language", ""), "de");
+    EXPECT_FALSE(once.SectionExists("DepAccSettings"));
+    EXPECT_EQ(TIniFile(path).ReadString("Main", "Language", ""), "fr");
+    // Its own write changes the file, keeps the other's keys and is read back.
+    once.WriteInteger("Main", "WinTop", 20);
+    EXPECT_EQ(once.ReadInteger("Main", "WinTop", 0), 20);
+    EXPECT_EQ(once.ReadString("Main", "Language", ""), "fr");
+    EXPECT_EQ(TIniFile(path).ReadString("DepAccSettings", "SenderName", ""), "Office");
+}
+
 TEST_F(IniFileTest, EditsKeepCommentsAndOtherLinesAndNewKeysJoinTheirSection)
 {
     writeRaw("; kept\n[Main]\nDTDDir = /opt/dtd \n\n[Help]\nen=/x.pdf\n");
