@@ -52,8 +52,15 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     setFont(ApplicationFont());
     InstallAccessibleFactory();
     ShellOpen::setDesktopHandler([](const QUrl &url) { return QDesktopServices::openUrl(url); });
-    // The pool the windows are painted with, ready before the memory may run short.
-    StartPooledThreads(*QThreadPool::globalInstance());
+    // The pool the windows are painted with, ready before the memory may run
+    // short. Creating its threads takes milliseconds the first paint need not
+    // wait for; the pool is safe to use from any thread.
+    m_poolStarter = std::thread([] { StartPooledThreads(*QThreadPool::globalInstance()); });
+}
+
+TApplication::~TApplication()
+{
+    m_poolStarter.join();
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

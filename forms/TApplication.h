@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QIcon>
 
+#include <thread>
+
 // The font every window is drawn in: Liberation Sans (the width of Arial) at
 // 11 pixels, 8 point at 96 dpi; the system sans-serif where it is missing.
 QFont ApplicationFont();
@@ -16,13 +18,18 @@ QIcon ApplicationIcon();
 // style and ApplicationFont for every window, and whatever exception an event
 // handler lets through (one not raised through CallEvent) is caught in
 // notify and shown like one of CallEvent's, so it never ends the program.
-// The threads Qt paints with are all started with it (StartPooledThreads).
+// The threads Qt paints with are all started with it (StartPooledThreads),
+// by a thread of its own, so that the first window is built meanwhile.
 class TApplication final : public QApplication
 {
     Q_OBJECT
 
 public:
     TApplication(int &argc, char **argv);
+    ~TApplication() override;
 
     bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    std::thread m_poolStarter;
 };

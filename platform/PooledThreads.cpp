@@ -7,13 +7,8 @@
 
 namespace {
 
-// How long the start waits for a thread that was not created.
+// How long the pool's threads wait for one that was not created.
 constexpr int CreationWaitMs = 5000;
-
-struct TStartGate {
-    QSemaphore Started;
-    QSemaphore Open;
-};
 
 } // namespace
 
@@ -21,16 +16,17 @@ void StartPooledThreads(QThreadPool &pool)
 {
     pool.setExpiryTimeout(-1);
     const int count = pool.maxThreadCount();
-    // Each part waits until all have started, so that no thread takes two
-    // and every thread of the pool is created. Shared, as a part whose thread
-    // was not created is kept by the pool and may outlive this call.
-    const auto gate = std::make_shared<TStartGate>();
+    // Each part holds its thread until all parts run, so that no thread takes
+    // two and the pool creates a thread for every part. The caller does not
+    // wait: the threads are created by start() itself, and the program goes
+    // on building its window while they first run. Shared, as a part whose
+    // thread was not created is kept by the pool and may outlive this call.
+    const auto started = std::make_shared<QSemaphore>();
     for (int i = 0; i < count; ++i) {
-        pool.start([gate] {
-            gate->Started.release();
-            gate->Open.acquire();
+        pool.start([started, count] {
+            started->release();
+            if (started->tryAcquire(count, CreationWaitMs))
+                started->release(count);
         });
     }
-    gate->Started.tryAcquire(count, CreationWaitMs);
-    gate->Open.release(count);
 }

@@ -8,7 +8,8 @@ class QThreadPool;
 // created (the address space or the thread limit used up) drops its part
 // without a word, and that wait never ends. Created while the program
 // starts, with room to spare, and never let expire, the threads are there
-// whenever the window paints, however little room is left then. A thread
-// that cannot be created even now holds the start back for a few seconds at
-// most; the pool then goes on with the threads it has.
+// whenever the window paints, however little room is left then. The call
+// does not wait for the threads' first run. A thread that cannot be created
+// even now holds the others for a few seconds at most; the pool then goes on
+// with the threads it has.
 void StartPooledThreads(QThreadPool &pool);
