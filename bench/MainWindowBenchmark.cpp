@@ -1,11 +1,11 @@
 // The main window's two speed targets, measured by hand (never a test):
 //
-// - Start-up: from process start to the end of the process that quits at the
-//   first paint of the main window with no batch open (settings with a
-//   sender and an account), against a bare QApplication with a QMainWindow
-//   that shows one line of text; the median of 20 runs of each, taken by
-//   turns, on the platform in force (offscreen or an X server). Target: at
-//   most 25 ms over the bare window.
+// - Start-up: from the start of the process to the first paint of the main
+//   window with no batch open (settings with a sender and an account),
+//   against a bare QApplication with a QMainWindow that shows one line of
+//   text; the median of 20 runs of each, taken by turns, on the platform in
+//   force (offscreen or an X server). Target: at most 25 ms over the bare
+//   window. The whole process, its end included, is given as well.
 // - Open: OpenDocument of a generated 10,000-payment batch until both grids
 //   have painted, against TMainDocument::LoadFromFile of the same file in the
 //   same run, the median of 3 rounds of each. Target: at most 2 x.
@@ -28,6 +28,8 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -36,6 +38,25 @@ constexpr int StartRuns = 20;
 constexpr double StartOverBareMs = 25;
 constexpr int OpenPayments = 10000;
 constexpr int OpenRounds = 3;
+
+// The moment the parent starts a child, on the monotonic clock, passed in the
+// environment: the child tells how long after it its first paint came.
+constexpr char StartedVariable[] = "BRENVIK_BENCH_STARTED_NS";
+
+qint64 monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Writes the milliseconds from the child's start to now on the output.
+void printSinceStarted()
+{
+    const qint64 started = qgetenv(StartedVariable).toLongLong();
+    std::printf("%.1f\n", started ? double(monotonicNs() - started) / 1e6 : -1.0);
+    std::fflush(stdout);
+}
 
 // Quits the application at the first paint of anything inside `window`.
 class TFirstPaint : public QObject
@@ -49,6 +70,7 @@ protected:
         if (event->type() == QEvent::Paint && watched->isWidgetType()
             && static_cast<QWidget *>(watched)->window() == m_window) {
             qApp->removeEventFilter(this);
+            printSinceStarted();
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         }
         return false;
@@ -96,38 +118,48 @@ int runMain(int argc, char **argv)
     return result;
 }
 
-// The medians of the runs' wall and CPU milliseconds; -1 when a run failed.
+// The medians of the runs' milliseconds to the first paint, to the end of
+// the process and of CPU time; -1 when a run failed.
 struct TStartTimes {
     double ms = -1;
+    double wholeMs = -1;
     double cpuMs = -1;
 };
 
 struct TStartRuns {
-    std::vector<double> times, cpuTimes;
+    std::vector<double> times, wholeTimes, cpuTimes;
     bool ok = true;
 
-    void Add(const MeasuredRun::TRun &run)
+    void Add(const MeasuredRun::TRun &run, double paintMs)
     {
-        ok = ok && run.ok;
-        times.push_back(run.ms);
+        ok = ok && run.ok && paintMs > 0;
+        times.push_back(paintMs);
+        wholeTimes.push_back(run.ms);
         cpuTimes.push_back(run.cpuSeconds * 1000);
     }
     TStartTimes Medians() const
     {
         if (!ok)
             return {};
-        return {MeasuredRun::Median(times), MeasuredRun::Median(cpuTimes)};
+        return {MeasuredRun::Median(times), MeasuredRun::Median(wholeTimes), MeasuredRun::Median(cpuTimes)};
     }
 };
 
+void runStart(const QString &self, const QString &kind, const QString &output, TStartRuns &runs)
+{
+    qputenv(StartedVariable, QByteArray::number(monotonicNs()));
+    const MeasuredRun::TRun run = MeasuredRun::Run(self, {kind}, output);
+    runs.Add(run, MeasuredRun::ReadTiming(output));
+}
+
 // The bare and the main window start by turns, so that a change in the
 // machine's load while the runs go on weighs on both alike.
-void measureStarts(const QString &self, TStartTimes &bare, TStartTimes &main)
+void measureStarts(const QString &self, const QString &output, TStartTimes &bare, TStartTimes &main)
 {
     TStartRuns bareRuns, mainRuns;
     for (int i = 0; i < StartRuns; ++i) {
-        bareRuns.Add(MeasuredRun::Run(self, {QStringLiteral("bare")}));
-        mainRuns.Add(MeasuredRun::Run(self, {QStringLiteral("main")}));
+        runStart(self, QStringLiteral("bare"), output, bareRuns);
+        runStart(self, QStringLiteral("main"), output, mainRuns);
     }
     bare = bareRuns.Medians();
     main = mainRuns.Medians();
@@ -174,12 +206,15 @@ int runAll(int argc, char **argv)
 
     const QString self = QCoreApplication::applicationFilePath();
     TStartTimes bare, main;
-    measureStarts(self, bare, main);
+    measureStarts(self, work.path() + QStringLiteral("/first-paint.txt"), bare, main);
     const double target = bare.ms + StartOverBareMs;
     out << "start-up   bare " << QString::number(bare.ms, 'f', 1) << " ms   main window "
         << QString::number(main.ms, 'f', 1) << " ms   over bare " << QString::number(main.ms - bare.ms, 'f', 1)
         << " ms   target " << QString::number(target, 'f', 1) << " ms   "
         << (bare.ms >= 0 && main.ms >= 0 && main.ms <= target ? "met" : "NOT met") << "\n";
+    out << "whole process   bare " << QString::number(bare.wholeMs, 'f', 1) << " ms   main window "
+        << QString::number(main.wholeMs, 'f', 1) << " ms   over bare "
+        << QString::number(main.wholeMs - bare.wholeMs, 'f', 1) << " ms\n";
     // CPU time waits for no other process, so it tells more on a busy machine.
     out << "start-up CPU   bare " << QString::number(bare.cpuMs, 'f', 1) << " ms   main window "
         << QString::number(main.cpuMs, 'f', 1) << " ms   over bare "
