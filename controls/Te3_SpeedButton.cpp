@@ -488,6 +488,11 @@ void Te3_SpeedButton::FinishPress(bool inside, bool clicks)
 
 void Te3_SpeedButton::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // Qt sends the second press of a double click as this event alone: it
+    // presses the button as any press does, so that two quick clicks click
+    // twice (and a click soon after one on a window that was there before
+    // is not lost).
+    mousePressEvent(event);
     if (event->button() == Qt::LeftButton && m_down && !m_menuTracking)
         CallEvent(OnDblClick);
 }

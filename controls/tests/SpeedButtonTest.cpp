@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -47,6 +48,22 @@ TEST_F(SpeedButton, PressTakesTheFocusAndReleaseClicks)
     EXPECT_EQ(button->State(), bsDown);
     QTest::mouseRelease(button, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(button->State(), bsUp);
+}
+
+// Two quick clicks reach a widget as a press, a release, the double-click
+// event in place of the second press, and a release.
+TEST_F(SpeedButton, EachClickOfADoubleClickClicks)
+{
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    const QPoint centre = button->rect().center();
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, centre, button->mapToGlobal(centre), Qt::LeftButton,
+                            Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &doubleClick);
+    EXPECT_EQ(button->State(), bsDown);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 2);
     EXPECT_EQ(button->State(), bsUp);
 }
 
@@ -355,3 +372,22 @@ TEST_F(ModalOkRealX, AnOkItsHandlerRefusesKeepsTheFormOpenWithWhatWasTyped)
 }
 
 } // namespace
+
+// Two quick clicks of the real pointer on a button click it twice: the
+// second comes to the button as a double click.
+TEST(SpeedButtonRealX, TwoQuickClicksClickTwice)
+{
+    REQUIRE_REAL_X();
+    TForm form;
+    form.SetCaption(QStringLiteral("Payments"));
+    auto *add = new Te3_SpeedButton(&form);
+    add->SetCaption(QStringLiteral("Add"));
+    add->setGeometry(10, 10, 80, 25);
+    form.SetClientSize(200, 60);
+    form.endLoad();
+    int clicks = 0;
+    add->OnClick = [&clicks] { ++clicks; };
+    ASSERT_TRUE(RealX::ShowActive(&form));
+    RealX::DoubleClick(add);
+    EXPECT_TRUE(RealX::WaitFor([&clicks] { return clicks == 2; }, 5000)) << clicks << " clicks";
+}
