@@ -9,6 +9,9 @@
 #include "StringUtils.h"
 #include "WindowActivation.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -51,23 +54,41 @@ bool IsEditOwnedControlLetter(const QKeyEvent &event)
     }
 }
 
+bool IsControl(QChar c)
+{
+    return c < QLatin1Char(' ') || c == QChar(0x7F);
+}
+
 // What pasted text becomes in a single-line edit: a line break (CR LF, CR
 // or LF), a tab or another control character is one blank where `blank`
-// is set, and is left out otherwise (an edit whose type takes no blank).
-QString SingleLineText(const QString &text, bool blank)
+// is set. In an edit whose type takes no blank those at the ends are left
+// out, and one between two characters refuses the paste (nothing): joined,
+// "12" and "3" on two lines would become a value nobody copied.
+std::optional<QString> SingleLineText(const QString &text, bool blank)
 {
+    if (!blank) {
+        qsizetype first = 0;
+        qsizetype end = text.size();
+        while (first < end && IsControl(text.at(first)))
+            ++first;
+        while (end > first && IsControl(text.at(end - 1)))
+            --end;
+        const QString inner = text.mid(first, end - first);
+        if (std::any_of(inner.begin(), inner.end(), IsControl))
+            return std::nullopt;
+        return inner;
+    }
     QString line;
     line.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c >= QLatin1Char(' ') && c != QChar(0x7F)) {
+        if (!IsControl(c)) {
             line += c;
             continue;
         }
         if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
             ++i;
-        if (blank)
-            line += QLatin1Char(' ');
+        line += QLatin1Char(' ');
     }
     return line;
 }
@@ -786,7 +807,10 @@ void TAlignEdit::PasteText(const QString &text)
         return;
     // A mask has its own blanks: a pasted break there would take a position.
     const bool blank = !IsMasked() && IsValidText(QStringLiteral(" "));
-    const QString clip = CasedText(SingleLineText(text, blank));
+    const std::optional<QString> line = SingleLineText(text, blank);
+    if (!line)
+        return;
+    const QString clip = CasedText(*line);
     if (IsMasked()) {
         TMaskEditState state = MaskState();
         TMaskEditor(m_mask).Paste(state, clip);

@@ -984,7 +984,8 @@ protected:
 
 // A single-line edit never takes a line break or another control character
 // from the clipboard or the primary selection: in a text they become single
-// blanks, where the type takes no blank they are left out.
+// blanks; where the type takes no blank those at the ends are left out, and
+// one between two characters refuses the paste rather than join two values.
 TEST_F(TypedEditRealX, PastedLineBreaksBecomeBlanksOrAreLeftOut)
 {
     ASSERT_TRUE(RealX::ShowActive(window.get()));
@@ -996,8 +997,12 @@ TEST_F(TypedEditRealX, PastedLineBreaksBecomeBlanksOrAreLeftOut)
     };
     const Kind kinds[] = {
         {"text", [](Te3_Edit &) {}, QStringLiteral("Owner\r\nError\nLtd\tX\r"), QStringLiteral("Owner Error Ltd X ")},
-        {"integer", [](Te3_Edit &e) { e.SetEditType(TEditTypes::etInteger); }, QStringLiteral("12\r\n3\n"),
+        {"integer", [](Te3_Edit &e) { e.SetEditType(TEditTypes::etInteger); }, QStringLiteral("\r\n123\n"),
          QStringLiteral("123")},
+        {"integer on two lines", [](Te3_Edit &e) { e.SetEditType(TEditTypes::etInteger); },
+         QStringLiteral("12\r\n3\n"), QString()},
+        {"float on two lines", [](Te3_Edit &e) { e.SetEditType(TEditTypes::etFloat); }, QStringLiteral("12.5\n3"),
+         QString()},
         {"masked", [](Te3_Edit &e) { e.SetEditMask(QStringLiteral("JQ99999999.9")); },
          QStringLiteral("\r\n12345678.9\r\n"), QStringLiteral("JQ12345678.9")},
     };
