@@ -2,7 +2,7 @@
 // by side with `xmllint --valid --noout` on the same file: CPU time (user +
 // system, so that other work on the machine disturbs it little) and peak
 // resident memory, each the median of a few runs, and whether the targets
-// are met from 10,000 payments on (see README). Every run is a child
+// are met from 10,000 payments on (see docs/benchmarks.md). Every run is a child
 // process of its own, so that each peak is that run's alone.
 // Usage: batch_benchmark [--runs N] [payments...] (default 1000 10000 100000;
 // the 100,000-payment batch is 113 MiB and takes about a minute in all).

@@ -379,7 +379,7 @@ install_on_this_machine() {
     [ "$(readlink -f /usr/lib/brenviktool/LUBrenviktool.ini)" = /etc/brenviktool/LUBrenviktool.ini ] \
         || fail "the installed client reads no /etc/brenviktool/LUBrenviktool.ini"
 
-    # The administrator names the trust store, as README tells him; a
+    # The administrator names the trust store, as docs/administration.md tells him; a
     # reinstall and an upgrade keep it without asking.
     sed -i 's/^PKCSTrustStore=[^\r]*/PKCSTrustStore=trust.pem/' /etc/brenviktool/LUBrenviktool.ini
     expect_trust_store "after the edit"
