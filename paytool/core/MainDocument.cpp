@@ -48,6 +48,21 @@ void requireDtdFolder()
         throw Exception(MessageText(QStringLiteral("The folder of the DTD files is not set.")));
 }
 
+// A batch file that states a selected fee as paying nothing does not open
+// again (ReadPaymentFee refuses it): the save refuses it with the reader's
+// message, before anything is written.
+void requireNoZeroTotal(const std::vector<std::unique_ptr<TPayment>> &payments)
+{
+    for (const std::unique_ptr<TPayment> &payment : payments) {
+        for (int i = 0; i < payment->FeeCount(); ++i) {
+            const TFeeData *fee = payment->Fee(i);
+            if (fee->Selected() && fee->WritesZeroTotal())
+                throw Exception(MessageTextWith(
+                    QStringLiteral("The amount for fee %s is zero. Please change the amount."), fee->FeeCodeText()));
+        }
+    }
+}
+
 void showLocked(const QString &fileName)
 {
     MessageNotifier().Show(TMsgDlgType::mtWarning, ApplicationTitle(), LockedFileMessage(fileName),
@@ -499,6 +514,7 @@ bool TMainDocument::SaveToFile(const QString &fileName, bool keepOwnName)
         return false;
     try {
         requireDtdFolder();
+        requireNoZeroTotal(Payments);
         const QString &dtd = MainIniStorage().BatchDtdPath;
         TXMLManager xml;
         xml.SetDocument(xml.NewDocument(QStringLiteral("batch-payment"), dtd));

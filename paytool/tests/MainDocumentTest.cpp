@@ -566,6 +566,47 @@ TEST_F(MainDocumentTest, ABlankDtdFolderIsReportedAsNotSet)
     EXPECT_EQ(readFile(file), content);
 }
 
+// What the save writes opens again: a selected fee that the file would state
+// as paying nothing (quantity 0, or an amount per unit below a cent, which
+// is written cut to 0.00) is refused with the reader's message before
+// anything is written, and the old file stays whole.
+TEST_F(MainDocumentTest, ASelectedFeeThatWouldBeWrittenAsPayingNothingIsRefused)
+{
+    const QByteArray content = batchXml({paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"))});
+    const QString file = batch(QStringLiteral("zero.xml"), content);
+    TMainDocument document(QString(), templateFile);
+    ASSERT_TRUE(load(document, file).isEmpty());
+    TFeeData *fee = nullptr;
+    for (int i = 0; i < document.GetPayment(0)->FeeCount(); ++i) {
+        if (document.GetPayment(0)->Fee(i)->Selected())
+            fee = document.GetPayment(0)->Fee(i);
+    }
+    ASSERT_NE(fee, nullptr);
+    const QStringList refused{QStringLiteral("The amount for fee 001 is zero. Please change the amount.")};
+    const struct {
+        int quantity;
+        const char *amount;
+    } rows[] = {{0, "10"}, {3, "0.004"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.amount);
+        fee->Quantity = row.quantity;
+        fee->SetAmount(money(row.amount));
+        fee->Recalculate();
+        RecordingNotifier notifier;
+        EXPECT_FALSE(document.SaveToFile(QString(), false));
+        EXPECT_EQ(notifier.texts(), refused);
+        EXPECT_EQ(readFile(file), content);
+        EXPECT_FALSE(otherProcessCanLock(file));
+    }
+    fee->Quantity = 2;
+    fee->SetAmount(money("10"));
+    fee->Recalculate();
+    ASSERT_TRUE(document.SaveToFile(QString(), false));
+    document.Clear();
+    EXPECT_TRUE(load(document, file).isEmpty());
+    EXPECT_EQ(document.PaymentCount(), 1);
+}
+
 TEST_F(MainDocumentTest, AFeeWithoutAnIntegerCodeIsReportedAndSkipped)
 {
     const QString file = batch(QStringLiteral("code.xml"),
