@@ -214,6 +214,38 @@ TEST_F(FormMainRealX, AnEditedAmountMeetsTheZeroRefusalAndTheSaveQuestion)
     }
 }
 
+// A Quantity typed as 0, or emptied, in a selected fee: Ctrl+S names the fee
+// as the reader of the file would, moves the fee grid's current row back to
+// it, as a zero amount does, and writes nothing.
+TEST_F(FormMainRealX, ASelectedFeeAtQuantityZeroIsRefusedBySaveNamingTheFee)
+{
+    REQUIRE_REAL_X();
+    for (const char *typed : {"0", ""}) {
+        SCOPED_TRACE(typed);
+        openWindow();
+        clickFeeCell(QuantityColumn, OnlineFiling);
+        clickFeeCell(QuantityColumn, OnlineFiling);
+        ASSERT_TRUE(RealX::WaitFor([&] { return editorOpen(QuantityColumn); }));
+        typeInEditor(QString::fromLatin1(typed));
+        RealX::Keys(QStringLiteral("Return"));
+        ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
+        ASSERT_EQ(form->FeeList().View().Items(OnlineFiling)->Quantity, 0);
+        // Away from the fee, so that the refusal is seen to move back to it.
+        RealX::Keys(QStringLiteral("Down"));
+        ASSERT_TRUE(RealX::WaitFor([&] { return grid().Row() == grid().FixedRows() + OnlineFiling + 1; }));
+
+        ScriptedNotifier notifier;
+        RealX::Keys(QStringLiteral("ctrl+s"));
+        ASSERT_TRUE(RealX::WaitFor([&] { return !notifier.texts.isEmpty(); }));
+        RealX::Sync();
+        EXPECT_EQ(notifier.texts, QStringList{QStringLiteral("The amount for fee 001 is zero. Please change the amount.")});
+        EXPECT_EQ(grid().Row(), grid().FixedRows() + OnlineFiling);
+        EXPECT_EQ(form->Model().EditState(), esEdited);
+        EXPECT_EQ(TestFiles::readFile(batchFile), savedBytes);
+        closeWithoutQuestion();
+    }
+}
+
 // A command that saves, leaves the batch or the payment, with an amount
 // still in its open editor, takes the typed amount first.
 TEST_F(FormMainRealX, EveryCommandThatSavesOrLeavesTakesTheOpenEditorsText)
