@@ -168,6 +168,16 @@ Currency statedFeeTotal(xmlNodePtr fee, Currency product, int quantity)
 // window, pictures and the libraries they load.
 constexpr size_t MessageAddressSpace = size_t(64) << 20;
 
+// After an allocation failed: the address space held back, and the memory
+// the work freed (the parsed or built tree, the payments read), go back to
+// the system, or the program keeps the memory for good and the message
+// saying what happened cannot be built.
+void releaseForMessage(TAddressSpaceReserve &reserve)
+{
+    reserve.Release();
+    ::malloc_trim(0);
+}
+
 int &failingPayment()
 {
     static int payment = 0;
@@ -313,10 +323,7 @@ void TMainDocument::LoadFromFile(const QString &fileName)
         showLocked(fileName);
     } catch (const std::bad_alloc &) {
         Clear();
-        reserve.Release();
-        // The parsed tree and the payments read are freed by now; hand the
-        // memory back to the system, or the program keeps it for good.
-        ::malloc_trim(0);
+        releaseForMessage(reserve);
         ShowPlainMessage(MessageTextWith(QStringLiteral("File \"%s\" is too large to open."), fileName));
     } catch (const std::exception &error) {
         Clear();
@@ -512,6 +519,8 @@ bool TMainDocument::SaveToFile(const QString &fileName, bool keepOwnName)
     const QString target = fileName.isEmpty() ? FileName : fileName;
     if (target.isEmpty())
         return false;
+    // Held back while the file is built, as while one is read.
+    TAddressSpaceReserve reserve(MessageAddressSpace);
     try {
         requireDtdFolder();
         requireNoZeroTotal(Payments);
@@ -529,6 +538,11 @@ bool TMainDocument::SaveToFile(const QString &fileName, bool keepOwnName)
         return true;
     } catch (const EFOpenError &) {
         showLocked(target);
+    } catch (const std::bad_alloc &error) {
+        // Nothing was written and the batch is as it was; the document built
+        // for the file is freed by now.
+        releaseForMessage(reserve);
+        ShowPlainMessage(ExceptionText(error));
     } catch (const Exception &error) {
         ShowPlainMessage(error.Message());
     }
@@ -586,7 +600,7 @@ void TMainDocument::BuildXml(xmlDocPtr document) const
     }
 
     const xmlNodePtr trailer = XmlNodes::AppendElement(root, "trailer");
-    xmlAddChild(trailer, xmlDocCopyNode(mode, document, 1));
+    XmlNodes::AppendCopy(trailer, mode);
     const xmlNodePtr batchTotal =
         XmlNodes::AppendTextElement(trailer, "batch-pay-total-amount", total.ToShortText(decimal));
     XmlNodes::SetAttribute(batchTotal, QStringLiteral("currency"), QString());
