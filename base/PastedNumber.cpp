@@ -11,6 +11,8 @@ bool isAsciiDigit(QChar c)
 
 // True when the separators at `positions` (all before `end`, the end of the
 // whole part) group its digits in threes behind one to three leading digits.
+// No grouped number starts with a 0 ("0,125" is no 125): a leading 0 marks a
+// separator that stands before the decimals.
 bool groupsThousands(QStringView text, const QList<qsizetype> &positions, qsizetype end)
 {
     qsizetype start = 0;
@@ -23,7 +25,7 @@ bool groupsThousands(QStringView text, const QList<qsizetype> &positions, qsizet
         return true;
     };
     const qsizetype lead = positions.first() - start;
-    if (lead < 1 || lead > 3 || !digitsBetween(start, positions.first()))
+    if (lead < 1 || lead > 3 || text[start] == u'0' || !digitsBetween(start, positions.first()))
         return false;
     for (int i = 0; i < positions.size(); ++i) {
         const qsizetype next = i + 1 < positions.size() ? positions[i + 1] : end;

@@ -14,8 +14,10 @@
 // shows.
 //
 // - A separator "can group" where it stands when the digits before the first
-//   one are one to three and each is followed by exactly three digits up to
-//   the next separator or the end of the whole part.
+//   one are one to three, not starting with 0, and each is followed by
+//   exactly three digits up to the next separator or the end of the whole
+//   part. So "0,125" and "-0.003" hold decimals under every locale (a
+//   grouped number never starts with 0), and "1234.567" can group nowhere.
 // - The locale's decimal separator, when the text holds it (once), is the
 //   decimal separator; every other separator must group the whole part.
 // - Else the last separator, standing once, is the decimal separator when it

@@ -213,7 +213,8 @@ namespace {
 
 void insertDocumentType(xmlDocPtr document, const QString &name, const QString &systemId)
 {
-    xmlCreateIntSubset(document, utf8(name.toUtf8()), nullptr, utf8(systemId.toUtf8()));
+    if (!xmlCreateIntSubset(document, utf8(name.toUtf8()), nullptr, utf8(systemId.toUtf8())))
+        throw std::bad_alloc();
 }
 
 std::unique_ptr<xmlDtd, TDtdDeleter> readDtd(const QString &dtdFileName, TLibxmlSession &session)
@@ -222,9 +223,10 @@ std::unique_ptr<xmlDtd, TDtdDeleter> readDtd(const QString &dtdFileName, TLibxml
     xmlParserInputBufferPtr input = xmlParserInputBufferCreateMem(bytes.constData(), int(bytes.size()),
                                                                   XML_CHAR_ENCODING_NONE);
     if (!input)
-        throw Exception(QStringLiteral("Out of memory"));
+        throw std::bad_alloc();
     // xmlIOParseDTD takes over the input buffer, also when it fails.
     std::unique_ptr<xmlDtd, TDtdDeleter> dtd(xmlIOParseDTD(nullptr, input, XML_CHAR_ENCODING_NONE));
+    session.RaiseIfOutOfMemory();
     if (!dtd)
         throw Exception(session.firstError(QStringLiteral("The DTD %1 cannot be read.").arg(dtdFileName)));
     return dtd;
@@ -291,7 +293,7 @@ std::unique_ptr<xmlValidCtxt, TValidContextDeleter> quietValidContext()
 {
     std::unique_ptr<xmlValidCtxt, TValidContextDeleter> context(xmlNewValidCtxt());
     if (!context)
-        throw Exception(QStringLiteral("Out of memory"));
+        throw std::bad_alloc();
     context->error = &TLibxmlSession::onValidityMessage;
     context->warning = &TLibxmlSession::onValidityMessage;
     return context;
@@ -671,9 +673,16 @@ void checkTextLengths(xmlNodePtr root)
     }
 }
 
+// The output of xmlSaveToIO into a QByteArray. A buffer that cannot grow
+// must not raise through libxml2's frames: the write fails instead, and
+// XmlText raises once libxml2 has returned.
 int appendWritten(void *bytes, const char *buffer, int length)
 {
-    static_cast<QByteArray *>(bytes)->append(buffer, length);
+    try {
+        static_cast<QByteArray *>(bytes)->append(buffer, length);
+    } catch (const std::bad_alloc &) {
+        return -1;
+    }
     return length;
 }
 
@@ -776,9 +785,17 @@ int TXMLManager::ParseXmlFileStreamed(const QString &fileName, const QStringList
 TXmlDocument TXMLManager::NewDocument(const QString &rootName, const QString &dtdFileName) const
 {
     TXmlDocument document(xmlNewDoc(utf8(QByteArrayLiteral("1.0"))));
-    // Element and attribute names are then held once, not once per node.
+    if (!document)
+        throw std::bad_alloc();
+    // Element and attribute names are then held once, not once per node
+    // (without a dictionary, when there is no memory for one, each node
+    // holds its own copy).
     document->dict = xmlDictCreate();
     xmlNodePtr root = xmlNewDocNode(document.get(), nullptr, utf8(rootName.toUtf8()), nullptr);
+    if (!root || !root->name) {
+        xmlFreeNode(root);
+        throw std::bad_alloc();
+    }
     xmlDocSetRootElement(document.get(), root);
     const QString bareName = QFileInfo(dtdFileName).fileName();
     if (!bareName.isEmpty())
@@ -838,12 +855,16 @@ QByteArray TXMLManager::XmlText() const
         return bytes;
     // Written straight into the result as libxml2 flushes its small output
     // buffer: no whole-document buffer grown by copies, nor copies of it.
+    // Writing UTF-8 into memory fails only where memory does; libxml2 goes on
+    // after some of its allocations failed, so its reports count too.
+    const TLibxmlSession session;
     const xmlSaveCtxtPtr save = xmlSaveToIO(appendWritten, nullptr, &bytes, "UTF-8", XML_SAVE_FORMAT);
     if (!save)
-        return QByteArray();
+        throw std::bad_alloc();
     const long written = xmlSaveDoc(save, m_document.get());
     if (xmlSaveClose(save) < 0 || written < 0)
-        return QByteArray();
+        throw std::bad_alloc();
+    session.RaiseIfOutOfMemory();
     return bytes;
 }
 

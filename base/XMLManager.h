@@ -78,13 +78,16 @@ public:
 
     // A new document whose root element is `rootName`, with a DOCTYPE naming
     // the bare file name of `dtdFileName` when that is not empty. The current
-    // document is not changed.
+    // document is not changed. Raises std::bad_alloc when libxml2 finds no
+    // memory for it.
     TXmlDocument NewDocument(const QString &rootName, const QString &dtdFileName) const;
 
     // Validates the current document against the DTD file at `dtdFileName`,
     // read anew on every call. A missing DTD file gives false. A document
     // without DOCTYPE gets one naming the DTD's bare file name. Raises
-    // Exception when there is no root element or the DTD cannot be read.
+    // Exception when there is no root element or the DTD cannot be read,
+    // std::bad_alloc when libxml2 ran out of memory on the way (its verdict
+    // then says nothing about the document).
     bool ValidateDtd(const QString &dtdFileName);
 
     // Writes the current document as UTF-8 with its declaration and DOCTYPE,
@@ -94,7 +97,8 @@ public:
     void SaveXmlFile(const QString &fileName) const;
     // The current document as SaveXmlFile writes it; empty without a
     // document. Raises EXmlTextTooLong, and writes nothing, when an element's
-    // text is longer than XmlTextLimit: the file would not open.
+    // text is longer than XmlTextLimit: the file would not open; and
+    // std::bad_alloc when the memory runs out, never a text cut short.
     QByteArray XmlText() const;
 
     void ClearDocument();

@@ -1,6 +1,7 @@
 #include "XmlNodes.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -78,6 +79,42 @@ void appendText(const xmlNode *node, QByteArray &out)
             break;
         }
     }
+}
+
+// libxml2 answers an allocation that fails with a null node, or with a node
+// whose name or text it could not copy, and goes on. Passed on, such a node
+// ends the program in the next call or writes a file without the value; the
+// writers get std::bad_alloc instead, as from any other allocation.
+xmlNodePtr checkedNode(xmlNodePtr node, bool isText)
+{
+    if (!node || !node->name || (isText && !node->content)) {
+        xmlFreeNode(node);
+        throw std::bad_alloc();
+    }
+    return node;
+}
+
+// Appends a checked node as the last child of `parent`.
+xmlNodePtr appendChecked(xmlNodePtr parent, xmlNodePtr node)
+{
+    const xmlNodePtr added = xmlAddChild(parent, node);
+    if (!added) {
+        xmlFreeNode(node);
+        throw std::bad_alloc();
+    }
+    return added;
+}
+
+// The text of an attribute as its text children hold it, without libxml2's
+// copy (which gives nothing when it finds no memory).
+QString attributeText(const xmlAttr *attribute)
+{
+    QByteArray out;
+    for (const xmlNode *child = attribute->children; child; child = child->next) {
+        if (child->content)
+            out.append(reinterpret_cast<const char *>(child->content));
+    }
+    return QString::fromUtf8(out);
 }
 
 } // namespace
@@ -168,7 +205,11 @@ bool HasAttribute(xmlNodePtr element, const QString &name)
 
 void SetAttribute(xmlNodePtr element, const QString &name, const QString &value)
 {
-    xmlSetProp(element, utf8(name.toUtf8()), utf8(ToXmlText(value).toUtf8()));
+    // The value is always a text child, also when empty: without one the
+    // copy of the name or the value failed.
+    const xmlAttrPtr attribute = xmlSetProp(element, utf8(name.toUtf8()), utf8(ToXmlText(value).toUtf8()));
+    if (!attribute || !attribute->name || !attribute->children || !attribute->children->content)
+        throw std::bad_alloc();
 }
 
 xmlNodePtr AppendElement(xmlNodePtr parent, const QString &name)
@@ -178,8 +219,9 @@ xmlNodePtr AppendElement(xmlNodePtr parent, const QString &name)
 
 xmlNodePtr AppendElement(xmlNodePtr parent, const char *name)
 {
-    xmlNodePtr element = xmlNewDocNode(parent->doc, nullptr, reinterpret_cast<const xmlChar *>(name), nullptr);
-    return xmlAddChild(parent, element);
+    const xmlNodePtr element =
+        checkedNode(xmlNewDocNode(parent->doc, nullptr, reinterpret_cast<const xmlChar *>(name), nullptr), false);
+    return appendChecked(parent, element);
 }
 
 xmlNodePtr AppendText(xmlNodePtr parent, const QString &text)
@@ -197,7 +239,7 @@ xmlNodePtr AppendText(xmlNodePtr parent, const QString &text)
     } else {
         node = xmlNewDocText(parent->doc, utf8(xmlText.toUtf8()));
     }
-    return xmlAddChild(parent, node);
+    return appendChecked(parent, checkedNode(node, true));
 }
 
 xmlNodePtr AppendTextElement(xmlNodePtr parent, const QString &name, const QString &text)
@@ -211,6 +253,20 @@ xmlNodePtr AppendTextElement(xmlNodePtr parent, const char *name, const QString 
     if (!text.isEmpty())
         AppendText(element, text);
     return element;
+}
+
+xmlNodePtr AppendCopy(xmlNodePtr parent, xmlNodePtr node)
+{
+    if (node->type == XML_TEXT_NODE)
+        return AppendText(parent, fromXml(node->content));
+    const xmlNodePtr copy = AppendElement(parent, reinterpret_cast<const char *>(node->name));
+    for (const xmlAttr *attribute = node->properties; attribute; attribute = attribute->next)
+        SetAttribute(copy, fromXml(attribute->name), attributeText(attribute));
+    for (xmlNodePtr child = node->children; child; child = child->next) {
+        if (child->type == XML_ELEMENT_NODE || child->type == XML_TEXT_NODE)
+            AppendCopy(copy, child);
+    }
+    return copy;
 }
 
 } // namespace XmlNodes

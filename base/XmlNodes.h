@@ -36,10 +36,16 @@ QString ToXmlText(const QString &text);
 QString Attribute(xmlNodePtr element, const QString &name);
 bool HasAttribute(xmlNodePtr element, const QString &name);
 // Sets the attribute to ToXmlText(value), so the written file stays well-formed.
+// Raises std::bad_alloc when libxml2 finds no memory for it.
 void SetAttribute(xmlNodePtr element, const QString &name, const QString &value);
 
 // Creates an element, or a text node of ToXmlText(text), in `parent`'s
 // document and appends it as the last child of `parent`. Returns the new node.
+// These and the other functions that create nodes raise std::bad_alloc when
+// libxml2 finds no memory for the node, its name or its text (libxml2 itself
+// answers with a null node, or a node without them): a writer never goes
+// on with part of a document. The document keeps what was appended before;
+// its owner frees it.
 xmlNodePtr AppendElement(xmlNodePtr parent, const QString &name);
 xmlNodePtr AppendText(xmlNodePtr parent, const QString &text);
 
@@ -50,5 +56,10 @@ xmlNodePtr AppendTextElement(xmlNodePtr parent, const QString &name, const QStri
 // conversion for each element written.
 xmlNodePtr AppendElement(xmlNodePtr parent, const char *name);
 xmlNodePtr AppendTextElement(xmlNodePtr parent, const char *name, const QString &text);
+
+// Appends a copy of the element `node` (its attributes, child elements and
+// texts; other node kinds are left out) to `parent`, through the functions
+// above. Returns the copy.
+xmlNodePtr AppendCopy(xmlNodePtr parent, xmlNodePtr node);
 
 } // namespace XmlNodes

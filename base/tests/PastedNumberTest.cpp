@@ -67,3 +67,55 @@ TEST(PastedNumber, GroupingGoesAndTheDecimalSeparatorBecomesTheLocales)
             EXPECT_EQ(read, std::nullopt) << read->toStdString();
     }
 }
+
+namespace {
+
+// The separators of the number locales (testsupport/NumberLocales.h), as
+// their regional settings give them.
+struct LocaleSeparators {
+    const char *name;
+    QChar decimal;
+    QChar thousands;
+};
+constexpr LocaleSeparators CLocale{"C", u'.', u','};
+constexpr LocaleSeparators EnUs{"en_US", u'.', u','};
+constexpr LocaleSeparators DeDe{"de_DE", u',', u'.'};
+constexpr LocaleSeparators FrFr{"fr_FR", u',', Nbsp};
+
+struct LocaleRow {
+    LocaleSeparators locale;
+    const char *text;
+    std::optional<const char *> read;
+};
+
+} // namespace
+
+// No grouped number starts with 0: in "0,125" the separator stands before
+// the decimals under every locale, as in what the program itself writes
+// under German ("0,164"). A text that cannot be a grouping anywhere
+// ("1234.567") reads its one separator as the decimal one; the locale's
+// thousands separator that can group stays grouping.
+TEST(PastedNumber, ALeadingZeroOrALongLeadingGroupMakesTheSeparatorTheDecimalOne)
+{
+    const LocaleRow rows[] = {
+        {CLocale, "0,125", "0.125"},     {CLocale, "-0,003", "-0.003"},   {CLocale, "0,164", "0.164"},
+        {CLocale, "1234,567", "1234.567"}, {CLocale, "0,125,000", std::nullopt}, {CLocale, "1,234", "1234"},
+        {EnUs, "0,125", "0.125"},        {EnUs, "-0,003", "-0.003"},      {EnUs, "+0,125", "+0.125"},
+        {EnUs, "00,125", "00.125"},      {EnUs, "012,345", "012.345"},    {EnUs, "0,125.5", std::nullopt},
+        {EnUs, "10,125", "10125"},       {EnUs, "1234.567", "1234.567"},
+        {DeDe, "0.164", "0,164"},        {DeDe, "0,164", "0,164"},        {DeDe, "-0.003", "-0,003"},
+        {DeDe, "1234.567", "1234,567"},  {DeDe, "1.234", "1234"},         {DeDe, "0.125.000", std::nullopt},
+        {DeDe, "1.234.567", "1234567"},
+        {FrFr, "0.125", "0,125"},        {FrFr, "0,125", "0,125"},        {FrFr, "-0.003", "-0,003"},
+        {FrFr, "1234.567", "1234,567"},  {FrFr, "1.234", std::nullopt},   {FrFr, "1\u202F234", "1234"},
+    };
+    for (const LocaleRow &row : rows) {
+        SCOPED_TRACE(std::string(row.text) + " under " + row.locale.name);
+        const std::optional<QString> read =
+            ReadPastedNumber(QString::fromUtf8(row.text), row.locale.decimal, row.locale.thousands);
+        if (row.read)
+            EXPECT_EQ(read, QString::fromUtf8(*row.read));
+        else
+            EXPECT_EQ(read, std::nullopt) << read->toStdString();
+    }
+}

@@ -1,7 +1,12 @@
 #include "XMLManager.h"
 #include "XmlNodes.h"
 
+#include "LibxmlMemoryLimit.h"
+
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <new>
 
 namespace {
 
@@ -50,4 +55,100 @@ TEST(XmlNodes, TextNodesHoldWhatXmlCanHold)
     }
 }
 
+// A document as the writers build one: elements, texts short and long,
+// ASCII and not, attributes, and a copy of an element with its attributes.
+QByteArray writtenDocument(TXMLManager &manager)
+{
+    manager.SetDocument(manager.NewDocument(QStringLiteral("batch"), QStringLiteral("/dtd/batch.dtd")));
+    const xmlNodePtr root = XmlNodes::RootElement(manager.Document());
+    XmlNodes::SetAttribute(root, QStringLiteral("ro"), QString());
+    const xmlNodePtr mode = XmlNodes::AppendElement(root, "mode");
+    XmlNodes::SetAttribute(mode, QStringLiteral("type"), QStringLiteral("deposit"));
+    XmlNodes::AppendTextElement(XmlNodes::AppendElement(mode, QStringLiteral("account")), "no", QStringLiteral("28000001"));
+    for (int i = 0; i < 20; ++i) {
+        const xmlNodePtr fee = XmlNodes::AppendElement(root, QStringLiteral("fee"));
+        XmlNodes::AppendTextElement(fee, "code", QString::number(i));
+        XmlNodes::AppendTextElement(fee, QStringLiteral("owner"), QStringLiteral("Müller & Söhne"));
+        XmlNodes::AppendTextElement(fee, "text", QString(200, u'x'));
+        XmlNodes::AppendTextElement(fee, "empty", QString());
+    }
+    XmlNodes::AppendCopy(XmlNodes::AppendElement(root, "trailer"), mode);
+    return manager.XmlText();
+}
+
 } // namespace
+
+TEST(XmlNodes, ACopyHoldsTheAttributesElementsAndTexts)
+{
+    TXMLManager manager;
+    const QByteArray text = writtenDocument(manager);
+    EXPECT_TRUE(text.contains("<trailer>\n    <mode type=\"deposit\">\n      <account>\n        <no>28000001</no>"))
+        << text.constData();
+}
+
+// libxml2 answers an allocation that fails with a null node, or with a node
+// that lacks its name or text. At whichever allocation the memory runs out,
+// the writer's calls raise std::bad_alloc, never go on with a part of the
+// document nor read through a null node; with memory the same calls write
+// the same text.
+TEST(XmlNodes, EveryAllocationThatFailsRaisesOutOfMemory)
+{
+    QByteArray whole;
+    const std::vector<long> limits = LibxmlAllocationLimits(
+        [&] {
+            TXMLManager manager;
+            whole = writtenDocument(manager);
+        },
+        LONG_MAX);
+    ASSERT_GT(limits.size(), 100u);
+    int raised = 0;
+    for (const long allowed : limits) {
+        SCOPED_TRACE(allowed);
+        QByteArray text;
+        bool outOfMemory = false;
+        {
+            const LibxmlMemoryLimit limit(allowed);
+            TXMLManager manager;
+            try {
+                text = writtenDocument(manager);
+            } catch (const std::bad_alloc &) {
+                outOfMemory = true;
+            }
+            manager.ClearDocument();
+        }
+        if (outOfMemory)
+            ++raised;
+        else
+            EXPECT_EQ(text, whole);
+    }
+    // Every allocation but those libxml2 can do without (a dictionary that
+    // does not grow) raises.
+    EXPECT_GT(raised, int(limits.size()) / 2);
+}
+
+// The document libxml2 writes itself (one with a comment, which our own
+// writer leaves to it): an output buffer that cannot grow raises too, never
+// gives a text cut short or none.
+TEST(XmlNodes, ADocumentWrittenByLibxmlRaisesWhenItsOutputFindsNoMemory)
+{
+    TXMLManager manager;
+    writtenDocument(manager);
+    xmlAddChild(XmlNodes::RootElement(manager.Document()),
+                xmlNewDocComment(manager.Document(), reinterpret_cast<const xmlChar *>("a comment")));
+    const QByteArray whole = manager.XmlText();
+    ASSERT_TRUE(whole.contains("<!--a comment-->"));
+    const std::vector<long> limits =
+        LibxmlAllocationLimits([&] { EXPECT_EQ(manager.XmlText(), whole); }, LONG_MAX);
+    int raised = 0;
+    for (const long allowed : limits) {
+        SCOPED_TRACE(allowed);
+        const LibxmlMemoryLimit limit(allowed);
+        try {
+            // An allocation libxml2 can do without leaves the text whole.
+            EXPECT_EQ(manager.XmlText(), whole);
+        } catch (const std::bad_alloc &) {
+            ++raised;
+        }
+    }
+    EXPECT_GT(raised, int(limits.size()) / 2);
+}

@@ -258,7 +258,8 @@ TEST(EditTypeRules, PastedNumberTakesTheEditsSeparator)
 }
 
 // The value never drops a separator that cannot group thousands: a text set
-// from code with the other decimal separator keeps its value.
+// from code with the other decimal separator keeps its value, as a paste of
+// it does.
 TEST(EditTypeRules, TheValueReadsTheOtherDecimalSeparatorAsOne)
 {
     struct Row {
@@ -269,6 +270,8 @@ TEST(EditTypeRules, TheValueReadsTheOtherDecimalSeparatorAsOne)
     const Row rows[] = {
         {u',', "12.5", 12.5L},  {u',', "1.234", 1234},  {u',', "1.234,5", 1234.5L}, {u',', "12,5", 12.5L},
         {u'.', "12,5", 12.5L},  {u'.', "1,234", 1234},  {u'.', "1,234.5", 1234.5L}, {u'.', "12.5", 12.5L},
+        // No grouping starts with 0: the separator is the decimal one.
+        {u'.', "0,125", 0.125L}, {u'.', "-0,003", -0.003L}, {u',', "0.164", 0.164L}, {u',', "1234.567", 1234.567L},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(std::string(row.text) + " under " + char(row.decimal.unicode()));

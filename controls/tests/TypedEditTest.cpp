@@ -673,8 +673,8 @@ namespace {
 
 // The texts pasted into a float edit by the locale table: numbers copied
 // from texts written under other regional settings, and texts no number is.
-const char *const kPastedNumbers[] = {"12.5",    "12,5",    "1.234",           "1,234",
-                                      "1.234,5", "1,234.5", "1\u202F234,5", "1,2,3"};
+const char *const kPastedNumbers[] = {"12.5",  "12,5",   "1.234",  "1,234",    "1.234,5", "1,234.5",
+                                      "1\u202F234,5", "1,2,3", "0,125", "0.164", "-0,003", "1234.567"};
 constexpr std::size_t kPastedNumberCount = std::size(kPastedNumbers);
 
 // What the float edit shows after each of kPastedNumbers was pasted over
@@ -699,7 +699,9 @@ class PasteUnderLocale : public TypedEditTest, public ::testing::WithParamInterf
 // holds no decimal separator of the locale, is the decimal separator of the
 // place the number was copied from: the value stays the one the text shows.
 // A separator that groups stays grouping; a text that could be read two
-// ways, or that no number is, is refused and the edit keeps its text.
+// ways, or that no number is, is refused and the edit keeps its text. No
+// grouped number starts with 0, so "0,125" holds three decimals everywhere,
+// one more than the edit takes: refused, never 125.
 TEST_P(PasteUnderLocale, APastedNumberKeepsTheValueItShows)
 {
     const PasteRow &row = GetParam();
@@ -721,14 +723,18 @@ INSTANTIATE_TEST_SUITE_P(
     Locales, PasteUnderLocale,
     ::testing::Values(
         PasteRow{NumberLocales::CUtf8,
-                 {"12.50", "12.50", "9.00", "1234.00", "9.00", "1234.50", "9.00", "9.00"}},
+                 {"12.50", "12.50", "9.00", "1234.00", "9.00", "1234.50", "9.00", "9.00", "9.00", "9.00", "9.00",
+                  "9.00"}},
         PasteRow{NumberLocales::EnUs,
-                 {"12.50", "12.50", "9.00", "1234.00", "9.00", "1234.50", "9.00", "9.00"}},
+                 {"12.50", "12.50", "9.00", "1234.00", "9.00", "1234.50", "9.00", "9.00", "9.00", "9.00", "9.00",
+                  "9.00"}},
         PasteRow{NumberLocales::DeDe,
-                 {"12,50", "12,50", "1234,00", "9,00", "1234,50", "9,00", "9,00", "9,00"}},
+                 {"12,50", "12,50", "1234,00", "9,00", "1234,50", "9,00", "9,00", "9,00", "9,00", "9,00", "9,00",
+                  "9,00"}},
         // "1.234" could be German or English here: refused.
         PasteRow{NumberLocales::FrFr,
-                 {"12,50", "12,50", "9,00", "9,00", "1234,50", "9,00", "1234,50", "9,00"}}),
+                 {"12,50", "12,50", "9,00", "9,00", "1234,50", "9,00", "1234,50", "9,00", "9,00", "9,00", "9,00",
+                  "9,00"}}),
     NumberLocales::RowName<PasteRow>);
 
 TEST_F(TypedEditTest, UpperCaseEditConvertsTypedAndPastedLetters)

@@ -332,7 +332,7 @@ void TBatchImport::BuildImportSkeleton(const QString &dtdFileName)
         XmlNodes::AppendTextElement(account, "account-no", firstAccountNumber());
         xmlNodePtr reference = XmlNodes::AppendTextElement(header, "payment-reference-id", QString());
 
-        xmlAddChild(trailer, xmlDocCopyNode(mode, document.get(), 1));
+        XmlNodes::AppendCopy(trailer, mode);
         xmlNodePtr total = XmlNodes::AppendElement(trailer, "batch-pay-total-amount");
         XmlNodes::SetAttribute(total, QStringLiteral("currency"), QString());
         xmlNodePtr records = XmlNodes::AppendElement(trailer, "total-records");

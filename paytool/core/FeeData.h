@@ -79,6 +79,11 @@ public:
     // that a sum equals the sum of the fee totals shown and written, in any
     // order of the fees and after the file is opened again.
     Currency PayableTotal() const { return Total.Cut2(); }
+    // Whether the batch file would state the fee as paying nothing: it writes
+    // the amount per unit cut to cents after the reduction, and the quantity,
+    // and its reader refuses a fee whose product of both is 0. A selected
+    // fee at quantity 0 is such a fee, as is one at amount 0.
+    bool WritesZeroTotal() const { return Quantity == 0 || m_amount.PayableCut2(1, Reduction).IsZero(); }
 
     // The fee code with at least three digits ("005", "1234").
     QString FeeCodeText() const;

@@ -3,6 +3,7 @@
 #include "ApplicationTitle.h"
 #include "AvailableLanguageList.h"
 #include "BatchFileLock.h"
+#include "ExceptionText.h"
 #include "Exceptions.h"
 #include "FileReplacement.h"
 #include "MLTranslate.h"
@@ -254,8 +255,10 @@ bool TFilter::SaveFilters(TFilterInfoList *list)
             AppendFilter(root, *filter);
         WriteUserFile(fileName, xml.XmlText());
         return true;
-    } catch (const Exception &error) {
-        ShowPlainMessage(error.Message());
+    } catch (const std::exception &error) {
+        // Our own errors give their message; a lack of memory (the old file
+        // is then whole) says so.
+        ShowPlainMessage(ExceptionText(error));
         return false;
     }
 }

@@ -48,6 +48,21 @@ void requireDtdFolder()
         throw Exception(MessageText(QStringLiteral("The folder of the DTD files is not set.")));
 }
 
+// A batch file that states a selected fee as paying nothing does not open
+// again (ReadPaymentFee refuses it): the save refuses it with the reader's
+// message, before anything is written.
+void requireNoZeroTotal(const std::vector<std::unique_ptr<TPayment>> &payments)
+{
+    for (const std::unique_ptr<TPayment> &payment : payments) {
+        for (int i = 0; i < payment->FeeCount(); ++i) {
+            const TFeeData *fee = payment->Fee(i);
+            if (fee->Selected() && fee->WritesZeroTotal())
+                throw Exception(MessageTextWith(
+                    QStringLiteral("The amount for fee %s is zero. Please change the amount."), fee->FeeCodeText()));
+        }
+    }
+}
+
 void showLocked(const QString &fileName)
 {
     MessageNotifier().Show(TMsgDlgType::mtWarning, ApplicationTitle(), LockedFileMessage(fileName),
@@ -152,6 +167,16 @@ Currency statedFeeTotal(xmlNodePtr fee, Currency product, int quantity)
 // What the message that a batch is too large needs of address space: its
 // window, pictures and the libraries they load.
 constexpr size_t MessageAddressSpace = size_t(64) << 20;
+
+// After an allocation failed: the address space held back, and the memory
+// the work freed (the parsed or built tree, the payments read), go back to
+// the system, or the program keeps the memory for good and the message
+// saying what happened cannot be built.
+void releaseForMessage(TAddressSpaceReserve &reserve)
+{
+    reserve.Release();
+    ::malloc_trim(0);
+}
 
 int &failingPayment()
 {
@@ -298,10 +323,7 @@ void TMainDocument::LoadFromFile(const QString &fileName)
         showLocked(fileName);
     } catch (const std::bad_alloc &) {
         Clear();
-        reserve.Release();
-        // The parsed tree and the payments read are freed by now; hand the
-        // memory back to the system, or the program keeps it for good.
-        ::malloc_trim(0);
+        releaseForMessage(reserve);
         ShowPlainMessage(MessageTextWith(QStringLiteral("File \"%s\" is too large to open."), fileName));
     } catch (const std::exception &error) {
         Clear();
@@ -497,8 +519,11 @@ bool TMainDocument::SaveToFile(const QString &fileName, bool keepOwnName)
     const QString target = fileName.isEmpty() ? FileName : fileName;
     if (target.isEmpty())
         return false;
+    // Held back while the file is built, as while one is read.
+    TAddressSpaceReserve reserve(MessageAddressSpace);
     try {
         requireDtdFolder();
+        requireNoZeroTotal(Payments);
         const QString &dtd = MainIniStorage().BatchDtdPath;
         TXMLManager xml;
         xml.SetDocument(xml.NewDocument(QStringLiteral("batch-payment"), dtd));
@@ -513,6 +538,11 @@ bool TMainDocument::SaveToFile(const QString &fileName, bool keepOwnName)
         return true;
     } catch (const EFOpenError &) {
         showLocked(target);
+    } catch (const std::bad_alloc &error) {
+        // Nothing was written and the batch is as it was; the document built
+        // for the file is freed by now.
+        releaseForMessage(reserve);
+        ShowPlainMessage(ExceptionText(error));
     } catch (const Exception &error) {
         ShowPlainMessage(error.Message());
     }
@@ -570,7 +600,7 @@ void TMainDocument::BuildXml(xmlDocPtr document) const
     }
 
     const xmlNodePtr trailer = XmlNodes::AppendElement(root, "trailer");
-    xmlAddChild(trailer, xmlDocCopyNode(mode, document, 1));
+    XmlNodes::AppendCopy(trailer, mode);
     const xmlNodePtr batchTotal =
         XmlNodes::AppendTextElement(trailer, "batch-pay-total-amount", total.ToShortText(decimal));
     XmlNodes::SetAttribute(batchTotal, QStringLiteral("currency"), QString());

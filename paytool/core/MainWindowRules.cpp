@@ -197,7 +197,7 @@ int FirstZeroAmountFee(const TSyncFeeList &view)
 {
     for (int i = 0; i < view.Count(); ++i) {
         const TFeeData *fee = view.Items(i);
-        if (fee->Selected() && fee->Amount().IsZero())
+        if (fee->Selected() && fee->WritesZeroTotal())
             return i;
     }
     return -1;

@@ -92,8 +92,9 @@ int PctYearOfTyped(const QString &typedText);
 // `current` while nothing is typed yet.
 QString PctMaskWhileTyping(const QString &typedText, const QString &current);
 
-// A selected fee with amount 0: its row in the working copies is kept for
-// the window, which moves the fee grid to it.
+// A selected fee with amount or quantity 0 (TFeeData::WritesZeroTotal): its
+// row in the working copies is kept for the window, which moves the fee grid
+// to it.
 class EZeroAmountError : public Exception
 {
 public:
@@ -104,7 +105,8 @@ private:
     int m_row;
 };
 
-// The first selected working copy with amount 0, -1 when none.
+// The first selected working copy that a batch file would state as paying
+// nothing (amount or quantity 0), -1 when none.
 int FirstZeroAmountFee(const TSyncFeeList &view);
 
 // The entry fields of one payment as the window shows them.
@@ -133,7 +135,8 @@ struct TCheckedEntry {
 
 // Every check of committing `fields` into payment `index` with the working
 // copies `view`, in the order the user sees their messages: the numbers
-// (EAppNumberError), a selected fee with amount 0 (EZeroAmountError). Writes
+// (EAppNumberError), a selected fee with amount or quantity 0
+// (EZeroAmountError). Writes
 // nothing; the duplicate number is only found, the window asks about it.
 TCheckedEntry CheckEntry(const TEntryFields &fields, const TSyncFeeList &view, const TMainDocument &document,
                          int index);

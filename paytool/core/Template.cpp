@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "DtdFiles.h"
 #include "EListError.h"
+#include "ExceptionText.h"
 #include "Exceptions.h"
 #include "FileUtils.h"
 #include "MainIniStorage.h"
@@ -222,8 +223,10 @@ bool TTemplate::SaveToFile(bool asCopy, const QString &fileName)
         }
         WriteUserFile(target, xml.XmlText());
         return true;
-    } catch (const Exception &error) {
-        ShowPlainMessage(error.Message());
+    } catch (const std::exception &error) {
+        // Our own errors give their message; a lack of memory (the old file
+        // is then whole) says so.
+        ShowPlainMessage(ExceptionText(error));
         return false;
     }
 }

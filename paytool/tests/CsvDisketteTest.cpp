@@ -8,6 +8,7 @@
 #include "Exceptions.h"
 #include "ForeignHolder.h"
 #include "ImportLogLines.h"
+#include "LibxmlMemoryLimit.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
@@ -931,6 +932,42 @@ TEST_F(CsvDisketteTest, ResultFileIsReplacedWholeOrLeftAlone)
                               currentDtd),
               1);
     EXPECT_TRUE(message.startsWith(QStringLiteral("ERROR: \""))) << message.toStdString();
+}
+
+// When libxml2 runs out of memory at any of its allocations while the import
+// builds, validates or writes the batch: the import says so and the result
+// file is left as it was; with memory again the batch is written and opens.
+TEST_F(CsvDisketteTest, AnImportThatLibxmlHasNoMemoryForSaysSoAndLeavesTheResultAlone)
+{
+    QString lines;
+    for (const char *digits : {"01234567", "01234568", "01234569"})
+        lines += QStringLiteral("JQ;%1;;R;O;;001;137.5;1;137.5\r\n").arg(validJQ(QString::fromLatin1(digits)));
+    const QString csv = input(QStringLiteral("good.csv"), Windows1252::encode(lines));
+    const std::vector<long> limits = LibxmlAllocationLimits([&] { EXPECT_EQ(import(csv, true, 1).result, 0); });
+    const QString noMemory = ImportFailureText(QStringLiteral("There was not enough memory to complete the operation."));
+    int refused = 0;
+    for (const long allowed : limits) {
+        SCOPED_TRACE(allowed);
+        writeFile(result, "previous batch");
+        // The template is read before: only the import runs short.
+        TMainDocument base(QString(), templateFile);
+        TBatchImport importer(base);
+        QString message;
+        int imported = -1;
+        {
+            const LibxmlMemoryLimit limit(allowed);
+            imported = importer.Import(csv, result, nullptr, message, 1, u'"', u';', true, oldDtd, currentDtd);
+        }
+        if (imported == 0) {
+            EXPECT_EQ(openResult()->PaymentCount(), 3);
+            EXPECT_TRUE(openMessages.isEmpty());
+        } else {
+            ++refused;
+            EXPECT_EQ(message, noMemory);
+            EXPECT_EQ(readFile(result), "previous batch");
+        }
+    }
+    EXPECT_GT(refused, 0);
 }
 
 TEST_F(CsvDisketteTest, MissingInputGivesTheSystemText)

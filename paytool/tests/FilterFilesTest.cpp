@@ -1,5 +1,6 @@
 #include "AvailableLanguageList.h"
 #include "FeeFilter.h"
+#include "LibxmlMemoryLimit.h"
 #include "MLTranslate.h"
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
@@ -188,6 +189,36 @@ TEST_F(FilterFiles, AFailedWriteIsShownAndKeepsTheOldFile)
     EXPECT_FALSE(TFilter::SaveFilters(&list));
     EXPECT_EQ(notifier.shown.size(), 1);
     EXPECT_EQ(TestFiles::readFile(userFile), before);
+}
+
+// When libxml2 runs out of memory at any of its allocations while the
+// filters file is built or written: the save says so and the old file stays
+// whole.
+TEST_F(FilterFiles, ASaveThatLibxmlHasNoMemoryForSaysSoAndKeepsTheOldFile)
+{
+    TFilterInfoList list;
+    add(list, QStringLiteral("old"), {"001=0", "002=1"});
+    const std::vector<long> limits = LibxmlAllocationLimits([&] { EXPECT_TRUE(TFilter::SaveFilters(&list)); });
+    add(list, QStringLiteral("new"), {"003=0"});
+    int refused = 0;
+    for (const long allowed : limits) {
+        SCOPED_TRACE(allowed);
+        const QByteArray before = TestFiles::readFile(userFile);
+        RecordingNotifier notifier;
+        bool written = false;
+        {
+            const LibxmlMemoryLimit limit(allowed);
+            written = TFilter::SaveFilters(&list);
+        }
+        if (written) {
+            EXPECT_EQ(names(load()), QStringList({"new", "old"}));
+        } else {
+            ++refused;
+            EXPECT_EQ(notifier.texts(), QStringList{QStringLiteral("There was not enough memory to complete the operation.")});
+            EXPECT_EQ(TestFiles::readFile(userFile), before);
+        }
+    }
+    EXPECT_GT(refused, 0);
 }
 
 TEST_F(FilterFiles, NothingLoadsWithoutTheFileOrTheDtd)

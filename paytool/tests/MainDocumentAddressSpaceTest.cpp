@@ -1,7 +1,10 @@
-// Opening a large batch with little address space left (RLIMIT_AS, as
-// `ulimit -v` sets it): each open gives the whole batch or the "too large"
-// message with nothing kept, a small batch opens afterwards, and the process
-// never ends by a signal. Each limit is tried in a child process of its own.
+// Opening and saving a large batch with little address space left
+// (RLIMIT_AS, as `ulimit -v` sets it): each open gives the whole batch or the
+// "too large" message with nothing kept, a small batch opens afterwards;
+// each save writes the whole batch or says there is not enough memory,
+// leaving the old file whole and the batch open, which saves once the limit
+// is lifted; and the process never ends by a signal. Each limit is tried in
+// a child process of its own.
 #include "MainDocument.h"
 
 #include "MainIniStorage.h"
@@ -11,6 +14,7 @@
 #include "TestFiles.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -113,5 +117,91 @@ TEST_F(MainDocumentAddressSpaceTest, AnOpenAtAnyLimitLoadsTheWholeBatchOrSaysItI
         refused += run.result("large") == tooLarge;
     }
     // The lowest limits leave too little for the batch: the refusal is tried.
+    EXPECT_GT(refused, 0);
+}
+
+namespace {
+
+// Set for the child run of a save: "<address space allowed above what is in
+// use once the batch is open, in bytes, 0 for no limit>;<batch>;<copy>".
+const char *const SaveChildVariable = "BRENVIK_SAVE_ADDRESS_SPACE_CHILD";
+const char *const SaveChildTest = "MainDocumentAddressSpaceTest.ChildSavesUnderTheLimitGiven";
+constexpr const char *ChangedOwner = "Changed owner";
+
+// "<1 when written, else 0>|<messages shown>".
+QByteArray saveResult(TMainDocument &document, const QString &file, bool keepOwnName)
+{
+    RecordingNotifier notifier;
+    const bool written = document.SaveToFile(file, keepOwnName);
+    return QByteArray(written ? "1|" : "0|") + notifier.texts().join(u'|').toUtf8();
+}
+
+} // namespace
+
+// The child's part of the save: opens the batch, changes it, saves it under
+// the limit, then lifts the limit and saves a copy.
+TEST_F(MainDocumentAddressSpaceTest, ChildSavesUnderTheLimitGiven)
+{
+    const QList<QByteArray> parts = qgetenv(SaveChildVariable).split(';');
+    if (parts.size() != 3)
+        GTEST_SKIP() << "runs only as the child of ASaveAtAnyLimitWritesTheWholeBatchOrSaysThereIsNoMemory";
+    TMainDocument document(QString(), installedDir() + QStringLiteral("/templates/20260101_t.xml"));
+    {
+        RecordingNotifier notifier;
+        document.LoadFromFile(QString::fromLocal8Bit(parts[1]));
+        ASSERT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'\n').toStdString();
+    }
+    document.GetPayment(0)->OwnerName = QString::fromLatin1(ChangedOwner);
+    TAddressSpaceLimit limit(parts[0].toLongLong());
+    const QByteArray saved = saveResult(document, QString(), false);
+    const qint64 peak = addressSpaceBytes("VmPeak:") - limit.InUse();
+    limit.Lift();
+    const QByteArray copy = saveResult(document, QString::fromLocal8Bit(parts[2]), true);
+    std::printf("RESULT save %s\nRESULT payments %d\nRESULT copy %s\nRESULT peak %lld\n", saved.constData(),
+                document.PaymentCount(), copy.constData(), static_cast<long long>(peak));
+    std::fflush(stdout);
+}
+
+TEST_F(MainDocumentAddressSpaceTest, ASaveAtAnyLimitWritesTheWholeBatchOrSaysThereIsNoMemory)
+{
+    const QString folder = TestEnvironment::freshDir(QStringLiteral("save-address-space"));
+    const QString large = folder + QStringLiteral("/large.xml");
+    const QString copy = folder + QStringLiteral("/copy.xml");
+    const QByteArray original = manyPaymentsBatchXml(validJQ(QStringLiteral("01234567")).toUtf8(), LargePayments);
+    const QByteArray noMemory = "0|There was not enough memory to complete the operation.";
+    const auto run = [&](qint64 allowed) {
+        TestFiles::writeFile(large, original);
+        QFile::remove(copy);
+        TAddressSpaceChildRun child = runAddressSpaceChild(SaveChildVariable, SaveChildTest, allowed, large, copy);
+        if (!child.normalExit || child.exitCode != 0)
+            ADD_FAILURE() << "child output:\n" << child.output.constData();
+        EXPECT_EQ(child.result("payments").toInt(), LargePayments);
+        // The batch went on: with the limit lifted it saves whole.
+        EXPECT_EQ(child.result("copy"), "1|");
+        EXPECT_TRUE(TestFiles::readFile(copy).contains(ChangedOwner));
+        return child;
+    };
+
+    // Without a limit: what the save takes.
+    const TAddressSpaceChildRun free = run(0);
+    ASSERT_EQ(free.result("save"), "1|");
+    const qint64 peak = free.result("peak").toLongLong();
+    ASSERT_GT(peak, 0);
+
+    int refused = 0;
+    for (const int percent : {10, 30, 50, 70, 90, 120}) {
+        const qint64 allowed = peak * percent / 100;
+        SCOPED_TRACE(QStringLiteral("%1% of %2 bytes").arg(percent).arg(peak).toStdString());
+        const TAddressSpaceChildRun child = run(allowed);
+        const QByteArray written = TestFiles::readFile(large);
+        if (child.result("save") == noMemory) {
+            ++refused;
+            EXPECT_EQ(written, original) << "the old file stays whole";
+        } else {
+            EXPECT_EQ(child.result("save"), "1|");
+            EXPECT_TRUE(written.contains(ChangedOwner));
+        }
+    }
+    // The lowest limits leave too little for the save: the refusal is tried.
     EXPECT_GT(refused, 0);
 }

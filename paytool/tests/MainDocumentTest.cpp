@@ -4,6 +4,7 @@
 #include "EXmlTextTooLong.h"
 #include "Exceptions.h"
 #include "FeeSelection.h"
+#include "LibxmlMemoryLimit.h"
 #include "MainIniStorage.h"
 #include "MainWindowRules.h"
 #include "NumberLocales.h"
@@ -23,8 +24,6 @@
 #include <QSet>
 
 #include <gtest/gtest.h>
-
-#include <libxml/xmlmemory.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -138,6 +137,15 @@ protected:
         const QString file = folder + QLatin1Char('/') + name;
         writeFile(file, content);
         return file;
+    }
+
+    // A batch of `count` payments, each with the one fee 001 of 10.
+    QString batchOfPayments(const QString &name, int count)
+    {
+        QList<QByteArray> payments;
+        for (int i = 0; i < count; ++i)
+            payments << paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"));
+        return batch(name, batchXml(payments));
     }
 
     // Loads `file` on the installed template and answers the messages shown.
@@ -566,6 +574,47 @@ TEST_F(MainDocumentTest, ABlankDtdFolderIsReportedAsNotSet)
     EXPECT_EQ(readFile(file), content);
 }
 
+// What the save writes opens again: a selected fee that the file would state
+// as paying nothing (quantity 0, or an amount per unit below a cent, which
+// is written cut to 0.00) is refused with the reader's message before
+// anything is written, and the old file stays whole.
+TEST_F(MainDocumentTest, ASelectedFeeThatWouldBeWrittenAsPayingNothingIsRefused)
+{
+    const QByteArray content = batchXml({paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"))});
+    const QString file = batch(QStringLiteral("zero.xml"), content);
+    TMainDocument document(QString(), templateFile);
+    ASSERT_TRUE(load(document, file).isEmpty());
+    TFeeData *fee = nullptr;
+    for (int i = 0; i < document.GetPayment(0)->FeeCount(); ++i) {
+        if (document.GetPayment(0)->Fee(i)->Selected())
+            fee = document.GetPayment(0)->Fee(i);
+    }
+    ASSERT_NE(fee, nullptr);
+    const QStringList refused{QStringLiteral("The amount for fee 001 is zero. Please change the amount.")};
+    const struct {
+        int quantity;
+        const char *amount;
+    } rows[] = {{0, "10"}, {3, "0.004"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.amount);
+        fee->Quantity = row.quantity;
+        fee->SetAmount(money(row.amount));
+        fee->Recalculate();
+        RecordingNotifier notifier;
+        EXPECT_FALSE(document.SaveToFile(QString(), false));
+        EXPECT_EQ(notifier.texts(), refused);
+        EXPECT_EQ(readFile(file), content);
+        EXPECT_FALSE(otherProcessCanLock(file));
+    }
+    fee->Quantity = 2;
+    fee->SetAmount(money("10"));
+    fee->Recalculate();
+    ASSERT_TRUE(document.SaveToFile(QString(), false));
+    document.Clear();
+    EXPECT_TRUE(load(document, file).isEmpty());
+    EXPECT_EQ(document.PaymentCount(), 1);
+}
+
 TEST_F(MainDocumentTest, AFeeWithoutAnIntegerCodeIsReportedAndSkipped)
 {
     const QString file = batch(QStringLiteral("code.xml"),
@@ -745,10 +794,7 @@ TEST_F(MainDocumentTest, ASaveKeepsTheModeOfTheBatch)
 // the batch kept and the file free again.
 TEST_F(MainDocumentTest, ABatchTooLargeForTheMemoryIsReportedAndFreed)
 {
-    QList<QByteArray> payments;
-    for (int i = 0; i < 5; ++i)
-        payments << paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"));
-    const QString file = batch(QStringLiteral("large.xml"), batchXml(payments));
+    const QString file = batchOfPayments(QStringLiteral("large.xml"), 5);
     const std::unique_ptr<void, void (*)(void *)> seam(this, [](void *) { SetPaymentAllocationFailureForTesting(0); });
     SetPaymentAllocationFailureForTesting(4);
 
@@ -764,64 +810,12 @@ TEST_F(MainDocumentTest, ABatchTooLargeForTheMemoryIsReportedAndFreed)
     EXPECT_EQ(document.PaymentCount(), 5);
 }
 
-namespace {
-
-// While an object lives, libxml2's allocations succeed `allowed` times and
-// then fail: the parser itself runs out of memory.
-class LibxmlMemoryLimit
-{
-public:
-    explicit LibxmlMemoryLimit(long allowed)
-    {
-        remaining() = allowed;
-        taken() = 0;
-        xmlMemGet(&m_free, &m_malloc, &m_realloc, &m_strdup);
-        xmlMemSetup(::free, limitedMalloc, limitedRealloc, limitedStrdup);
-    }
-    ~LibxmlMemoryLimit() { xmlMemSetup(m_free, m_malloc, m_realloc, m_strdup); }
-    LibxmlMemoryLimit(const LibxmlMemoryLimit &) = delete;
-    LibxmlMemoryLimit &operator=(const LibxmlMemoryLimit &) = delete;
-
-    // The allocations asked for so far.
-    static long Taken() { return taken(); }
-
-private:
-    static long &remaining()
-    {
-        static long count = 0;
-        return count;
-    }
-    static long &taken()
-    {
-        static long count = 0;
-        return count;
-    }
-    static bool take()
-    {
-        ++taken();
-        return remaining()-- > 0;
-    }
-    static void *limitedMalloc(size_t size) { return take() ? ::malloc(size) : nullptr; }
-    static void *limitedRealloc(void *memory, size_t size) { return take() ? ::realloc(memory, size) : nullptr; }
-    static char *limitedStrdup(const char *text) { return take() ? ::strdup(text) : nullptr; }
-
-    xmlFreeFunc m_free = nullptr;
-    xmlMallocFunc m_malloc = nullptr;
-    xmlReallocFunc m_realloc = nullptr;
-    xmlStrdupFunc m_strdup = nullptr;
-};
-
-} // namespace
-
 // When libxml2 itself runs out of memory, while it reads the DTD, parses the
 // file or validates a payment, the file is not invalid: the message says it
 // is too large, and nothing of it is kept.
 TEST_F(MainDocumentTest, ABatchThatTheParserHasNoMemoryForIsReportedAsTooLarge)
 {
-    QList<QByteArray> payments;
-    for (int i = 0; i < 50; ++i)
-        payments << paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"));
-    const QString file = batch(QStringLiteral("large.xml"), batchXml(payments));
+    const QString file = batchOfPayments(QStringLiteral("large.xml"), 50);
     TMainDocument document(QString(), templateFile);
     long needed = 0;
     {
@@ -845,6 +839,52 @@ TEST_F(MainDocumentTest, ABatchThatTheParserHasNoMemoryForIsReportedAsTooLarge)
     }
     EXPECT_TRUE(load(document, file).isEmpty());
     EXPECT_EQ(document.PaymentCount(), 50);
+}
+
+// When libxml2 runs out of memory while the save builds, validates or writes
+// the batch, at any of its allocations: the save says so, writes nothing,
+// and the batch goes on as it was, still locked; saved again with memory,
+// it is written whole.
+TEST_F(MainDocumentTest, ASaveThatLibxmlHasNoMemoryForSaysSoAndKeepsTheFileAndTheBatch)
+{
+    const QString file = batchOfPayments(QStringLiteral("save.xml"), 5);
+    TMainDocument document(QString(), templateFile);
+    ASSERT_TRUE(load(document, file).isEmpty());
+    const std::vector<long> limits =
+        LibxmlAllocationLimits([&] { EXPECT_TRUE(document.SaveToFile(QString(), false)); });
+    const QByteArray saved = readFile(file);
+    // What a save that goes through writes now differs from the file.
+    document.GetPayment(0)->OwnerName = QStringLiteral("Änderung");
+    const QStringList noMemory{QStringLiteral("There was not enough memory to complete the operation.")};
+    int refused = 0;
+    for (const long allowed : limits) {
+        SCOPED_TRACE(allowed);
+        RecordingNotifier notifier;
+        const QByteArray before = readFile(file);
+        bool written = false;
+        {
+            const LibxmlMemoryLimit limit(allowed);
+            written = document.SaveToFile(QString(), false);
+        }
+        if (written) {
+            EXPECT_NE(readFile(file), saved);
+            EXPECT_TRUE(notifier.texts().isEmpty());
+        } else {
+            ++refused;
+            EXPECT_EQ(notifier.texts(), noMemory);
+            EXPECT_EQ(readFile(file), before);
+        }
+        EXPECT_EQ(document.PaymentCount(), 5);
+        EXPECT_EQ(document.FileName, file);
+        EXPECT_FALSE(otherProcessCanLock(file));
+    }
+    EXPECT_GT(refused, 0);
+    ASSERT_TRUE(document.SaveToFile(QString(), false));
+    TMainDocument reread(QString(), templateFile);
+    document.Clear();
+    EXPECT_TRUE(load(reread, file).isEmpty());
+    EXPECT_EQ(reread.PaymentCount(), 5);
+    EXPECT_EQ(reread.GetPayment(0)->OwnerName, QStringLiteral("Änderung"));
 }
 
 // What is written opens, and what cannot be read is named for what it is: an

@@ -281,6 +281,39 @@ TEST_F(EntryCheck, FailingChecksRaiseInTheirOrder)
     }
 }
 
+// The batch file states a fee by its amount per unit cut to cents and its
+// quantity; its reader refuses a fee whose product is 0, so the commit does.
+TEST_F(EntryCheck, ASelectedFeeAtQuantityZeroIsRefusedAsAZeroAmount)
+{
+    const struct {
+        int quantity;
+        const char *amount;
+        const char *reduction;
+        bool refused;
+    } rows[] = {{0, "10", "0", true}, {1, "0.004", "0", true}, {1, "0.01", "50", true},
+                {1, "0.01", "0", false}, {5, "0.02", "50", false}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::to_string(row.quantity) + " x " + row.amount + " -" + row.reduction + "%");
+        TFeeData &working = *view.Items(0);
+        working.Quantity = row.quantity;
+        working.SetAmount(money(row.amount));
+        working.Reduction = money(row.reduction);
+        working.Recalculate();
+        try {
+            CheckEntry(jq(validJQ(QStringLiteral("00000004"))), view, batch.document, 1);
+            EXPECT_FALSE(row.refused);
+        } catch (const EZeroAmountError &error) {
+            EXPECT_TRUE(row.refused);
+            EXPECT_EQ(error.Row(), 0);
+            EXPECT_EQ(error.Message(), QStringLiteral("The amount for fee 001 is zero. Please change the amount."));
+        }
+        // An unselected fee is not written: nothing to refuse.
+        working.SetSelected(false);
+        EXPECT_NO_THROW(CheckEntry(jq(validJQ(QStringLiteral("00000004"))), view, batch.document, 1));
+        working.SetSelected(true);
+    }
+}
+
 TEST_F(EntryCheck, TheNumberOfAnotherPaymentIsFoundButTheCurrentOneIsNot)
 {
     EXPECT_EQ(CheckEntry(jq(first->AppNumber), view, batch.document, 1).DuplicateOf, 0);

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <sys/resource.h>
+
 namespace PaytoolFixtures {
 
 QString installedDir()
@@ -193,11 +195,18 @@ qint64 addressSpaceBytes(const char *field)
 
 QByteArray manyPaymentsBatchXml(const QByteArray &number, int payments)
 {
-    const QByteArray payment =
-        "<fees procedure=\"JQ\"><document-id><country>JQ</country><doc-number>" + number
-        + "</doc-number><kind>application</kind></document-id><file-reference-id>F</file-reference-id>"
-          "<owner>Owner</owner><fee><type-of-fee>001</type-of-fee><fee-sub-amount>10</fee-sub-amount>"
-          "<fee-factor>1</fee-factor><fee-total-amount>10</fee-total-amount></fee></fees>\n";
+    return manyPaymentsBatchXml([&number](int) { return number; }, payments);
+}
+
+QByteArray manyPaymentsBatchXml(const std::function<QByteArray(int)> &numberOf, int payments)
+{
+    const auto paymentXml = [](const QByteArray &number) {
+        return "<fees procedure=\"JQ\"><document-id><country>JQ</country><doc-number>" + number
+               + "</doc-number><kind>application</kind></document-id><file-reference-id>F</file-reference-id>"
+                 "<owner>Owner</owner><fee><type-of-fee>001</type-of-fee><fee-sub-amount>10</fee-sub-amount>"
+                 "<fee-factor>1</fee-factor><fee-total-amount>10</fee-total-amount></fee></fees>\n";
+    };
+    const QByteArray payment = paymentXml(numberOf(0));
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                      "<!DOCTYPE batch-payment SYSTEM \"batch-payment-v2-00.dtd\">\n"
                      "<batch-payment dtd-version=\"\" date-produced=\"\" ro=\"\"><header><sender><name>S</name>"
@@ -206,13 +215,34 @@ QByteArray manyPaymentsBatchXml(const QByteArray &number, int payments)
                      "<payment-reference-id/></header><detail>\n";
     xml.reserve(xml.size() + payment.size() * payments + 400);
     for (int i = 0; i < payments; ++i)
-        xml += payment;
+        xml += i == 0 ? payment : paymentXml(numberOf(i));
     xml += "</detail><trailer><mode-of-payment payment-type=\"deposit\"><deposit-account><account-no>28000001"
            "</account-no></deposit-account></mode-of-payment><batch-pay-total-amount currency=\"\">0"
            "</batch-pay-total-amount><total-records>1</total-records></trailer></batch-payment>\n";
     return xml;
 }
 
+
+TAddressSpaceLimit::TAddressSpaceLimit(qint64 allowed) : m_inUse(addressSpaceBytes("VmSize:"))
+{
+    rlimit limit {};
+    if (allowed <= 0 || ::getrlimit(RLIMIT_AS, &limit) != 0)
+        return;
+    m_softLimit = limit.rlim_cur;
+    limit.rlim_cur = rlim_t(m_inUse + allowed);
+    m_limited = ::setrlimit(RLIMIT_AS, &limit) == 0;
+    EXPECT_TRUE(m_limited);
+}
+
+void TAddressSpaceLimit::Lift()
+{
+    rlimit limit {};
+    if (!m_limited || ::getrlimit(RLIMIT_AS, &limit) != 0)
+        return;
+    limit.rlim_cur = rlim_t(m_softLimit);
+    EXPECT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
+    m_limited = false;
+}
 
 TAddressSpaceChildRun runAddressSpaceChild(const char *variable, const char *test, qint64 allowed,
                                            const QString &large, const QString &small)

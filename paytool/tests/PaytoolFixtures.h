@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 class TFeeData;
 class TMainDocument;
 class TPayment;
@@ -54,10 +56,34 @@ void addFourPayments(TMainDocument &document);
 // each with the online filing fee: what the opens under an address-space
 // limit read.
 QByteArray manyPaymentsBatchXml(const QByteArray &number, int payments);
+// The same with the number `numberOf`(i) in payment i (from 0).
+QByteArray manyPaymentsBatchXml(const std::function<QByteArray(int)> &numberOf, int payments);
 
 // A size of this process's address space from /proc/self/status, in bytes:
 // "VmSize:" (mapped now) or "VmPeak:" (most so far); -1 when unreadable.
 qint64 addressSpaceBytes(const char *field);
+
+// While alive (or until Lift), this process may map only what it maps now
+// and `allowed` bytes more (the soft RLIMIT_AS, as `ulimit -v` sets it; 0:
+// no limit). The hard limit stays, so the limit can be lifted again, to see
+// that the program goes on.
+class TAddressSpaceLimit
+{
+public:
+    explicit TAddressSpaceLimit(qint64 allowed);
+    ~TAddressSpaceLimit() { Lift(); }
+    TAddressSpaceLimit(const TAddressSpaceLimit &) = delete;
+    TAddressSpaceLimit &operator=(const TAddressSpaceLimit &) = delete;
+
+    void Lift();
+    // What was mapped when the limit was set ("VmSize:").
+    qint64 InUse() const { return m_inUse; }
+
+private:
+    qint64 m_inUse = 0;
+    bool m_limited = false;
+    quint64 m_softLimit = 0;
+};
 
 // One run of a child test of this test program under an address-space limit:
 // how it ended and its "RESULT <key> <value>" lines. The child finds

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Exceptions.h"
+#include "LibxmlMemoryLimit.h"
 #include "MainIniStorage.h"
 #include "PaytoolFixtures.h"
 #include "ProgramGlobals.h"
@@ -357,6 +358,41 @@ TEST_F(TemplateTest, SavingSortsAndRefusesWhatItsDtdRefuses)
     TTemplate empty;
     EXPECT_FALSE(empty.SaveToFile(false, templateDir + QStringLiteral("/never.xml")));
     EXPECT_FALSE(QFileInfo::exists(templateDir + QStringLiteral("/never.xml")));
+}
+
+// When libxml2 runs out of memory at any of its allocations while the
+// template is built, validated or written: the save says so and the old file
+// stays whole; with memory again the template is written.
+TEST_F(TemplateTest, ASaveThatLibxmlHasNoMemoryForSaysSoAndKeepsTheOldFile)
+{
+    const QString file = templateFile(QStringLiteral("20240101_t.xml"), currentTemplate(fee("001", "30")));
+    TTemplate t(file);
+    t.LoadFees(true);
+    t.LoadStates();
+    const std::vector<long> limits = LibxmlAllocationLimits([&] { EXPECT_TRUE(t.SaveToFile(false, QString())); });
+    const QByteArray saved = readFile(file);
+    t.Fee(0)->SetText(QStringLiteral("Changed"));
+    int refused = 0;
+    for (const long allowed : limits) {
+        SCOPED_TRACE(allowed);
+        const QByteArray before = readFile(file);
+        RecordingNotifier notifier;
+        bool written = false;
+        {
+            const LibxmlMemoryLimit limit(allowed);
+            written = t.SaveToFile(false, QString());
+        }
+        if (written) {
+            EXPECT_NE(readFile(file), saved);
+        } else {
+            ++refused;
+            EXPECT_EQ(notifier.texts(), QStringList{QStringLiteral("There was not enough memory to complete the operation.")});
+            EXPECT_EQ(readFile(file), before);
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_TRUE(readFile(file).contains("Changed"));
+    EXPECT_TRUE(xmllintValid(file, dtdDir));
 }
 
 TEST_F(TemplateTest, TheCopyForThePrintPreviewCarriesOneTextAndValidates)

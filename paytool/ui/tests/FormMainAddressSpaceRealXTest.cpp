@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -76,10 +78,9 @@ protected:
     }
 };
 
-// Opens `file` in `form` as Ctrl+O does, each message box that comes up read
-// and answered with a real Return, and waits until the payment list has
-// painted afterwards. "<payments kept>|<payment rows painted>|<messages shown>".
-QByteArray openAnswered(TFormMain &form, const QString &file)
+// Runs `work`, each message box that comes up meanwhile read and answered
+// with a real Return; the messages shown.
+QStringList answeredWhile(const std::function<void()> &work)
 {
     QStringList shown;
     QPointer<QWidget> answered;
@@ -94,10 +95,19 @@ QByteArray openAnswered(TFormMain &form, const QString &file)
         RealX::Keys(QStringLiteral("Return"));
     });
     answer.start(50);
+    work();
+    answer.stop();
+    return shown;
+}
+
+// Opens `file` in `form` as Ctrl+O does, each message box that comes up read
+// and answered with a real Return, and waits until the payment list has
+// painted afterwards. "<payments kept>|<payment rows painted>|<messages shown>".
+QByteArray openAnswered(TFormMain &form, const QString &file)
+{
     auto *grid = form.findChild<Te3_DLDrawGrid *>(QStringLiteral("ddgMainFees"));
     TPaintCounter painted(grid->viewport());
-    form.OpenDocument(file);
-    answer.stop();
+    const QStringList shown = answeredWhile([&] { form.OpenDocument(file); });
     const int before = painted.Count;
     grid->viewport()->update();
     const bool repainted = RealX::WaitFor([&] { return painted.Count > before; }, 10000);
@@ -109,6 +119,32 @@ QByteArray openAnswered(TFormMain &form, const QString &file)
 class FormMainAddressSpaceRealX : public MainWindowProgram
 {
 protected:
+    void TearDown() override
+    {
+        SetMessageNotifier(nullptr);
+        MainWindowProgram::TearDown();
+    }
+    // The main window shown and active, its message boxes on the screen.
+    std::unique_ptr<TFormMain> showWindow()
+    {
+        SetMessageNotifier(&m_presenter);
+        auto form = std::make_unique<TFormMain>();
+        form->SkipFirstActivation();
+        EXPECT_TRUE(RealX::ShowActive(form.get()));
+        return form;
+    }
+    // Closed as the title bar's close button does: a batch without changes
+    // goes without a question. Whether the window went.
+    static bool closeWindow(TFormMain &form)
+    {
+        QPointer<TFormMain> shown = &form;
+        form.setAttribute(Qt::WA_DeleteOnClose, false);
+        RealX::SendDeleteWindow(&form);
+        const bool closed = RealX::WaitFor([&] { return shown && !shown->isVisible(); }, 10000);
+        SetMessageNotifier(nullptr);
+        return closed;
+    }
+
     // Runs the child test with `allowed` bytes of address space above what
     // it uses with its window shown (0: no limit).
     static TAddressSpaceChildRun runChild(qint64 allowed, const QString &large, const QString &small)
@@ -118,6 +154,9 @@ protected:
             ADD_FAILURE() << "child output:\n" << run.output.constData();
         return run;
     }
+
+private:
+    TMessageFormPresenter m_presenter;
 };
 
 } // namespace
@@ -129,11 +168,7 @@ TEST_F(FormMainAddressSpaceRealX, ChildOpensUnderTheLimitGiven)
     if (parts.size() != 3)
         GTEST_SKIP() << "runs only as the child of AnOpenAtAnyLimitShowsTheWholeBatchOrSaysItIsTooLarge";
     REQUIRE_REAL_X();
-    TMessageFormPresenter presenter;
-    SetMessageNotifier(&presenter);
-    auto form = std::make_unique<TFormMain>();
-    form->SkipFirstActivation();
-    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    const std::unique_ptr<TFormMain> form = showWindow();
 
     const qint64 allowed = parts[0].toLongLong();
     const qint64 inUse = addressSpaceBytes("VmSize:");
@@ -144,13 +179,7 @@ TEST_F(FormMainAddressSpaceRealX, ChildOpensUnderTheLimitGiven)
     const QByteArray large = openAnswered(*form, QString::fromLocal8Bit(parts[1]));
     const qint64 peak = addressSpaceBytes("VmPeak:") - inUse;
     const QByteArray small = openAnswered(*form, QString::fromLocal8Bit(parts[2]));
-    // Closed as the title bar's close button does: an unchanged batch goes
-    // without a question.
-    QPointer<TFormMain> shown = form.get();
-    form->setAttribute(Qt::WA_DeleteOnClose, false);
-    RealX::SendDeleteWindow(form.get());
-    const bool closed = RealX::WaitFor([&] { return shown && !shown->isVisible(); }, 10000);
-    SetMessageNotifier(nullptr);
+    const bool closed = closeWindow(*form);
     std::printf("RESULT large %s\nRESULT small %s\nRESULT closed %s\nRESULT peak %lld\n", large.constData(),
                 small.constData(), closed ? "yes" : "no", static_cast<long long>(peak));
     std::fflush(stdout);
@@ -201,4 +230,81 @@ TEST_F(FormMainAddressSpaceRealX, AnOpenAtAnyLimitShowsTheWholeBatchOrSaysItIsTo
     }
     // The highest limits leave room for the batch: its showing is tried.
     EXPECT_GT(shownWhole, 0);
+}
+
+namespace {
+
+// Set for the child run of a save: "<address space allowed above what is in
+// use once the batch is open, in bytes, 0 for no limit>;<batch>;<unused>".
+const char *const SaveChildVariable = "BRENVIK_WINDOW_SAVE_ADDRESS_SPACE_CHILD";
+const char *const SaveChildTest = "FormMainAddressSpaceRealX.ChildSavesUnderTheLimitGiven";
+constexpr int SavedPayments = 20000;
+constexpr const char *ChangedOwner = "Changed owner";
+
+} // namespace
+
+// The child's part of the save: the batch opened and changed, Ctrl+S pressed
+// under the limit and its message answered; then, with the limit lifted,
+// Ctrl+S again and the window closed.
+TEST_F(FormMainAddressSpaceRealX, ChildSavesUnderTheLimitGiven)
+{
+    const QList<QByteArray> parts = qgetenv(SaveChildVariable).split(';');
+    if (parts.size() != 3)
+        GTEST_SKIP() << "runs only as the child of ASaveWithLittleAddressSpaceSaysSoAndTheWindowGoesOn";
+    REQUIRE_REAL_X();
+    const std::unique_ptr<TFormMain> form = showWindow();
+    ASSERT_EQ(openAnswered(*form, QString::fromLocal8Bit(parts[1])),
+              QByteArray::number(SavedPayments) + '|' + QByteArray::number(SavedPayments) + '|');
+    // A payment that is not the one shown: the save writes it as it is.
+    form->Document().GetPayment(SavedPayments - 1)->OwnerName = QString::fromLatin1(ChangedOwner);
+
+    const QByteArray before = TestFiles::readFile(QString::fromLocal8Bit(parts[1]));
+    TAddressSpaceLimit limit(parts[0].toLongLong());
+    const QStringList limited = answeredWhile([] { RealX::Keys(QStringLiteral("ctrl+s")); });
+    const qint64 peak = addressSpaceBytes("VmPeak:") - limit.InUse();
+    limit.Lift();
+    const bool unchanged = TestFiles::readFile(QString::fromLocal8Bit(parts[1])) == before;
+    const bool shown = form->isVisible() && form->Document().PaymentCount() == SavedPayments;
+    const QStringList again = answeredWhile([] { RealX::Keys(QStringLiteral("ctrl+s")); });
+    const bool closed = closeWindow(*form);
+    std::printf("RESULT save %s\nRESULT unchanged %s\nRESULT shown %s\nRESULT again %s\nRESULT closed %s\n"
+                "RESULT peak %lld\n",
+                limited.join(u'|').toUtf8().constData(), unchanged ? "yes" : "no", shown ? "yes" : "no",
+                again.join(u'|').toUtf8().constData(), closed ? "yes" : "no", static_cast<long long>(peak));
+    std::fflush(stdout);
+}
+
+// Ctrl+S with too little address space left for the save: the message box
+// says so, the old file stays whole, the window goes on with the whole batch,
+// saves it once there is room and closes without a question.
+TEST_F(FormMainAddressSpaceRealX, ASaveWithLittleAddressSpaceSaysSoAndTheWindowGoesOn)
+{
+    REQUIRE_REAL_X();
+    const QString folder = TestEnvironment::freshDir(QStringLiteral("save-address-space"));
+    const QString large = folder + QStringLiteral("/large.xml");
+    // Numbers of their own: the save asks about numbers found twice.
+    const QByteArray original = manyPaymentsBatchXml(
+        [](int i) { return validJQ(QStringLiteral("%1").arg(10000000 + i)).toUtf8(); }, SavedPayments);
+    const auto run = [&](qint64 allowed) {
+        TestFiles::writeFile(large, original);
+        TAddressSpaceChildRun child = runAddressSpaceChild(SaveChildVariable, SaveChildTest, allowed, large, large);
+        if (!child.normalExit || child.exitCode != 0 || child.result("closed") != "yes")
+            ADD_FAILURE() << "child output:\n" << child.output.constData();
+        EXPECT_EQ(child.result("shown"), "yes");
+        EXPECT_EQ(child.result("again"), "");
+        EXPECT_TRUE(TestFiles::readFile(large).contains(ChangedOwner));
+        return child;
+    };
+    const TAddressSpaceChildRun free = run(0);
+    ASSERT_EQ(free.result("save"), "");
+    EXPECT_EQ(free.result("unchanged"), "no");
+    const qint64 peak = free.result("peak").toLongLong();
+    ASSERT_GT(peak, 0);
+
+    // Half of what the save took: the window and its message box fit, the
+    // document built for the file does not.
+    const TAddressSpaceChildRun limited = run(peak / 2);
+    EXPECT_EQ(limited.result("save"), "There was not enough memory to complete the operation.")
+        << limited.output.right(2000).constData();
+    EXPECT_EQ(limited.result("unchanged"), "yes");
 }

@@ -19,23 +19,29 @@
 #include "ProgramGlobals.h"
 #include "RegionalSettings.h"
 #include "SyncFeeList.h"
+#include "TAction.h"
 #include "TAlignEdit.h"
 #include "TDLColumn.h"
 #include "Te3_CheckBox.h"
 #include "Te3_CheckScrollBox.h"
 #include "Te3_ComboBox.h"
 #include "Te3_DLDrawGrid.h"
+#include "Te3_Edit.h"
 #include "Te3_Label.h"
 #include "Te3_PageControl.h"
 #include "Te3_RadioButton.h"
 #include "Te3_TabSheet.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string_view>
 
 using namespace PaytoolFixtures;
 
@@ -512,3 +518,75 @@ TEST_P(FormMainFeesShowcase, TheStatesTabShowsItsCaptionsWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FormMainFeesShowcase, ::testing::Values("en", "de", "fr"));
+
+namespace {
+
+// A selected fee's quantity typed as 0 or emptied, in the saved payment or
+// in a new one.
+struct ZeroQuantityRow {
+    const char *typed;
+    bool newPayment;
+};
+
+void PrintTo(const ZeroQuantityRow &row, std::ostream *out)
+{
+    *out << '"' << row.typed << '"' << (row.newPayment ? " in a new payment" : " in the saved payment");
+}
+
+class ZeroQuantityOfASelectedFee : public FormMainFeesTest, public ::testing::WithParamInterface<ZeroQuantityRow>
+{
+};
+
+} // namespace
+
+// A batch file that states a selected fee at quantity 0 does not open again:
+// the commit and the save refuse such a fee with the reader's message, name
+// its code, move the fee grid to it and leave the saved file as it was.
+TEST_P(ZeroQuantityOfASelectedFee, IsRefusedByTheCommitAndTheSave)
+{
+    constexpr int QuantityColumn = 5;
+    const QByteArray saved = TestFiles::readFile(batchFile);
+    if (GetParam().newPayment) {
+        ASSERT_TRUE(probe().NewPaymentAction()->Execute());
+        probe().AppNumber()->SetText(validJQ(QStringLiteral("00000002")));
+        form->ToggleFee(OnlineFiling);
+    }
+    const int row = OnlineFiling;
+    ASSERT_TRUE(fee(row).Selected());
+    grid().SetRow(grid().FixedRows() + SearchFee);
+    form->ddgDetailFeesEndEditorClick(QuantityColumn, row, QString::fromLatin1(GetParam().typed));
+    ASSERT_EQ(fee(row).Quantity, 0);
+    const QString message =
+        QStringLiteral("The amount for fee %1 is zero. Please change the amount.").arg(fee(row).FeeCodeText());
+
+    for (const char *step : {"commit", "save"}) {
+        SCOPED_TRACE(step);
+        try {
+            if (step == std::string_view("commit"))
+                form->CommitEntry(false);
+            else
+                form->SaveDocument(false, QString());
+            ADD_FAILURE() << "nothing raised";
+        } catch (const Exception &error) {
+            EXPECT_EQ(error.Message(), message);
+        }
+        EXPECT_EQ(grid().Row(), grid().FixedRows() + row);
+        EXPECT_EQ(form->Model().EditState(), esEdited);
+    }
+    EXPECT_EQ(TestFiles::readFile(batchFile), saved);
+
+    // A quantity again: the same save goes through and the file opens.
+    form->ddgDetailFeesEndEditorClick(QuantityColumn, row, QStringLiteral("2"));
+    form->SaveDocument(false, QString());
+    EXPECT_NE(TestFiles::readFile(batchFile), saved);
+    form.reset();
+    TMainDocument reread(QString(), templateFile());
+    RecordingNotifier notifier;
+    reread.LoadFromFile(batchFile);
+    EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'\n').toStdString();
+    EXPECT_EQ(reread.PaymentCount(), GetParam().newPayment ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(TypedOrEmptied, ZeroQuantityOfASelectedFee,
+                         ::testing::Values(ZeroQuantityRow{"0", false}, ZeroQuantityRow{"", false},
+                                           ZeroQuantityRow{"0", true}, ZeroQuantityRow{"", true}));

@@ -37,7 +37,7 @@
 
 #include <functional>
 #include <ostream>
-#include <string_view>
+#include <initializer_list>
 
 using namespace PaytoolFixtures;
 
@@ -214,6 +214,38 @@ TEST_F(FormMainRealX, AnEditedAmountMeetsTheZeroRefusalAndTheSaveQuestion)
     }
 }
 
+// A Quantity typed as 0, or emptied, in a selected fee: Ctrl+S names the fee
+// as the reader of the file would, moves the fee grid's current row back to
+// it, as a zero amount does, and writes nothing.
+TEST_F(FormMainRealX, ASelectedFeeAtQuantityZeroIsRefusedBySaveNamingTheFee)
+{
+    REQUIRE_REAL_X();
+    for (const char *typed : {"0", ""}) {
+        SCOPED_TRACE(typed);
+        openWindow();
+        clickFeeCell(QuantityColumn, OnlineFiling);
+        clickFeeCell(QuantityColumn, OnlineFiling);
+        ASSERT_TRUE(RealX::WaitFor([&] { return editorOpen(QuantityColumn); }));
+        typeInEditor(QString::fromLatin1(typed));
+        RealX::Keys(QStringLiteral("Return"));
+        ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
+        ASSERT_EQ(form->FeeList().View().Items(OnlineFiling)->Quantity, 0);
+        // Away from the fee, so that the refusal is seen to move back to it.
+        RealX::Keys(QStringLiteral("Down"));
+        ASSERT_TRUE(RealX::WaitFor([&] { return grid().Row() == grid().FixedRows() + OnlineFiling + 1; }));
+
+        ScriptedNotifier notifier;
+        RealX::Keys(QStringLiteral("ctrl+s"));
+        ASSERT_TRUE(RealX::WaitFor([&] { return !notifier.texts.isEmpty(); }));
+        RealX::Sync();
+        EXPECT_EQ(notifier.texts, QStringList{QStringLiteral("The amount for fee 001 is zero. Please change the amount.")});
+        EXPECT_EQ(grid().Row(), grid().FixedRows() + OnlineFiling);
+        EXPECT_EQ(form->Model().EditState(), esEdited);
+        EXPECT_EQ(TestFiles::readFile(batchFile), savedBytes);
+        closeWithoutQuestion();
+    }
+}
+
 // A command that saves, leaves the batch or the payment, with an amount
 // still in its open editor, takes the typed amount first.
 TEST_F(FormMainRealX, EveryCommandThatSavesOrLeavesTakesTheOpenEditorsText)
@@ -338,38 +370,66 @@ TEST_F(FormMainRealX, UnderAGermanLocaleAmountsAndReductionsHaveGermanSeparators
     }
 }
 
+namespace {
+
+// A text copied in another program and what the amount editor holds after
+// it was pasted over "99", and the amount the fee takes.
+struct TPastedAmount {
+    const char *clip;
+    const char *edited;
+    const char *amount;
+};
+
+} // namespace
+
 // A number copied in another program (the X clipboard, owned by xclip) and
-// pasted with Ctrl+V into the amount editor under a German locale keeps the
-// value it shows: a '.' that cannot group thousands is the decimal point of
-// a number written elsewhere, one that groups stays grouping, and a text no
-// number could be is refused, leaving the typed amount.
-TEST_F(FormMainRealX, UnderAGermanLocaleAPastedAmountKeepsTheValueItShows)
+// pasted with Ctrl+V into the amount editor keeps the value it shows: a '.'
+// or ',' that cannot group thousands is the decimal point of a number
+// written elsewhere, one that groups stays grouping, and a text no number
+// could be, or one with more decimals than the editor takes, is refused,
+// leaving the typed amount. No grouped number starts with 0: "0,125" is
+// never 125.
+class FormMainPasteRealX : public FormMainRealX
+{
+protected:
+    void pasteEach(std::initializer_list<TPastedAmount> pastes, const char *screenshot)
+    {
+        openWindow();
+        for (const TPastedAmount &paste : pastes) {
+            SCOPED_TRACE(paste.clip);
+            openAmountEditor();
+            typeInEditor(QStringLiteral("99"));
+            ASSERT_TRUE(RealX::SetForeignClipboard(QString::fromLatin1(paste.clip)));
+            RealX::Keys(QStringLiteral("ctrl+a ctrl+v"));
+            EXPECT_EQ(qobject_cast<TAlignEdit *>(editor(AmountColumn))->Text(), QString::fromLatin1(paste.edited));
+            // For a look at the pasted amount in its editor: BRENVIK_SCREENSHOT_DIR names a folder for it.
+            const QString folder = qEnvironmentVariable("BRENVIK_SCREENSHOT_DIR");
+            if (!folder.isEmpty() && paste.clip == pastes.begin()->clip)
+                EXPECT_TRUE(RealX::ScreenImage(form.get()).save(folder + QLatin1Char('/') + QLatin1String(screenshot)));
+            RealX::Keys(QStringLiteral("Return"));
+            ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
+            EXPECT_EQ(shownAmount(), money(paste.amount));
+        }
+    }
+};
+
+TEST_F(FormMainPasteRealX, UnderAGermanLocaleAPastedAmountKeepsTheValueItShows)
 {
     REQUIRE_REAL_X();
     REQUIRE_FOREIGN_CLIPBOARD();
     USE_NUMBER_LOCALE(scope, NumberLocales::DeDe);
-    openWindow();
-    struct Paste {
-        const char *clip;
-        const char *edited;  // the editor's text after the paste
-        const char *amount;
-    };
-    for (const Paste &paste : {Paste{"12.5", "12,5", "12.5"}, Paste{"1.234", "1234", "1234"},
-                               Paste{"1.234,5", "1234,5", "1234.5"}, Paste{"1,2,3", "99", "99"}}) {
-        SCOPED_TRACE(paste.clip);
-        openAmountEditor();
-        typeInEditor(QStringLiteral("99"));
-        ASSERT_TRUE(RealX::SetForeignClipboard(QString::fromLatin1(paste.clip)));
-        RealX::Keys(QStringLiteral("ctrl+a ctrl+v"));
-        EXPECT_EQ(qobject_cast<TAlignEdit *>(editor(AmountColumn))->Text(), QString::fromLatin1(paste.edited));
-        // For a look at the pasted amount in its editor: BRENVIK_SCREENSHOT_DIR names a folder for it.
-        const QString folder = qEnvironmentVariable("BRENVIK_SCREENSHOT_DIR");
-        if (!folder.isEmpty() && paste.clip == std::string_view("1.234,5"))
-            EXPECT_TRUE(RealX::ScreenImage(form.get()).save(folder + QStringLiteral("/FormMain-de_DE-paste.png")));
-        RealX::Keys(QStringLiteral("Return"));
-        ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
-        EXPECT_EQ(shownAmount(), money(paste.amount));
-    }
+    pasteEach({{"1.234,5", "1234,5", "1234.5"}, {"12.5", "12,5", "12.5"}, {"1.234", "1234", "1234"},
+               {"1,2,3", "99", "99"}, {"0.164", "99", "99"}, {"1234.567", "99", "99"}},
+              "FormMain-de_DE-paste.png");
+}
+
+TEST_F(FormMainPasteRealX, UnderAnEnglishLocaleAPastedAmountKeepsTheValueItShows)
+{
+    REQUIRE_REAL_X();
+    REQUIRE_FOREIGN_CLIPBOARD();
+    USE_NUMBER_LOCALE(scope, NumberLocales::EnUs);
+    pasteEach({{"0,125", "99", "99"}, {"0,12", "0.12", "0.12"}, {"1,234", "1234", "1234"}, {"12,5", "12.5", "12.5"}},
+              "FormMain-en_US-paste.png");
 }
 
 namespace {
