@@ -6,6 +6,7 @@
 #include "EIniFileError.h"
 #include "FileUtils.h"
 #include "IniFile.h"
+#include "IniFileErrorText.h"
 #include "KnownFolders.h"
 #include "MessageNotifier.h"
 #include "Paths.h"
@@ -66,7 +67,7 @@ TMainIniStorage::~TMainIniStorage()
         AddLiveUpdateSettings(changes);
         TIniFile(IniFileName).Apply(changes);
     } catch (const EIniFileError &error) {
-        MessageNotifier().Show(TMsgDlgType::mtError, QStringLiteral("Error"), error.Message(),
+        MessageNotifier().Show(TMsgDlgType::mtError, QStringLiteral("Error"), IniFileErrorText(error),
                                {QStringLiteral("&OK")});
     }
 }

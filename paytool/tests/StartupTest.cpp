@@ -152,7 +152,8 @@ TEST_F(StartupTest, FailedWriteAtExitIsAMessage)
     RecordingNotifier notifier;
     shutdown();
     ASSERT_EQ(notifier.shown.size(), 1);
-    EXPECT_TRUE(notifier.shown[0].text.contains("Unable to write to"));
+    EXPECT_EQ(notifier.shown[0].text,
+              QStringLiteral("Cannot write file \"%1/Brenviktool.ini\". Not a directory").arg(regular));
 }
 
 TEST_F(StartupTest, StoredValuesAreReadAsTheSettingsStoreDefinesThem)

@@ -5,6 +5,7 @@
 #include "DataProtection.h"
 #include "DayNumber.h"
 #include "EIniFileError.h"
+#include "IniFileErrorText.h"
 #include "FlagScope.h"
 #include "IniFile.h"
 #include "LUUtils.h"
@@ -235,7 +236,8 @@ bool TFormLiveUpdate::SaveSettings()
     } catch (const EIniFileError &error) {
         store.Days = days;
         store.Update = update;
-        MessageNotifier().Show(TMsgDlgType::mtError, ApplicationTitle(), error.Message(), {QStringLiteral("&OK")});
+        MessageNotifier().Show(TMsgDlgType::mtError, ApplicationTitle(), IniFileErrorText(error),
+                               {QStringLiteral("&OK")});
         return false;
     }
     return true;

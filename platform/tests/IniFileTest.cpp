@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace {
 
 class IniFileTest : public ::testing::Test
@@ -255,20 +257,33 @@ TEST_F(IniFileTest, FailedWriteRaisesAndKeepsTheOldFile)
     QFile regular(folder + QStringLiteral("/plain"));
     ASSERT_TRUE(regular.open(QIODevice::WriteOnly));
     regular.close();
-    TIniFile underAFile(folder + QStringLiteral("/plain/settings.ini"));
-    EXPECT_THROW(underAFile.WriteString("Main", "k", "v"), EIniFileError);
-
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/folder.ini")));
-    TIniFile aFolder(folder + QStringLiteral("/folder.ini"));
-    EXPECT_THROW(aFolder.WriteString("Main", "k", "v"), EIniFileError);
-    EXPECT_EQ(aFolder.ReadString("Main", "k", "d"), "d");
-    try {
-        aFolder.WriteString("Main", "k", "v");
-    } catch (const EIniFileError &error) {
-        EXPECT_TRUE(error.Message().contains("folder.ini"));
+    // The error names the file and keeps the system's reason for the
+    // programs' translated message.
+    const struct {
+        QString file;
+        int errorNumber;
+        const char *reason;
+    } cases[] = {
+        {folder + QStringLiteral("/plain/settings.ini"), ENOTDIR, "Not a directory"},
+        {folder + QStringLiteral("/folder.ini"), EISDIR, "Is a directory"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        try {
+            TIniFile(c.file).WriteString("Main", "k", "v");
+            ADD_FAILURE() << "the write did not fail";
+        } catch (const EIniFileError &error) {
+            EXPECT_EQ(error.FileName(), c.file);
+            EXPECT_EQ(error.ErrorNumber(), c.errorNumber);
+            EXPECT_EQ(error.Message(), QStringLiteral("Cannot write file \"%1\". %2").arg(c.file, c.reason));
+        }
+        EXPECT_EQ(TIniFile(c.file).ReadString("Main", "k", "d"), "d");
     }
 }
 
+// Another copy replaces the file while it holds the lock: a write waits for
+// it, then reads the file that copy left and keeps its key.
 TEST_F(IniFileTest, FileInAnOlderCodePageIsReadAndRewrittenAsUtf8)
 {
     writeRaw("[DepAccSettings]\r\nSenderName=M\xFCller \x80\r\n");

@@ -262,6 +262,7 @@ TEST_F(FormDepositAccountsTest, AFailedWriteIsShownKeepsTheDialogOpenAndTheStore
     EXPECT_EQ(form.ModalResult(), mrNone);
     ASSERT_EQ(notifier.shown.size(), 1) << "the error only, no restart message";
     EXPECT_EQ(notifier.shown[0].type, TMsgDlgType::mtError);
+    EXPECT_EQ(notifier.shown[0].text, "Cannot write file \"" + blocker + "/Brenviktool.ini\". Not a directory");
     EXPECT_EQ(store.Language, "en");
     EXPECT_EQ(store.SenderName, "Sender Ltd");
     EXPECT_EQ(store.DepAccounts, accounts);

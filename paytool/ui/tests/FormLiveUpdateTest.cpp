@@ -258,7 +258,8 @@ TEST_F(FormLiveUpdateTest, AFailedStoreWritePutsDaysAndUpdateBack)
     form->chkEnabSoftUpdate->SetChecked(true);
     form->spbSave->Click();
     store.IniFileName = own;
-    EXPECT_EQ(notifier.shown.size(), 1);
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].text, "Cannot write file \"" + blocker + "/Brenviktool.ini\". Not a directory");
     EXPECT_EQ(store.Days, 5);
     EXPECT_FALSE(store.Update);
     EXPECT_TRUE(form->spbSave->Enabled());
