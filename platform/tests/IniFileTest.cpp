@@ -1,11 +1,15 @@
 #include "DayNumber.h"
 #include "EIniFileError.h"
+#include "ForeignHolder.h"
+#include "IniDocument.h"
 #include "IniFile.h"
+#include "IniFileLock.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -284,6 +288,63 @@ TEST_F(IniFileTest, FailedWriteRaisesAndKeepsTheOldFile)
 
 // Another copy replaces the file while it holds the lock: a write waits for
 // it, then reads the file that copy left and keeps its key.
+TEST_F(IniFileTest, AWriteWaitsForTheLockAnotherProcessHoldsAndRereadsTheFileAfterIt)
+{
+    writeRaw("[Main]\r\nLanguage=en\r\n");
+    const QString lockFile = TIniFileLock::LockFileName(path);
+    EXPECT_EQ(lockFile, folder + QStringLiteral("/.settings.ini.lock"));
+    QProcess other;
+    other.start(QStringLiteral("sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("exec 9<>\"$0\"; flock -x 9; echo held; sleep 0.5; "
+                                "printf '[Main]\\r\\nLanguage=en\\r\\nOther=1\\r\\n' > \"$1.new\"; mv \"$1.new\" \"$1\""),
+                 lockFile, path});
+    ASSERT_TRUE(other.waitForReadyRead(10000));
+    TIniFile(path).WriteString("DepAccSettings", "SenderName", "Office");
+    ASSERT_TRUE(other.waitForFinished(10000));
+    EXPECT_EQ(raw(), QByteArray("[Main]\r\nLanguage=en\r\nOther=1\r\n[DepAccSettings]\r\nSenderName=Office\r\n"));
+
+    // A copy that never lets go: the write gives up, naming the file.
+    const ForeignHolder holder(lockFile);
+    try {
+        const TIniFileLock lock(path, 200);
+        ADD_FAILURE() << "the lock was taken while another process held it";
+    } catch (const EIniFileError &error) {
+        EXPECT_EQ(error.FileName(), path);
+        EXPECT_EQ(error.ErrorNumber(), EWOULDBLOCK);
+    }
+}
+
+TEST_F(IniFileTest, ChangesToWhatACopySawKeepOnlyThoseThatChangeIt)
+{
+    TIniDocument seen;
+    TIniChanges().WriteString("Main", "Language", "en").WriteString("DepAccounts", "1", "a").ApplyTo(seen);
+    const struct {
+        const char *name;
+        TIniChanges changes;
+        int kept;
+    } cases[] = {
+        {"the same value", TIniChanges().WriteString("Main", "Language", "en"), 0},
+        {"another value", TIniChanges().WriteString("Main", "Language", "de"), 1},
+        {"a new key", TIniChanges().WriteString("DepAccounts", "2", "b"), 1},
+        {"a key not seen deleted", TIniChanges().DeleteKey("DepAccounts", "2"), 0},
+        {"a seen key deleted", TIniChanges().DeleteKey("DepAccounts", "1"), 1},
+        {"a key written back as it was", TIniChanges().WriteString("Main", "Language", "de")
+                                               .WriteString("Main", "Language", "en"), 2},
+        {"mixed", TIniChanges().WriteString("Main", "Language", "en").WriteString("DepAccounts", "1", "b"), 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TIniChanges kept = c.changes.ChangesTo(seen);
+        TIniDocument byAll = seen;
+        c.changes.ApplyTo(byAll);
+        TIniDocument byKept = seen;
+        kept.ApplyTo(byKept);
+        EXPECT_EQ(byKept, byAll);
+        EXPECT_EQ(kept.Size(), c.kept);
+    }
+}
+
 TEST_F(IniFileTest, FileInAnOlderCodePageIsReadAndRewrittenAsUtf8)
 {
     writeRaw("[DepAccSettings]\r\nSenderName=M\xFCller \x80\r\n");
@@ -323,6 +384,8 @@ TEST_F(IniFileTest, WritingThroughALinkReplacesItsTargetAndRemovesStaleTemporari
     EXPECT_TRUE(QFileInfo(path).isSymLink());
     EXPECT_EQ(TIniFile(target).ReadString("Main", "AdminMode", ""), "1");
     EXPECT_EQ(TIniFile(target).ReadString("Main", "Language", ""), "de");
-    EXPECT_EQ(QDir(real).entryList(QDir::Files | QDir::Hidden), QStringList{"Brenviktool.ini"});
+    // The write's lock file is the target's too.
+    EXPECT_EQ(QDir(real).entryList(QDir::Files | QDir::Hidden),
+              QStringList({".Brenviktool.ini.lock", "Brenviktool.ini"}));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"settings.ini"});
 }

@@ -133,9 +133,11 @@ TEST_F(FormDepositAccountsTest, AnAccountKeepsItsOwnNumberAndANewOneIsAddedSorte
     EXPECT_EQ(entries(form), QStringList({"1 ", "12345678 Smith & Sons", "23456789 Jones"}));
     EXPECT_EQ(form.lbxDepAccounts->ItemIndex(), 0);
 
+    // Written key by key (another copy's accounts stay): a changed account
+    // keeps its line, a new one joins the end of the section.
     form.btnOK->Click();
     EXPECT_EQ(TIniFile(iniFile).ReadSectionValues("DepAccounts"),
-              QStringList({"1=", "12345678=Smith & Sons", "23456789=Jones"}));
+              QStringList({"12345678=Smith & Sons", "23456789=Jones", "1="}));
 }
 
 TEST_F(FormDepositAccountsTest, OkAndTheListWaitWhileAnAccountIsTyped)
