@@ -1022,6 +1022,19 @@ protected:
 // from the clipboard or the primary selection: in a text they become single
 // blanks; where the type takes no blank those at the ends are left out, and
 // one between two characters refuses the paste rather than join two values.
+// A real Ctrl+V of a text longer than the line holds: nothing of it is
+// taken, and a key typed afterwards (which a full line would refuse) is.
+TEST_F(TypedEditRealX, APasteLongerThanTheLineIsRefusedWhole)
+{
+    ASSERT_TRUE(RealX::ShowActive(window.get()));
+    ASSERT_TRUE(RealX::MoveFocus(window.get(), other, QStringLiteral("shift+Tab"), edit));
+    QGuiApplication::clipboard()->setText(QString(32768, u'p'));
+    RealX::Keys(QStringLiteral("ctrl+v"));
+    RealX::Type(QStringLiteral("x"));
+    EXPECT_TRUE(RealX::WaitFor([&] { return edit->EditText() == QLatin1String("x"); }))
+        << edit->EditText().size() << " characters";
+}
+
 TEST_F(TypedEditRealX, PastedLineBreaksBecomeBlanksOrAreLeftOut)
 {
     ASSERT_TRUE(RealX::ShowActive(window.get()));
