@@ -14,8 +14,10 @@ public:
     // How long a write waits for another copy's write to end.
     static constexpr int DefaultWaitMs = 10000;
 
-    // Waits at most `waitMs` for the lock. Raises EIniFileError naming
-    // `fileName` when the lock file cannot be made or the wait runs out.
+    // Waits at most `waitMs` for the lock. Raises EIniFileError when the
+    // wait runs out or something unusable stands at the lock's name (naming
+    // the lock file), or when the folder takes no lock file (naming
+    // `fileName`).
     explicit TIniFileLock(const QString &fileName, int waitMs = DefaultWaitMs);
     ~TIniFileLock();
 

@@ -304,13 +304,27 @@ TEST_F(IniFileTest, AWriteWaitsForTheLockAnotherProcessHoldsAndRereadsTheFileAft
     ASSERT_TRUE(other.waitForFinished(10000));
     EXPECT_EQ(raw(), QByteArray("[Main]\r\nLanguage=en\r\nOther=1\r\n[DepAccSettings]\r\nSenderName=Office\r\n"));
 
-    // A copy that never lets go: the write gives up, naming the file.
+    // A folder at the lock's name: the write says so, naming it.
+    {
+        QFile::remove(lockFile);
+        ASSERT_TRUE(QDir().mkpath(lockFile));
+        try {
+            TIniFile(path).WriteString("Main", "Language", "de");
+            ADD_FAILURE() << "written without the lock";
+        } catch (const EIniFileError &error) {
+            EXPECT_EQ(error.FileName(), lockFile);
+            EXPECT_EQ(error.ErrorNumber(), EISDIR);
+        }
+        ASSERT_TRUE(QDir().rmdir(lockFile));
+    }
+
+    // A copy that never lets go: the write gives up, naming the lock.
     const ForeignHolder holder(lockFile);
     try {
         const TIniFileLock lock(path, 200);
         ADD_FAILURE() << "the lock was taken while another process held it";
     } catch (const EIniFileError &error) {
-        EXPECT_EQ(error.FileName(), path);
+        EXPECT_EQ(error.FileName(), lockFile);
         EXPECT_EQ(error.ErrorNumber(), EWOULDBLOCK);
     }
 }
