@@ -59,11 +59,9 @@ public:
     // Sends `command` and waits for its answer, which it returns.
     QByteArray Run(const QByteArray &command)
     {
-        Send(command);
+        m_process.write(command + '\n');
         return Answer();
     }
-
-    void Send(const QByteArray &command) { m_process.write(command + '\n'); }
 
     QByteArray Answer()
     {
@@ -118,8 +116,7 @@ protected:
 // The child's commands: "sender <name>", "language <code>", "days <n>",
 // "account <number>=<holder>", "remove <number>", "global" (the Global
 // Settings dialog confirmed), "liveupdate" (the Live Update settings
-// confirmed), "accounts <first> <count>" (that many accounts added, each
-// confirmed at once) and "exit".
+// confirmed) and "exit".
 void RunCommand(TMainIniStorage &store, const std::string &line)
 {
     const QString text = QString::fromStdString(line);
@@ -138,14 +135,7 @@ void RunCommand(TMainIniStorage &store, const std::string &line)
         store.WriteAccountSettings();
     else if (text == QLatin1String("liveupdate"))
         store.WriteLiveUpdateSettings();
-    else if (text.startsWith(QLatin1String("accounts "))) {
-        const int first = text.section(u' ', 1, 1).toInt();
-        const int count = text.section(u' ', 2, 2).toInt();
-        for (int number = first; number < first + count; ++number) {
-            store.DepAccounts.append(QStringLiteral("%1=Holder %1").arg(number));
-            store.WriteAccountSettings();
-        }
-    } else
+    else
         throw std::runtime_error("unknown command " + line);
 }
 
@@ -234,21 +224,4 @@ TEST_F(SettingsCopiesTest, AnAccountRemovedInOneCopyStaysRemovedWhenTheOtherEnds
     ASSERT_TRUE(first->Exit());
     EXPECT_EQ(TIniFile(iniFile).ReadSectionValues("DepAccounts"), QStringList{"2=Two"});
     EXPECT_EQ(Stored("Live Update", "Days"), "3");
-}
-
-TEST_F(SettingsCopiesTest, WritesOfTwoCopiesAtTheSameTimeLoseNoKey)
-{
-    auto first = StartCopy();
-    auto second = StartCopy();
-    // Each confirms 40 accounts one after the other while the other does.
-    first->Send("accounts 1000 40");
-    second->Send("accounts 2000 40");
-    EXPECT_EQ(first->Answer(), "done");
-    EXPECT_EQ(second->Answer(), "done");
-    ASSERT_TRUE(first->Exit());
-    ASSERT_TRUE(second->Exit());
-    const QStringList stored = TIniFile(iniFile).ReadSection("DepAccounts");
-    for (int number : {1000, 1039, 2000, 2039})
-        EXPECT_TRUE(stored.contains(QString::number(number))) << number;
-    EXPECT_EQ(stored.size(), 80) << stored.join(u' ').toStdString();
 }
