@@ -823,8 +823,14 @@ void TAlignEdit::PasteText(const QString &text)
     if (!pasted || !IsValidText(rules.PredictText(state, *pasted)))
         return;
     QString inserted = *pasted;
+    const int kept = static_cast<int>(state.text.size() - state.selLength);
     if (m_rules.MaxLength > 0)
-        inserted.truncate(qMax(0, m_rules.MaxLength - static_cast<int>(state.text.size() - state.selLength)));
+        inserted.truncate(qMax(0, m_rules.MaxLength - kept));
+    // The line holds at most maxLength() characters (32,767 where MaxLength
+    // sets no limit): a paste that does not fit there is refused whole, as a
+    // key typed into a full edit is, rather than cut without a word.
+    if (inserted.size() > maxLength() - kept)
+        return;
     insert(inserted);
 }
 

@@ -10,13 +10,24 @@
 class EIniFileError : public std::runtime_error
 {
 public:
+    // A refused name or value: `message` says which and why.
     explicit EIniFileError(const QString &message)
         : std::runtime_error(message.toStdString()), m_message(message)
     {
     }
 
+    // A write of `fileName` that the system refused with `errorNumber`
+    // (errno). The message is the English one; the programs show it in the
+    // user's language from FileName and ErrorNumber.
+    EIniFileError(const QString &fileName, int errorNumber);
+
     const QString &Message() const { return m_message; }
+    // Empty and 0 for a refused name or value.
+    const QString &FileName() const { return m_fileName; }
+    int ErrorNumber() const { return m_errorNumber; }
 
 private:
     QString m_message;
+    QString m_fileName;
+    int m_errorNumber = 0;
 };

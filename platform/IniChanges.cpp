@@ -82,19 +82,49 @@ TIniChanges &TIniChanges::DeleteKey(const QString &section, const QString &key)
     return *this;
 }
 
+void TIniChanges::ApplyChange(const TChange &change, TIniDocument &document)
+{
+    switch (change.kind) {
+    case TKind::Write:
+        document.SetValue(change.section, change.key, change.value);
+        break;
+    case TKind::EraseSection:
+        document.EraseSection(change.section);
+        break;
+    case TKind::DeleteKey:
+        document.DeleteKey(change.section, change.key);
+        break;
+    }
+}
+
 void TIniChanges::ApplyTo(TIniDocument &document) const
 {
-    for (const TChange &change : m_changes) {
-        switch (change.kind) {
-        case TKind::Write:
-            document.SetValue(change.section, change.key, change.value);
-            break;
-        case TKind::EraseSection:
-            document.EraseSection(change.section);
-            break;
-        case TKind::DeleteKey:
-            document.DeleteKey(change.section, change.key);
-            break;
-        }
+    for (const TChange &change : m_changes)
+        ApplyChange(change, document);
+}
+
+bool TIniChanges::Changes(const TChange &change, const TIniDocument &document)
+{
+    switch (change.kind) {
+    case TKind::Write:
+        return document.Value(change.section, change.key) != change.value;
+    case TKind::EraseSection:
+        return document.HasSection(change.section);
+    case TKind::DeleteKey:
+        return document.Value(change.section, change.key).has_value();
     }
+    return true;
+}
+
+TIniChanges TIniChanges::ChangesTo(const TIniDocument &seen) const
+{
+    TIniChanges changed;
+    TIniDocument document = seen;
+    for (const TChange &change : m_changes) {
+        if (!Changes(change, document))
+            continue;
+        ApplyChange(change, document);
+        changed.m_changes.push_back(change);
+    }
+    return changed;
 }

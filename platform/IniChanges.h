@@ -24,7 +24,13 @@ public:
     TIniChanges &DeleteKey(const QString &section, const QString &key);
 
     bool IsEmpty() const { return m_changes.empty(); }
+    int Size() const { return static_cast<int>(m_changes.size()); }
     void ApplyTo(TIniDocument &document) const;
+    // The changes of this group, in order, that change `seen` (the file as
+    // the caller last read or wrote it). A copy of a program writes back only
+    // these, so that a key another copy changed meanwhile and this one did
+    // not keeps the other's value.
+    TIniChanges ChangesTo(const TIniDocument &seen) const;
 
     // Raise EIniFileError for a name or value that would not read back as
     // written.
@@ -40,6 +46,11 @@ private:
         QString key;
         QString value;
     };
+
+    static void ApplyChange(const TChange &change, TIniDocument &document);
+    // Whether `change` gives `document` another value (names compare as the
+    // reads do, without regard to case).
+    static bool Changes(const TChange &change, const TIniDocument &document);
 
     std::vector<TChange> m_changes;
 };

@@ -8,6 +8,12 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 bool sameName(const QString &a, const QString &b)
@@ -71,14 +77,25 @@ TIniDocument TIniDocument::Load(const QString &fileName)
 TIniDocument TIniDocument::LoadForUpdate(const QString &fileName)
 {
     TIniDocument document;
-    QFile file(fileName);
-    if (!file.exists())
-        return document;
-    if (!file.open(QIODevice::ReadOnly))
-        throw EIniFileError(QStringLiteral("Unable to write to %1").arg(fileName));
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return document;
+        throw EIniFileError(fileName, errno);
+    }
+    QFile file;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        throw EIniFileError(fileName, EISDIR);
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw EIniFileError(fileName, EIO);
+    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw EIniFileError(QStringLiteral("Unable to write to %1").arg(fileName));
+        throw EIniFileError(fileName, EIO);
     document.m_lines = splitLines(bytes);
     return document;
 }
@@ -90,8 +107,9 @@ void TIniDocument::Save(const QString &fileName) const
         bytes += line.toUtf8();
         bytes += "\r\n";
     }
-    if (!TFileReplacement(fileName).Commit(bytes))
-        throw EIniFileError(QStringLiteral("Unable to write to %1").arg(fileName));
+    TFileReplacement replacement(fileName);
+    if (!replacement.Commit(bytes))
+        throw EIniFileError(fileName, replacement.Error());
 }
 
 std::optional<QString> TIniDocument::SectionName(const QString &line)

@@ -2,6 +2,7 @@
 
 #include "DayNumber.h"
 #include "IniDocument.h"
+#include "IniFileLock.h"
 #include "StrictInteger.h"
 
 TIniFile::TIniFile(const QString &fileName) : m_fileName(fileName) {}
@@ -106,8 +107,16 @@ void TIniFile::DeleteKey(const QString &section, const QString &key)
     Apply(TIniChanges().DeleteKey(section, key));
 }
 
+TIniDocument TIniFile::Contents() const
+{
+    return *Document();
+}
+
 void TIniFile::Apply(const TIniChanges &changes)
 {
+    // Read and replaced under the lock, so that a write of another copy
+    // between the two is never lost.
+    const TIniFileLock lock(m_fileName);
     TIniDocument document = TIniDocument::LoadForUpdate(m_fileName);
     const TIniDocument before = document;
     changes.ApplyTo(document);

@@ -14,7 +14,8 @@ class TIniDocument;
 // and key names without regard to case, first match wins, values trimmed,
 // a missing key gives the default. Nothing is cached (unless made by
 // ReadOnce): every read looks at the file as it is now and every write
-// reads, changes and atomically replaces it, so two objects on one file
+// reads, changes and atomically replaces it under the file's lock
+// (TIniFileLock), so two objects on one file, in one process or in two,
 // never drop each other's keys.
 // Reads never raise (a missing or unreadable file reads as empty); writes
 // raise EIniFileError for a refused name or value and for a failed write, and
@@ -30,6 +31,8 @@ public:
     static TIniFile ReadOnce(const QString &fileName);
 
     const QString &FileName() const { return m_fileName; }
+    // The whole file as this object reads it.
+    TIniDocument Contents() const;
 
     QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
     // Strict decimal integers; a missing or non-numeric value gives the default.

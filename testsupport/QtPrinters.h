@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest-printers.h>
+
 #include <ostream>
 
 // Readable Qt values in the messages of failed expectations: without these
@@ -68,3 +70,36 @@ inline void PrintTo(const QStringList &list, std::ostream *os)
     }
     *os << '}';
 }
+
+// A C string compared with a Qt string is text too. GoogleTest prints a
+// char pointer compared with anything but a std::string as an address.
+namespace testing::internal {
+
+template <typename QtString>
+class QtFormatForComparison
+{
+public:
+    static std::string Format(const char *value)
+    {
+        return value ? ::testing::PrintToString(QtString(value)) : std::string("NULL");
+    }
+};
+
+template <>
+class FormatForComparison<const char *, QString> : public QtFormatForComparison<QString>
+{
+};
+template <>
+class FormatForComparison<char *, QString> : public QtFormatForComparison<QString>
+{
+};
+template <>
+class FormatForComparison<const char *, QByteArray> : public QtFormatForComparison<QByteArray>
+{
+};
+template <>
+class FormatForComparison<char *, QByteArray> : public QtFormatForComparison<QByteArray>
+{
+};
+
+} // namespace testing::internal

@@ -483,9 +483,19 @@ TEST(XMLManager, TextsOverTheLimitAreRefusedNamingTheirElementAndLine)
     const auto textOf = [](qsizetype bytes) {
         return QByteArray("\xC3\xB6").repeated(bytes / 2) + QByteArray(bytes % 2, 'x');
     };
-    for (const qsizetype bytes : {XmlTextLimit, XmlTextLimit + 1, qsizetype(10000001)}) {
-        SCOPED_TRACE(bytes);
-        const QByteArray items = "<item kind=\"x\"><a>" + textOf(bytes) + "</a></item>";
+    const struct {
+        qsizetype bytes;
+        // Blanks between two tags instead of the text of <a>: refused as any text.
+        bool blanks;
+        const char *element;
+    } rows[] = {{XmlTextLimit, false, "a"},
+                {XmlTextLimit + 1, false, "a"},
+                {10000001, false, "a"},
+                {XmlTextLimit + 1, true, "item"}};
+    for (const auto &[bytes, blanks, element] : rows) {
+        SCOPED_TRACE(::testing::Message() << bytes << (blanks ? " blanks" : ""));
+        const QByteArray items = blanks ? "<item kind=\"x\">" + QByteArray(bytes, ' ') + "<a>x</a></item>"
+                                        : "<item kind=\"x\"><a>" + textOf(bytes) + "</a></item>";
         writeFile(file, batchText("<!DOCTYPE batch SYSTEM \"current.dtd\">", items.constData()).toUtf8());
         TXMLManager manager;
         qsizetype read = -1;
@@ -501,9 +511,10 @@ TEST(XMLManager, TextsOverTheLimitAreRefusedNamingTheirElementAndLine)
             manager.ParseXmlFileStreamed(file, {current}, streamed);
             ADD_FAILURE() << "not refused";
         } catch (const EXmlTextTooLong &error) {
-            EXPECT_EQ(error.ElementName(), QStringLiteral("a"));
+            EXPECT_EQ(error.ElementName(), QString::fromLatin1(element));
             EXPECT_EQ(error.Line(), 5);
-            EXPECT_EQ(error.Message(), QStringLiteral("Value of a in line 5 is too long (more than 1000000 bytes)."));
+            EXPECT_EQ(error.Message(), QStringLiteral("Value of %1 in line 5 is too long (more than 1000000 bytes).")
+                                           .arg(QLatin1String(element)));
         }
         EXPECT_EQ(manager.Document(), nullptr);
         EXPECT_EQ(read, -1);

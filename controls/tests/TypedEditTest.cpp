@@ -669,6 +669,42 @@ TEST_F(TypedEditTest, PasteTableWithBothDecimalSeparators)
     });
 }
 
+TEST_F(TypedEditTest, APasteThatDoesNotFitTheLineIsRefusedWhole)
+{
+    // An edit without MaxLength holds 32,767 characters, as a typed key finds.
+    constexpr int lineLimit = 32767;
+    struct Row
+    {
+        int maxLength;
+        int kept;      // characters before the paste, the selection not counted
+        int selected;  // characters the paste replaces
+        int pasted;
+        int expected;  // characters afterwards
+    };
+    const Row rows[] = {
+        {0, 0, 0, lineLimit, lineLimit},
+        {0, 0, 0, lineLimit + 1, 0},
+        {0, 10, 0, lineLimit - 10, lineLimit},
+        {0, 10, 0, lineLimit - 9, 10},
+        {0, 10, 5, lineLimit - 10, lineLimit},
+        {0, 10, 5, lineLimit - 9, 15},
+        // A MaxLength of the edit's own cuts the paste to what fits.
+        {5, 2, 0, lineLimit + 1, 5},
+    };
+    enter(edit);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(::testing::Message() << "MaxLength " << row.maxLength << ", " << row.kept << " kept, "
+                                          << row.selected << " selected, " << row.pasted << " pasted");
+        edit->SetEditType(TEditTypes::etString);
+        edit->SetMaxLength(row.maxLength);
+        edit->SetText(QString(row.kept + row.selected, u'k'));
+        select(edit, row.kept, row.selected);
+        QGuiApplication::clipboard()->setText(QString(row.pasted, u'p'));
+        sendKey(edit, EditKeys::Paste);
+        EXPECT_EQ(edit->EditText().size(), row.expected);
+    }
+}
+
 namespace {
 
 // The texts pasted into a float edit by the locale table: numbers copied
@@ -992,6 +1028,19 @@ protected:
 // from the clipboard or the primary selection: in a text they become single
 // blanks; where the type takes no blank those at the ends are left out, and
 // one between two characters refuses the paste rather than join two values.
+// A real Ctrl+V of a text longer than the line holds: nothing of it is
+// taken, and a key typed afterwards (which a full line would refuse) is.
+TEST_F(TypedEditRealX, APasteLongerThanTheLineIsRefusedWhole)
+{
+    ASSERT_TRUE(RealX::ShowActive(window.get()));
+    ASSERT_TRUE(RealX::MoveFocus(window.get(), other, QStringLiteral("shift+Tab"), edit));
+    QGuiApplication::clipboard()->setText(QString(32768, u'p'));
+    RealX::Keys(QStringLiteral("ctrl+v"));
+    RealX::Type(QStringLiteral("x"));
+    EXPECT_TRUE(RealX::WaitFor([&] { return edit->EditText() == QLatin1String("x"); }))
+        << edit->EditText().size() << " characters";
+}
+
 TEST_F(TypedEditRealX, PastedLineBreaksBecomeBlanksOrAreLeftOut)
 {
     ASSERT_TRUE(RealX::ShowActive(window.get()));

@@ -129,6 +129,10 @@ bool TCryptoLibrary::LoadOpenSSL()
     bind(ok, f.X509_STORE_new, "X509_STORE_new");
     bind(ok, f.X509_STORE_load_file, "X509_STORE_load_file");
     bind(ok, f.X509_STORE_free, "X509_STORE_free");
+    bind(ok, f.X509_STORE_get0_objects, "X509_STORE_get0_objects");
+    bind(ok, f.X509_OBJECT_get_type, "X509_OBJECT_get_type");
+    bind(ok, f.OPENSSL_sk_num, "OPENSSL_sk_num");
+    bind(ok, f.OPENSSL_sk_value, "OPENSSL_sk_value");
     // The library stays open when a function is missing, so that the next
     // call binds again; it is not marked loaded.
     s.loaded = ok;

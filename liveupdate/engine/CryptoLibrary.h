@@ -26,6 +26,10 @@ struct TCryptoFunctions {
     decltype(&::X509_STORE_new) X509_STORE_new = nullptr;
     decltype(&::X509_STORE_load_file) X509_STORE_load_file = nullptr;
     decltype(&::X509_STORE_free) X509_STORE_free = nullptr;
+    decltype(&::X509_STORE_get0_objects) X509_STORE_get0_objects = nullptr;
+    decltype(&::X509_OBJECT_get_type) X509_OBJECT_get_type = nullptr;
+    decltype(&::OPENSSL_sk_num) OPENSSL_sk_num = nullptr;
+    decltype(&::OPENSSL_sk_value) OPENSSL_sk_value = nullptr;
 };
 
 class TCryptoLibrary

@@ -40,6 +40,7 @@ QString csMsgCheckingForUpdatesURL;
 QString csMsgTransferTooLarge;
 QString csMsgUrlNamesNoFile;
 QString csMsgTransferCutShort;
+QString csMsgServiceDeliveredNothing;
 QString csMsgHttpsSwitchedOff;
 QString csMsgNotAnHttpUrl;
 QString csMsgClientAlreadyRunning;
@@ -102,6 +103,8 @@ const auto kClientTexts = std::to_array<ClientText>({
     {"csMsgTransferTooLarge", "The file is larger than %s bytes; the transfer was stopped.", &csMsgTransferTooLarge},
     {"csMsgUrlNamesNoFile", "The address names no file.", &csMsgUrlNamesNoFile},
     {"csMsgTransferCutShort", "The transfer was cut short; the file did not arrive whole.", &csMsgTransferCutShort},
+    {"csMsgServiceDeliveredNothing", "The local update service reported the transfer finished but delivered no file.",
+     &csMsgServiceDeliveredNothing},
     {"csMsgHttpsSwitchedOff", "Secure connections (https) are switched off.", &csMsgHttpsSwitchedOff},
     {"csMsgNotAnHttpUrl", "The address is not an http URL.", &csMsgNotAnHttpUrl},
     {"csMsgClientAlreadyRunning", "The Live Update Client is already running.", &csMsgClientAlreadyRunning},

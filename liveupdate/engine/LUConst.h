@@ -45,6 +45,7 @@ extern QString csMsgCheckingForUpdatesURL;
 extern QString csMsgTransferTooLarge;
 extern QString csMsgUrlNamesNoFile;
 extern QString csMsgTransferCutShort;
+extern QString csMsgServiceDeliveredNothing;
 extern QString csMsgHttpsSwitchedOff;
 extern QString csMsgNotAnHttpUrl;
 extern QString csMsgClientAlreadyRunning;

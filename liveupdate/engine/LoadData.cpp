@@ -233,11 +233,12 @@ void TLoadDataUnit::ServiceTransfer(const QString &url, const QString &receiveFi
         error = FailureText(url);
         return;
     }
-    FollowServiceProgress(url, progressFile, error);
+    FollowServiceProgress(url, receiveFile, error);
 }
 
-void TLoadDataUnit::FollowServiceProgress(const QString &url, const QString &progressFile, QString &error)
+void TLoadDataUnit::FollowServiceProgress(const QString &url, const QString &receiveFile, QString &error)
 {
+    const QString progressFile = ChangeFileExt(receiveFile, QStringLiteral(".tmp"));
     const TIniFile progress(progressFile);
     if (ProgressSink)
         ProgressSink->SetProgress(0);
@@ -280,6 +281,10 @@ void TLoadDataUnit::FollowServiceProgress(const QString &url, const QString &pro
         error = url + kLineBreak + serviceError;
     else if (error.isEmpty() && lastCount == 0)
         error = url + kLineBreak + csMsgServerCouldNotBeContacted;
+    // A finished transfer without its file, or with a count below zero, is
+    // the service's failure, not one of the client's own folder.
+    else if (error.isEmpty() && (lastCount < 0 || !QFileInfo(receiveFile).isFile()))
+        error = url + kLineBreak + csMsgServiceDeliveredNothing;
     QFile::remove(progressFile);
 }
 

@@ -88,7 +88,7 @@ private:
 
     void DirectTransfer(const QString &url, const QString &receiveFile, QString &error);
     void ServiceTransfer(const QString &url, const QString &receiveFile, QString &error);
-    void FollowServiceProgress(const QString &url, const QString &progressFile, QString &error);
+    void FollowServiceProgress(const QString &url, const QString &receiveFile, QString &error);
     QString FailureText(const QString &url) const;
     QString TooLargeText(const QString &url) const;
     void Pause(int milliseconds) const;

@@ -22,6 +22,20 @@ FilePtr openFile(const QString &path, const char *mode)
     return FilePtr(std::fopen(QFile::encodeName(path).constData(), mode));
 }
 
+// Whether the store holds a certificate: a file of revocation lists alone
+// loads, but no signer can chain to it.
+bool holdsCertificate(const TCryptoFunctions &crypto, X509_STORE *store)
+{
+    const auto *objects = reinterpret_cast<const OPENSSL_STACK *>(crypto.X509_STORE_get0_objects(store));
+    const int count = objects ? crypto.OPENSSL_sk_num(objects) : 0;
+    for (int index = 0; index < count; ++index) {
+        const auto *object = static_cast<const X509_OBJECT *>(crypto.OPENSSL_sk_value(objects, index));
+        if (crypto.X509_OBJECT_get_type(object) == X509_LU_X509)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void TPackageVerifier::Pkcs7Error(const QString &text)
@@ -61,9 +75,11 @@ bool TPackageVerifier::VerifyPkcs7File(const QString &packageFile, const QString
         Pkcs7Error(signatureError);
         return false;
     }
-    // The library refuses a file without any certificate (or revocation list).
+    // The library refuses a file without any certificate or revocation list;
+    // one of revocation lists only is refused here.
     if (TrustStoreFile.isEmpty()
-        || crypto.X509_STORE_load_file(store, QFile::encodeName(TrustStoreFile).constData()) != 1) {
+        || crypto.X509_STORE_load_file(store, QFile::encodeName(TrustStoreFile).constData()) != 1
+        || !holdsCertificate(crypto, store)) {
         m_trustStoreUnusable = true;
         Pkcs7Error(signatureError);
         return false;

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kBuiltProgram = QStringLiteral(BRENVIK_PROGRAM_DIR "/LUBrenviktool");
@@ -200,10 +202,11 @@ TEST_F(ClientProgramTest, ASecondClientEndsAndLeavesTheRunningOneWhole)
 }
 
 // The one-instance lock is held only by a running client (the two-process
-// case is above): a plain file with other content, a dangling symbolic link
-// or a link to another file at the lock's name never makes a start say that
-// the client is already running, and the file a link points to is left as it
-// was. A lock file that cannot be used at all says which file it is.
+// case is above): with a plain file with other content, a dangling symbolic
+// link or a link to another file at the lock's name a start runs its check
+// to the end (here: no server is configured), and the file a link points to
+// is left as it was. A lock file that cannot be used at all (a folder, a
+// FIFO) says which file it is and why.
 TEST_F(ClientProgramTest, ALockFileThatNoRunningClientHoldsNeverBlocksAStart)
 {
     const QString prog = TestEnvironment::freshDir(QStringLiteral("lock-prog"));
@@ -217,36 +220,45 @@ TEST_F(ClientProgramTest, ALockFileThatNoRunningClientHoldsNeverBlocksAStart)
         QFile file(status);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     };
-    const std::function<void()> leftBehind[] = {
-        [&] {
-            QFile file(lock);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("4242\nLUBrenviktool\nanother-host\n");
-        },
-        [&] { ASSERT_TRUE(QFile::link(appData + QStringLiteral("/nowhere/lock"), lock)); },
-        [&] { ASSERT_TRUE(QFile::link(other, lock)); },
+    const QString checked =
+        QStringLiteral("ERROR\r\nThe server could not be contacted. Check your settings and try again.\r\n");
+    const QString unusable =
+        QStringLiteral("ERROR\r\nThe Live Update Client cannot start: its lock file \"%1\" cannot be used. %2\r\n");
+    const struct {
+        const char *name;
+        std::function<void()> leave;
+        QString status; // server.txt after the start
+    } rows[] = {
+        {"a file with other content",
+         [&] {
+             QFile file(lock);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("4242\nLUBrenviktool\nanother-host\n");
+         },
+         checked},
+        {"a dangling link", [&] { ASSERT_TRUE(QFile::link(appData + QStringLiteral("/nowhere/lock"), lock)); },
+         checked},
+        {"a link to another file", [&] { ASSERT_TRUE(QFile::link(other, lock)); }, checked},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(lock)); }, unusable.arg(lock, QStringLiteral("Is a directory"))},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0); },
+         unusable.arg(lock, QStringLiteral("Invalid argument"))},
     };
-    for (const auto &leave : leftBehind) {
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
         QFile::remove(lock);
+        QDir(lock).removeRecursively();
+        QFile::remove(status);
         {
             QFile file(other);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("keep");
         }
-        leave();
+        row.leave();
         Run({QStringLiteral("Check"), QStringLiteral("Quiet")}, false, program);
-        EXPECT_FALSE(statusText().contains(QStringLiteral("already running"))) << statusText().toStdString();
+        EXPECT_EQ(statusText(), row.status);
         EXPECT_FALSE(output.contains(QStringLiteral("already running"))) << output.toStdString();
         QFile file(other);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), "keep");
     }
-
-    QFile::remove(lock);
-    ASSERT_TRUE(QDir().mkpath(lock));
-    Run({QStringLiteral("Check"), QStringLiteral("Quiet")}, false, program);
-    EXPECT_EQ(statusText(),
-              QStringLiteral("ERROR\r\nThe Live Update Client cannot start: its lock file \"%1\" cannot be used. "
-                             "Is a directory\r\n")
-                  .arg(lock));
 }

@@ -13,6 +13,8 @@
 namespace {
 
 const QString kCouldNotContact = QStringLiteral("The server could not be contacted. Check your settings and try again.");
+const QString kDeliveredNothing =
+    QStringLiteral("The local update service reported the transfer finished but delivered no file.");
 
 QByteArray ReadAll(const QString &path)
 {
@@ -114,6 +116,8 @@ TEST_F(LocalServiceTest, ServiceOutcomesGiveTheirTexts)
     for (const Case &c : {Case{"stall", "Connection timed out."}, Case{"fail", "Remote file not found."},
                           Case{"fail-unfinished", "Remote file not found."}, Case{"empty", kCouldNotContact},
                           Case{"reject", "Error code 500. Internal Server Error"},
+                          // The service's failure, not one of the package folder.
+                          Case{"nofile", kDeliveredNothing}, Case{"negative", kDeliveredNothing},
                           // Each ends at the announcement, long before the stall guard would,
                           // also with lengths beyond the 32-bit range: 2 GiB, 4 GiB, 2^40 bytes.
                           Case{"oversized", larger}, Case{"oversized-2147483648", larger},

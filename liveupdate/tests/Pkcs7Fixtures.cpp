@@ -79,4 +79,10 @@ Pkcs7Fixtures::Pkcs7Fixtures()
     writeFile(path("tampered.p7s"), tampered);
     writeFile(path("page.p7s"), "<html><body>404 Not Found</body></html>\r\n");
     writeFile(path("empty-store.pem"), "");
+    // A revocation list of the right CA, and no certificate.
+    writeFile(path("crl.cnf"), "[ca]\ndefault_ca = test_ca\n[test_ca]\ndatabase = index.txt\ndefault_md = sha256\n"
+                               "default_crl_days = 30\n");
+    writeFile(path("index.txt"), "");
+    openssl(dir, {"ca", "-gencrl", "-config", "crl.cnf", "-keyfile", "ca.key", "-cert", "ca.pem", "-out",
+                  "crl-only.pem"});
 }

@@ -273,17 +273,20 @@ TEST_F(TPackageManagerTest, InstallReportsMissingAndBadPackages)
     EXPECT_TRUE(QFileInfo::exists(missing->Path)); // Install deletes only the target
     EXPECT_TRUE(manager.InstalledNow.isEmpty());
 
-    // A good package with no trust store to check it against: the message
-    // names the store, not the package.
-    notifier.shown.clear();
+    // A good package with no trust store to check it against, or one of
+    // revocation lists only: the message names the store, not the package.
     QFile::remove(missing->Path);
     QFile::copy(Pkcs7Fixtures::get().path("email.p7s"), missing->Path);
-    manager.Verifier.TrustStoreFile = root + "/no-such-ca.pem";
-    manager.Install(none, missing.get());
-    EXPECT_EQ(messages(), QStringList{"No package can be verified: the trust store \"" + root
-                                      + "/no-such-ca.pem\" ([Live Update] PKCSTrustStore) is not set, missing or "
-                                        "holds no certificate."});
-    EXPECT_FALSE(QFileInfo::exists(manager.InstDir + "P9.exe"));
+    for (const QString &store : {root + "/no-such-ca.pem", Pkcs7Fixtures::get().path("crl-only.pem")}) {
+        SCOPED_TRACE(store.toStdString());
+        notifier.shown.clear();
+        manager.Verifier.TrustStoreFile = store;
+        manager.Install(none, missing.get());
+        EXPECT_EQ(messages(), QStringList{"No package can be verified: the trust store \"" + store
+                                          + "\" ([Live Update] PKCSTrustStore) is not set, missing or "
+                                            "holds no certificate."});
+        EXPECT_FALSE(QFileInfo::exists(manager.InstDir + "P9.exe"));
+    }
 }
 
 TEST_F(TPackageManagerTest, AMaintenanceItemWithoutItsPackageNameFileIsSkipped)

@@ -66,6 +66,7 @@ TEST_F(TPackageVerifierTest, BadPackagesFailAndLeaveTheTargetAsItWas)
         {"missing.p7s", "ca.pem", false},  // no package at all
         {"email.p7s", "empty-store.pem", true},
         {"email.p7s", "ca.key", true}, // PEM, but no certificate
+        {"email.p7s", "crl-only.pem", true}, // the CA's revocation list, but no certificate
         {"email.p7s", "no-such-store.pem", true},
         {"email.p7s", "", true},
     };

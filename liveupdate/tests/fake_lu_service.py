@@ -11,7 +11,8 @@ fail (finish at once with an Error), fail-unfinished (write an Error but never
 "Finish"), empty (finish with nothing received), reject (answer 500),
 oversized (announce a length one byte above the client's bound of 1 GiB,
 write a first chunk, never "Finish"); oversized-N the same with a length of N
-bytes.
+bytes; nofile (finish with a count of 100 bytes but write no file); negative
+(write a file, finish with a count of -1).
 """
 import os
 import sys
@@ -79,6 +80,12 @@ class Handler(BaseHTTPRequestHandler):
             write_progress(target, "Start", 0, 0, "Remote file not found.")
         elif self.mode == "empty":
             write_progress(target, "Finish", 0, 0)
+        elif self.mode == "nofile":
+            write_progress(target, "Finish", 100, 100)
+        elif self.mode == "negative":
+            with open(target, "wb") as out:
+                out.write(b"x" * 100)
+            write_progress(target, "Finish", -1, 100)
         elif self.mode.startswith("oversized"):
             _, _, length = self.mode.partition("-")
             with open(target, "wb") as out:

@@ -2,6 +2,7 @@
 
 #include "ClientDefaultSettings.h"
 #include "EIniFileError.h"
+#include "IniFileErrorText.h"
 #include "FileUtils.h"
 #include "KnownFolders.h"
 #include "MainIniStorage.h"
@@ -26,7 +27,7 @@ void createSeeded(const QString &folder, const QString &samples)
 
 void showError(const EIniFileError &error)
 {
-    MessageNotifier().Show(TMsgDlgType::mtError, QStringLiteral("Error"), error.Message(),
+    MessageNotifier().Show(TMsgDlgType::mtError, QStringLiteral("Error"), IniFileErrorText(error),
                            {QStringLiteral("&OK")});
 }
 

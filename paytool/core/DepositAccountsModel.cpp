@@ -2,6 +2,7 @@
 
 #include "DepositAccountLine.h"
 #include "EIniFileError.h"
+#include "IniFileErrorText.h"
 #include "FileUtils.h"
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
@@ -153,7 +154,7 @@ TSettingsWrite TDepositAccountsModel::Write(TMainIniStorage &store, const QStrin
     try {
         store.WriteAccountSettings();
     } catch (const EIniFileError &error) {
-        return fail(error.Message());
+        return fail(IniFileErrorText(error));
     }
     if (languageCode.compare(m_filledLanguage, Qt::CaseInsensitive) != 0) {
         m_filledLanguage = languageCode;

@@ -6,6 +6,7 @@
 #include "EIniFileError.h"
 #include "FileUtils.h"
 #include "IniFile.h"
+#include "IniFileErrorText.h"
 #include "KnownFolders.h"
 #include "MessageNotifier.h"
 #include "Paths.h"
@@ -51,8 +52,10 @@ TMainIniStorage::TMainIniStorage()
     AdminMode = ini.ReadInteger(sectionMain, QStringLiteral("AdminMode"), 0) == 1;
     MainDir = installedFile(sectionLiveUpdate, QStringLiteral("MainDir"));
     SendDir = ini.ReadString(sectionLiveUpdate, QStringLiteral("SendDir"), QString());
-    ReadLiveUpdateSettings();
-    ReadAccountSettings();
+    ReadLiveUpdateSettings(ini);
+    ReadAccountSettings(ini);
+    m_seen = ini.Contents();
+    m_seenFileName = IniFileName;
     HelpFile = installedFile(sectionHelp, Language);
 
     TDefaultSettings::PrepareUserFolders(TemplateDir, FiltersDir, SendDir);
@@ -64,9 +67,9 @@ TMainIniStorage::~TMainIniStorage()
         TIniChanges changes;
         AddAccountSettings(changes);
         AddLiveUpdateSettings(changes);
-        TIniFile(IniFileName).Apply(changes);
+        WriteChanged(changes);
     } catch (const EIniFileError &error) {
-        MessageNotifier().Show(TMsgDlgType::mtError, QStringLiteral("Error"), error.Message(),
+        MessageNotifier().Show(TMsgDlgType::mtError, QStringLiteral("Error"), IniFileErrorText(error),
                                {QStringLiteral("&OK")});
     }
 }
@@ -136,8 +139,16 @@ void TMainIniStorage::AddAccountSettings(TIniChanges &changes)
 {
     changes.WriteString(sectionMain, QStringLiteral("Language"), Language)
         .WriteString(sectionAccountSettings, QStringLiteral("SenderName"), SenderName)
-        .WriteString(sectionAccountSettings, QStringLiteral("DefDir"), GetDefaultDir())
-        .EraseSection(sectionAccounts);
+        .WriteString(sectionAccountSettings, QStringLiteral("DefDir"), GetDefaultDir());
+    // Key by key rather than the section anew, so that an account another
+    // copy added or removed stays as that copy left it.
+    QStringList numbers;
+    for (const QString &line : DepAccounts)
+        numbers.append(TDepositAccountLine::FromSettingsLine(line).Number());
+    for (const QString &seen : m_seen.Keys(sectionAccounts)) {
+        if (!numbers.contains(seen.trimmed(), Qt::CaseInsensitive))
+            changes.DeleteKey(sectionAccounts, seen);
+    }
     for (const QString &line : DepAccounts) {
         const TDepositAccountLine account = TDepositAccountLine::FromSettingsLine(line);
         changes.WriteString(sectionAccounts, account.Number(), account.Holder());
@@ -150,32 +161,54 @@ void TMainIniStorage::AddLiveUpdateSettings(TIniChanges &changes) const
         .WriteBool(sectionLiveUpdate, QStringLiteral("Update"), Update);
 }
 
+void TMainIniStorage::WriteChanged(const TIniChanges &changes)
+{
+    // Of a file this copy has not read it knows nothing: every key goes.
+    if (IniFileName != m_seenFileName) {
+        m_seen = TIniDocument();
+        m_seenFileName = IniFileName;
+    }
+    const TIniChanges changed = changes.ChangesTo(m_seen);
+    if (changed.IsEmpty())
+        return;
+    TIniFile(IniFileName).Apply(changed);
+    changed.ApplyTo(m_seen);
+}
+
 void TMainIniStorage::WriteAccountSettings()
 {
     TIniChanges changes;
     AddAccountSettings(changes);
-    TIniFile(IniFileName).Apply(changes);
+    WriteChanged(changes);
 }
 
 void TMainIniStorage::WriteLiveUpdateSettings()
 {
     TIniChanges changes;
     AddLiveUpdateSettings(changes);
-    TIniFile(IniFileName).Apply(changes);
+    WriteChanged(changes);
 }
 
 void TMainIniStorage::ReadAccountSettings()
 {
-    const TIniFile ini = TIniFile::ReadOnce(IniFileName);
+    ReadAccountSettings(TIniFile::ReadOnce(IniFileName));
+}
+
+void TMainIniStorage::ReadLiveUpdateSettings()
+{
+    ReadLiveUpdateSettings(TIniFile::ReadOnce(IniFileName));
+}
+
+void TMainIniStorage::ReadAccountSettings(const TIniFile &ini)
+{
     Language = ini.ReadString(sectionMain, QStringLiteral("Language"), QStringLiteral("en"));
     SenderName = ini.ReadString(sectionAccountSettings, QStringLiteral("SenderName"), QString());
     SetDefaultDir(ini.ReadString(sectionAccountSettings, QStringLiteral("DefDir"), QString()));
     DepAccounts = ini.ReadSectionValues(sectionAccounts);
 }
 
-void TMainIniStorage::ReadLiveUpdateSettings()
+void TMainIniStorage::ReadLiveUpdateSettings(const TIniFile &ini)
 {
-    const TIniFile ini = TIniFile::ReadOnce(IniFileName);
     Days = ini.ReadInteger(sectionLiveUpdate, QStringLiteral("Days"), 0);
     Update = ini.ReadInteger(sectionLiveUpdate, QStringLiteral("Update"), 0) == 1;
     LastUpdate = ini.ReadDate(sectionLiveUpdate, QStringLiteral("Last Update"), DayNumber::toDate(0));

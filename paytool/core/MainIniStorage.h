@@ -1,13 +1,21 @@
 #pragma once
 
+#include "IniDocument.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
 class TIniChanges;
+class TIniFile;
 
 // The payment tool's settings: read whole from the settings file on
 // construction, the settings the user changes written back on destruction.
+// Several copies of the program may run on one user's settings: each writes
+// back only the keys whose value differs from what it last read or wrote,
+// into the file as it is at that moment, so a change another copy made to a
+// key this one left alone survives; of a key both changed, the last write
+// wins.
 // Other parts read and assign the fields directly. Folder fields use "/";
 // a blank folder means "not configured", and every path built from a blank
 // folder is blank too.
@@ -18,8 +26,8 @@ public:
     // does not exist yet, reads it, and creates (and seeds) the per-user data
     // folders it names.
     TMainIniStorage();
-    // Writes the account and live-update settings back in one atomic replace;
-    // a failure is shown as a message and leaves the old file whole.
+    // Writes the changed account and live-update settings back in one atomic
+    // replace; a failure is shown as a message and leaves the old file whole.
     ~TMainIniStorage();
 
     TMainIniStorage(const TMainIniStorage &) = delete;
@@ -49,10 +57,11 @@ public:
     // The default name of the saved import and duplicate-number logs.
     QString GetLogFileName();
 
-    // Write [Main] Language, [DepAccSettings] and the whole [DepAccounts]
-    // section / [Live Update] Days and Update. Every value is checked before
-    // anything is written; the section is erased and rewritten in the same
-    // atomic replace. Raise EIniFileError for a refused value or a failed write.
+    // Write [Main] Language, [DepAccSettings] and [DepAccounts] / [Live
+    // Update] Days and Update, each key only when changed (see above): a
+    // removed account's key is deleted, a new one's added. Every value is
+    // checked before anything is written, and all go in one atomic replace.
+    // Raise EIniFileError for a refused value or a failed write.
     void WriteAccountSettings();
     void WriteLiveUpdateSettings();
 
@@ -82,6 +91,14 @@ public:
     QString HelpFile;
 
 private:
+    void ReadAccountSettings(const TIniFile &ini);
+    void ReadLiveUpdateSettings(const TIniFile &ini);
     void AddAccountSettings(TIniChanges &changes);
     void AddLiveUpdateSettings(TIniChanges &changes) const;
+    // Writes those of `changes` that change what this copy last saw.
+    void WriteChanged(const TIniChanges &changes);
+
+    // The file as this copy last read or wrote it, and its name.
+    TIniDocument m_seen;
+    QString m_seenFileName;
 };

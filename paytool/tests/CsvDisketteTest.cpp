@@ -734,30 +734,43 @@ TEST_F(CsvDisketteTest, LongOwnerSurvivesTheImport)
 }
 
 // What the import writes opens: a field as long as one element of the batch
-// may hold (UTF-8 bytes: "\u00f6" counts two) is imported, the batch valid for
-// xmllint and opening; one byte more refuses its line, naming the element it
-// would fill, and the import fails.
+// may hold (UTF-8 bytes: "\u00f6" counts two, "\u20ac" three) is imported, the
+// batch valid for xmllint and opening; a field over it refuses its line,
+// naming the element it would fill, and the import fails.
 TEST_F(CsvDisketteTest, AFieldTooLongForTheBatchRefusesItsLine)
 {
     const QString jq = validJQ(QStringLiteral("01234567"));
-    const QString fits(XmlTextLimit / 2, u'\u00f6');
     const QString row = QStringLiteral("JQ;%1;;%2;%3;;001;137.5;1;137.5\r\n");
-    const QString good = input(QStringLiteral("fits.csv"), Windows1252::encode(row.arg(jq, QStringLiteral("R"), fits)));
-    ASSERT_EQ(import(good, true, 1).result, 0);
-    EXPECT_TRUE(xmllintValid(result, dtdDir));
-    EXPECT_EQ(openResult()->GetPayment(0)->OwnerName, fits);
-    EXPECT_TRUE(openMessages.isEmpty()) << openMessages.join(u'\n').toStdString();
+    const struct {
+        const char *name;
+        QString fits;
+        QString over;
+    } cases[] = {
+        // 1,000,000 bytes, and one byte more.
+        {"two-byte", QString(XmlTextLimit / 2, u'\u00f6'), QString(XmlTextLimit / 2, u'\u00f6') + u'x'},
+        // 999,999 bytes, and 1,000,002.
+        {"three-byte", QString(XmlTextLimit / 3, u'\u20ac'), QString(XmlTextLimit / 3 + 1, u'\u20ac')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString good = input(QStringLiteral("fits-%1.csv").arg(QLatin1String(c.name)),
+                                   Windows1252::encode(row.arg(jq, QStringLiteral("R"), c.fits)));
+        ASSERT_EQ(import(good, true, 1).result, 0);
+        EXPECT_TRUE(xmllintValid(result, dtdDir));
+        EXPECT_EQ(openResult()->GetPayment(0)->OwnerName, c.fits);
+        EXPECT_TRUE(openMessages.isEmpty()) << openMessages.join(u'\n').toStdString();
 
-    const QString over = fits + u'x';
-    const QString bad = input(QStringLiteral("over.csv"),
-                              Windows1252::encode(row.arg(jq, QStringLiteral("R"), QStringLiteral("O"))
-                                                  + row.arg(jq, over, QStringLiteral("O"))
-                                                  + row.arg(jq, QStringLiteral("R2"), over)));
-    const TImportRun run = import(bad, true, 1);
-    EXPECT_EQ(run.result, 1);
-    EXPECT_TRUE(run.log.contains(error(EXmlTextTooLong::MessageWithoutLine(QStringLiteral("file-reference-id")), bad, 2)))
-        << run.log.join(u'\n').left(2000).toStdString();
-    EXPECT_TRUE(run.log.contains(error(EXmlTextTooLong::MessageWithoutLine(QStringLiteral("owner")), bad, 3)));
+        const QString bad = input(QStringLiteral("over-%1.csv").arg(QLatin1String(c.name)),
+                                  Windows1252::encode(row.arg(jq, QStringLiteral("R"), QStringLiteral("O"))
+                                                      + row.arg(jq, c.over, QStringLiteral("O"))
+                                                      + row.arg(jq, QStringLiteral("R2"), c.over)));
+        const TImportRun run = import(bad, true, 1);
+        EXPECT_EQ(run.result, 1);
+        EXPECT_TRUE(
+            run.log.contains(error(EXmlTextTooLong::MessageWithoutLine(QStringLiteral("file-reference-id")), bad, 2)))
+            << run.log.join(u'\n').left(2000).toStdString();
+        EXPECT_TRUE(run.log.contains(error(EXmlTextTooLong::MessageWithoutLine(QStringLiteral("owner")), bad, 3)));
+    }
 }
 
 // A file that begins with the UTF-8 mark but holds a line of Windows-1252

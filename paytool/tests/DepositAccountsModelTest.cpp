@@ -172,7 +172,7 @@ TEST_F(DepositAccountsModelTest, TheWriteStoresEverythingOrPutsTheStoreBack)
     EXPECT_FALSE(written.LanguageChanged);
     store.IniFileName = blocker.fileName() + QStringLiteral("/Brenviktool.ini");
     written = model.Write(store, QStringLiteral("Other"), work, QStringLiteral("fr"));
-    EXPECT_FALSE(written.Error.isEmpty());
+    EXPECT_EQ(written.Error, QStringLiteral("Cannot write file \"%1\". Not a directory").arg(store.IniFileName));
     EXPECT_FALSE(written.LanguageChanged);
     EXPECT_EQ(store.DepAccounts, QStringList({"111=Changed", "222=Beta", "333=Gamma"}));
     EXPECT_EQ(store.SenderName, QStringLiteral("Sender"));

@@ -8,8 +8,8 @@
 #include "MainDocument.h"
 
 #include "MainIniStorage.h"
+#include "MessageNotifier.h"
 #include "PaytoolFixtures.h"
-#include "RecordingNotifier.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 
@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -33,16 +34,50 @@ using namespace PaytoolFixtures;
 // bytes, 0 for no limit>;<large batch>;<small batch>".
 const char *const ChildVariable = "BRENVIK_ADDRESS_SPACE_CHILD";
 const char *const ChildTest = "MainDocumentAddressSpaceTest.ChildOpensUnderTheLimitGiven";
+// Set for a child run whose read of the large batch fails at that payment.
+const char *const FailingPaymentVariable = "BRENVIK_ADDRESS_SPACE_FAILING_PAYMENT";
 constexpr int LargePayments = 20000;
 constexpr int SmallPayments = 3;
 
-// One open in the child: "<payments kept>|<messages shown>".
-QByteArray openResult(const QString &file)
+// Records the messages shown and whether, as each was shown, there was
+// room for the window that says so: address space for its pictures and the
+// libraries it loads, here 32 MiB mapped and given back at once.
+class TRoomNotifier final : public TMessageNotifier
+{
+public:
+    static constexpr size_t WindowBytes = size_t(32) << 20;
+
+    TRoomNotifier() { SetMessageNotifier(this); }
+    ~TRoomNotifier() override { SetMessageNotifier(nullptr); }
+
+    int Show(TMsgDlgType, const QString &, const QString &text, const QStringList &) override
+    {
+        texts.append(text);
+        void *window = ::mmap(nullptr, WindowBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        rooms.append(window == MAP_FAILED ? "no" : "yes");
+        if (window != MAP_FAILED)
+            ::munmap(window, WindowBytes);
+        return -1;
+    }
+
+    QStringList texts;
+    QByteArrayList rooms;
+};
+
+// One open in the child: "<payments kept>|<messages shown>", and for each
+// message whether the window saying it had room.
+struct TOpenResult {
+    QByteArray opened;
+    QByteArray rooms;
+};
+
+TOpenResult openResult(const QString &file)
 {
     TMainDocument document(QString(), installedDir() + QStringLiteral("/templates/20260101_t.xml"));
-    RecordingNotifier notifier;
+    TRoomNotifier notifier;
     document.LoadFromFile(file);
-    return QByteArray::number(document.PaymentCount()) + '|' + notifier.texts().join(u'|').toUtf8();
+    return {QByteArray::number(document.PaymentCount()) + '|' + notifier.texts.join(u'|').toUtf8(),
+            notifier.rooms.join(',')};
 }
 
 class MainDocumentAddressSpaceTest : public InstalledProgramTest
@@ -80,11 +115,13 @@ TEST_F(MainDocumentAddressSpaceTest, ChildOpensUnderTheLimitGiven)
         const rlimit limit {rlim_t(inUse + allowed), rlim_t(inUse + allowed)};
         ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
     }
-    const QByteArray large = openResult(QString::fromLocal8Bit(parts[1]));
+    SetPaymentAllocationFailureForTesting(qEnvironmentVariableIntValue(FailingPaymentVariable));
+    const TOpenResult large = openResult(QString::fromLocal8Bit(parts[1]));
+    SetPaymentAllocationFailureForTesting(0);
     const qint64 peak = addressSpaceBytes("VmPeak:") - inUse;
-    const QByteArray small = openResult(QString::fromLocal8Bit(parts[2]));
-    std::printf("RESULT large %s\nRESULT small %s\nRESULT peak %lld\n", large.constData(), small.constData(),
-                static_cast<long long>(peak));
+    const TOpenResult small = openResult(QString::fromLocal8Bit(parts[2]));
+    std::printf("RESULT large %s\nRESULT room %s\nRESULT small %s\nRESULT peak %lld\n", large.opened.constData(),
+                large.rooms.constData(), small.opened.constData(), static_cast<long long>(peak));
     std::fflush(stdout);
 }
 
@@ -105,16 +142,33 @@ TEST_F(MainDocumentAddressSpaceTest, AnOpenAtAnyLimitLoadsTheWholeBatchOrSaysItI
     ASSERT_EQ(free.result("large"), whole);
     ASSERT_GT(free.result("peak").toLongLong(), 0);
 
+    struct Limit {
+        qint64 allowed;
+        int failingPayment; // 0: the read fails only where memory runs out
+    };
+    QList<Limit> limits;
+    for (const int percent : {25, 50, 75, 95, 120})
+        limits.append({free.result("peak").toLongLong() * percent / 100, 0});
+    // Just over the reserve kept for the message, and the read fails at its
+    // first payment: the window saying so finds room only when the reserve
+    // is given back before it is made.
+    limits.append({(qint64(64) << 20) + (qint64(1) << 20), 1});
     int refused = 0;
-    for (const int percent : {25, 50, 75, 95, 120}) {
-        const qint64 allowed = free.result("peak").toLongLong() * percent / 100;
-        SCOPED_TRACE(QStringLiteral("%1% of %2 bytes").arg(percent).arg(free.result("peak").toLongLong()).toStdString());
-        const TAddressSpaceChildRun run = runChild(allowed, large, small);
+    for (const Limit &limit : std::as_const(limits)) {
+        SCOPED_TRACE(::testing::Message() << limit.allowed << " bytes of " << free.result("peak").toLongLong()
+                                          << ", failing payment " << limit.failingPayment);
+        qputenv(FailingPaymentVariable, QByteArray::number(limit.failingPayment));
+        const TAddressSpaceChildRun run = runChild(limit.allowed, large, small);
+        qunsetenv(FailingPaymentVariable);
         EXPECT_TRUE(run.normalExit);
         EXPECT_EQ(run.exitCode, 0);
+        if (limit.failingPayment > 0) {
+            EXPECT_EQ(run.result("large"), tooLarge);
+            EXPECT_EQ(run.result("room"), "yes");
+        }
         EXPECT_TRUE(run.result("large") == whole || run.result("large") == tooLarge) << run.result("large").left(300).constData();
         EXPECT_EQ(run.result("small"), smallOpened);
-        refused += run.result("large") == tooLarge;
+        refused += limit.failingPayment == 0 && run.result("large") == tooLarge;
     }
     // The lowest limits leave too little for the batch: the refusal is tried.
     EXPECT_GT(refused, 0);

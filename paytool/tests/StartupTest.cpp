@@ -152,7 +152,8 @@ TEST_F(StartupTest, FailedWriteAtExitIsAMessage)
     RecordingNotifier notifier;
     shutdown();
     ASSERT_EQ(notifier.shown.size(), 1);
-    EXPECT_TRUE(notifier.shown[0].text.contains("Unable to write to"));
+    EXPECT_EQ(notifier.shown[0].text,
+              QStringLiteral("Cannot write file \"%1/Brenviktool.ini\". Not a directory").arg(regular));
 }
 
 TEST_F(StartupTest, StoredValuesAreReadAsTheSettingsStoreDefinesThem)
@@ -190,10 +191,13 @@ TEST_F(StartupTest, DepositAccountsStoredByEarlierRunsReadAsTheyWereWritten)
     EXPECT_EQ(numbers, QStringList({"28000001", "28000002", "28000003", "28000099", "28000004"}));
     EXPECT_EQ(holders, QStringList({"First Holder", "A=B & Sons", "", "", "Padded Holder"}));
 
+    // Written back key by key: the quoted blank, which reads as another
+    // holder than the empty one the program holds, is rewritten; the hand
+    // edit, which reads as the program holds it, stays as it was.
     MainIniStorage().WriteAccountSettings();
     EXPECT_TRUE(TestFiles::readFile(iniFile).contains("[DepAccounts]\r\n28000001=First Holder\r\n"
                                                       "28000002=A=B & Sons\r\n28000003=\r\n28000099=\r\n"
-                                                      "28000004=Padded Holder\r\n"));
+                                                      " 28000004 =  Padded Holder \r\n"));
 }
 
 TEST_F(StartupTest, DefaultDirGetsItsSlashAndIsCreated)

@@ -10,6 +10,7 @@
 #include "EIniFileError.h"
 #include "Exceptions.h"
 #include "IniFile.h"
+#include "IniFileErrorText.h"
 #include "MLTranslate.h"
 #include "MessageTexts.h"
 #include "NormalUser.h"
@@ -48,6 +49,18 @@ QString userFileRefusal(const QString &fileName, const QByteArray &bytes = "new"
     return QString();
 }
 
+// What the program shows when writing its settings to `fileName` fails;
+// empty when written.
+QString settingsRefusal(const QString &fileName)
+{
+    try {
+        TIniFile(fileName).WriteString(QStringLiteral("Main"), QStringLiteral("Language"), QStringLiteral("de"));
+    } catch (const EIniFileError &error) {
+        return IniFileErrorText(error);
+    }
+    return QString();
+}
+
 mode_t modeOf(const QString &fileName)
 {
     struct stat status {};
@@ -81,8 +94,12 @@ TEST(WriteRefusalTest, ChildRefusesWhatTheUserMayNotWrite)
 
     // The settings file: the ini write error, and the file untouched.
     const QString ini = fileWithMode(folder + QStringLiteral("/Brenviktool.ini"), "[Main]\r\nLanguage=en\r\n", 0444);
-    EXPECT_THROW(TIniFile(ini).WriteString(QStringLiteral("Main"), QStringLiteral("Language"), QStringLiteral("de")),
-                 EIniFileError);
+    try {
+        TIniFile(ini).WriteString(QStringLiteral("Main"), QStringLiteral("Language"), QStringLiteral("de"));
+        ADD_FAILURE() << "the settings file was written";
+    } catch (const EIniFileError &error) {
+        EXPECT_EQ(IniFileErrorText(error), QStringLiteral("Cannot write file \"%1\". Permission denied").arg(ini));
+    }
     EXPECT_EQ(readFile(ini), "[Main]\r\nLanguage=en\r\n");
     EXPECT_EQ(modeOf(ini), mode_t(0444));
 
@@ -141,6 +158,9 @@ TEST_F(WriteRefusalLanguageTest, TheReasonIsTranslatedAndALockIsNamedOnlyWhereOn
         MLLoadDictionary(installedDir() + QStringLiteral("/Brenviktool.lgf"));
         LoadMessageTexts();
         EXPECT_EQ(userFileRefusal(target), c.expected.arg(target));
+        // The settings file says the same as every other file.
+        const QString settings = folder + QStringLiteral("/plain/Brenviktool.ini");
+        EXPECT_EQ(settingsRefusal(settings), c.expected.arg(settings));
         MLStop();
     }
     MLCurrentLanguage = LangEnglish;

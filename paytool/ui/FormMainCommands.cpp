@@ -8,6 +8,7 @@
 #include "EIniFileError.h"
 #include "Exceptions.h"
 #include "IniFile.h"
+#include "IniFileErrorText.h"
 #include "LUUtils.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
@@ -371,6 +372,6 @@ void TFormMain::SaveLayout()
         TIniFile ini(MainIniStorage().IniFileName);
         WriteWindowLayout(ini, CurrentLayout());
     } catch (const EIniFileError &error) {
-        ShowPlainMessage(QString::fromUtf8(error.what()));
+        ShowPlainMessage(IniFileErrorText(error));
     }
 }

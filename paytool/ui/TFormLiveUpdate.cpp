@@ -5,6 +5,7 @@
 #include "DataProtection.h"
 #include "DayNumber.h"
 #include "EIniFileError.h"
+#include "IniFileErrorText.h"
 #include "FlagScope.h"
 #include "IniFile.h"
 #include "LUUtils.h"
@@ -164,7 +165,8 @@ void TFormLiveUpdate::OnChangeHandler()
 void TFormLiveUpdate::LoadSettings()
 {
     const TFlagScope filling(m_filling);
-    const TIniFile client(UpdateClientIniFileName());
+    const TIniFile client = TIniFile::ReadOnce(UpdateClientIniFileName());
+    m_clientSeen = client.Contents();
     QStringList servers;
     for (const QString &key : client.ReadSection(kServers))
         servers.append(client.ReadString(kServers, key, QString()));
@@ -178,8 +180,9 @@ void TFormLiveUpdate::LoadSettings()
     edProxy->SetText(client.ReadString(kLiveUpdate, QStringLiteral("ProxyServer"), QString()));
     edPort->SetText(client.ReadString(kLiveUpdate, QStringLiteral("ProxyPort"), QString()));
     edUserName->SetText(client.ReadString(kLiveUpdate, QStringLiteral("ProxyUser"), QString()));
-    edtPassword->SetText(
-        DataProtection::readStoredSecret(client.ReadString(kLiveUpdate, QStringLiteral("ProxyPassword"), QString())));
+    m_seenPassword =
+        DataProtection::readStoredSecret(client.ReadString(kLiveUpdate, QStringLiteral("ProxyPassword"), QString()));
+    edtPassword->SetText(m_seenPassword);
     ShowLastUpdate();
 }
 
@@ -195,22 +198,33 @@ void TFormLiveUpdate::ShowLastUpdate()
 
 bool TFormLiveUpdate::AddClientSettings(TIniChanges &changes) const
 {
-    const std::optional<QString> password = DataProtection::storeSecret(edtPassword->Text().trimmed());
-    if (!password) {
-        MessageNotifier().Show(
-            TMsgDlgType::mtError, ApplicationTitle(),
-            MessageText(QStringLiteral("The proxy password cannot be stored safely; nothing was saved.")),
-            {QStringLiteral("&OK")});
-        return false;
+    // A password protected anew never reads as the stored one: it is written
+    // only when it was changed.
+    const QString typedPassword = edtPassword->Text().trimmed();
+    if (typedPassword != m_seenPassword) {
+        const std::optional<QString> password = DataProtection::storeSecret(typedPassword);
+        if (!password) {
+            MessageNotifier().Show(
+                TMsgDlgType::mtError, ApplicationTitle(),
+                MessageText(QStringLiteral("The proxy password cannot be stored safely; nothing was saved.")),
+                {QStringLiteral("&OK")});
+            return false;
+        }
+        changes.WriteString(kLiveUpdate, QStringLiteral("ProxyPassword"), *password);
     }
-    changes.EraseSection(kServers);
+    // The list is written anew, and only when it is another.
     const QStringList servers = ServersToWrite(cmbServLocation->Items().Strings(), cmbServLocation->Text());
-    for (int index = 0; index < servers.size(); ++index)
-        changes.WriteString(kServers, QStringLiteral("URL") + QString::number(index + 1), servers[index]);
+    QStringList seenServers;
+    for (const QString &key : m_clientSeen.Keys(kServers))
+        seenServers.append(m_clientSeen.Value(kServers, key).value_or(QString()));
+    if (servers != seenServers) {
+        changes.EraseSection(kServers);
+        for (int index = 0; index < servers.size(); ++index)
+            changes.WriteString(kServers, QStringLiteral("URL") + QString::number(index + 1), servers[index]);
+    }
     changes.WriteString(kLiveUpdate, QStringLiteral("ProxyServer"), edProxy->Text().trimmed())
         .WriteString(kLiveUpdate, QStringLiteral("ProxyPort"), edPort->Text().trimmed())
         .WriteString(kLiveUpdate, QStringLiteral("ProxyUser"), edUserName->Text().trimmed())
-        .WriteString(kLiveUpdate, QStringLiteral("ProxyPassword"), *password)
         .WriteString(kCommon, QStringLiteral("Default language"), MainIniStorage().Language);
     return true;
 }
@@ -228,14 +242,18 @@ bool TFormLiveUpdate::SaveSettings()
         TIniChanges changes;
         if (!AddClientSettings(changes))
             return false;
-        TIniFile(clientIni).Apply(changes);
+        const TIniChanges changed = changes.ChangesTo(m_clientSeen);
+        TIniFile(clientIni).Apply(changed);
+        changed.ApplyTo(m_clientSeen);
+        m_seenPassword = edtPassword->Text().trimmed();
         store.Days = DaysOfText(edUpdateRate->Text());
         store.Update = chkEnabSoftUpdate->Checked();
         store.WriteLiveUpdateSettings();
     } catch (const EIniFileError &error) {
         store.Days = days;
         store.Update = update;
-        MessageNotifier().Show(TMsgDlgType::mtError, ApplicationTitle(), error.Message(), {QStringLiteral("&OK")});
+        MessageNotifier().Show(TMsgDlgType::mtError, ApplicationTitle(), IniFileErrorText(error),
+                               {QStringLiteral("&OK")});
         return false;
     }
     return true;

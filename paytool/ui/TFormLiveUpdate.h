@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IniDocument.h"
 #include "TMLForm.h"
 
 #include <QString>
@@ -28,8 +29,11 @@ public:
     // Fills the controls from both settings files; "&Save" stays as it is.
     void LoadSettings();
     // Writes the controls back: the client file in one replace, then Days
-    // and Update through the settings store. A failure is shown, the store's
-    // Days and Update are put back and the answer is false.
+    // and Update through the settings store. Of the client file only the keys
+    // whose value differs from what LoadSettings read are written, so that
+    // what another copy of the program wrote meanwhile to the others stays.
+    // A failure is shown, the store's Days and Update are put back and the
+    // answer is false.
     bool SaveSettings();
 
     // The client file's server keys in the order they are written: the
@@ -74,6 +78,10 @@ private:
     // password cannot be protected.
     bool AddClientSettings(TIniChanges &changes) const;
 
+    // The client file as LoadSettings read it or SaveSettings wrote it, and
+    // the password it held.
+    TIniDocument m_clientSeen;
+    QString m_seenPassword;
     bool m_loaded = false;
     // Set while code fills the controls: their change events are no edits.
     bool m_filling = false;

@@ -1,13 +1,19 @@
 #include "DayNumber.h"
 #include "EIniFileError.h"
+#include "ForeignHolder.h"
+#include "IniDocument.h"
 #include "IniFile.h"
+#include "IniFileLock.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -255,17 +261,101 @@ TEST_F(IniFileTest, FailedWriteRaisesAndKeepsTheOldFile)
     QFile regular(folder + QStringLiteral("/plain"));
     ASSERT_TRUE(regular.open(QIODevice::WriteOnly));
     regular.close();
-    TIniFile underAFile(folder + QStringLiteral("/plain/settings.ini"));
-    EXPECT_THROW(underAFile.WriteString("Main", "k", "v"), EIniFileError);
-
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/folder.ini")));
-    TIniFile aFolder(folder + QStringLiteral("/folder.ini"));
-    EXPECT_THROW(aFolder.WriteString("Main", "k", "v"), EIniFileError);
-    EXPECT_EQ(aFolder.ReadString("Main", "k", "d"), "d");
+    // The error names the file and keeps the system's reason for the
+    // programs' translated message.
+    const struct {
+        QString file;
+        int errorNumber;
+        const char *reason;
+    } cases[] = {
+        {folder + QStringLiteral("/plain/settings.ini"), ENOTDIR, "Not a directory"},
+        {folder + QStringLiteral("/folder.ini"), EISDIR, "Is a directory"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        try {
+            TIniFile(c.file).WriteString("Main", "k", "v");
+            ADD_FAILURE() << "the write did not fail";
+        } catch (const EIniFileError &error) {
+            EXPECT_EQ(error.FileName(), c.file);
+            EXPECT_EQ(error.ErrorNumber(), c.errorNumber);
+            EXPECT_EQ(error.Message(), QStringLiteral("Cannot write file \"%1\". %2").arg(c.file, c.reason));
+        }
+        EXPECT_EQ(TIniFile(c.file).ReadString("Main", "k", "d"), "d");
+    }
+}
+
+// Another copy replaces the file while it holds the lock: a write waits for
+// it, then reads the file that copy left and keeps its key.
+TEST_F(IniFileTest, AWriteWaitsForTheLockAnotherProcessHoldsAndRereadsTheFileAfterIt)
+{
+    writeRaw("[Main]\r\nLanguage=en\r\n");
+    const QString lockFile = TIniFileLock::LockFileName(path);
+    EXPECT_EQ(lockFile, folder + QStringLiteral("/.settings.ini.lock"));
+    QProcess other;
+    other.start(QStringLiteral("sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("exec 9<>\"$0\"; flock -x 9; echo held; sleep 0.5; "
+                                "printf '[Main]\\r\\nLanguage=en\\r\\nOther=1\\r\\n' > \"$1.new\"; mv \"$1.new\" \"$1\""),
+                 lockFile, path});
+    ASSERT_TRUE(other.waitForReadyRead(10000));
+    TIniFile(path).WriteString("DepAccSettings", "SenderName", "Office");
+    ASSERT_TRUE(other.waitForFinished(10000));
+    EXPECT_EQ(raw(), QByteArray("[Main]\r\nLanguage=en\r\nOther=1\r\n[DepAccSettings]\r\nSenderName=Office\r\n"));
+
+    // A folder at the lock's name: the write says so, naming it.
+    {
+        QFile::remove(lockFile);
+        ASSERT_TRUE(QDir().mkpath(lockFile));
+        try {
+            TIniFile(path).WriteString("Main", "Language", "de");
+            ADD_FAILURE() << "written without the lock";
+        } catch (const EIniFileError &error) {
+            EXPECT_EQ(error.FileName(), lockFile);
+            EXPECT_EQ(error.ErrorNumber(), EISDIR);
+        }
+        ASSERT_TRUE(QDir().rmdir(lockFile));
+    }
+
+    // A copy that never lets go: the write gives up, naming the lock.
+    const ForeignHolder holder(lockFile);
     try {
-        aFolder.WriteString("Main", "k", "v");
+        const TIniFileLock lock(path, 200);
+        ADD_FAILURE() << "the lock was taken while another process held it";
     } catch (const EIniFileError &error) {
-        EXPECT_TRUE(error.Message().contains("folder.ini"));
+        EXPECT_EQ(error.FileName(), lockFile);
+        EXPECT_EQ(error.ErrorNumber(), EWOULDBLOCK);
+    }
+}
+
+TEST_F(IniFileTest, ChangesToWhatACopySawKeepOnlyThoseThatChangeIt)
+{
+    TIniDocument seen;
+    TIniChanges().WriteString("Main", "Language", "en").WriteString("DepAccounts", "1", "a").ApplyTo(seen);
+    const struct {
+        const char *name;
+        TIniChanges changes;
+        int kept;
+    } cases[] = {
+        {"the same value", TIniChanges().WriteString("Main", "Language", "en"), 0},
+        {"another value", TIniChanges().WriteString("Main", "Language", "de"), 1},
+        {"a new key", TIniChanges().WriteString("DepAccounts", "2", "b"), 1},
+        {"a key not seen deleted", TIniChanges().DeleteKey("DepAccounts", "2"), 0},
+        {"a seen key deleted", TIniChanges().DeleteKey("DepAccounts", "1"), 1},
+        {"a key written back as it was", TIniChanges().WriteString("Main", "Language", "de")
+                                               .WriteString("Main", "Language", "en"), 2},
+        {"mixed", TIniChanges().WriteString("Main", "Language", "en").WriteString("DepAccounts", "1", "b"), 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TIniChanges kept = c.changes.ChangesTo(seen);
+        TIniDocument byAll = seen;
+        c.changes.ApplyTo(byAll);
+        TIniDocument byKept = seen;
+        kept.ApplyTo(byKept);
+        EXPECT_EQ(byKept, byAll);
+        EXPECT_EQ(kept.Size(), c.kept);
     }
 }
 
@@ -308,6 +398,8 @@ TEST_F(IniFileTest, WritingThroughALinkReplacesItsTargetAndRemovesStaleTemporari
     EXPECT_TRUE(QFileInfo(path).isSymLink());
     EXPECT_EQ(TIniFile(target).ReadString("Main", "AdminMode", ""), "1");
     EXPECT_EQ(TIniFile(target).ReadString("Main", "Language", ""), "de");
-    EXPECT_EQ(QDir(real).entryList(QDir::Files | QDir::Hidden), QStringList{"Brenviktool.ini"});
+    // The write's lock file is the target's too.
+    EXPECT_EQ(QDir(real).entryList(QDir::Files | QDir::Hidden),
+              QStringList({".Brenviktool.ini.lock", "Brenviktool.ini"}));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"settings.ini"});
 }

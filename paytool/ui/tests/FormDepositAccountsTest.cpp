@@ -133,9 +133,11 @@ TEST_F(FormDepositAccountsTest, AnAccountKeepsItsOwnNumberAndANewOneIsAddedSorte
     EXPECT_EQ(entries(form), QStringList({"1 ", "12345678 Smith & Sons", "23456789 Jones"}));
     EXPECT_EQ(form.lbxDepAccounts->ItemIndex(), 0);
 
+    // Written key by key (another copy's accounts stay): a changed account
+    // keeps its line, a new one joins the end of the section.
     form.btnOK->Click();
     EXPECT_EQ(TIniFile(iniFile).ReadSectionValues("DepAccounts"),
-              QStringList({"1=", "12345678=Smith & Sons", "23456789=Jones"}));
+              QStringList({"12345678=Smith & Sons", "23456789=Jones", "1="}));
 }
 
 TEST_F(FormDepositAccountsTest, OkAndTheListWaitWhileAnAccountIsTyped)
@@ -262,6 +264,7 @@ TEST_F(FormDepositAccountsTest, AFailedWriteIsShownKeepsTheDialogOpenAndTheStore
     EXPECT_EQ(form.ModalResult(), mrNone);
     ASSERT_EQ(notifier.shown.size(), 1) << "the error only, no restart message";
     EXPECT_EQ(notifier.shown[0].type, TMsgDlgType::mtError);
+    EXPECT_EQ(notifier.shown[0].text, "Cannot write file \"" + blocker + "/Brenviktool.ini\". Not a directory");
     EXPECT_EQ(store.Language, "en");
     EXPECT_EQ(store.SenderName, "Sender Ltd");
     EXPECT_EQ(store.DepAccounts, accounts);

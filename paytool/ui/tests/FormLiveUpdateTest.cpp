@@ -170,15 +170,40 @@ TEST_F(FormLiveUpdateTest, SavingPutsTheChosenServerFirstAndTheCheckSettingsInTh
     EXPECT_EQ(MainIniStorage().Days, 0);
 }
 
-TEST_F(FormLiveUpdateTest, AnEmptyServerListErasesTheSection)
+TEST_F(FormLiveUpdateTest, AnEmptiedServerListErasesTheSection)
 {
+    writeServers({"https://old.example.org"});
     auto form = activated();
-    ASSERT_EQ(form->cmbServLocation->Items().Count(), 0);
-    // Written behind the dialog's back: the empty list replaces it.
-    TIniFile(clientIni).WriteString(kServers, "URL1", "https://old.example.org");
+    form->cmbServLocation->SetItems({});
+    form->cmbServLocation->SetText(QString());
     form->spbSave->Click();
     EXPECT_TRUE(storedServers().isEmpty());
     EXPECT_FALSE(TIniFile(clientIni).SectionExists(kServers));
+}
+
+// Another copy of the program wrote the client's file while this dialog was
+// open: what the dialog did not change keeps the other's values.
+TEST_F(FormLiveUpdateTest, KeysTheDialogDidNotChangeKeepWhatAnotherCopyWroteMeanwhile)
+{
+    writeServers({"https://a.example.org"});
+    TIniFile(clientIni).WriteString("Live Update", "ProxyServer", "old.example.org");
+    auto form = activated();
+    TIniFile(clientIni).WriteString("Live Update", "ProxyServer", "other.example.org");
+    TIniFile(clientIni).WriteString("Live Update", "ProxyPassword", "b3RoZXI=");
+    writeServers({"https://a.example.org", "https://b.example.org"});
+    form->edPort->SetText("3128");
+    form->spbSave->Click();
+    const TIniFile client(clientIni);
+    EXPECT_EQ(client.ReadString("Live Update", "ProxyPort", ""), "3128");
+    EXPECT_EQ(client.ReadString("Live Update", "ProxyServer", ""), "other.example.org");
+    EXPECT_EQ(client.ReadString("Live Update", "ProxyPassword", ""), "b3RoZXI=");
+    EXPECT_EQ(storedServers(), QStringList({"URL1=https://a.example.org", "URL2=https://b.example.org"}));
+
+    // A key both changed keeps the last one written: this dialog's.
+    TIniFile(clientIni).WriteString("Live Update", "ProxyPort", "8080");
+    form->edPort->SetText("3129");
+    form->spbSave->Click();
+    EXPECT_EQ(TIniFile(clientIni).ReadString("Live Update", "ProxyPort", ""), "3129");
 }
 
 TEST_F(FormLiveUpdateTest, APasswordIsStoredProtectedAndReadsBack)
@@ -258,7 +283,8 @@ TEST_F(FormLiveUpdateTest, AFailedStoreWritePutsDaysAndUpdateBack)
     form->chkEnabSoftUpdate->SetChecked(true);
     form->spbSave->Click();
     store.IniFileName = own;
-    EXPECT_EQ(notifier.shown.size(), 1);
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].text, "Cannot write file \"" + blocker + "/Brenviktool.ini\". Not a directory");
     EXPECT_EQ(store.Days, 5);
     EXPECT_FALSE(store.Update);
     EXPECT_TRUE(form->spbSave->Enabled());

@@ -553,7 +553,8 @@ TEST_F(FormMainCommandsTest, AFailedLayoutWriteIsShownAndNotThrown)
     MainIniStorage().IniFileName = blocker + QStringLiteral("/Brenviktool.ini");
     RecordingNotifier notifier;
     EXPECT_NO_THROW(form.SaveLayout());
-    EXPECT_EQ(notifier.shown.size(), 1);
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].text, "Cannot write file \"" + blocker + "/Brenviktool.ini\". Not a directory");
 }
 
 } // namespace

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+class EIniFileError;
+
+// What the payment tool shows for a settings write it could not make: a
+// write the system refused says "Cannot write file "…". <reason>" in the
+// user's language, as every other refused write does; a refused name or
+// value says which and why.
+QString IniFileErrorText(const EIniFileError &error);

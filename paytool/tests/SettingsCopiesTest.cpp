@@ -1,0 +1,227 @@
+// Two copies of the payment tool on one user's settings file, each in a
+// process of its own: a copy writes back, at exit and when a dialog is
+// confirmed, only the keys it changed, into the file as the other left it.
+// Each copy is a child run of this test program that holds a settings store
+// and takes its commands from its standard input.
+#include "IniFile.h"
+#include "MainIniStorage.h"
+#include "PaytoolFixtures.h"
+#include "ProgramGlobals.h"
+#include "TestEnvironment.h"
+#include "TestFiles.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace PaytoolFixtures;
+
+// Set for the child run: "<program folder>;<common application data>;<common
+// documents>".
+const char *const ChildVariable = "BRENVIK_SETTINGS_COPY_CHILD";
+const char *const ChildTest = "SettingsCopiesTest.ChildIsOneCopyOfTheProgram";
+const QByteArray AnswerMark = "COPY ";
+
+// One running copy: each command is a line, answered by "done" once carried
+// out (or "failed <why>"). The copy's answers are the lines of its output
+// that begin with AnswerMark; the test program's own lines are passed over.
+class TCopy
+{
+public:
+    TCopy(const QString &programDir, const QString &appData, const QString &documents)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(ChildVariable),
+                           QStringList{programDir, appData, documents}.join(u';'));
+        m_process.setProcessEnvironment(environment);
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--gtest_filter=") + QString::fromLatin1(ChildTest)});
+    }
+
+    ~TCopy()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    // Sends `command` and waits for its answer, which it returns.
+    QByteArray Run(const QByteArray &command)
+    {
+        m_process.write(command + '\n');
+        return Answer();
+    }
+
+    QByteArray Answer()
+    {
+        for (;;) {
+            while (!m_process.canReadLine()) {
+                if (!m_process.waitForReadyRead(30000))
+                    return "no answer: " + m_process.readAllStandardError();
+            }
+            const QByteArray line = m_process.readLine().trimmed();
+            if (line.startsWith(AnswerMark))
+                return line.mid(AnswerMark.size());
+        }
+    }
+
+    // Ends the copy as the program ends: its store writes back.
+    bool Exit()
+    {
+        const bool answered = Run("exit") == "done";
+        return answered && m_process.waitForFinished(30000) && m_process.exitCode() == 0;
+    }
+
+private:
+    QProcess m_process;
+};
+
+class SettingsCopiesTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        // The program's file names the settings file.
+        TestFiles::writeFile(programDir + QStringLiteral("/Brenviktool"), "program");
+        iniFile = appData + QStringLiteral("/Brenvik Tool/config/Brenviktool.ini");
+    }
+
+    std::unique_ptr<TCopy> StartCopy()
+    {
+        auto copy = std::make_unique<TCopy>(programDir, appData, documents);
+        EXPECT_EQ(copy->Answer(), "started");
+        return copy;
+    }
+
+    QString Stored(const QString &section, const QString &key) const
+    {
+        return TIniFile(iniFile).ReadString(section, key, QStringLiteral("(none)"));
+    }
+
+    QString iniFile;
+};
+
+// The child's commands: "sender <name>", "language <code>", "days <n>",
+// "account <number>=<holder>", "remove <number>", "global" (the Global
+// Settings dialog confirmed), "liveupdate" (the Live Update settings
+// confirmed) and "exit".
+void RunCommand(TMainIniStorage &store, const std::string &line)
+{
+    const QString text = QString::fromStdString(line);
+    const QString argument = text.section(u' ', 1);
+    if (text.startsWith(QLatin1String("sender ")))
+        store.SenderName = argument;
+    else if (text.startsWith(QLatin1String("language ")))
+        store.Language = argument;
+    else if (text.startsWith(QLatin1String("days ")))
+        store.Days = argument.toInt();
+    else if (text.startsWith(QLatin1String("account ")))
+        store.DepAccounts.append(argument);
+    else if (text.startsWith(QLatin1String("remove ")))
+        store.DepAccounts.removeIf([&](const QString &entry) { return entry.section(u'=', 0, 0) == argument; });
+    else if (text == QLatin1String("global"))
+        store.WriteAccountSettings();
+    else if (text == QLatin1String("liveupdate"))
+        store.WriteLiveUpdateSettings();
+    else
+        throw std::runtime_error("unknown command " + line);
+}
+
+} // namespace
+
+TEST_F(SettingsCopiesTest, ChildIsOneCopyOfTheProgram)
+{
+    const QList<QByteArray> parts = qgetenv(ChildVariable).split(';');
+    if (parts.size() != 3)
+        GTEST_SKIP() << "runs only as a copy started by the other tests of this suite";
+    qputenv("BRENVIK_COMMON_APPDATA", parts[1]);
+    qputenv("BRENVIK_COMMON_DOCUMENTS", parts[2]);
+    SetProgramFileNameForTesting(QString::fromLocal8Bit(parts[0]) + QStringLiteral("/Brenviktool"));
+    std::optional<TMainIniStorage> store(std::in_place);
+    const auto answer = [](const std::string &text) { std::cout << AnswerMark.constData() << text << std::endl; };
+    answer("started");
+    for (std::string line; std::getline(std::cin, line);) {
+        if (line == "exit") {
+            store.reset();
+            answer("done");
+            return;
+        }
+        try {
+            RunCommand(*store, line);
+            answer("done");
+        } catch (const std::exception &error) {
+            answer(std::string("failed ") + error.what());
+        }
+    }
+}
+
+TEST_F(SettingsCopiesTest, AChangeConfirmedInTheSecondCopySurvivesTheFirstsExit)
+{
+    auto first = StartCopy();
+    auto second = StartCopy();
+    EXPECT_EQ(second->Run("sender Second Sender"), "done");
+    EXPECT_EQ(second->Run("global"), "done");
+    ASSERT_TRUE(second->Exit());
+    ASSERT_TRUE(first->Exit());
+    EXPECT_EQ(Stored("DepAccSettings", "SenderName"), "Second Sender");
+}
+
+TEST_F(SettingsCopiesTest, EachCopysOwnChangesSurviveAndOfAKeyBothChangedTheLastWriteWins)
+{
+    auto first = StartCopy();
+    auto second = StartCopy();
+    for (const QByteArray &command : {"account 100=First", "days 9", "sender First Sender"})
+        EXPECT_EQ(first->Run(command), "done") << command.constData();
+    EXPECT_EQ(first->Run("global"), "done");
+    for (const QByteArray &command : {"account 200=Second", "language de", "sender Second Sender"})
+        EXPECT_EQ(second->Run(command), "done") << command.constData();
+    ASSERT_TRUE(second->Exit());
+    EXPECT_EQ(Stored("DepAccSettings", "SenderName"), "Second Sender");
+    // The first copy's sender was written before the second's; the days it
+    // changed reach the file only now.
+    ASSERT_TRUE(first->Exit());
+    EXPECT_EQ(Stored("DepAccSettings", "SenderName"), "Second Sender");
+    EXPECT_EQ(Stored("Main", "Language"), "de");
+    EXPECT_EQ(Stored("Live Update", "Days"), "9");
+    EXPECT_EQ(TIniFile(iniFile).ReadSectionValues("DepAccounts"), QStringList({"100=First", "200=Second"}));
+
+    // Changed by both, confirmed by neither: the copy that ends last wins.
+    first = StartCopy();
+    second = StartCopy();
+    EXPECT_EQ(first->Run("sender Ends Last"), "done");
+    EXPECT_EQ(second->Run("sender Ends First"), "done");
+    ASSERT_TRUE(second->Exit());
+    ASSERT_TRUE(first->Exit());
+    EXPECT_EQ(Stored("DepAccSettings", "SenderName"), "Ends Last");
+}
+
+TEST_F(SettingsCopiesTest, AnAccountRemovedInOneCopyStaysRemovedWhenTheOtherEnds)
+{
+    auto setup = StartCopy();
+    EXPECT_EQ(setup->Run("account 1=One"), "done");
+    EXPECT_EQ(setup->Run("account 2=Two"), "done");
+    ASSERT_TRUE(setup->Exit());
+
+    auto first = StartCopy();
+    auto second = StartCopy();
+    EXPECT_EQ(second->Run("remove 1"), "done");
+    EXPECT_EQ(second->Run("global"), "done");
+    EXPECT_EQ(first->Run("days 3"), "done");
+    EXPECT_EQ(first->Run("liveupdate"), "done");
+    ASSERT_TRUE(second->Exit());
+    ASSERT_TRUE(first->Exit());
+    EXPECT_EQ(TIniFile(iniFile).ReadSectionValues("DepAccounts"), QStringList{"2=Two"});
+    EXPECT_EQ(Stored("Live Update", "Days"), "3");
+}
