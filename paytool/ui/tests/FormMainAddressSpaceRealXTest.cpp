@@ -90,7 +90,7 @@ QByteArray openAnswered(TFormMain &form, const QString &file)
             return;
         answered = box;
         shown.append(box->MessageLabel->GetCaption());
-        RealX::Sync();
+        EXPECT_TRUE(RealX::Sync());
         RealX::Keys(QStringLiteral("Return"));
     });
     answer.start(50);
