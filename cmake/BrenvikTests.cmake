@@ -40,7 +40,8 @@ endfunction()
 # Runs the "...RealX" suites of a test program once more on the xcb platform
 # under xvfb-run (1280 x 1024), where RealX starts openbox and sends real X
 # input; in the offscreen run those suites skip themselves. Skipped (77)
-# where xvfb-run is missing.
+# only where xvfb-run is missing; an X server, xdotool or openbox that does
+# not work there fails the entry with the reason (REQUIRE_REAL_X).
 # Each entry that starts an X server (these, the AtSpi runs, the journeys, the
 # demo and the package test) starts its search for a free display number
 # elsewhere, so that runs started together by ctest --parallel do not race
@@ -59,7 +60,7 @@ endfunction()
 function(brenvik_add_real_x_tests name)
   brenvik_next_display(display)
   add_test(NAME ${name}_RealX
-           COMMAND sh -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a -n ${display} -s '-screen 0 1280x1024x24' \"$0\" --gtest_filter='*RealX*'"
+           COMMAND sh -c "command -v xvfb-run >/dev/null || { echo 'skipped: xvfb-run is missing'; exit 77; }; exec xvfb-run -a -n ${display} -s '-screen 0 1280x1024x24' \"$0\" --gtest_filter='*RealX*'"
                    $<TARGET_FILE:${name}>)
   set_tests_properties(${name}_RealX PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" SKIP_RETURN_CODE 77 TIMEOUT 1800)
 endfunction()
@@ -67,7 +68,8 @@ endfunction()
 # The suites "...AtSpi" of a widget test program read its windows as a screen
 # reader does: under xvfb-run in a D-Bus session of their own with the AT-SPI
 # bus started and Qt's accessibility bridge switched on
-# (testsupport/run-at-spi-tests). Skipped where a tool or pyatspi is missing.
+# (testsupport/run-at-spi-tests). Skipped where a tool or pyatspi is missing;
+# a bus or bridge that does not start fails the entry (REQUIRE_AT_SPI).
 # The peer is the system's Python with pyatspi, which a Python of its own
 # in PATH (pyenv, a virtualenv) may lack: the first of them that has it.
 function(brenvik_find_at_spi_python result)

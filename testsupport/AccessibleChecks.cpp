@@ -91,18 +91,35 @@ QString PeerPython()
 
 } // namespace
 
-bool AtSpiAvailable()
+bool AtSpiAsked()
 {
-    if (qEnvironmentVariableIsEmpty("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")
-        || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return false;
+    return !qEnvironmentVariableIsEmpty("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+}
+
+namespace {
+
+QString FindAtSpiMissing()
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return QStringLiteral("no D-Bus session (DBUS_SESSION_BUS_ADDRESS is not set)");
     // Qt's bridge goes active once it has reached the accessibility bus.
-    QDeadlineTimer deadline(10000);
+    constexpr int bridgeMs = 10000;
+    QDeadlineTimer deadline(bridgeMs);
     while (!QAccessible::isActive() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     if (!QAccessible::isActive())
-        return false;
-    return QProcess::execute(PeerPython(), {QStringLiteral("-c"), QStringLiteral("import pyatspi")}) == 0;
+        return QStringLiteral("Qt's accessibility bridge did not reach the AT-SPI bus within %1 s").arg(bridgeMs / 1000);
+    if (QProcess::execute(PeerPython(), {QStringLiteral("-c"), QStringLiteral("import pyatspi")}) != 0)
+        return PeerPython() + QStringLiteral(" cannot import pyatspi");
+    return {};
+}
+
+} // namespace
+
+QString AtSpiMissing()
+{
+    static const QString missing = FindAtSpiMissing();
+    return missing;
 }
 
 QStringList ReadWithScreenReader(const QStringList &keys, int timeoutMs)

@@ -50,11 +50,15 @@ QStringList NamelessFocusable(QWidget *window);
 // [value]" (roles as Qt names them), for a failure message or a transcript.
 QString Tree(QAccessibleInterface *iface, int depth = 0);
 
-// True when a screen reader can read this program: the accessibility bus
-// is on (QT_LINUX_ACCESSIBILITY_ALWAYS_ON with a D-Bus session, as the
-// ctest entry "..._AtSpi" runs it) and a Python with pyatspi is there
-// (BRENVIK_ATSPI_PYTHON, else python3).
-bool AtSpiAvailable();
+// True when the run asks for a screen reader: Qt's accessibility bridge is
+// switched on (QT_LINUX_ACCESSIBILITY_ALWAYS_ON, as the ctest entry
+// "..._AtSpi" runs it).
+bool AtSpiAsked();
+// Why a screen reader cannot read this program, empty when it can: the
+// bridge has reached the accessibility bus of the D-Bus session and a Python
+// with pyatspi is there (BRENVIK_ATSPI_PYTHON, else python3). Found once and
+// kept for every later test.
+QString AtSpiMissing();
 
 // Runs the screen-reader peer (testsupport/atspi_reader.py) against this
 // process while the event loop keeps answering the bus: it presses `keys`
@@ -66,9 +70,12 @@ QStringList ReadWithScreenReader(const QStringList &keys, int timeoutMs = 60000)
 
 } // namespace AccessibleChecks
 
-// Skips the calling test unless a screen reader can read this program.
+// Skips the calling test where the run does not ask for a screen reader;
+// fails it with the reason where it does and none can read this program.
 #define REQUIRE_AT_SPI()                                                                            \
     do {                                                                                            \
-        if (!AccessibleChecks::AtSpiAvailable())                                                    \
+        if (!AccessibleChecks::AtSpiAsked())                                                        \
             GTEST_SKIP() << "needs the AT-SPI bus and pyatspi (run through ctest's _AtSpi entry)";  \
+        if (const QString missing = AccessibleChecks::AtSpiMissing(); !missing.isEmpty())           \
+            FAIL() << "AT-SPI: " << missing.toStdString();                                          \
     } while (false)

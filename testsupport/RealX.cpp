@@ -13,14 +13,17 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyleHints>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include <memory>
+#include <string>
 
 namespace RealX {
 namespace {
@@ -58,6 +61,8 @@ public:
     }
 
     xcb_window_t Window() const { return m_window; }
+    // The X server's time of the last round trip's answer.
+    xcb_timestamp_t Time() const { return m_time; }
 
     bool RoundTrip(int timeoutMs)
     {
@@ -78,6 +83,7 @@ public:
         if (notify->window != m_window || notify->atom != m_atom)
             return false;
         ++m_received;
+        m_time = notify->time;
         return true;
     }
 
@@ -87,6 +93,7 @@ private:
     xcb_atom_t m_atom;
     quint32 m_sent = 0;
     quint32 m_received = 0;
+    xcb_timestamp_t m_time = XCB_CURRENT_TIME;
 };
 
 SyncMarker &Marker()
@@ -97,20 +104,35 @@ SyncMarker &Marker()
     return *marker;
 }
 
+// Records a test failure naming what was waited for when `done` is false:
+// the steps that return nothing report a wait that ran out themselves.
+bool Reported(bool done, const QString &what)
+{
+    if (!done)
+        ADD_FAILURE() << "real X: " << what.toStdString();
+    return done;
+}
+
 // Runs xdotool and keeps the event loop turning while it works, so that the
 // events it sends are delivered to the program as they arrive. xdotool
 // closes its display with a round trip, so the server has handled every
-// event it sent once it has ended.
+// event it sent once it has ended. A step that xdotool could not make
+// fails the test, named by its command.
 void Xdotool(const QStringList &arguments)
 {
+    const QString step = QStringLiteral("xdotool ") + arguments.join(QLatin1Char(' '));
     QProcess process;
     process.start(QStringLiteral("xdotool"), arguments);
-    process.waitForStarted();
+    if (!Reported(process.waitForStarted(5000), step + QStringLiteral(": xdotool did not start: ") + process.errorString()))
+        return;
     // The process may end inside processEvents, after which waitForFinished
     // answers false for ever: ask for its state instead.
     while (process.state() != QProcess::NotRunning && !process.waitForFinished(10))
         QApplication::processEvents(QEventLoop::AllEvents, 10);
-    Sync();
+    Reported(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+             step + QStringLiteral(": xdotool ended with %1: ").arg(process.exitCode())
+                 + QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
+    Reported(Sync(), step + QStringLiteral(": its events had not reached the program within 3 s"));
 }
 
 QPoint GlobalPoint(QWidget *w, QPoint pos)
@@ -120,11 +142,12 @@ QPoint GlobalPoint(QWidget *w, QPoint pos)
     return w->mapToGlobal(pos);
 }
 
-// The window manager of this test program, ended when the program ends.
+// The window manager of this test program, ended when the program ends. Its
+// output goes to a file, read into the reason when it does not start.
 struct WindowManager
 {
     QProcess process;
-    bool running = false;
+    QTemporaryFile log;
     ~WindowManager()
     {
         if (process.state() != QProcess::NotRunning) {
@@ -158,30 +181,61 @@ bool WindowManagerStarted()
     return reply && reply->type == XCB_ATOM_WINDOW;
 }
 
-} // namespace
-
-bool Available()
+// Starts openbox where no window manager manages this display and waits
+// until it manages windows; the reason when it does not.
+QString StartWindowManager()
 {
-    return QGuiApplication::platformName() == QLatin1String("xcb") && Connection()
-           && !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
-}
-
-bool StartWindowManager()
-{
-    static WindowManager manager;
-    if (manager.running)
-        return true;
     if (WindowManagerManages())
-        return manager.running = true;
+        return {};
+    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+        return QStringLiteral("openbox is not installed (scripts/deps installs it)");
+    static WindowManager manager;
+    if (!manager.log.open())
+        return QStringLiteral("no file for openbox's log: ") + manager.log.errorString();
     manager.process.setProgram(QStringLiteral("openbox"));
     manager.process.setArguments({QStringLiteral("--sm-disable")});
-    manager.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    manager.process.setStandardOutputFile(QProcess::nullDevice());
+    manager.process.setProcessChannelMode(QProcess::MergedChannels);
+    manager.process.setStandardOutputFile(manager.log.fileName());
     manager.process.start();
-    if (!manager.process.waitForStarted(3000))
-        return false;
-    manager.running = WaitFor([] { return WindowManagerManages() && WindowManagerStarted(); }, 5000);
-    return manager.running;
+    if (!manager.process.waitForStarted(5000))
+        return QStringLiteral("openbox did not start: ") + manager.process.errorString();
+    constexpr int startMs = 10000;
+    QProcess &process = manager.process;
+    // Waited for until it manages windows or has ended.
+    const bool settled = WaitFor([&process] {
+        return (WindowManagerManages() && WindowManagerStarted()) || process.state() == QProcess::NotRunning;
+    }, startMs);
+    if (settled && process.state() == QProcess::Running)
+        return {};
+    const QString log = QString::fromLocal8Bit(manager.log.readAll()).trimmed();
+    const QString state = process.state() == QProcess::NotRunning
+                              ? QStringLiteral("openbox ended with %1 before it managed windows").arg(process.exitCode())
+                              : QStringLiteral("openbox still runs but did not manage windows within %1 s").arg(startMs / 1000);
+    return state + QStringLiteral("; its log: ") + (log.isEmpty() ? QStringLiteral("(empty)") : log);
+}
+
+QString FindMissing()
+{
+    if (!Asked())
+        return QStringLiteral("the platform is %1, not xcb").arg(QGuiApplication::platformName());
+    if (!Connection())
+        return QStringLiteral("no connection to the X server");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        return QStringLiteral("xdotool is not installed (scripts/deps installs it)");
+    return StartWindowManager();
+}
+
+} // namespace
+
+bool Asked()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+QString Missing()
+{
+    static const QString missing = FindMissing();
+    return missing;
 }
 
 bool ShowActive(QWidget *w, int timeoutMs)
@@ -235,8 +289,11 @@ void MoveTo(QWidget *w, QPoint pos)
     if (arrived())
         return;
     Xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
-    if (!arrived() && WaitFor(arrived))
-        Sync();
+    if (arrived())
+        return;
+    const QString where = QStringLiteral("(%1, %2)").arg(global.x()).arg(global.y());
+    if (Reported(WaitFor(arrived), QStringLiteral("the pointer did not reach ") + where))
+        Reported(Sync(), QStringLiteral("the events of the pointer's move to ") + where + QStringLiteral(" did not arrive"));
 }
 
 void Click(QWidget *w, QPoint pos, int button)
@@ -284,14 +341,15 @@ bool WaitFor(const std::function<bool()> &condition, int timeoutMs)
     return true;
 }
 
-void Settle(int ms)
+bool WaitPastDoubleClick()
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
+    // xcb timestamps are milliseconds that wrap around: their difference
+    // in unsigned arithmetic is the time between.
+    SyncMarker &marker = Marker();
+    const xcb_timestamp_t since = marker.Time();
+    const auto interval = static_cast<xcb_timestamp_t>(QApplication::doubleClickInterval());
+    return WaitFor([&marker, since, interval] { return marker.RoundTrip(3000) && marker.Time() - since > interval; },
+                   QApplication::doubleClickInterval() + 3000);
 }
 
 QVector<quint32> WindowProperty32(const QWidget *w, const char *atom)
@@ -332,7 +390,7 @@ void SendDeleteWindow(const QWidget *w)
     event.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
     xcb_flush(c);
-    Sync();
+    Reported(Sync(), QStringLiteral("WM_DELETE_WINDOW had not reached the program within 3 s"));
 }
 
 bool MoveFocus(QWidget *window, QWidget *from, const QString &keys, QWidget *target)
@@ -340,7 +398,8 @@ bool MoveFocus(QWidget *window, QWidget *from, const QString &keys, QWidget *tar
     if (!ShowActive(window))
         return false;
     from->setFocus(Qt::OtherFocusReason);
-    Sync();
+    if (!Sync())
+        return false;
     Keys(keys);
     return WaitFor([target] { return target->hasFocus(); });
 }
@@ -354,7 +413,7 @@ bool AnswerModal(const std::function<void()> &trigger, const QString &keys, int 
         if (!modal || !modal->isActiveWindow())
             return;
         answer.stop();
-        Sync();
+        Reported(Sync(), QStringLiteral("the modal window's events had not arrived within 3 s"));
         Keys(keys);
         answered = true;
     });

@@ -19,15 +19,21 @@ class QWidget;
 //
 // A test suite of this kind is named "...RealX"; ctest runs those suites of a
 // test program under xvfb-run (brenvik_add_real_x_tests). Every such test
-// starts with REQUIRE_REAL_X(), which skips it on any other platform.
+// starts with REQUIRE_REAL_X(): in the offscreen run it skips the test; on
+// the xcb platform, where the run asks for a real X server, a setup that
+// cannot work (no xdotool, openbox that does not start) fails it with the
+// reason, so that such a run never passes without having run a test.
 namespace RealX {
 
-// True when the application runs on the xcb platform and xdotool is there.
-bool Available();
+// True when the application runs on the xcb platform: the run asks for a
+// real X server.
+bool Asked();
 
-// Starts openbox on this display once per test program (ended at exit) and
-// waits until it manages windows. False when it cannot be started.
-bool StartWindowManager();
+// Why the real-X tests cannot run here, empty when they can: xdotool is
+// there and a window manager manages this display. The first call starts
+// openbox where none does (ended when the test program ends) and waits
+// until it manages windows; the answer is kept for every later test.
+QString Missing();
 
 // Shows the top-level window `w`, waits until the window manager has mapped
 // it, activates it through the window manager and waits until Qt sees it
@@ -46,18 +52,25 @@ void DoubleClick(QWidget *w, QPoint pos = QPoint(-1, -1));
 // Moves the pointer onto `pos` of `w` (its centre by default).
 void MoveTo(QWidget *w, QPoint pos = QPoint(-1, -1));
 
-// Processes events until `condition` holds or `timeoutMs` passed.
-bool WaitFor(const std::function<bool()> &condition, int timeoutMs = 3000);
+// Processes events until `condition` holds or `timeoutMs` passed. False
+// when it ran out: the caller checks it (EXPECT_TRUE / ASSERT_TRUE, whose
+// message names the condition), so that a wait that ran out fails where it
+// happened rather than as a later, unrelated expectation. Programs that use
+// these helpers are built with unused results as errors.
+[[nodiscard]] bool WaitFor(const std::function<bool()> &condition, int timeoutMs = 3000);
 // Waits until the program has handled every event the X server sent it
 // before now (and what Qt posted on handling them): a round trip through the
 // server whose answer arrives as an event behind them. What the window
 // manager does in answer to an event comes later: wait for that with WaitFor.
-// Every xdotool step (Keys, Type, Click, MoveTo) ends with it. False when
-// the answer did not come within `timeoutMs`.
-bool Sync(int timeoutMs = 3000);
-// Processes events for `ms` milliseconds. Tests wait for events (WaitFor,
-// Sync) instead; this stays for what has no event to wait for.
-void Settle(int ms = 150);
+// Every xdotool step (Keys, Type, Click, MoveTo) ends with it and records a
+// test failure naming the step when it runs out. False when the answer did
+// not come within `timeoutMs`.
+[[nodiscard]] bool Sync(int timeoutMs = 3000);
+// Waits until a press now cannot make a double click with the last click:
+// until the X server's clock, which stamps the events Qt compares, has gone
+// on by the double-click interval since the last xdotool step ended. Two
+// clicks a person makes apart, on one point or two close points.
+[[nodiscard]] bool WaitPastDoubleClick();
 
 // The 32-bit values of the property `atom` of the X window of `w`'s window
 // (empty when it is not set), e.g. "_MOTIF_WM_HINTS" or "_NET_WM_WINDOW_TYPE".
@@ -95,11 +108,14 @@ bool SetForeignClipboard(const QString &text, bool primary = false);
 
 } // namespace RealX
 
-// Skips the calling test unless it runs under a real X server.
+// Skips the calling test off the xcb platform (the offscreen run); fails it
+// with the reason where the run asks for a real X server that cannot work.
 #define REQUIRE_REAL_X()                                                                            \
     do {                                                                                            \
-        if (!RealX::Available() || !RealX::StartWindowManager())                                    \
-            GTEST_SKIP() << "needs the xcb platform, xdotool and openbox (run under xvfb-run)";     \
+        if (!RealX::Asked())                                                                        \
+            GTEST_SKIP() << "runs on the xcb platform under xvfb-run (ctest's _RealX entry)";       \
+        if (const QString missing = RealX::Missing(); !missing.isEmpty())                           \
+            FAIL() << "real X: " << missing.toStdString();                                          \
     } while (false)
 
 // Skips the calling test unless another X client can own the clipboard.

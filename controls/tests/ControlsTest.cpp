@@ -7,8 +7,13 @@
 #include "Te3_Panel.h"
 #include "Te3_ScrollBox.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QStyle>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -244,33 +249,48 @@ TEST(Memo, WholeTextIsJoinedByCrLfAndPutsTheCaretAtTheStart)
     EXPECT_EQ(memo.LinesString(), "x");
 }
 
-TEST(Defaults, ConstructorValues)
+// What the controls do with the properties a form description leaves out,
+// as a person meets it: a memo takes Return as a line break (a dialog's
+// default button does not take it), keeps Tab for the focus chain and wraps
+// a long line; Tab passes a panel by and stops at a list box. (A label's
+// defaults are proven by LabelShortening, the disabled colours by
+// DisabledColor.)
+TEST(Defaults, AMemoTakesReturnWrapsAndLeavesTabToTheFocusChain)
 {
-    Te3_Label label;
-    EXPECT_EQ(label.size(), QSize(120, 16));
-    EXPECT_FALSE(label.AutoSize());
-    EXPECT_EQ(label.Layout(), tlCenter);
-    EXPECT_EQ(label.DeleteAlign(), taRightJustify);
-    EXPECT_FALSE(label.Scale());
-    Te3_Panel panel;
-    EXPECT_FALSE(panel.MnShow());
-    EXPECT_EQ(panel.MnWidth(), 5);
-    EXPECT_EQ(panel.MnHeight(), 5);
-    EXPECT_EQ(panel.MnColor(), clRed());
-    EXPECT_FALSE(panel.LockedEditState());
-    EXPECT_FALSE(panel.TabStop());
-    Te3_ScrollBox box;
-    EXPECT_EQ(box.size(), QSize(185, 41));
-    EXPECT_EQ(box.BorderStyle(), bsSingle);
-    Te3_Memo memo;
-    EXPECT_EQ(memo.MnWidth(), 5);
-    EXPECT_EQ(memo.DisabledColor(), clBtnFace());
-    EXPECT_TRUE(memo.WordWrap());
-    EXPECT_TRUE(memo.WantReturns());
-    EXPECT_FALSE(memo.WantTabs());
-    Te3_ListBox list;
-    EXPECT_EQ(list.Color(), clWindow());
-    EXPECT_TRUE(list.TabStop());
+    QWidget window;
+    auto *memo = new Te3_Memo(&window);
+    memo->setGeometry(0, 0, 120, 80);
+    auto *after = new Te3_ListBox(&window);
+    after->setGeometry(0, 90, 120, 40);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    memo->setFocus();
+    ASSERT_TRUE(memo->hasFocus());
+    QTest::keyClicks(memo, QStringLiteral("one"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("two ") + QString(40, QLatin1Char('x')) + QStringLiteral(" three"));
+    EXPECT_EQ(memo->Lines(), QStringList({"one", "two " + QString(40, QLatin1Char('x')) + " three"}));
+    // The second line is wider than the memo: wrapped, it takes more than one
+    // line on the screen.
+    EXPECT_GT(memo->document()->lastBlock().layout()->lineCount(), 1);
+    QTest::keyClick(memo, Qt::Key_Tab);
+    EXPECT_FALSE(memo->toPlainText().contains(QLatin1Char('\t')));
+    EXPECT_TRUE(after->hasFocus());
+}
+
+TEST(Defaults, TabPassesAPanelByAndStopsAtAListBox)
+{
+    QWidget window;
+    auto *memo = new Te3_Memo(&window);
+    auto *panel = new Te3_Panel(&window);
+    auto *list = new Te3_ListBox(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    memo->setFocus();
+    ASSERT_TRUE(memo->hasFocus());
+    QTest::keyClick(memo, Qt::Key_Tab);
+    EXPECT_FALSE(panel->hasFocus());
+    EXPECT_TRUE(list->hasFocus());
 }
 
 // Every character 10 pixels wide, so "..." is 30.

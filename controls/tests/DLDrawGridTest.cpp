@@ -529,7 +529,7 @@ TEST_F(DLGridEditingRealX, EscapeCancelsTheEditOpenedByClickOrKey)
             RealX::Keys(QStringLiteral("Return Return"));
         } else {
             RealX::Click(grid->viewport(), At(c.column, row));
-            RealX::Settle(QApplication::doubleClickInterval() + 100);
+            ASSERT_TRUE(RealX::WaitPastDoubleClick());
             RealX::Click(grid->viewport(), At(c.column, row) + QPoint(1, 0));
         }
         ASSERT_TRUE(RealX::WaitFor([&] { return c.edit->isVisible() && c.edit->hasFocus(); }));
@@ -537,7 +537,7 @@ TEST_F(DLGridEditingRealX, EscapeCancelsTheEditOpenedByClickOrKey)
         RealX::Type(QStringLiteral("3"));
         RealX::Keys(QStringLiteral("Escape"));
         EXPECT_TRUE(RealX::WaitFor([&] { return !c.edit->isVisible() && grid->hasFocus(); }));
-        RealX::Sync();
+        ASSERT_TRUE(RealX::Sync());
         EXPECT_EQ(log, QStringList{QStringLiteral("begin %1,%2 ''").arg(c.column).arg(row - 1)});
         EXPECT_EQ(windowEscapes, 0);
     }
@@ -654,7 +654,7 @@ TEST_F(DLGridRealX, TheCellHintStaysUnderThePointerUntilItMovesOnOrLeavesTheGrid
     };
     RealX::MoveTo(grid->viewport(), At(1, 2));
     ASSERT_TRUE(RealX::WaitFor(shown));
-    RealX::Sync();
+    ASSERT_TRUE(RealX::Sync());
     EXPECT_TRUE(hint->isVisible()) << "hidden as it opened";
     RealX::MoveTo(grid->viewport(), At(1, 2) + QPoint(6, 1));
     EXPECT_TRUE(hint->isVisible()) << "another point of the same cell";
@@ -709,13 +709,13 @@ TEST_F(DLGridRealX, AClickOrDoubleClickOnAHintedCellActsOnTheGrid)
         }
         RealX::MoveTo(grid->viewport(), At(1, gesture.row));
         ASSERT_TRUE(RealX::WaitFor(shown));
-        RealX::Sync();
+        ASSERT_TRUE(RealX::Sync());
         ASSERT_TRUE(shown()) << "hidden as it opened";
         // Another point of the cell: xdotool's synchronous move waits long for a
         // pointer already where it is sent.
         gesture.act(grid->viewport(), At(1, gesture.row) + QPoint(3, 0));
         EXPECT_TRUE(RealX::WaitFor([&] { return grid->Row() == gesture.row; })) << "row " << grid->Row();
-        RealX::Sync();
+        ASSERT_TRUE(RealX::Sync());
         EXPECT_EQ(log.join(" | ").toStdString(), gesture.expected.join(" | ").toStdString());
         EXPECT_EQ(grid->GridState(), gsNormal);
         EXPECT_TRUE(grid->hasFocus());

@@ -152,7 +152,7 @@ TEST_F(DateEditRealX, AfterTheErrorBoxOnlyTheFieldInErrorShowsItsMask)
     ASSERT_TRUE(typeADateWithoutMonth());
     ASSERT_TRUE(RealX::AnswerModal([] { RealX::Keys(QStringLiteral("Tab")); }, QStringLiteral("Return")));
     ASSERT_TRUE(RealX::WaitFor([this] { return QApplication::activeModalWidget() == nullptr && edit->hasFocus(); }));
-    RealX::Sync();
+    ASSERT_TRUE(RealX::Sync());
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_EQ(edit->EditText(), QStringLiteral("12.__.2007"));
     // The field that the Tab reached for a moment shows its readable text.
@@ -185,21 +185,27 @@ TEST_F(DateEditRealX, TheErrorBoxShowsTheErrorIcon)
             if (!box || !box->isActiveWindow())
                 return;
             probe.stop();
-            RealX::Settle(200);
+            // Active, the box may not be drawn on the screen yet: wait for
+            // the icon's pixels there.
             const auto *icon = box->findChild<QWidget *>(QStringLiteral("Image"));
-            const QImage shown = icon ? RealX::ScreenImage(icon) : QImage();
-            iconPixels = 0;
-            for (int y = 0; y < shown.height(); ++y)
-                for (int x = 0; x < shown.width(); ++x)
-                    iconPixels += shown.pixel(x, y) != box->palette().color(QPalette::Window).rgb();
+            const auto countIconPixels = [&] {
+                const QImage shown = icon ? RealX::ScreenImage(icon) : QImage();
+                iconPixels = 0;
+                for (int y = 0; y < shown.height(); ++y)
+                    for (int x = 0; x < shown.width(); ++x)
+                        iconPixels += shown.pixel(x, y) != box->palette().color(QPalette::Window).rgb();
+                return iconPixels > 200;
+            };
+            EXPECT_TRUE(RealX::WaitFor(countIconPixels)) << "no icon on the screen: " << iconPixels << " pixels";
             RealX::Keys(QStringLiteral("Return"));
         });
         probe.start();
         RealX::Keys(QStringLiteral("Tab"));
         ASSERT_TRUE(RealX::WaitFor([&] { return iconPixels >= 0 && QApplication::activeModalWidget() == nullptr; },
                                    8000));
-        EXPECT_GT(iconPixels, 200) << "no icon on the screen";
-        RealX::Settle(300);
+        // The next round's keys go to the window once the window manager has
+        // given it the focus back.
+        ASSERT_TRUE(RealX::WaitFor([this] { return window->isActiveWindow(); }));
     }
 }
 
@@ -212,7 +218,7 @@ TEST_F(DateEditRealX, AClearedDateSaysSoAndTheFocusStaysWhereTheTabWent)
     ASSERT_TRUE(typeADateWithoutMonth());
     ASSERT_TRUE(RealX::AnswerModal([] { RealX::Keys(QStringLiteral("Tab")); }, QStringLiteral("Return")));
     ASSERT_TRUE(RealX::WaitFor([this] { return QApplication::activeModalWidget() == nullptr && next->hasFocus(); }));
-    RealX::Sync();
+    ASSERT_TRUE(RealX::Sync());
     EXPECT_EQ(messages.texts, QStringList{Te3_DateEdit::ClearedDateText()});
     EXPECT_FALSE(edit->Date().isValid());
     EXPECT_EQ(edit->EditText(), QStringLiteral("dd.mm.yyyy"));
@@ -236,7 +242,7 @@ TEST_F(DateEditRealX, AWarningOfOnExitLeavesTheFieldReadable)
     RealX::Type(QStringLiteral("15032003"));
     ASSERT_TRUE(RealX::AnswerModal([] { RealX::Keys(QStringLiteral("Tab")); }, QStringLiteral("Return")));
     ASSERT_TRUE(RealX::WaitFor([this] { return QApplication::activeModalWidget() == nullptr && next->hasFocus(); }));
-    RealX::Sync();
+    ASSERT_TRUE(RealX::Sync());
     EXPECT_EQ(messages.texts.size(), 1);
     EXPECT_EQ(edit->EditText(), QStringLiteral("15 March 2003"));
     EXPECT_EQ(edit->Date(), QDate(2003, 3, 15));

@@ -512,11 +512,11 @@ protected:
             }, 15000);
             EXPECT_TRUE(active) << "the dialog never became active";
             if (active) {
-                RealX::Sync();
+                EXPECT_TRUE(RealX::Sync());
                 action(shown);
                 if (shown->isVisible() && shown->ModalResult() == mrNone && QApplication::activeWindow() == shown)
                     shown->close();
-                RealX::WaitFor([] { return UnansweredMessageForm() == nullptr; }, 5000);
+                EXPECT_TRUE(RealX::WaitFor([] { return UnansweredMessageForm() == nullptr; }, 5000));
             }
             if (TMessageForm *open = UnansweredMessageForm()) {
                 ADD_FAILURE() << "the dialog was still waiting for an answer after the step";
@@ -552,7 +552,7 @@ TEST_F(MessageFormRealX, AShortMessageShowsItsWholeTitle)
     int barHeight = 0;
     WhenActive([&](TMessageForm *form) {
         // openbox writes the frame's extents as it frames the window; Qt reads them once told.
-        RealX::WaitFor([form] { return form->geometry().top() > form->frameGeometry().top(); });
+        EXPECT_TRUE(RealX::WaitFor([form] { return form->geometry().top() > form->frameGeometry().top(); }));
         frameWidth = form->frameGeometry().width();
         barHeight = form->geometry().top() - form->frameGeometry().top();
         RealX::Click(form->Buttons().first());

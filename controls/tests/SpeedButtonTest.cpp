@@ -336,7 +336,7 @@ TEST_F(ModalOkRealX, AnOkItsHandlerRefusesKeepsTheFormOpenWithWhatWasTyped)
         // Each step returns to the modal loop, which only then judges the
         // result of the OK pressed in it.
         const auto acceptOk = [&] {
-            RealX::WaitFor([&] { return form->isActiveWindow(); }, 5000);
+            EXPECT_TRUE(RealX::WaitFor([&] { return form->isActiveWindow(); }, 5000));
             stayedOpen = form->isVisible() && form->ModalResult() == mrNone;
             kept = sender->Text();
             refuse = false;
@@ -353,7 +353,7 @@ TEST_F(ModalOkRealX, AnOkItsHandlerRefusesKeepsTheFormOpenWithWhatWasTyped)
             typed = sender->Text() == QStringLiteral("Sender Ltd");
             AnswerTheMessageWhenShown();
             p.press(ok);
-            RealX::WaitFor([&] { return !resultsInHandler.isEmpty() && !MessageShown(); }, 5000);
+            EXPECT_TRUE(RealX::WaitFor([&] { return !resultsInHandler.isEmpty() && !MessageShown(); }, 5000));
             QTimer::singleShot(0, form.get(), acceptOk);
         };
         QTimer::singleShot(0, form.get(), refuseOk);

@@ -135,7 +135,9 @@ TEST(FormWindowManagerRealX, AFormThatTakesNoCloseStaysOpenModalOrNotAndCodeStil
 
     bool stayed = false;
     QTimer::singleShot(0, form.get(), [&] {
-        if (RealX::WaitFor([&] { return form->isVisible() && form->isActiveWindow(); })) {
+        const bool active = RealX::WaitFor([&] { return form->isVisible() && form->isActiveWindow(); });
+        EXPECT_TRUE(active) << "the modal form never became active";
+        if (active) {
             RealX::SendDeleteWindow(form.get());
             stayed = form->isVisible() && form->ModalResult() == mrNone;
         }

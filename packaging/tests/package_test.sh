@@ -38,16 +38,29 @@ done
 
 if [ -z "${PACKAGE_TEST_UNDER_XVFB:-}" ]; then
     export PACKAGE_TEST_UNDER_XVFB=1
+    # xvfb-run -a gives up after Xvfb failed on ten display numbers and then
+    # runs the test all the same, on a display without a server: its log
+    # says why Xvfb failed, and the test checks its server first.
+    export PACKAGE_TEST_XVFB_LOG="$work.xvfb.log"
+    mkdir -p "$(dirname "$work")"
+    rm -f "$PACKAGE_TEST_XVFB_LOG"
     # Its own range of display numbers (ctest gives each X test its own in
     # BRENVIK_XVFB_DISPLAY): two xvfb-run -a started at once from the same
     # number can end up on one display, with two window managers.
-    exec xvfb-run -a -n "${BRENVIK_XVFB_DISPLAY:-170}" -s '-screen 0 1280x1024x24' "$0" "$@"
+    exec xvfb-run -a -e "$PACKAGE_TEST_XVFB_LOG" -n "${BRENVIK_XVFB_DISPLAY:-170}" -s '-screen 0 1280x1024x24' \
+        "$0" "$@"
 fi
 
 fail() {
     echo "package test: $*" >&2
     exit 1
 }
+
+if ! xprop -root >/dev/null 2>&1; then
+    echo "xvfb-run's log:"
+    cat "$PACKAGE_TEST_XVFB_LOG" 2>/dev/null || true
+    fail "xvfb-run started no X server on $DISPLAY: Xvfb failed on every display number it tried"
+fi
 
 started=()
 # What the machine part changed, undone when the test ends however it ends.
@@ -217,15 +230,35 @@ export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
 export BRENVIK_MESSAGE_TRANSCRIPT=1 QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 unset SESSION_MANAGER XDG_CURRENT_DESKTOP DESKTOP_SESSION
 
+# The display is this test's own: a window manager already there would be
+# another test's, and openbox would not start beside it.
+if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    fail "another window manager already manages $DISPLAY: $(xprop -root _NET_SUPPORTING_WM_CHECK)"
+fi
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
-started+=($!)
+openbox_pid=$!
+started+=($openbox_pid)
 # Ready once it says what it supports, activation among it (xdotool
 # activates the windows through it).
+openbox_ready() {
+    xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW'
+}
 for _ in $(seq 300); do
-    xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW' && break
+    openbox_ready && break
+    kill -0 "$openbox_pid" 2>/dev/null || break
     sleep 0.1
 done
-xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW' || fail "openbox did not start"
+if ! openbox_ready; then
+    echo "openbox's log:"
+    cat "$work/openbox.log"
+    xprop -root >/dev/null 2>&1 || fail "openbox did not start: the X server $DISPLAY no longer answers"
+    if kill -0 "$openbox_pid" 2>/dev/null; then
+        fail "openbox did not start: it still runs (pid $openbox_pid) but announced no _NET_ACTIVE_WINDOW within 30 s"
+    fi
+    openbox_status=0
+    wait "$openbox_pid" || openbox_status=$?
+    fail "openbox did not start: it ended with $openbox_status"
+fi
 
 # find_window NAME: the id of the visible window named exactly NAME.
 find_window() {

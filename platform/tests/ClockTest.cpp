@@ -13,8 +13,15 @@ TEST(Clock, PinnedMomentIsReturnedUntilReset)
     Clock::setFixed(moment);
     EXPECT_EQ(Clock::now(), moment);
     EXPECT_EQ(Clock::today(), QDate(2026, 1, 1));
+    // Reset, it follows the system clock again, whatever day the test runs.
     Clock::reset();
-    EXPECT_NE(Clock::today(), QDate(2026, 1, 1));
+    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
+    const QDate today = Clock::today();
+    const QDateTime after = QDateTime::currentDateTime();
+    EXPECT_LE(before, now);
+    EXPECT_LE(now, after);
+    EXPECT_TRUE(today == before.date() || today == after.date()) << today.toString(Qt::ISODate).toStdString();
 }
 
 TEST(Paths, JoinNeverBuildsAPathAtTheRoot)

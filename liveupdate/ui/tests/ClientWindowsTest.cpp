@@ -623,22 +623,22 @@ TEST_F(ClientWindowRealX, TheFocusedGridFramesItsCurrentRow)
     TDrawGrid &items = *form->grdNewPackages;
     const QColor onHighlight = clHighlightText();
     ASSERT_TRUE(RealX::WaitFor([&] { return items.hasFocus(); }));
-    RealX::Sync();
+    ASSERT_TRUE(RealX::Sync());
     EXPECT_TRUE(RowFramed(items, 1, onHighlight));
 
     RealX::Keys(QStringLiteral("Down"));
     ASSERT_TRUE(RealX::WaitFor([&] { return items.Row() == 2; }));
-    RealX::Sync();
+    ASSERT_TRUE(RealX::Sync());
     EXPECT_TRUE(RowFramed(items, 2, onHighlight));
 
     RealX::Keys(QStringLiteral("Tab"));
     ASSERT_TRUE(RealX::WaitFor([&] { return !items.hasFocus(); }));
-    RealX::Sync();
+    ASSERT_TRUE(RealX::Sync());
     EXPECT_FALSE(RowFramed(items, 2, onHighlight));
 
     RealX::Keys(QStringLiteral("shift+Tab"));
     ASSERT_TRUE(RealX::WaitFor([&] { return items.hasFocus(); }));
-    RealX::Sync();
+    ASSERT_TRUE(RealX::Sync());
     EXPECT_TRUE(RowFramed(items, 2, onHighlight));
 }
 
@@ -665,7 +665,7 @@ TEST_F(ClientWindowRealX, EveryItemColumnStaysVisibleWithMoreItemsThanFit)
                     DosDateTime(2028, 12, 28, 20, 58, 58));
             form->FormResize();
             form->ShowItems(csAll);
-            RealX::Sync();
+            ASSERT_TRUE(RealX::Sync());
             ASSERT_GT(grid.RowCount() - 1, grid.VisibleRowCount()) << "more items than fit";
             EXPECT_TRUE(grid.verticalScrollBar()->isVisible());
             EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());

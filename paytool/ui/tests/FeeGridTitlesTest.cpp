@@ -38,7 +38,7 @@ TEST_P(FeeGridTitlesRealX, EveryTitleIsWholeAtTheDefaultWindowSize)
     form->SkipFirstActivation();
     ASSERT_TRUE(RealX::ShowActive(form.get()));
     EXPECT_TRUE(probe.NewDocumentAction()->Execute());
-    RealX::Sync();
+    ASSERT_TRUE(RealX::Sync());
     ASSERT_GT(probe.DetailFees()->RowCount(), 2);
     EXPECT_EQ(CutGridTitles(*probe.DetailFees()).join(u'|').toStdString(), "");
     EXPECT_EQ(CutGridTitles(*probe.MainFees()).join(u'|').toStdString(), "");

@@ -300,7 +300,7 @@ TEST_F(FormDepositAccountsTest, ShownTheWorkingFolderHasTheFocusAndOkEndsTheModa
     QWidget *focused = nullptr;
     QTimer::singleShot(0, &form, [&] {
         // The queued focus comes after the one showing gives the first control.
-        QTest::qWaitFor([&] { return QApplication::focusWidget() == form.edDefWorkDir; }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form.edDefWorkDir; }, 10000));
         focused = QApplication::focusWidget();
         form.btnOK->Click();
     });
@@ -425,7 +425,7 @@ TEST_F(FormDepositAccountsRealX, AFailedWriteKeepsTheDialogAndEveryTypedValueUnt
 
             RealX::Click(form.btnOK);
             ASSERT_TRUE(RealX::WaitFor([&] { return !notifier.shown.isEmpty(); }));
-            RealX::Sync();
+            ASSERT_TRUE(RealX::Sync());
             EXPECT_EQ(notifier.texts(), QStringList({notifier.shown[0].text}));
             EXPECT_EQ(notifier.shown[0].type, TMsgDlgType::mtError) << notifier.shown[0].text.toStdString();
             EXPECT_TRUE(form.isVisible());

@@ -601,7 +601,7 @@ TEST_F(FormFiltersRealX, AFailedSaveKeepsTheDialogAndTheEditUntilTheFileIsWritte
             ASSERT_TRUE(RealX::WaitFor([&] { return errors() != 0; }))
                 << notifier.texts().join(u'\n').toStdString() << form->isVisible() << form->State().Modified()
                 << form->edtName->Text().toStdString();
-            RealX::Sync();
+            ASSERT_TRUE(RealX::Sync());
             EXPECT_EQ(errors(), -1) << notifier.texts().join(u'\n').toStdString();
             EXPECT_TRUE(form->isVisible());
             EXPECT_EQ(form->ModalResult(), mrNone);

@@ -91,7 +91,7 @@ QStringList answeredWhile(const std::function<void()> &work)
             return;
         answered = box;
         shown.append(box->MessageLabel->GetCaption());
-        RealX::Sync();
+        EXPECT_TRUE(RealX::Sync());
         RealX::Keys(QStringLiteral("Return"));
     });
     answer.start(50);

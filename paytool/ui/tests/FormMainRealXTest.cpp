@@ -78,7 +78,7 @@ protected:
         ASSERT_TRUE(RealX::ShowActive(form.get()));
         form->OpenDocument(batchFile);
         ASSERT_EQ(form->Model().EditState(), esBrowsing);
-        RealX::Sync();
+        ASSERT_TRUE(RealX::Sync());
     }
     // Gone without its save question; the batch's lock goes with it.
     void closeWithoutQuestion()
@@ -192,7 +192,7 @@ TEST_F(FormMainRealX, AnEditedAmountMeetsTheZeroRefusalAndTheSaveQuestion)
         ASSERT_TRUE(RealX::WaitFor([&] { return notifier.texts.contains(zero); }));
         notifier.texts.clear();
         clickPayment(1);
-        RealX::Sync();
+        ASSERT_TRUE(RealX::Sync());
         EXPECT_EQ(notifier.texts, QStringList{zero});
         EXPECT_EQ(form->PaymentList().CurrentIndex, 0);
         EXPECT_EQ(probe().MainFees()->Row(), probe().MainFees()->FixedRows());
@@ -284,7 +284,7 @@ TEST_F(FormMainRealX, EveryCommandThatSavesOrLeavesTakesTheOpenEditorsText)
         ScriptedFileChooser chooser;
         chooser.answers = {c.savedElsewhere ? elsewhere : QString()};
         c.command();
-        RealX::Sync();
+        ASSERT_TRUE(RealX::Sync());
         EXPECT_EQ(notifier.texts.size(), c.asks ? 1 : 0) << notifier.texts.join(u'|').toStdString();
         EXPECT_EQ(savedAmount(c.savedElsewhere ? elsewhere : batchFile), money("300"));
     }
@@ -353,7 +353,7 @@ TEST_F(FormMainRealX, UnderAGermanLocaleAmountsAndReductionsHaveGermanSeparators
     typeInEditor(QStringLiteral("12,5"));
     RealX::Keys(QStringLiteral("Return"));
     ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
-    RealX::Sync();
+    ASSERT_TRUE(RealX::Sync());
 
     const TFeeData &fee = *form->FeeList().View().Items(OnlineFiling);
     EXPECT_EQ(fee.Amount(), money("1234.5"));
@@ -523,7 +523,7 @@ TEST_F(FormMainRealX, EscapeInAFeeEditorKeepsTheValueAndTheSavedBatch)
             RealX::Keys(QString::fromLatin1(c.open));
         } else {
             clickFeeCell(c.column, OnlineFiling);
-            RealX::Settle(QApplication::doubleClickInterval() + 100);
+            ASSERT_TRUE(RealX::WaitPastDoubleClick());
             clickFeeCell(c.column, OnlineFiling);
         }
         ASSERT_TRUE(RealX::WaitFor([&] { return editorOpen(c.column); }));
@@ -535,7 +535,7 @@ TEST_F(FormMainRealX, EscapeInAFeeEditorKeepsTheValueAndTheSavedBatch)
         EXPECT_FALSE(probe().CancelOneAction()->Enabled());
         // A second Escape in the grid changes nothing either.
         RealX::Keys(QStringLiteral("Escape"));
-        RealX::Sync();
+        ASSERT_TRUE(RealX::Sync());
         EXPECT_EQ(ValuesOf(*form->FeeList().View().Items(OnlineFiling)), before);
     }
     // Another payment and back: nothing is committed.
@@ -545,7 +545,7 @@ TEST_F(FormMainRealX, EscapeInAFeeEditorKeepsTheValueAndTheSavedBatch)
     ASSERT_TRUE(RealX::WaitFor([&] { return form->PaymentList().CurrentIndex == 0; }));
     EXPECT_FALSE(form->Model().Modified());
     RealX::Keys(QStringLiteral("ctrl+s"));
-    RealX::Sync();
+    ASSERT_TRUE(RealX::Sync());
     closeWithoutQuestion();
     TMainDocument reread(QString(), templateFile());
     reread.LoadFromFile(batchFile);
@@ -589,7 +589,7 @@ TEST_F(FormMainRealX, KeysThatMoveTheRowOpenNoEditor)
             SCOPED_TRACE(testing::Message() << move.key << " in column " << column);
             const int from = grid().Row();
             RealX::Keys(QString::fromLatin1(move.key));
-            RealX::Sync();
+            ASSERT_TRUE(RealX::Sync());
             EXPECT_TRUE(move.moved(from, grid().Row())) << from << " -> " << grid().Row();
             EXPECT_FALSE(editor(column) && editor(column)->isVisible());
             EXPECT_TRUE(grid().hasFocus());
@@ -607,7 +607,7 @@ TEST_F(FormMainRealX, AFailedOpenDisablesTheLabelsAndButtonsAsAtTheFirstStart)
     form = std::make_unique<TFormMain>();
     form->SkipFirstActivation();
     ASSERT_TRUE(RealX::ShowActive(form.get()));
-    RealX::Sync();
+    ASSERT_TRUE(RealX::Sync());
     const TFormMainProbe window = probe();
     const QList<QWidget *> shown = {
         window.BatchRefNumberLabel(), window.SenderLabel(),     window.AccountsLabel(),     window.JQButton(),
@@ -639,7 +639,9 @@ TEST_F(FormMainRealX, AFailedOpenDisablesTheLabelsAndButtonsAsAtTheFirstStart)
              chooser.answers = {batchFile};
              Clock::setFixed(QDateTime(QDate(2020, 1, 1), QTime(9, 0)));
              EXPECT_TRUE(RealX::AnswerModal([] { RealX::Keys(QStringLiteral("ctrl+o")); }, QStringLiteral("Return")));
-             RealX::Settle(300);
+             // The screen shows the window without the box once the window
+             // manager has taken the box away and given the window the focus.
+             EXPECT_TRUE(RealX::WaitFor([this] { return form->isActiveWindow(); }));
              Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
              SetMessageNotifier(nullptr);
          }},
@@ -678,7 +680,7 @@ TEST_F(FormMainRealX, AFailedOpenDisablesTheLabelsAndButtonsAsAtTheFirstStart)
         failure.open();
         EXPECT_LE(notifier.texts.size(), 1) << notifier.texts.join(u'|').toStdString();
         ASSERT_EQ(form->Model().EditState(), esNoDocument);
-        RealX::Sync();
+        ASSERT_TRUE(RealX::Sync());
         int i = 0;
         for (QWidget *w : shown) {
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
@@ -718,7 +720,7 @@ TEST_F(FormMainRealX, CancelAndDeleteKeepEqualWidthsWhenTheListIsResized)
         const QPoint grip = splitter.rect().center();
         RealX::Drag(&splitter, grip, grip + QPoint(by, 0));
         ASSERT_TRUE(RealX::WaitFor([&] { return probe().MainFeesPanel()->width() != before; }));
-        RealX::Sync();
+        ASSERT_TRUE(RealX::Sync());
         const QRect cancel = probe().CancelButton()->geometry();
         const QRect del = probe().DeleteButton()->geometry();
         const QRect add = probe().AddButton()->geometry();

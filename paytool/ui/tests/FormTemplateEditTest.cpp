@@ -822,7 +822,7 @@ TEST_F(FormTemplateEditRealX, AFailedWriteKeepsTheEditorAndTheTypedTextUntilTheT
             RealX::Click(form->btnSave);
         }, [&] {
             ASSERT_TRUE(RealX::WaitFor([&] { return errors() != 0; })) << notifier.texts.join(u'\n').toStdString();
-            RealX::Sync();
+            ASSERT_TRUE(RealX::Sync());
             EXPECT_EQ(errors(), 1) << notifier.texts.join(u'\n').toStdString();
             EXPECT_TRUE(form->isVisible());
             EXPECT_EQ(form->ModalResult(), mrNone);
