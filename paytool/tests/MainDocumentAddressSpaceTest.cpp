@@ -10,6 +10,7 @@
 #include "MainIniStorage.h"
 #include "MessageNotifier.h"
 #include "PaytoolFixtures.h"
+#include "RecordingNotifier.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 

@@ -237,7 +237,7 @@ TEST_F(FormMainRealX, ASelectedFeeAtQuantityZeroIsRefusedBySaveNamingTheFee)
         ScriptedNotifier notifier;
         RealX::Keys(QStringLiteral("ctrl+s"));
         ASSERT_TRUE(RealX::WaitFor([&] { return !notifier.texts.isEmpty(); }));
-        RealX::Sync();
+        ASSERT_TRUE(RealX::Sync());
         EXPECT_EQ(notifier.texts, QStringList{QStringLiteral("The amount for fee 001 is zero. Please change the amount.")});
         EXPECT_EQ(grid().Row(), grid().FixedRows() + OnlineFiling);
         EXPECT_EQ(form->Model().EditState(), esEdited);
