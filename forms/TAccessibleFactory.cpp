@@ -46,6 +46,7 @@ QAccessibleInterface *CreateInterface(QWidget *widget, TAccessibleKind kind)
     switch (kind) {
     case TAccessibleKind::Edit: return new TAccessibleLineEdit(widget);
     case TAccessibleKind::Memo: return new TAccessibleMemo(widget);
+    case TAccessibleKind::ComboBox: return new TAccessibleComboBox(widget);
     case TAccessibleKind::Grid: return new TAccessibleDrawGrid(widget);
     case TAccessibleKind::ListBox: return new TAccessibleListBox(widget);
     default: return new TAccessibleControl(widget, kind);
