@@ -187,7 +187,8 @@ TEST(ControlAccessibility, DataListGridReadsItsSourceAndTellsPicturesAsCheckStat
     QAccessibleTableInterface *table = Accessible(&grid)->tableInterface();
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->rowCount(), 2);
-    EXPECT_EQ(table->columnDescription(0), QString()); // a picture title has no words
+    // A picture title has no words: over check boxes it says what a tick means.
+    EXPECT_EQ(table->columnDescription(0), QStringLiteral("Selected"));
     EXPECT_EQ(table->columnDescription(1), QStringLiteral("Description"));
     EXPECT_EQ(table->cellAt(1, 1)->text(QAccessible::Name), QStringLiteral("Fee 2"));
     EXPECT_EQ(table->cellAt(0, 0)->text(QAccessible::Name), QString()); // not the picture's name

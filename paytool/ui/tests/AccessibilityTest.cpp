@@ -19,11 +19,14 @@
 #include "TFormAbout.h"
 #include "FormNewDocument.h"
 #include "TMLForm.h"
+#include "TDrawGrid.h"
+#include "TInplaceEdit.h"
 #include "TMessageForm.h"
 #include "Te3_Label.h"
 #include "Te3_Edit.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QFile>
 #include <QMenuBar>
 #include <QTabBar>
@@ -159,7 +162,7 @@ TEST_F(MainWindowAccessibility, TheFeeGridReadsEachFeeWithItsColumnTitles)
     ASSERT_GT(fees.Count(), 0);
     EXPECT_EQ(table->rowCount(), fees.Count());
     EXPECT_EQ(table->columnCount(), 7);
-    const QStringList titles{QString(), QStringLiteral("Fee code"), QStringLiteral("Description"),
+    const QStringList titles{QStringLiteral("Selected"), QStringLiteral("Fee code"), QStringLiteral("Description"),
                              QStringLiteral("Amount EUR"), QStringLiteral("Reduction (%)"), QStringLiteral("Quantity"),
                              QStringLiteral("Amount payable EUR")};
     for (int column = 0; column < titles.size(); ++column)
@@ -181,6 +184,32 @@ TEST_F(MainWindowAccessibility, TheFeeGridReadsEachFeeWithItsColumnTitles)
         EXPECT_EQ(check->state().checked, fees.Items(row)->Selected()) << row;
         EXPECT_EQ(check->text(QAccessible::Name), QString());
     }
+}
+
+// A tick cell is a check box to a screen reader: it has the action "toggle"
+// (the name Orca knows), which ticks the fee as Space does; other cells
+// have none.
+TEST_F(MainWindowAccessibility, TheTickCellsToggleTheirFee)
+{
+    QAccessibleTableInterface *table =
+        Accessible(form->findChild<QWidget *>(QStringLiteral("ddgDetailFees")))->tableInterface();
+    ASSERT_NE(table, nullptr);
+    const TSyncFeeList &fees = form->FeeList().View();
+    ASSERT_GT(fees.Count(), 1);
+    QAccessibleActionInterface *tick = table->cellAt(1, 0)->actionInterface();
+    ASSERT_NE(tick, nullptr);
+    EXPECT_EQ(tick->actionNames(), QStringList{QStringLiteral("toggle")});
+    EXPECT_EQ(table->cellAt(1, 1)->actionInterface()->actionNames(), QStringList());
+    ASSERT_FALSE(fees.Items(1)->Selected());
+
+    tick->doAction(QStringLiteral("toggle"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fees.Items(1)->Selected());
+    EXPECT_TRUE(table->cellAt(1, 0)->state().checked);
+    EXPECT_EQ(form->findChild<TDrawGrid *>(QStringLiteral("ddgDetailFees"))->Row() - 1, 1); // made current
+    tick->doAction(QStringLiteral("toggle"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(fees.Items(1)->Selected());
 }
 
 TEST_F(MainWindowAccessibility, TheMenuBarAndThePageTabsAreQtsOwn)
