@@ -222,11 +222,24 @@ int TAccessibleComboBox::indexOfChild(const QAccessibleInterface *child) const
     return child && child == List() ? 0 : -1;
 }
 
-// The text is the chosen item's: no caret and no selection of its own, the
-// caret at its start.
+// The text is the chosen item's, with the caret at its start. A pick list
+// draws its item highlighted while it has the focus: the whole text is
+// selected then (Orca reads a new item only when its text comes selected).
+// An editable box has its edit's selection.
 void TAccessibleComboBox::SelectedRange(int &start, int &end) const
 {
     start = end = 0;
+    const auto *box = qobject_cast<const QComboBox *>(widget());
+    if (!box)
+        return;
+    if (const QLineEdit *edit = box->lineEdit()) {
+        if (edit->hasSelectedText()) {
+            start = edit->selectionStart();
+            end = start + int(edit->selectedText().size());
+        }
+    } else if (box->hasFocus()) {
+        end = characterCount();
+    }
 }
 
 void TAccessibleComboBox::Select(int, int) {}

@@ -80,9 +80,10 @@ private:
 };
 
 // The combo box: its text is the chosen item's (the edit's text where it
-// has one), read as a screen reader reads a field's value; its one child is
+// has one), read as a screen reader reads a field's value, told anew when
+// the item changes (Te3CustomComboBox); its one child is
 // the list of its items with the chosen one selected, as Qt's own combo box
-// gives them. Qt tells a change of the chosen item by itself.
+// gives them.
 class TAccessibleComboBox final : public TAccessibleText
 {
 public:
