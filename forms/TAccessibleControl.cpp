@@ -98,6 +98,7 @@ QAccessible::Role TAccessibleControl::role() const
     case TAccessibleKind::ProgressBar: return QAccessible::ProgressBar;
     case TAccessibleKind::Splitter: return QAccessible::Splitter;
     case TAccessibleKind::StatusBar: return QAccessible::StatusBar;
+    case TAccessibleKind::ClientArea: return QAccessible::Client;
     }
     return QAccessible::Client;
 }

@@ -26,6 +26,7 @@ enum class TAccessibleKind {
     ProgressBar, // the gauge
     Splitter,
     StatusBar,
+    ClientArea,  // the plain widget a window control holds its children on
 };
 
 // The caption as a screen reader speaks it: an accelerator's "&" taken

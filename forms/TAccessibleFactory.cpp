@@ -2,6 +2,7 @@
 
 #include "TAccessibleGrid.h"
 #include "TAccessibleText.h"
+#include "TWinControl.h"
 
 #include <QAccessible>
 #include <QHash>
@@ -53,15 +54,26 @@ QAccessibleInterface *CreateInterface(QWidget *widget, TAccessibleKind kind)
     }
 }
 
+// The plain widget a window control keeps its children on (its client
+// area): a container of ours too, so that it leaves hidden children out.
+bool IsClientArea(QWidget *widget)
+{
+    auto *owner = dynamic_cast<TWinControl *>(TControl::From(widget->parentWidget()));
+    return owner && owner->ClientWidget() == widget;
+}
+
 // Qt asks with the object's class name first, then with each base class's.
 QAccessibleInterface *Factory(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType())
         return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    if (className == QLatin1String("QWidget") && IsClientArea(widget))
+        return new TAccessibleControl(widget, TAccessibleKind::ClientArea);
     const auto found = KindTable().constFind(className);
     if (found == KindTable().cend())
         return nullptr;
-    return CreateInterface(static_cast<QWidget *>(object), *found);
+    return CreateInterface(widget, *found);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "TDLColumn.h"
+#include "TFormEditsDemo.h"
 #include "TDGDataListClient.h"
 #include "AccessibleChecks.h"
 #include "RealX.h"
@@ -174,8 +175,43 @@ TEST(ControlAccessibility, ComboBoxReadsTheChosenItem)
     box->SetItems({QStringLiteral("One"), QStringLiteral("Two")});
     box->SetItemIndex(1);
     form.endLoad();
-    EXPECT_EQ(Accessible(box)->text(QAccessible::Value), QStringLiteral("Two"));
-    EXPECT_FALSE(Accessible(box)->state().editable); // a pick list only
+    QAccessibleInterface *iface = Accessible(box);
+    EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("Two"));
+    EXPECT_FALSE(iface->state().editable); // a pick list only
+    // The text a screen reader reads as the value, and the item list with
+    // the chosen item selected.
+    ASSERT_NE(iface->textInterface(), nullptr);
+    EXPECT_EQ(iface->textInterface()->text(0, iface->textInterface()->characterCount()), QStringLiteral("Two"));
+    ASSERT_EQ(iface->childCount(), 1);
+    QAccessibleInterface *list = iface->child(0);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->parent(), iface);
+    EXPECT_EQ(iface->indexOfChild(list), 0);
+    ASSERT_EQ(list->childCount(), 2);
+    EXPECT_EQ(list->child(1)->text(QAccessible::Name), QStringLiteral("Two"));
+
+    box->SetItemIndex(0);
+    EXPECT_EQ(iface->textInterface()->text(0, iface->textInterface()->characterCount()), QStringLiteral("One"));
+}
+
+// What is not shown is not read: a page whose tab is not chosen or is
+// hidden (the Debug page) is no part of the tree, nor is anything on it.
+TEST(ControlAccessibility, HiddenPagesAreNoPartOfTheTree)
+{
+    TFormEditsDemo form;
+    form.show();
+    const QString tree = AccessibleChecks::Tree(Accessible(&form));
+    EXPECT_TRUE(tree.contains(QStringLiteral("Pane \"Fees\""))) << tree.toStdString();
+    EXPECT_TRUE(tree.contains(QStringLiteral("The fees of the selected payment")));
+    EXPECT_FALSE(tree.contains(QStringLiteral("Pane \"States\""))) << tree.toStdString();
+    EXPECT_FALSE(tree.contains(QStringLiteral("Pane \"Debug\""))) << tree.toStdString();
+
+    auto *pages = form.findChild<Te3_PageControl *>(QStringLiteral("pgcPages"));
+    pages->SetActivePage(form.findChild<Te3_TabSheet *>(QStringLiteral("tshStates")));
+    const QString shown = AccessibleChecks::Tree(Accessible(&form));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Pane \"States\""))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("The fees of the selected payment")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Pane \"Debug\"")));
 }
 
 TEST(ControlAccessibility, DataListGridReadsItsSourceAndTellsPicturesAsCheckStates)
@@ -217,6 +253,26 @@ TEST(ControlAccessibility, ColumnEditorIsNamedByItsColumn)
     grid->ShowColumnEditor(1, 0, true);
     ASSERT_NE(column->Editor(), nullptr);
     EXPECT_EQ(Accessible(column->Editor())->text(QAccessible::Name), QStringLiteral("Description"));
+}
+
+// A column editor stands hidden beside its grid until a cell is edited: only
+// then is it in the tree.
+TEST(ControlAccessibility, AColumnEditorIsInTheTreeOnlyWhileItEdits)
+{
+    TForm form;
+    auto *grid = new Te3_DLDrawGrid(&form);
+    grid->setGeometry(0, 0, 300, 100);
+    FeeSource source;
+    grid->SetDataList(&source);
+    TDLColumn *column = grid->Columns().GetColumn(1);
+    column->SetReadOnly(false);
+    column->SetClassEditor(QStringLiteral("Te3_Edit"));
+    form.endLoad();
+    form.show();
+    const QString editor = QStringLiteral("EditableText \"Description\"");
+    EXPECT_FALSE(AccessibleChecks::Tree(Accessible(&form)).contains(editor)) << AccessibleChecks::Tree(Accessible(&form)).toStdString();
+    grid->ShowColumnEditor(1, 0, true);
+    EXPECT_TRUE(AccessibleChecks::Tree(Accessible(&form)).contains(editor)) << AccessibleChecks::Tree(Accessible(&form)).toStdString();
 }
 
 namespace {

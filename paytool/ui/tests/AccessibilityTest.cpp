@@ -212,6 +212,19 @@ TEST_F(MainWindowAccessibility, TheTickCellsToggleTheirFee)
     EXPECT_FALSE(fees.Items(1)->Selected());
 }
 
+// What is not shown is not read: the States page before a designation fee
+// is chosen, the fee grid's three column editors while no cell is edited.
+TEST_F(MainWindowAccessibility, WhatIsNotShownIsNoPartOfTheTree)
+{
+    form->show();
+    const QString tree = Tree(Accessible(form.get()));
+    EXPECT_TRUE(tree.contains(QStringLiteral("Table \"Fees/Filters\""))) << tree.toStdString();
+    EXPECT_FALSE(tree.contains(QStringLiteral("All States"))) << tree.toStdString();
+    EXPECT_FALSE(tree.contains(QStringLiteral("Pane \"States\""))) << tree.toStdString();
+    for (const char *editor : {"Amount EUR", "Reduction (%)", "Quantity"})
+        EXPECT_FALSE(tree.contains(QStringLiteral("EditableText \"%1\"").arg(QLatin1String(editor)))) << editor;
+}
+
 TEST_F(MainWindowAccessibility, TheMenuBarAndThePageTabsAreQtsOwn)
 {
     QAccessibleInterface *bar = Accessible(form->MenuBar());
