@@ -7,6 +7,7 @@
 #include "TMessageForm.h"
 #include "Te3_CheckBox.h"
 #include "Te3_ComboBox.h"
+#include "Te3_DateEdit.h"
 #include "Te3_DLDrawGrid.h"
 #include "Te3_Edit.h"
 #include "Te3_Label.h"
@@ -307,4 +308,58 @@ TEST(MessageFormAtSpi, ShowingTheDialogAnnouncesIt)
         EXPECT_EQ(g_announced, QStringList{QStringLiteral("box")}); // only the alert is announced
     }
     QAccessible::installUpdateHandler(previous);
+}
+
+
+// Tab onto the date edit: the focus is told before anything of the entry
+// mask that the edit puts up meanwhile (a screen reader that hears of the
+// caret first never reads the field's label).
+TEST(DateEditAtSpi, EnteringTellsTheFocusBeforeTheEntryMask)
+{
+    REQUIRE_REAL_X();
+    REQUIRE_AT_SPI();
+    TForm form;
+    auto *before = new Te3_Edit(&form);
+    before->setObjectName(QStringLiteral("before"));
+    before->SetBounds(8, 8, 100, 21);
+    auto *date = new Te3_DateEdit(&form);
+    date->setObjectName(QStringLiteral("date"));
+    date->SetBounds(8, 40, 100, 21);
+    form.endLoad();
+    ASSERT_TRUE(RealX::ShowActive(&form));
+    before->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(RealX::WaitFor([&] { return before->hasFocus(); }));
+    const QString shown = date->text();
+    QStringList events;
+    {
+        const AccessibleChecks::TEventRecorder recorder;
+        date->setFocus(Qt::TabFocusReason);
+        events = AccessibleChecks::TEventRecorder::Of(QStringLiteral("date"));
+    }
+    EXPECT_NE(date->text(), shown); // the entry mask is up
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.first(), QStringLiteral("Focus")) << events.join(u'\n').toStdString();
+}
+
+// Another item chosen: the box's new text is told, which is how Orca hears
+// a combo box's value change.
+TEST(ComboBoxAtSpi, ANewItemIsToldAsTheBoxsText)
+{
+    REQUIRE_REAL_X();
+    REQUIRE_AT_SPI();
+    TForm form;
+    auto *box = new Te3_ComboBox(&form);
+    box->setObjectName(QStringLiteral("box"));
+    box->SetStyle(csDropDownList);
+    box->SetItems({QStringLiteral("One"), QStringLiteral("Two")});
+    box->SetItemIndex(0);
+    form.endLoad();
+    ASSERT_TRUE(RealX::ShowActive(&form));
+    QStringList events;
+    {
+        const AccessibleChecks::TEventRecorder recorder;
+        box->setCurrentIndex(1);
+        events = AccessibleChecks::TEventRecorder::Lines();
+    }
+    EXPECT_TRUE(events.contains(QStringLiteral("TextInserted box Two"))) << events.join(u'\n').toStdString();
 }

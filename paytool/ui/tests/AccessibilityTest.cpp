@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QTabBar>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -385,4 +386,24 @@ TEST_F(FormMainAtSpi, TabbingThroughThePaymentEntryReadsEachFieldByItsLabel)
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_TRUE(focus[i].startsWith(expected[i])) << focus[i].toStdString();
     EXPECT_TRUE(tree.join(u'\n').contains(QStringLiteral("text \"Patent number:\""))) << tree.join(u'\n').toStdString();
+}
+
+// Space ticks the current fee: the tick cell tells its new checked state.
+TEST_F(FormMainAtSpi, TickingAFeeTellsItsCheckedState)
+{
+    REQUIRE_REAL_X();
+    REQUIRE_AT_SPI();
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    auto *grid = form->findChild<TDrawGrid *>(QStringLiteral("ddgDetailFees"));
+    grid->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(RealX::WaitFor([&] { return grid->hasFocus(); }));
+    ASSERT_FALSE(form->FeeList().View().Items(0)->Selected());
+    QStringList events;
+    {
+        const TEventRecorder recorder;
+        QTest::keyClick(grid, Qt::Key_Space);
+        events = TEventRecorder::Lines();
+    }
+    ASSERT_TRUE(form->FeeList().View().Items(0)->Selected());
+    EXPECT_TRUE(events.contains(QStringLiteral("StateChanged cell 0,0 checked 1"))) << events.join(u'\n').toStdString();
 }
