@@ -311,7 +311,7 @@ def main():
         processes.stop()
 
 
-# The walk: each step is the keys a person presses and the lines Orca says
+# The walk: each step is the key a person presses and the lines Orca says
 # then, in order (regular expressions, each matched against one whole line
 # Orca said; key echoes and other lines between them do not matter).
 # docs/screen-reader.md describes the same walk for a person.
@@ -321,8 +321,8 @@ WALK = [
     ("the sender", ["Tab"], [r"^Name of sender: text\.$", rf"^{SENDER} selected\.$"]),
     ("the deposit account and its value", ["Tab"],
      [r"^Deposit account: combo box\.$", rf"^{ACCOUNT} {HOLDER}\.$"]),
-    ("the header's buttons", ["Tab", "Tab"],
-     [r"^Add application / patent push button\.$", r"^Cancel push button\.$"]),
+    ("the header's first button", ["Tab"], [r"^Add application / patent push button\.$"]),
+    ("the header's second button", ["Tab"], [r"^Cancel push button\.$"]),
     ("the payment list", ["Tab"], [r"^Payments\.$", r"^table with 1 row 2 columns$"]),
     ("the procedure", ["Tab"], [r"^JQ\.$", r"^selected radio button$"]),
     ("the application number", ["Tab"], [r"^Application number: text\.$"]),
@@ -342,7 +342,8 @@ WALK = [
     ("the tick taken off", ["space"], [r"^not checked\.$"]),
     ("the fee ticked again", ["space"], [r"^checked\.$"]),
     ("the File menu by keyboard", ["alt+f"], [r"^New batch\.$"]),
-    ("the menu's items", ["Down", "Down"], [r"^Open\.\.\.\.?$", r"^Save\.$"]),
+    ("the menu's second item", ["Down"], [r"^Open\.\.\.\.?$"]),
+    ("the menu's third item", ["Down"], [r"^Save\.$"]),
     ("the menu closed", ["Escape"], [r"^File\.$"]),
     ("back in the fee grid", ["Escape"], [r"^Selected check box checked\.$"]),
     ("a message box", ["ctrl+s"],

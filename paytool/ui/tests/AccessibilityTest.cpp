@@ -377,7 +377,7 @@ TEST_F(FormMainAtSpi, TabbingThroughThePaymentEntryReadsEachFieldByItsLabel)
         QStringLiteral("focus | text | Payable by: | __.__.____ | Payable by:"),
         QStringLiteral("focus | text | File reference: |  | File reference:"),
         QStringLiteral("focus | page tab list | Fees/Filters"),
-        QStringLiteral("focus | combo box"),
+        QStringLiteral("focus | combo box | Fees/Filters | Show all fees (default) | "),
         QStringLiteral("focus | table cell | %1 |  |  | Fee code").arg(fees.Items(0)->FeeCodeText()),
         QStringLiteral("focus | table cell | %1 |  |  | Description").arg(fees.Items(0)->Description()),
         QStringLiteral("focus | table cell | %1 |  |  | Amount EUR").arg(amount),
