@@ -349,6 +349,13 @@ WALK = [
     ("a message box", ["ctrl+s"],
      [r"^alert Error\.$", r"^JQ application number is required", r"^OK push button\.$"]),
     ("the message box closed", ["Return"], [rf"^New document - {TITLE} frame\.$", r"^JQ\.$"]),
+    ("the Tools menu", ["alt+t"], [r"^Global Settings\.\.\.$"]),
+    ("Global Settings", ["Return"], [r"^Global Settings dialog\.$", r"^Working directory: text\.$"]),
+    ("the language and its value", ["shift+Tab"], [r"^Language: combo box\.$", r"^English\.$"]),
+    ("another language chosen", ["Down"], [r"^German$"]),
+    ("the language again", ["Up"], [r"^English$"]),
+    ("back to the working directory", ["Tab"], [r"^Working directory: text\.$"]),
+    ("the button that chooses it", ["Tab"], [r"^\.\.\. push button\.$"]),
 ]
 
 
