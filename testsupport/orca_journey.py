@@ -24,7 +24,6 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 # How long a step may take on a busy machine before it counts as failed.
@@ -254,6 +253,12 @@ def setup(program_dir, out_dir):
     return program, env
 
 
+def fresh_folder(path):
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+    return path
+
+
 def start_desktop(processes, out_dir):
     processes.start(["openbox", "--sm-disable"], open(os.path.join(out_dir, "openbox.log"), "w"))
 
@@ -265,13 +270,15 @@ def start_desktop(processes, out_dir):
     debug_file = os.path.join(out_dir, "orca-debug.txt")
     if os.path.exists(debug_file):
         os.remove(debug_file)
-    prefs = tempfile.mkdtemp(prefix="orca-prefs-", dir=out_dir)
+    prefs = fresh_folder(os.path.join(out_dir, "orca-prefs"))
     launcher = os.path.join(out_dir, "orca-launcher.py")
     with open(launcher, "w", encoding="utf-8") as file:
         file.write(ORCA_LAUNCHER)
+    # Orca's own files (gsettings' cache, its prefs) stay in the walk's folder.
+    orca_env = dict(os.environ, HOME=fresh_folder(os.path.join(out_dir, "orca-home")))
     processes.start(["/usr/bin/python3", launcher, "--disable", "braille",
                      "--disable", "braille-monitor", "--user-prefs", prefs, "--debug-file", debug_file],
-                    open(os.path.join(out_dir, "orca.log"), "w"))
+                    open(os.path.join(out_dir, "orca.log"), "w"), env=orca_env)
     orca = Orca(debug_file, open(os.path.join(out_dir, "spoken.txt"), "w", encoding="utf-8"))
     until(lambda: orca.logged("ORCA: Startup complete"), STEP_SECONDS, "Orca's start")
     return orca
