@@ -1,11 +1,22 @@
 #include "TReplayedAltGuard.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QWindow>
 
 namespace {
+
+TReplayedAltGuard::TTime Now()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return clock.elapsed();
+}
 
 bool IsAltPress(const QEvent *event)
 {
@@ -26,7 +37,7 @@ bool TReplayedAltGuard::Drop(QObject *receiver, const QEvent *event)
         // The window system gives the key to the window, which hands it on
         // to its focus widget unless the bridge holds it.
         if (receiver->isWindowType())
-            AltPressArrived();
+            AltPressArrived(Now());
         else if (receiver->isWidgetType())
             AltPressDelivered();
         return false;
@@ -35,12 +46,19 @@ bool TReplayedAltGuard::Drop(QObject *receiver, const QEvent *event)
     // which every key from the window system has.
     if (!receiver->isWindowType() || static_cast<const QKeyEvent *>(event)->timestamp() != 0)
         return false;
-    return AltPressReplayed(qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr);
+    return AltPressReplayed(qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr, Now());
 }
 
-void TReplayedAltGuard::AltPressArrived()
+void TReplayedAltGuard::ForgetStale(TTime now)
 {
-    m_held.push_back(false);
+    while (!m_held.empty() && now - m_held.front().Arrived > HoldLimit)
+        m_held.pop_front();
+}
+
+void TReplayedAltGuard::AltPressArrived(TTime now)
+{
+    ForgetStale(now);
+    m_held.push_back({now, false});
 }
 
 void TReplayedAltGuard::AltPressDelivered()
@@ -51,15 +69,16 @@ void TReplayedAltGuard::AltPressDelivered()
 
 void TReplayedAltGuard::MenuShown()
 {
-    for (bool &beforeMenu : m_held)
-        beforeMenu = true;
+    for (THeld &held : m_held)
+        held.BeforeMenu = true;
 }
 
-bool TReplayedAltGuard::AltPressReplayed(bool menuOpen)
+bool TReplayedAltGuard::AltPressReplayed(bool menuOpen, TTime now)
 {
+    ForgetStale(now);
     if (m_held.empty())
         return false;
-    const bool beforeMenu = m_held.front();
+    const bool beforeMenu = m_held.front().BeforeMenu;
     m_held.pop_front();
     return beforeMenu && menuOpen;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <deque>
 
 class QEvent;
@@ -21,22 +23,35 @@ class QObject;
 class TReplayedAltGuard
 {
 public:
+    // Milliseconds on a steady clock.
+    using TTime = qint64;
+    // A held key comes back within the bridge's 100 ms wait; a press that
+    // something else swallowed before it reached a widget (so that no copy
+    // ever comes) is forgotten after this long.
+    static constexpr TTime HoldLimit = 2000;
+
     // True when `event` to `receiver` is to be dropped.
     bool Drop(QObject *receiver, const QEvent *event);
 
-    // The steps the guard follows, without events (for its tests):
-    // an Alt press reached a window from the window system,
-    void AltPressArrived();
+    // The steps the guard follows, without events (for its tests), at time
+    // `now`: an Alt press reached a window from the window system,
+    void AltPressArrived(TTime now);
     // that press went on to the focus widget (the bridge did not hold it),
     void AltPressDelivered();
     // a menu popped up,
     void MenuShown();
     // the bridge replayed the oldest held Alt press while a menu is open
     // (`menuOpen`): true when it is to be dropped.
-    bool AltPressReplayed(bool menuOpen);
+    bool AltPressReplayed(bool menuOpen, TTime now);
 
 private:
-    // The Alt presses the bridge holds, oldest first: true for one made
-    // before a menu popped up.
-    std::deque<bool> m_held;
+    struct THeld {
+        TTime Arrived;
+        bool BeforeMenu; // made before a menu popped up
+    };
+    // Forgets the presses held longer than HoldLimit.
+    void ForgetStale(TTime now);
+
+    // The Alt presses the bridge holds, oldest first.
+    std::deque<THeld> m_held;
 };
