@@ -38,12 +38,12 @@ SENDER = "Orca Sender Ltd"
 ACCOUNT = "12345678"
 HOLDER = "Orca Holder"
 
-# Orca as installed, with two changes for a machine without sound: a speech
-# server that says nothing (Orca still writes every line it would speak to
-# its debug file, and with speech on it speaks its messages too; the speech
-# dispatcher would hang without a sound device), and its debug file written
-# line by line (Orca buffers it, so a line would reach the file only
-# kilobytes later).
+# Orca as installed, with three changes: a speech server that says nothing
+# (Orca still writes every line it would speak to its debug file, and with
+# speech on it speaks its messages too; the speech dispatcher would hang
+# without a sound device), keys answered late as a busy reader answers
+# them, and its debug file written line by line (Orca buffers it, so a line
+# would reach the file only kilobytes later).
 ORCA_LAUNCHER = """
 import builtins, runpy, sys, types
 from orca import settings, speechserver
@@ -69,6 +69,17 @@ module.SpeechServer = SilentServer
 sys.modules["orca_silent_speech"] = module
 settings.speechServerFactory = "orca_silent_speech"
 settings.speechFactoryModules = ["orca_silent_speech"]
+
+# A screen reader busy speaking answers a key late: Qt's bridge waits 100 ms
+# for the answer and then replays the key by itself (docs/screen-reader.md,
+# the menus). Orca answers each key after 150 ms here, as a busy one does.
+import time
+from orca import event_manager
+_process_key = event_manager.EventManager._processKeyboardEvent
+def busy_reader(self, event):
+    time.sleep(0.15)
+    return _process_key(self, event)
+event_manager.EventManager._processKeyboardEvent = busy_reader
 
 path = sys.argv[sys.argv.index('--debug-file') + 1]
 _open = builtins.open
