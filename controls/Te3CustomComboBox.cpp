@@ -1,5 +1,6 @@
 #include "Te3CustomComboBox.h"
 
+#include "AccessibleEvents.h"
 #include "Exceptions.h"
 #include "FocusReasons.h"
 #include "StringUtils.h"
@@ -100,6 +101,11 @@ Te3CustomComboBox::Te3CustomComboBox(QWidget *parent, TComboBoxStyle style)
     view()->viewport()->installEventFilter(this);
     view()->viewport()->setMouseTracking(true);
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) { UserSelected(index); });
+    // A screen reader hears a new item as the box's text changing.
+    connect(this, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+        AccessibleTextReplaced(this, m_spokenText, text);
+        m_spokenText = text;
+    });
 }
 
 Te3CustomComboBox::~Te3CustomComboBox()

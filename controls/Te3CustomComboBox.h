@@ -152,6 +152,8 @@ protected:
 
 private:
     friend class Te3ComboBoxStrings;
+    // The text a screen reader was last told (AccessibleTextReplaced).
+    QString m_spokenText;
     QPolygon MarkerCorners() const;
     void ApplyColor(const TColor &value);
     void ShowItemHint(const QPoint &viewportPos);

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DateLanguageTexts.h"
+#include "AccessibleEvents.h"
 #include "FocusReasons.h"
 #include "MessageNotifier.h"
 #include "StringUtils.h"
@@ -286,6 +287,8 @@ void Te3_DateEdit::focusInEvent(QFocusEvent *event)
     // having been entered is entered now: the Tab that reached it while a
     // box of the field it left was up delivered no focus of its own.
     const bool entering = !m_focused && (IsEnterOrLeave(event->reason()) || event->reason() == Qt::ActiveWindowFocusReason);
+    // The entry mask and the caret are put up before Qt tells the focus.
+    const TAccessibleQuiet quiet(entering ? this : nullptr);
     if (entering && HasOwnLayout()) {
         const TUpdating updating(m_updating);
         if (m_tag != 1) {

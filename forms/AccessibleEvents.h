@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+
+class QObject;
 class QWidget;
 class TDrawGrid;
 
@@ -12,6 +15,35 @@ class TDrawGrid;
 // on the current cell, so that a screen reader reads it (only while the
 // grid has the focus).
 void AccessibleCurrentCellMoved(TDrawGrid *grid);
+
+// A control's whole text was replaced (a combo box chose another item):
+// its new text is told. Orca hears a combo box's new item only so (Qt 6.4's bridge has no
+// selection interface, and Orca takes a combo box's name change for a
+// repeat).
+void AccessibleTextReplaced(QWidget *control, const QString &oldText, const QString &newText);
+
+// The check box of a grid cell (grid coordinates) was ticked or cleared:
+// its checked state changed.
+void AccessibleCellCheckedChanged(TDrawGrid *grid, int column, int row);
+
+// Keeps a control's own accessibility events (its text changed, the caret
+// moved) from a screen reader while it lives. A control that changes its
+// text as it takes the focus (the date edit puts up its entry mask) holds
+// one over its focus-in handling: Qt tells the focus only after that
+// handling, and a screen reader that hears of the caret first takes the
+// field for focused already and never reads its name. Whatever else
+// happens meanwhile is told as usual. One at a time; nullptr holds nothing.
+class TAccessibleQuiet
+{
+public:
+    explicit TAccessibleQuiet(const QObject *control);
+    ~TAccessibleQuiet();
+    TAccessibleQuiet(const TAccessibleQuiet &) = delete;
+    TAccessibleQuiet &operator=(const TAccessibleQuiet &) = delete;
+
+private:
+    bool m_holding = false;
+};
 
 // A window was shown: an alert (the message dialog) is announced with its
 // text.

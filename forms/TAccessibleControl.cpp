@@ -98,6 +98,7 @@ QAccessible::Role TAccessibleControl::role() const
     case TAccessibleKind::ProgressBar: return QAccessible::ProgressBar;
     case TAccessibleKind::Splitter: return QAccessible::Splitter;
     case TAccessibleKind::StatusBar: return QAccessible::StatusBar;
+    case TAccessibleKind::ClientArea: return QAccessible::Client;
     }
     return QAccessible::Client;
 }
@@ -241,23 +242,38 @@ TAccessibleControl::relations(QAccessible::Relation match) const
 
 bool TAccessibleControl::IsLeaf() const
 {
-    return m_kind == TAccessibleKind::Edit || m_kind == TAccessibleKind::Memo
-        || m_kind == TAccessibleKind::ComboBox;
+    return m_kind == TAccessibleKind::Edit || m_kind == TAccessibleKind::Memo;
+}
+
+QList<QAccessibleInterface *> TAccessibleControl::ShownChildren() const
+{
+    QList<QAccessibleInterface *> shown;
+    if (IsLeaf())
+        return shown;
+    for (int i = 0, count = QAccessibleWidget::childCount(); i < count; ++i) {
+        QAccessibleInterface *child = QAccessibleWidget::child(i);
+        const QObject *object = child ? child->object() : nullptr;
+        if (object && object->isWidgetType() && static_cast<const QWidget *>(object)->isHidden())
+            continue;
+        if (child)
+            shown.append(child);
+    }
+    return shown;
 }
 
 int TAccessibleControl::childCount() const
 {
-    return IsLeaf() ? 0 : QAccessibleWidget::childCount();
+    return int(ShownChildren().size());
 }
 
 QAccessibleInterface *TAccessibleControl::child(int index) const
 {
-    return IsLeaf() ? nullptr : QAccessibleWidget::child(index);
+    return ShownChildren().value(index);
 }
 
 int TAccessibleControl::indexOfChild(const QAccessibleInterface *child) const
 {
-    return IsLeaf() ? -1 : QAccessibleWidget::indexOfChild(child);
+    return int(ShownChildren().indexOf(const_cast<QAccessibleInterface *>(child)));
 }
 
 QStringList TAccessibleControl::actionNames() const

@@ -26,6 +26,7 @@ enum class TAccessibleKind {
     ProgressBar, // the gauge
     Splitter,
     StatusBar,
+    ClientArea,  // the plain widget a window control holds its children on
 };
 
 // The caption as a screen reader speaks it: an accelerator's "&" taken
@@ -72,9 +73,13 @@ protected:
     virtual QString Value() const;
 
 private:
-    // Edits, memos and combo boxes are leaves: their inner widgets (a
+    // Edits and memos are leaves: their inner widgets (a
     // viewport, the required-field marker) are no objects of their own.
     bool IsLeaf() const;
+    // The children a screen reader finds: a hidden control (a page whose
+    // tab is not shown or is hidden, a column editor while no cell is
+    // edited) is no part of the tree, nor is anything on it.
+    QList<QAccessibleInterface *> ShownChildren() const;
 
     TAccessibleKind m_kind;
 };

@@ -2,6 +2,7 @@
 
 #include "TAccessibleGrid.h"
 #include "TAccessibleText.h"
+#include "TWinControl.h"
 
 #include <QAccessible>
 #include <QHash>
@@ -46,10 +47,19 @@ QAccessibleInterface *CreateInterface(QWidget *widget, TAccessibleKind kind)
     switch (kind) {
     case TAccessibleKind::Edit: return new TAccessibleLineEdit(widget);
     case TAccessibleKind::Memo: return new TAccessibleMemo(widget);
+    case TAccessibleKind::ComboBox: return new TAccessibleComboBox(widget);
     case TAccessibleKind::Grid: return new TAccessibleDrawGrid(widget);
     case TAccessibleKind::ListBox: return new TAccessibleListBox(widget);
     default: return new TAccessibleControl(widget, kind);
     }
+}
+
+// The plain widget a window control keeps its children on (its client
+// area): a container of ours too, so that it leaves hidden children out.
+bool IsClientArea(QWidget *widget)
+{
+    auto *owner = dynamic_cast<TWinControl *>(TControl::From(widget->parentWidget()));
+    return owner && owner->ClientWidget() == widget;
 }
 
 // Qt asks with the object's class name first, then with each base class's.
@@ -57,10 +67,13 @@ QAccessibleInterface *Factory(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType())
         return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    if (className == QLatin1String("QWidget") && IsClientArea(widget))
+        return new TAccessibleControl(widget, TAccessibleKind::ClientArea);
     const auto found = KindTable().constFind(className);
     if (found == KindTable().cend())
         return nullptr;
-    return CreateInterface(static_cast<QWidget *>(object), *found);
+    return CreateInterface(widget, *found);
 }
 
 } // namespace

@@ -3,21 +3,52 @@
 #include "TDrawGrid.h"
 #include "TInplaceEdit.h"
 
+#include "MLTranslate.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QPointer>
 
 namespace {
 
+// The action that ticks a check-box cell, named as AT-SPI's readers know it
+// (GTK names it so): Orca reads a cell as a check box only when the cell
+// has an action "toggle", and Qt's own name for it is "Toggle".
+const QString CellToggleAction = QStringLiteral("toggle");
+
 // One cell of a grid (row -1: a column's title). It holds no text of its
 // own: it asks its grid whenever it is read.
-class TAccessibleGridCell final : public QAccessibleInterface, public QAccessibleTableCellInterface
+// A check-box cell has the toggle action, as a check box has: a screen
+// reader reads the cell as one (checked, not checked).
+class TAccessibleGridCell final : public QAccessibleInterface,
+                                  public QAccessibleTableCellInterface,
+                                  public QAccessibleActionInterface
 {
 public:
     TAccessibleGridCell(TAccessibleGrid *grid, int column, int row) : m_grid(grid), m_column(column), m_row(row) {}
 
     void *interface_cast(QAccessible::InterfaceType t) override
     {
-        return t == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface *>(this) : nullptr;
+        if (t == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface *>(this);
+        if (t == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface *>(this);
+        return nullptr;
     }
+
+    QStringList actionNames() const override
+    {
+        if (IsTitle() || !isValid() || !m_grid->Control()->isEnabled() || !m_grid->Cell(m_column, m_row).Checked)
+            return {};
+        return {CellToggleAction};
+    }
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == CellToggleAction && !actionNames().isEmpty())
+            m_grid->Toggle(m_column, m_row);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
     bool isValid() const override
     {
@@ -248,7 +279,12 @@ bool TAccessibleDrawGrid::HasTitles() const
 
 QString TAccessibleDrawGrid::Title(int column) const
 {
-    return Grid()->CellContent(column, Grid()->FixedRows() - 1).Text;
+    const QString title = Grid()->CellContent(column, Grid()->FixedRows() - 1).Text;
+    // A check-box column's title is a picture (the "select all" box): its
+    // header says what a tick means.
+    if (title.isEmpty() && Rows() > 0 && Cell(column, 0).Checked)
+        return MLTranslate(QStringLiteral("Selected"), QStringLiteral("Selected"));
+    return title;
 }
 
 TGridCellContent TAccessibleDrawGrid::Cell(int column, int row) const
@@ -266,6 +302,24 @@ bool TAccessibleDrawGrid::Current(int &column, int &row) const
     column = Grid()->Col();
     row = Grid()->Row() - Grid()->FixedRows();
     return column >= 0 && row >= 0 && row < Rows();
+}
+
+void TAccessibleDrawGrid::Toggle(int column, int row)
+{
+    // Queued, as a key the user presses: the grid's window may show a
+    // message, which must not run inside the screen reader's call.
+    QPointer<TDrawGrid> grid = Grid();
+    QMetaObject::invokeMethod(
+        grid,
+        [grid, column, row] {
+            if (!grid || !grid->FocusCell(column, row + grid->FixedRows(), true))
+                return;
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent space(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+                QCoreApplication::sendEvent(grid, &space);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 QRect TAccessibleDrawGrid::ScreenRect(int column, int row) const
@@ -324,4 +378,10 @@ QString TAccessibleListBox::Value() const
 {
     const QListWidgetItem *item = List()->currentItem();
     return item ? item->text() : QString();
+}
+
+void TAccessibleListBox::Toggle(int, int row)
+{
+    if (QListWidgetItem *item = List()->item(row))
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }

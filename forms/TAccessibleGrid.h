@@ -53,6 +53,8 @@ public:
 
     // The child index of the current cell, -1 when there is none.
     int CurrentChildIndex() const;
+    // The interface of a cell below the titles, nullptr outside the table.
+    QAccessibleInterface *CellOf(int column, int row) const { return row < 0 ? nullptr : CellInterface(column, row); }
 
     // The grid's content in table coordinates: row 0 is the first row below
     // the titles.
@@ -68,6 +70,9 @@ public:
     // is scrolled away.
     virtual QRect ScreenRect(int column, int row) const = 0;
     virtual QAccessible::Role CellRole() const { return QAccessible::Cell; }
+    // Ticks or clears a check-box cell as the user does it (a screen
+    // reader's toggle action); nothing where the grid has no such keys.
+    virtual void Toggle(int, int) {}
 
 private:
     // The interface of the cell (row -1: the column's title), made once.
@@ -92,6 +97,8 @@ public:
     bool Selected(int column, int row) const override;
     bool Current(int &column, int &row) const override;
     QRect ScreenRect(int column, int row) const override;
+    // The cell made current and Space pressed on it.
+    void Toggle(int column, int row) override;
 
 private:
     TDrawGrid *Grid() const;
@@ -113,6 +120,7 @@ public:
     bool Current(int &column, int &row) const override;
     QRect ScreenRect(int column, int row) const override;
     QAccessible::Role CellRole() const override { return QAccessible::ListItem; }
+    void Toggle(int column, int row) override;
 
 protected:
     QString Value() const override;

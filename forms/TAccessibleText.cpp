@@ -1,5 +1,7 @@
 #include "TAccessibleText.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -197,4 +199,64 @@ QRect TAccessibleMemo::CharacterRect(int offset) const
 int TAccessibleMemo::OffsetAt(const QPoint &local) const
 {
     return Memo()->cursorForPosition(Memo()->viewport()->mapFrom(Memo(), local)).position();
+}
+
+QAccessibleInterface *TAccessibleComboBox::List() const
+{
+    const auto *box = qobject_cast<const QComboBox *>(widget());
+    return box && box->view() ? QAccessible::queryAccessibleInterface(box->view()) : nullptr;
+}
+
+int TAccessibleComboBox::childCount() const
+{
+    return List() ? 1 : 0;
+}
+
+QAccessibleInterface *TAccessibleComboBox::child(int index) const
+{
+    return index == 0 ? List() : nullptr;
+}
+
+int TAccessibleComboBox::indexOfChild(const QAccessibleInterface *child) const
+{
+    return child && child == List() ? 0 : -1;
+}
+
+// The text is the chosen item's, with the caret at its start. A pick list
+// draws its item highlighted while it has the focus: the whole text is
+// selected then (Orca reads a new item only when its text comes selected).
+// An editable box has its edit's selection.
+void TAccessibleComboBox::SelectedRange(int &start, int &end) const
+{
+    start = end = 0;
+    const auto *box = qobject_cast<const QComboBox *>(widget());
+    if (!box)
+        return;
+    if (const QLineEdit *edit = box->lineEdit()) {
+        if (edit->hasSelectedText()) {
+            start = edit->selectionStart();
+            end = start + int(edit->selectedText().size());
+        }
+    } else if (box->hasFocus()) {
+        end = characterCount();
+    }
+}
+
+void TAccessibleComboBox::Select(int, int) {}
+
+int TAccessibleComboBox::Caret() const
+{
+    return 0;
+}
+
+void TAccessibleComboBox::SetCaret(int) {}
+
+QRect TAccessibleComboBox::CharacterRect(int) const
+{
+    return {};
+}
+
+int TAccessibleComboBox::OffsetAt(const QPoint &) const
+{
+    return -1;
 }

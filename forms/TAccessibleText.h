@@ -78,3 +78,29 @@ protected:
 private:
     QPlainTextEdit *Memo() const;
 };
+
+// The combo box: its text is the chosen item's (the edit's text where it
+// has one), read as a screen reader reads a field's value, told anew when
+// the item changes (Te3CustomComboBox); its one child is
+// the list of its items with the chosen one selected, as Qt's own combo box
+// gives them.
+class TAccessibleComboBox final : public TAccessibleText
+{
+public:
+    explicit TAccessibleComboBox(QWidget *widget) : TAccessibleText(widget, TAccessibleKind::ComboBox) {}
+
+    int childCount() const override;
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+
+protected:
+    void SelectedRange(int &start, int &end) const override;
+    void Select(int start, int end) override;
+    int Caret() const override;
+    void SetCaret(int position) override;
+    QRect CharacterRect(int offset) const override;
+    int OffsetAt(const QPoint &local) const override;
+
+private:
+    QAccessibleInterface *List() const;
+};

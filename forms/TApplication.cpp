@@ -66,6 +66,8 @@ TApplication::~TApplication()
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
+        if (m_altGuard.Drop(receiver, event))
+            return true;
         return QApplication::notify(receiver, event);
     } catch (...) {
         ShowEventException(std::current_exception());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TReplayedAltGuard.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
@@ -20,6 +22,8 @@ QIcon ApplicationIcon();
 // notify and shown like one of CallEvent's, so it never ends the program.
 // The threads Qt paints with are all started with it (StartPooledThreads),
 // by a thread of its own, so that the first window is built meanwhile.
+// Under a screen reader it keeps a menu opened by Alt+letter open
+// (TReplayedAltGuard).
 class TApplication final : public QApplication
 {
     Q_OBJECT
@@ -32,4 +36,5 @@ public:
 
 private:
     std::thread m_poolStarter;
+    TReplayedAltGuard m_altGuard;
 };

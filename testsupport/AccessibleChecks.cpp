@@ -149,4 +149,59 @@ QStringList ReadWithScreenReader(const QStringList &keys, int timeoutMs)
     return lines;
 }
 
+namespace {
+
+QStringList g_events;
+
+QString EventSource(QAccessibleEvent *event)
+{
+    if (event->object())
+        return event->object()->objectName();
+    QAccessibleInterface *iface = event->accessibleInterface();
+    QAccessibleTableCellInterface *cell = iface ? iface->tableCellInterface() : nullptr;
+    if (cell)
+        return QStringLiteral("cell %1,%2").arg(cell->columnIndex()).arg(cell->rowIndex());
+    return QStringLiteral("-");
+}
+
+void RecordEvent(QAccessibleEvent *event)
+{
+    const char *type = QMetaEnum::fromType<QAccessible::Event>().valueToKey(event->type());
+    QString line = QString::fromLatin1(type ? type : "?") + u' ' + EventSource(event);
+    if (event->type() == QAccessible::TextInserted)
+        line += u' ' + static_cast<QAccessibleTextInsertEvent *>(event)->textInserted();
+    if (event->type() == QAccessible::StateChanged
+        && static_cast<QAccessibleStateChangeEvent *>(event)->changedStates().checked)
+        line += QStringLiteral(" checked %1").arg(event->accessibleInterface()->state().checked ? 1 : 0);
+    g_events << line;
+}
+
+} // namespace
+
+TEventRecorder::TEventRecorder()
+{
+    g_events.clear();
+    m_previous = QAccessible::installUpdateHandler(RecordEvent);
+}
+
+TEventRecorder::~TEventRecorder()
+{
+    QAccessible::installUpdateHandler(m_previous);
+}
+
+QStringList TEventRecorder::Lines()
+{
+    return g_events;
+}
+
+QStringList TEventRecorder::Of(const QString &object)
+{
+    QStringList types;
+    for (const QString &line : std::as_const(g_events)) {
+        if (line.section(u' ', 1, 1) == object)
+            types << line.section(u' ', 0, 0);
+    }
+    return types;
+}
+
 } // namespace AccessibleChecks

@@ -68,6 +68,26 @@ QString AtSpiMissing();
 // longer than `timeoutMs`.
 QStringList ReadWithScreenReader(const QStringList &keys, int timeoutMs = 60000);
 
+// Records the accessibility events sent while it lives (in place of the
+// platform's bridge), as lines "type object" with the object's name; an
+// inserted text follows its object, a table cell stands as "cell
+// column,row" with its checked state when that changed ("checked 1").
+class TEventRecorder
+{
+public:
+    TEventRecorder();
+    ~TEventRecorder();
+    TEventRecorder(const TEventRecorder &) = delete;
+    TEventRecorder &operator=(const TEventRecorder &) = delete;
+
+    static QStringList Lines();
+    // The types of the events of the object named `object`, in order.
+    static QStringList Of(const QString &object);
+
+private:
+    QAccessible::UpdateHandler m_previous = nullptr;
+};
+
 } // namespace AccessibleChecks
 
 // Skips the calling test where the run does not ask for a screen reader;

@@ -1,4 +1,5 @@
 #include "TDLColumn.h"
+#include "TFormEditsDemo.h"
 #include "TDGDataListClient.h"
 #include "AccessibleChecks.h"
 #include "RealX.h"
@@ -6,6 +7,7 @@
 #include "TMessageForm.h"
 #include "Te3_CheckBox.h"
 #include "Te3_ComboBox.h"
+#include "Te3_DateEdit.h"
 #include "Te3_DLDrawGrid.h"
 #include "Te3_Edit.h"
 #include "Te3_Label.h"
@@ -174,8 +176,43 @@ TEST(ControlAccessibility, ComboBoxReadsTheChosenItem)
     box->SetItems({QStringLiteral("One"), QStringLiteral("Two")});
     box->SetItemIndex(1);
     form.endLoad();
-    EXPECT_EQ(Accessible(box)->text(QAccessible::Value), QStringLiteral("Two"));
-    EXPECT_FALSE(Accessible(box)->state().editable); // a pick list only
+    QAccessibleInterface *iface = Accessible(box);
+    EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("Two"));
+    EXPECT_FALSE(iface->state().editable); // a pick list only
+    // The text a screen reader reads as the value, and the item list with
+    // the chosen item selected.
+    ASSERT_NE(iface->textInterface(), nullptr);
+    EXPECT_EQ(iface->textInterface()->text(0, iface->textInterface()->characterCount()), QStringLiteral("Two"));
+    ASSERT_EQ(iface->childCount(), 1);
+    QAccessibleInterface *list = iface->child(0);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->parent(), iface);
+    EXPECT_EQ(iface->indexOfChild(list), 0);
+    ASSERT_EQ(list->childCount(), 2);
+    EXPECT_EQ(list->child(1)->text(QAccessible::Name), QStringLiteral("Two"));
+
+    box->SetItemIndex(0);
+    EXPECT_EQ(iface->textInterface()->text(0, iface->textInterface()->characterCount()), QStringLiteral("One"));
+}
+
+// What is not shown is not read: a page whose tab is not chosen or is
+// hidden (the Debug page) is no part of the tree, nor is anything on it.
+TEST(ControlAccessibility, HiddenPagesAreNoPartOfTheTree)
+{
+    TFormEditsDemo form;
+    form.show();
+    const QString tree = AccessibleChecks::Tree(Accessible(&form));
+    EXPECT_TRUE(tree.contains(QStringLiteral("Pane \"Fees\""))) << tree.toStdString();
+    EXPECT_TRUE(tree.contains(QStringLiteral("The fees of the selected payment")));
+    EXPECT_FALSE(tree.contains(QStringLiteral("Pane \"States\""))) << tree.toStdString();
+    EXPECT_FALSE(tree.contains(QStringLiteral("Pane \"Debug\""))) << tree.toStdString();
+
+    auto *pages = form.findChild<Te3_PageControl *>(QStringLiteral("pgcPages"));
+    pages->SetActivePage(form.findChild<Te3_TabSheet *>(QStringLiteral("tshStates")));
+    const QString shown = AccessibleChecks::Tree(Accessible(&form));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Pane \"States\""))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("The fees of the selected payment")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Pane \"Debug\"")));
 }
 
 TEST(ControlAccessibility, DataListGridReadsItsSourceAndTellsPicturesAsCheckStates)
@@ -187,7 +224,8 @@ TEST(ControlAccessibility, DataListGridReadsItsSourceAndTellsPicturesAsCheckStat
     QAccessibleTableInterface *table = Accessible(&grid)->tableInterface();
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->rowCount(), 2);
-    EXPECT_EQ(table->columnDescription(0), QString()); // a picture title has no words
+    // A picture title has no words: over check boxes it says what a tick means.
+    EXPECT_EQ(table->columnDescription(0), QStringLiteral("Selected"));
     EXPECT_EQ(table->columnDescription(1), QStringLiteral("Description"));
     EXPECT_EQ(table->cellAt(1, 1)->text(QAccessible::Name), QStringLiteral("Fee 2"));
     EXPECT_EQ(table->cellAt(0, 0)->text(QAccessible::Name), QString()); // not the picture's name
@@ -216,6 +254,26 @@ TEST(ControlAccessibility, ColumnEditorIsNamedByItsColumn)
     grid->ShowColumnEditor(1, 0, true);
     ASSERT_NE(column->Editor(), nullptr);
     EXPECT_EQ(Accessible(column->Editor())->text(QAccessible::Name), QStringLiteral("Description"));
+}
+
+// A column editor stands hidden beside its grid until a cell is edited: only
+// then is it in the tree.
+TEST(ControlAccessibility, AColumnEditorIsInTheTreeOnlyWhileItEdits)
+{
+    TForm form;
+    auto *grid = new Te3_DLDrawGrid(&form);
+    grid->setGeometry(0, 0, 300, 100);
+    FeeSource source;
+    grid->SetDataList(&source);
+    TDLColumn *column = grid->Columns().GetColumn(1);
+    column->SetReadOnly(false);
+    column->SetClassEditor(QStringLiteral("Te3_Edit"));
+    form.endLoad();
+    form.show();
+    const QString editor = QStringLiteral("EditableText \"Description\"");
+    EXPECT_FALSE(AccessibleChecks::Tree(Accessible(&form)).contains(editor)) << AccessibleChecks::Tree(Accessible(&form)).toStdString();
+    grid->ShowColumnEditor(1, 0, true);
+    EXPECT_TRUE(AccessibleChecks::Tree(Accessible(&form)).contains(editor)) << AccessibleChecks::Tree(Accessible(&form)).toStdString();
 }
 
 namespace {
@@ -250,4 +308,58 @@ TEST(MessageFormAtSpi, ShowingTheDialogAnnouncesIt)
         EXPECT_EQ(g_announced, QStringList{QStringLiteral("box")}); // only the alert is announced
     }
     QAccessible::installUpdateHandler(previous);
+}
+
+
+// Tab onto the date edit: the focus is told before anything of the entry
+// mask that the edit puts up meanwhile (a screen reader that hears of the
+// caret first never reads the field's label).
+TEST(DateEditAtSpi, EnteringTellsTheFocusBeforeTheEntryMask)
+{
+    REQUIRE_REAL_X();
+    REQUIRE_AT_SPI();
+    TForm form;
+    auto *before = new Te3_Edit(&form);
+    before->setObjectName(QStringLiteral("before"));
+    before->SetBounds(8, 8, 100, 21);
+    auto *date = new Te3_DateEdit(&form);
+    date->setObjectName(QStringLiteral("date"));
+    date->SetBounds(8, 40, 100, 21);
+    form.endLoad();
+    ASSERT_TRUE(RealX::ShowActive(&form));
+    before->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(RealX::WaitFor([&] { return before->hasFocus(); }));
+    const QString shown = date->text();
+    QStringList events;
+    {
+        const AccessibleChecks::TEventRecorder recorder;
+        date->setFocus(Qt::TabFocusReason);
+        events = AccessibleChecks::TEventRecorder::Of(QStringLiteral("date"));
+    }
+    EXPECT_NE(date->text(), shown); // the entry mask is up
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.first(), QStringLiteral("Focus")) << events.join(u'\n').toStdString();
+}
+
+// Another item chosen: the box's new text is told, which is how Orca hears
+// a combo box's value change.
+TEST(ComboBoxAtSpi, ANewItemIsToldAsTheBoxsText)
+{
+    REQUIRE_REAL_X();
+    REQUIRE_AT_SPI();
+    TForm form;
+    auto *box = new Te3_ComboBox(&form);
+    box->setObjectName(QStringLiteral("box"));
+    box->SetStyle(csDropDownList);
+    box->SetItems({QStringLiteral("One"), QStringLiteral("Two")});
+    box->SetItemIndex(0);
+    form.endLoad();
+    ASSERT_TRUE(RealX::ShowActive(&form));
+    QStringList events;
+    {
+        const AccessibleChecks::TEventRecorder recorder;
+        box->setCurrentIndex(1);
+        events = AccessibleChecks::TEventRecorder::Lines();
+    }
+    EXPECT_TRUE(events.contains(QStringLiteral("TextInserted box Two"))) << events.join(u'\n').toStdString();
 }

@@ -1,5 +1,6 @@
 #include "FormMain.h"
 
+#include "AccessibleEvents.h"
 #include "BatchGridLists.h"
 #include "FeeData.h"
 #include "FeeFilter.h"
@@ -124,6 +125,7 @@ void TFormMain::ToggleFee(int row)
     UpdateControls(true);
     UpdateTotal();
     FeeList().RefreshRows(row, 1);
+    AccessibleCellCheckedChanged(ddgDetailFees, 0, row + ddgDetailFees->FixedRows());
 }
 
 void TFormMain::ddgDetailFeesSelectCell(int column, int row)

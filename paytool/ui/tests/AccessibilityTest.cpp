@@ -19,14 +19,18 @@
 #include "TFormAbout.h"
 #include "FormNewDocument.h"
 #include "TMLForm.h"
+#include "TDrawGrid.h"
+#include "TInplaceEdit.h"
 #include "TMessageForm.h"
 #include "Te3_Label.h"
 #include "Te3_Edit.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QFile>
 #include <QMenuBar>
 #include <QTabBar>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -159,7 +163,7 @@ TEST_F(MainWindowAccessibility, TheFeeGridReadsEachFeeWithItsColumnTitles)
     ASSERT_GT(fees.Count(), 0);
     EXPECT_EQ(table->rowCount(), fees.Count());
     EXPECT_EQ(table->columnCount(), 7);
-    const QStringList titles{QString(), QStringLiteral("Fee code"), QStringLiteral("Description"),
+    const QStringList titles{QStringLiteral("Selected"), QStringLiteral("Fee code"), QStringLiteral("Description"),
                              QStringLiteral("Amount EUR"), QStringLiteral("Reduction (%)"), QStringLiteral("Quantity"),
                              QStringLiteral("Amount payable EUR")};
     for (int column = 0; column < titles.size(); ++column)
@@ -181,6 +185,45 @@ TEST_F(MainWindowAccessibility, TheFeeGridReadsEachFeeWithItsColumnTitles)
         EXPECT_EQ(check->state().checked, fees.Items(row)->Selected()) << row;
         EXPECT_EQ(check->text(QAccessible::Name), QString());
     }
+}
+
+// A tick cell is a check box to a screen reader: it has the action "toggle"
+// (the name Orca knows), which ticks the fee as Space does; other cells
+// have none.
+TEST_F(MainWindowAccessibility, TheTickCellsToggleTheirFee)
+{
+    QAccessibleTableInterface *table =
+        Accessible(form->findChild<QWidget *>(QStringLiteral("ddgDetailFees")))->tableInterface();
+    ASSERT_NE(table, nullptr);
+    const TSyncFeeList &fees = form->FeeList().View();
+    ASSERT_GT(fees.Count(), 1);
+    QAccessibleActionInterface *tick = table->cellAt(1, 0)->actionInterface();
+    ASSERT_NE(tick, nullptr);
+    EXPECT_EQ(tick->actionNames(), QStringList{QStringLiteral("toggle")});
+    EXPECT_EQ(table->cellAt(1, 1)->actionInterface()->actionNames(), QStringList());
+    ASSERT_FALSE(fees.Items(1)->Selected());
+
+    tick->doAction(QStringLiteral("toggle"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fees.Items(1)->Selected());
+    EXPECT_TRUE(table->cellAt(1, 0)->state().checked);
+    EXPECT_EQ(form->findChild<TDrawGrid *>(QStringLiteral("ddgDetailFees"))->Row() - 1, 1); // made current
+    tick->doAction(QStringLiteral("toggle"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(fees.Items(1)->Selected());
+}
+
+// What is not shown is not read: the States page before a designation fee
+// is chosen, the fee grid's three column editors while no cell is edited.
+TEST_F(MainWindowAccessibility, WhatIsNotShownIsNoPartOfTheTree)
+{
+    form->show();
+    const QString tree = Tree(Accessible(form.get()));
+    EXPECT_TRUE(tree.contains(QStringLiteral("Table \"Fees/Filters\""))) << tree.toStdString();
+    EXPECT_FALSE(tree.contains(QStringLiteral("All States"))) << tree.toStdString();
+    EXPECT_FALSE(tree.contains(QStringLiteral("Pane \"States\""))) << tree.toStdString();
+    for (const char *editor : {"Amount EUR", "Reduction (%)", "Quantity"})
+        EXPECT_FALSE(tree.contains(QStringLiteral("EditableText \"%1\"").arg(QLatin1String(editor)))) << editor;
 }
 
 TEST_F(MainWindowAccessibility, TheMenuBarAndThePageTabsAreQtsOwn)
@@ -334,7 +377,7 @@ TEST_F(FormMainAtSpi, TabbingThroughThePaymentEntryReadsEachFieldByItsLabel)
         QStringLiteral("focus | text | Payable by: | __.__.____ | Payable by:"),
         QStringLiteral("focus | text | File reference: |  | File reference:"),
         QStringLiteral("focus | page tab list | Fees/Filters"),
-        QStringLiteral("focus | combo box"),
+        QStringLiteral("focus | combo box | Fees/Filters | Show all fees (default) | "),
         QStringLiteral("focus | table cell | %1 |  |  | Fee code").arg(fees.Items(0)->FeeCodeText()),
         QStringLiteral("focus | table cell | %1 |  |  | Description").arg(fees.Items(0)->Description()),
         QStringLiteral("focus | table cell | %1 |  |  | Amount EUR").arg(amount),
@@ -343,4 +386,24 @@ TEST_F(FormMainAtSpi, TabbingThroughThePaymentEntryReadsEachFieldByItsLabel)
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_TRUE(focus[i].startsWith(expected[i])) << focus[i].toStdString();
     EXPECT_TRUE(tree.join(u'\n').contains(QStringLiteral("text \"Patent number:\""))) << tree.join(u'\n').toStdString();
+}
+
+// Space ticks the current fee: the tick cell tells its new checked state.
+TEST_F(FormMainAtSpi, TickingAFeeTellsItsCheckedState)
+{
+    REQUIRE_REAL_X();
+    REQUIRE_AT_SPI();
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    auto *grid = form->findChild<TDrawGrid *>(QStringLiteral("ddgDetailFees"));
+    grid->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(RealX::WaitFor([&] { return grid->hasFocus(); }));
+    ASSERT_FALSE(form->FeeList().View().Items(0)->Selected());
+    QStringList events;
+    {
+        const TEventRecorder recorder;
+        QTest::keyClick(grid, Qt::Key_Space);
+        events = TEventRecorder::Lines();
+    }
+    ASSERT_TRUE(form->FeeList().View().Items(0)->Selected());
+    EXPECT_TRUE(events.contains(QStringLiteral("StateChanged cell 0,0 checked 1"))) << events.join(u'\n').toStdString();
 }
