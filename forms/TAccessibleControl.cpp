@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 
 QWidget *FocusControlOf(const QWidget *label)
@@ -41,6 +43,12 @@ QString PageName(const QWidget *control)
             return AccessibleCaption(parent->property("Caption").toString());
     }
     return {};
+}
+
+// Whether a caption holds a word or a number, not only marks such as "...".
+bool SaysAnything(const QString &caption)
+{
+    return std::any_of(caption.cbegin(), caption.cend(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
 } // namespace
@@ -135,6 +143,14 @@ QString TAccessibleControl::text(QAccessible::Text t) const
         default: break;
         }
         const QString caption = AccessibleCaption(Caption());
+        // A caption of marks alone ("...") tells a listener nothing: the
+        // hint says what the control does.
+        if (!caption.isEmpty() && !SaysAnything(caption)) {
+            const TControl *control = TControl::From(widget());
+            const QString hint = control ? TControl::GetShortHint(control->Hint()) : QString();
+            if (!hint.isEmpty())
+                return hint;
+        }
         if (!caption.isEmpty() || !(widget()->focusPolicy() & Qt::TabFocus))
             return caption;
         return PageName(widget());

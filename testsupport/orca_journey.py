@@ -373,7 +373,7 @@ WALK = [
     ("another language chosen", ["Down"], [r"^German$"]),
     ("the language again", ["Up"], [r"^English$"]),
     ("back to the working directory", ["Tab"], [r"^Working directory: text\.$"]),
-    ("the button that chooses it", ["Tab"], [r"^\.\.\. push button\.$"]),
+    ("the button that chooses it", ["Tab"], [r"^Choose the working directory push button\.$"]),
 ]
 
 

@@ -58,6 +58,7 @@ void TFormDepositAccounts::BuildControls()
     edDefWorkDir = CreatePlaced<Te3_Edit>(this, QStringLiteral("edDefWorkDir"), QRect(124, 36, 258, 21));
     lblDefWorkDir->SetFocusControl(edDefWorkDir);
     spbAddDir = CreateTabButton(this, QStringLiteral("spbAddDir"), QStringLiteral("..."), QRect(386, 36, 23, 21));
+    spbAddDir->SetHint(QStringLiteral("Choose the working directory"));
     spbAddDir->OnClick = [this] { spbAddDirClick(); };
 
     lblSenderName = CreateCaptionLabel(this, QStringLiteral("lblSenderName"), QStringLiteral("Name of sender:"),

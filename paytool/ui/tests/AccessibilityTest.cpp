@@ -278,7 +278,7 @@ TEST_F(GlobalSettingsAccessibility, TheDialogNamesEachFieldByItsLabel)
         {"lblLanguage", R::StaticText, "Language:"},
         {"cmbLanguage", R::ComboBox, "Language:", "lblLanguage", Focus},
         {"edDefWorkDir", R::EditableText, "Working directory:", "lblDefWorkDir", Focus | Editable},
-        {"spbAddDir", R::PushButton, "...", "", Focus},
+        {"spbAddDir", R::PushButton, "Choose the working directory", "", Focus},
         {"edSenderName", R::EditableText, "Name of sender:", "lblSenderName", Focus | Editable},
         {"lblDepAccounts", R::StaticText, "Deposit accounts"},
         {"edtDepAccNum", R::EditableText, "Number:", "lblDepAccNum", Focus | Editable},
