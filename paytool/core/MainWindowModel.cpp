@@ -260,6 +260,12 @@ bool TMainWindowModel::SelectAllFees(bool select)
     return designationChosen;
 }
 
+TFeeTitleToggle TMainWindowModel::ToggleFeeTitle()
+{
+    m_feeTitleTicked = !m_feeTitleTicked;
+    return {m_feeTitleTicked, SelectAllFees(m_feeTitleTicked)};
+}
+
 bool TMainWindowModel::SetDesignationQuantity(int count)
 {
     TFeeData *fee = DesignationCopy(m_feeList->View(), DesignationCode());
@@ -379,6 +385,7 @@ TOpenedBatch TMainWindowModel::OpenBatch(const QString &fileName, const QStringL
     m_document->LoadFromFile(fileName);
     if (m_document->PaymentCount() == 0)
         return opened;
+    BatchOpened();
     opened.Opened = true;
     opened.Sender = m_document->SenderName;
     opened.BatchReference = m_document->PaymentReference;

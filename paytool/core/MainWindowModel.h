@@ -57,6 +57,14 @@ struct TFeeToggle {
     bool DesignationChosen = false;
 };
 
+// What the fee grid's title check box did.
+struct TFeeTitleToggle {
+    // The title's check box is ticked now: every working copy was selected.
+    bool Ticked = false;
+    // The designation fee became selected.
+    bool DesignationChosen = false;
+};
+
 // Which editable columns of a working copy stay read-only.
 struct TFeeLock {
     // Amount, reduction and quantity: an unselected or read-only fee.
@@ -80,9 +88,6 @@ struct TBatchProblem {
     // The payment the list moves to, -1 for a header fault.
     int PaymentIndex = -1;
 };
-
-// The procedure buttons of the entry.
-enum class TProcedure { JQ, PCT, Unitary };
 
 // What the entry shows for a stored payment. The procedure follows from the
 // numbers, not from the stored procedure field: a number that does not begin
@@ -221,6 +226,12 @@ public:
     // the payment is edited. Answers whether the designation fee became
     // selected.
     bool SelectAllFees(bool select);
+    // A click on the title check box: an unticked box selects every working
+    // copy, a ticked one clears them; the box shows the other state then.
+    TFeeTitleToggle ToggleFeeTitle();
+    // Whether the title check box is ticked. It keeps its state from
+    // payment to payment, as the grid's title does.
+    bool FeeTitleTicked() const { return m_feeTitleTicked; }
     // The designation fee's quantity for `count` checked states, its default
     // quantity for none. Answers whether it changed.
     bool SetDesignationQuantity(int count);
@@ -261,7 +272,9 @@ public:
     // first payment and marks it modified.
     void NewBatch();
     // Open: `fileName` is read on the template in force; `accountLines` are
-    // the account combo's lines.
+    // the account combo's lines. A batch read is shown as stored at once
+    // (BatchOpened), before its account is stored or shown, so that a
+    // settings write that fails leaves no stale edit state behind.
     TOpenedBatch OpenBatch(const QString &fileName, const QStringList &accountLines);
     // The file Save writes: `fileName` when one is given (the batch keeps its
     // own name then), else the batch's own; empty when the file dialog asks
@@ -321,6 +334,7 @@ private:
     bool m_modified = false;
     int m_feeFilterId;
     bool m_zeroAmountReported = false;
+    bool m_feeTitleTicked = false;
     // What a later "&No" to the duplicate question brings back.
     TMainEditState m_savedEditState = esNoDocument;
     bool m_savedNewPayment = false;

@@ -435,6 +435,34 @@ TEST_F(ModelBatch, ToggledFeesEditThePaymentAndTheDesignationFeeStartsFromAllSta
     EXPECT_TRUE(copies.Items(0)->Selected());
 }
 
+TEST_F(ModelBatch, TheFeeTitleBoxSelectsOrClearsEveryCopyByItsOwnStateNotByTheFees)
+{
+    model.Document().Template = std::make_unique<TTemplate>();
+    model.Document().Template->DesignationCode = 2;
+    add(validJQ(QStringLiteral("00000001")));
+    add(validJQ(QStringLiteral("00000002")));
+    TSyncFeeList &copies = copiesOf(0);
+    EXPECT_FALSE(model.FeeTitleTicked());
+
+    // Fee 001 is selected already: the unticked box still selects all.
+    model.Browse();
+    const TFeeTitleToggle ticked = model.ToggleFeeTitle();
+    EXPECT_TRUE(ticked.Ticked);
+    EXPECT_TRUE(ticked.DesignationChosen);
+    EXPECT_TRUE(model.FeeTitleTicked());
+    EXPECT_TRUE(copies.Items(0)->Selected() && copies.Items(1)->Selected());
+    EXPECT_EQ(model.EditState(), esEdited);
+
+    // The box keeps its state on another payment, whatever that one holds.
+    TSyncFeeList &second = copiesOf(1);
+    model.Browse();
+    const TFeeTitleToggle cleared = model.ToggleFeeTitle();
+    EXPECT_FALSE(cleared.Ticked);
+    EXPECT_FALSE(cleared.DesignationChosen);
+    EXPECT_FALSE(second.Items(0)->Selected() || second.Items(1)->Selected());
+    EXPECT_EQ(model.EditState(), esEdited);
+}
+
 TEST_F(ModelBatch, TheCaptionNamesTheBatchWhileOneIsOpen)
 {
     const QString title = model.Caption();
@@ -774,9 +802,16 @@ TEST_F(ModelSettings, NewOpenAndSaveBuildReadAndWriteTheBatchOnTheTemplateInForc
         EXPECT_EQ(writer.SaveTarget(true, QString()), QString());
     }
 
+    // The batch read replaces one being added to: it is shown as stored
+    // before the window stores its account, which may fail.
     TMainWindowModel reader;
+    reader.NewBatch();
+    reader.BeginPayment();
+    reader.SetModified(true);
     const TOpenedBatch opened = reader.OpenBatch(file, TMainWindowModel::AccountLines());
     EXPECT_TRUE(opened.Opened);
+    EXPECT_FALSE(reader.Modified());
+    EXPECT_FALSE(reader.NewPayment());
     EXPECT_FALSE(opened.Error);
     EXPECT_EQ(opened.Sender, QStringLiteral("Sender"));
     EXPECT_EQ(opened.BatchReference, QStringLiteral("Ref"));

@@ -399,9 +399,9 @@ void TFormMain::ConnectHandlers()
     for (Te3_Edit *edit : {edtBatchRefNumber, edSender})
         edit->OnChange = [this] { edtBatchRefNumberChange(); };
     cmbAccounts->OnChange = [this] { edtBatchRefNumberChange(); };
-    rbnJQ->OnClick = [this] { rbnJQClick(); };
-    rbnPCT->OnClick = [this] { rbnPCTClick(); };
-    rbnUPP->OnClick = [this] { rbnUPPClick(); };
+    rbnJQ->OnClick = [this] { ChooseProcedure(TProcedure::JQ); };
+    rbnPCT->OnClick = [this] { ChooseProcedure(TProcedure::PCT); };
+    rbnUPP->OnClick = [this] { ChooseProcedure(TProcedure::Unitary); };
     edDueDate->OnExit = [this] { edDueDateExit(); };
     ddgMainFees->OnSelectCell = [this](int, int, bool &CanSelect) { ddgMainFeesSelectCell(CanSelect); };
     ddgMainFees->OnDLClick = [this](int, int row) { ddgMainFeesDLClick(row); };
@@ -460,7 +460,7 @@ void TFormMain::FormActivate()
     FirstActivation = false;
     CheckLiveUpdate(true);
     const TMainIniStorage &settings = MainIniStorage();
-    if (settings.SenderName.isEmpty() || settings.DepAccounts.isEmpty())
+    if (SettingsIncomplete(settings.SenderName, settings.DepAccounts))
         mniDepositAccountsClick();
 }
 
@@ -521,7 +521,7 @@ void TFormMain::UpdateControls(bool withStatesTab)
              edtBatchRefNumber, lblBatchRefNumber})
         control->SetEnabled(control == edAppNumber ? states.AppNumber : states.Document);
     rbnUPP->SetEnabled(states.UnitaryProcedure);
-    EnablePatentNumber(states.PatentNumber);
+    ShowPatentNumberState();
     if (withStatesTab)
         tsStates->SetTabVisible(DesignationFeeSelected());
 }
@@ -639,17 +639,13 @@ void TFormMain::OpenDocument(const QString &fileName)
     edtBatchRefNumber->SetText(opened.BatchReference);
 
     const TOpenedAccount &account = opened.Account;
-    if (!account.NewLine.isEmpty()) {
-        // The settings list every account the combo offers.
-        TMainWindowModel::StoreOpenedAccount(account);
+    if (!account.NewLine.isEmpty())
         cmbAccounts->Items().Add(account.NewLine);
-    }
     // By number once the line is in: the combo sorts its lines.
     cmbAccounts->SetItemIndex(account.Account.isEmpty()
                                   ? -1
                                   : AccountLineIndex(cmbAccounts->Items().Strings(), account.Account));
 
-    Model().BatchOpened();
     Model().ApplyChosenFilter(-1);
     RefreshStates();
     {
@@ -663,6 +659,9 @@ void TFormMain::OpenDocument(const QString &fileName)
     UpdateControls(true);
     FocusIfPossible(edtBatchRefNumber);
     UpdateCaption();
+    // The settings list every account the combo offers. Written once the
+    // batch is shown: a write that fails is reported over an open batch.
+    TMainWindowModel::StoreOpenedAccount(account);
 }
 
 QString TFormMain::DefaultFileName()
@@ -1038,58 +1037,34 @@ void TFormMain::WMDuplicateNumber(int paymentId)
 
 // --- Procedure and due date ----------------------------------------------
 
-void TFormMain::ResetJQNumber()
+void TFormMain::ChooseProcedure(TProcedure procedure)
 {
-    if (!edAppNumber->Text().startsWith(QLatin1String("JQ"))) {
+    if (!ProcedureButton(procedure)->Checked())
+        return;
+    const TProcedureChoice choice = ProcedureChoice(procedure, edAppNumber->Text());
+    if (choice.ClearAppNumber) {
         edAppNumber->SetText(QString());
-        edAppNumber->SetEditMask(JQNumberMask());
+        edAppNumber->SetEditMask(choice.AppNumberMask);
     }
-    edPatentNumber->SetText(QString());
+    if (choice.ClearPatentNumber)
+        edPatentNumber->SetText(QString());
+    ShowPatentNumberState();
 }
 
-void TFormMain::EnablePatentNumber(bool enabled)
+void TFormMain::ShowPatentNumberState()
 {
+    const bool enabled = Model().ControlStates(rbnUPP->Checked()).PatentNumber;
     edPatentNumber->SetEnabled(enabled);
     lblPatentNumber->SetEnabled(enabled);
 }
 
-void TFormMain::rbnJQClick()
-{
-    if (!rbnJQ->Checked())
-        return;
-    ResetJQNumber();
-    EnablePatentNumber(false);
-}
-
-void TFormMain::rbnPCTClick()
-{
-    if (!rbnPCT->Checked())
-        return;
-    edAppNumber->SetText(QString());
-    edAppNumber->SetEditMask(PctMaskForYear(0));
-    edPatentNumber->SetText(QString());
-    EnablePatentNumber(false);
-}
-
-void TFormMain::rbnUPPClick()
-{
-    if (!rbnUPP->Checked())
-        return;
-    ResetJQNumber();
-    EnablePatentNumber(false);
-}
-
 void TFormMain::edDueDateExit()
 {
-    const QDate date = edDueDate->Date();
-    if (!date.isValid()) {
+    const TDueDateCheck check = CheckDueDate(edDueDate->Date(), Clock::today());
+    if (check.Clear)
         edDueDate->SetDate(QDate());
-        return;
-    }
-    if (date < Clock::today())
-        MessageNotifier().Show(TMsgDlgType::mtWarning, ApplicationTitle(),
-                               MessageText(QStringLiteral("You have selected a due date in the past")),
-                               {QStringLiteral("OK")});
+    if (!check.Warning.isEmpty())
+        MessageNotifier().Show(TMsgDlgType::mtWarning, ApplicationTitle(), check.Warning, {QStringLiteral("OK")});
 }
 
 // --- Fees, states and filter ---------------------------------------------

@@ -4,6 +4,7 @@
 #include "FeeData.h"
 #include "FeeFilter.h"
 #include "FeeSelection.h"
+#include "GridImageNames.h"
 #include "MainDocument.h"
 #include "MessageTexts.h"
 #include "Payment.h"
@@ -30,9 +31,6 @@ namespace {
 constexpr int AmountColumn = 3;
 constexpr int ReductionColumn = 4;
 constexpr int QuantityColumn = 5;
-
-const QString UncheckedTitle = QStringLiteral("3_uncheck_title");
-const QString CheckedTitle = QStringLiteral("3_check_title");
 
 // Runs `work` whenever `watched` receives the focus; the grid has no
 // OnEnter of its own.
@@ -73,9 +71,6 @@ TFeeField FeeFieldOfColumn(int column)
         return TFeeField::Quantity;
     }
 }
-
-// The value of the filter combo's separator lines.
-constexpr int SeparatorFilterId = 0;
 
 } // namespace
 
@@ -142,10 +137,9 @@ void TFormMain::ddgDetailFeesMouseDown(Qt::MouseButton button, int x, int y)
         return;
     const QRect title = ddgDetailFees->CellRect(0, 0);
     if (x > title.left() && x < title.right() && y > title.top() && y < title.bottom()) {
-        TDLColumnTitle &caption = ddgDetailFees->Columns().GetColumn(0)->Title();
-        const bool selectAll = caption.Caption() == UncheckedTitle;
-        caption.SetCaption(selectAll ? CheckedTitle : UncheckedTitle);
-        if (Model().SelectAllFees(selectAll))
+        const TFeeTitleToggle toggle = Model().ToggleFeeTitle();
+        ddgDetailFees->Columns().GetColumn(0)->Title().SetCaption(CheckTitleImageName(toggle.Ticked));
+        if (toggle.DesignationChosen)
             StartFromAllStates();
         UpdateControls(true);
         ddgDetailFees->viewport()->update();
@@ -358,12 +352,8 @@ void TFormMain::UpdateTotal()
 
 void TFormMain::AddFilterLines(int first)
 {
-    const TFilterInfoList &filters = FilterList();
-    if (first >= int(filters.size()))
-        return;
-    cmbFeeFilter->addItem(QString(39, QLatin1Char('-')), SeparatorFilterId);
-    for (auto it = filters.begin() + first; it != filters.end(); ++it)
-        cmbFeeFilter->addItem((*it)->Name, (*it)->Id);
+    for (const TFilterComboLine &line : FilterGroupLines(FilterList(), std::size_t(first)))
+        cmbFeeFilter->addItem(line.Text, line.Id);
 }
 
 void TFormMain::ChooseFilterLine(int filterId)
@@ -376,16 +366,9 @@ void TFormMain::FillFilterCombo()
 {
     if (!HasFilterList())
         CreateFilterList();
-    FilterList().clear();
     cmbFeeFilter->Clear();
-    cmbFeeFilter->addItem(MessageText(QStringLiteral("Show all fees (default)")), AllFeesFilterId);
-    cmbFeeFilter->addItem(MessageText(QStringLiteral("Show selected fees")), SelectedFeesFilterId);
-    // The administrator's filters first, in every mode, then the user's.
-    TFilter::LoadFilters(&FilterList(), true);
-    AddFilterLines(0);
-    const int userFirst = int(FilterList().size());
-    TFilter::LoadFilters(&FilterList(), false);
-    AddFilterLines(userFirst);
+    for (const TFilterComboLine &line : LoadFilterComboLines(FilterList()))
+        cmbFeeFilter->addItem(line.Text, line.Id);
     ChooseFilterLine(AllFeesFilterId);
     Model().SetFeeFilterId(AllFeesFilterId);
     cmbFeeFilter->SetHint(cmbFeeFilter->Text());
