@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Currency.h"
+#include "Exceptions.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -98,5 +99,17 @@ protected:
 
     QString programDir, appData, documents;
 };
+
+// The message `step` raised, "" when it passed.
+template <typename Step>
+QString raisedBy(Step step)
+{
+    try {
+        step();
+    } catch (const Exception &error) {
+        return error.Message();
+    }
+    return QString();
+}
 
 } // namespace PaytoolFixtures
