@@ -2,26 +2,19 @@
 
 #include "ApplicationTitle.h"
 #include "BatchGridLists.h"
-#include "Clock.h"
-#include "DepositAccountLine.h"
 #include "FeeData.h"
 #include "FeeFilter.h"
 #include "FeeSelection.h"
 #include "MainDocument.h"
-#include "MainIniStorage.h"
-#include "MessageTexts.h"
 #include "Payment.h"
 #include "ProgramGlobals.h"
 #include "SyncFeeList.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 
 TMainWindowModel::TMainWindowModel()
-    : m_document(std::make_unique<TMainDocument>()),
-      m_paymentList(std::make_unique<TMainFeesDataList>(nullptr, m_document.get())),
-      m_feeList(std::make_unique<TDetailFeesDataList>(nullptr, m_document.get())), m_feeFilterId(AllFeesFilterId)
+    : m_paymentList(std::make_unique<TMainFeesDataList>(nullptr, &m_session.Document())),
+      m_feeList(std::make_unique<TDetailFeesDataList>(nullptr, &m_session.Document())), m_feeFilterId(AllFeesFilterId)
 {
 }
 
@@ -45,35 +38,33 @@ void TMainWindowModel::Browse()
 void TMainWindowModel::CloseBatch()
 {
     m_editState = esNoDocument;
-    m_modified = false;
-}
-
-void TMainWindowModel::SetModified(bool modified)
-{
-    m_modified = modified;
+    SetModified(false);
 }
 
 void TMainWindowModel::HeaderChanged()
 {
     if (m_editState != esNoDocument)
-        m_modified = true;
+        SetModified(true);
 }
 
 void TMainWindowModel::BatchOpened()
 {
     m_newPayment = false;
-    m_modified = false;
+    SetModified(false);
 }
 
-void TMainWindowModel::BatchSaved()
+TOpenedBatch TMainWindowModel::OpenBatch(const QString &fileName, const QStringList &accountLines)
 {
-    m_modified = false;
+    TOpenedBatch opened = m_session.OpenBatch(fileName, accountLines);
+    if (opened.Opened)
+        BatchOpened();
+    return opened;
 }
 
 TPayment &TMainWindowModel::BeginPayment()
 {
     m_newPayment = true;
-    return *m_document->AddPayment();
+    return *Document().AddPayment();
 }
 
 void TMainWindowModel::NewPaymentShown()
@@ -83,16 +74,16 @@ void TMainWindowModel::NewPaymentShown()
 
 std::optional<int> TMainWindowModel::DeletePayment(int index)
 {
-    m_modified = true;
-    if (index < 0 || index >= m_document->PaymentCount())
+    SetModified(true);
+    if (index < 0 || index >= Document().PaymentCount())
         return std::nullopt;
     // The next payment shown is a stored one: it gets no preselected fees.
     m_newPayment = false;
-    m_document->DeletePayment(index);
+    Document().DeletePayment(index);
     m_editState = esBrowsing;
-    if (m_document->PaymentCount() == 0)
+    if (Document().PaymentCount() == 0)
         return -1;
-    return std::min(index, m_document->PaymentCount() - 1);
+    return std::min(index, Document().PaymentCount() - 1);
 }
 
 TDeleteDecision TMainWindowModel::DeleteDecision() const
@@ -104,7 +95,7 @@ TDeleteDecision TMainWindowModel::DeleteDecision() const
 
 TCancelDecision TMainWindowModel::CancelDecision() const
 {
-    if (m_document->PaymentCount() == 1 && m_document->GetPayment(0)->Unnumbered())
+    if (Document().PaymentCount() == 1 && Document().GetPayment(0)->Unnumbered())
         return TCancelDecision::DeleteOnlyPayment;
     return m_newPayment ? TCancelDecision::DeleteNewPayment : TCancelDecision::ShowStored;
 }
@@ -117,7 +108,7 @@ void TMainWindowModel::Cancelled()
 
 TPaymentEntry TMainWindowModel::EntryToShow(int index) const
 {
-    const TPayment &payment = *m_document->GetPayment(index);
+    const TPayment &payment = *Document().GetPayment(index);
     TPaymentEntry entry;
     entry.Owner = payment.OwnerName;
     entry.DueDate = payment.DueDate;
@@ -141,7 +132,7 @@ TPaymentEntry TMainWindowModel::EntryToShow(int index) const
 TCheckedEntry TMainWindowModel::CheckCommit(const TEntryFields &fields, int index)
 {
     try {
-        return CheckEntry(fields, m_feeList->View(), *m_document, index);
+        return CheckEntry(fields, m_feeList->View(), Document(), index);
     } catch (const EZeroAmountError &) {
         ZeroAmountRefused();
         throw;
@@ -159,7 +150,7 @@ TDuplicateQuestion TMainWindowModel::DuplicateQuestion(const TCheckedEntry &entr
         return TDuplicateQuestion::None;
     if (askNow)
         return TDuplicateQuestion::AskNow;
-    const TPayment &payment = *m_document->GetPayment(index);
+    const TPayment &payment = *Document().GetPayment(index);
     m_savedEditState = m_editState;
     m_savedNewPayment = m_newPayment;
     m_savedAppNumber = payment.AppNumber;
@@ -169,7 +160,7 @@ TDuplicateQuestion TMainWindowModel::DuplicateQuestion(const TCheckedEntry &entr
 
 void TMainWindowModel::WriteCommit(int index, const TCheckedEntry &entry)
 {
-    TPayment &payment = *m_document->GetPayment(index);
+    TPayment &payment = *Document().GetPayment(index);
     WriteEntry(payment, entry);
     CommitFees(payment, m_feeList->View());
 }
@@ -178,12 +169,12 @@ void TMainWindowModel::Committed()
 {
     m_editState = esBrowsing;
     m_newPayment = false;
-    m_modified = true;
+    SetModified(true);
 }
 
 void TMainWindowModel::RestoreNumbers(int index)
 {
-    TPayment &payment = *m_document->GetPayment(index);
+    TPayment &payment = *Document().GetPayment(index);
     payment.AppNumber = m_savedAppNumber;
     payment.PatentNumber = m_savedPatentNumber;
 }
@@ -225,7 +216,7 @@ TFeeEdit TMainWindowModel::EditFee(int row, TFeeField field, const QString &text
 
 int TMainWindowModel::DesignationCode() const
 {
-    return m_document->Template ? m_document->Template->DesignationCode : 0;
+    return Document().Template ? Document().Template->DesignationCode : 0;
 }
 
 bool TMainWindowModel::DesignationFeeSelected() const
@@ -281,7 +272,7 @@ bool TMainWindowModel::SetDesignationQuantity(int count)
 
 TStatesSelection TMainWindowModel::PaymentStates(int index, const QStringList &lines) const
 {
-    return TStatesSelection::OfPayment(*m_document->GetPayment(index), *m_document->Template, lines);
+    return TStatesSelection::OfPayment(*Document().GetPayment(index), *Document().Template, lines);
 }
 
 TStatesSelection TMainWindowModel::ShownStates(const TStatesSelection &stored, bool selectedEnabled) const
@@ -301,9 +292,9 @@ bool TMainWindowModel::ChooseStates(const TStatesSelection &selection)
 
 void TMainWindowModel::CommitStates(int index, const TStatesSelection &selection)
 {
-    if (index < 0 || index >= m_document->PaymentCount() || !DesignationFeeSelected())
+    if (index < 0 || index >= Document().PaymentCount() || !DesignationFeeSelected())
         return;
-    selection.WriteInto(*m_document->GetPayment(index), *m_document->Template);
+    selection.WriteInto(*Document().GetPayment(index), *Document().Template);
 }
 
 std::optional<TFeeLock> TMainWindowModel::FeeLock(int row) const
@@ -352,156 +343,31 @@ void TMainWindowModel::ApplyChosenFilter(int exceptIndex)
     const int index = FilterIndexById(m_feeFilterId);
     if (index < 0 || !FilterList()[index]->AlwaysSelected)
         return;
-    if (ApplyFilterToPayments(*m_document, *FilterList()[index], exceptIndex))
-        m_modified = true;
-}
-
-void TMainWindowModel::NewBatch()
-{
-    m_document->UnlockFile();
-    const QString templateFile = TemplateInForce();
-    if (templateFile.isEmpty())
-        throw Exception(MessageText(QStringLiteral("Template not found!")));
-    m_document->Clear();
-    m_document->SetTemplateFile(templateFile);
-}
-
-TOpenedBatch TMainWindowModel::OpenBatch(const QString &fileName, const QStringList &accountLines)
-{
-    TOpenedBatch opened;
-    m_document->Clear();
-    const QString templateFile = TemplateInForce();
-    if (templateFile.isEmpty()) {
-        opened.Message = MessageText(QStringLiteral("Template not found!"));
-        return opened;
-    }
-    try {
-        m_document->SetTemplateFile(templateFile);
-    } catch (...) {
-        // A template that cannot be read leaves no batch open either.
-        opened.Error = std::current_exception();
-        return opened;
-    }
-    m_document->LoadFromFile(fileName);
-    if (m_document->PaymentCount() == 0)
-        return opened;
-    BatchOpened();
-    opened.Opened = true;
-    opened.Sender = m_document->SenderName;
-    opened.BatchReference = m_document->PaymentReference;
-    opened.Account = OpenedAccount(accountLines, m_document->DepositAccount);
-    return opened;
-}
-
-QString TMainWindowModel::SaveTarget(bool saveAs, const QString &fileName) const
-{
-    const QString target = fileName.isEmpty() ? m_document->FileName : fileName;
-    return saveAs || target.trimmed().isEmpty() ? QString() : target;
-}
-
-bool TMainWindowModel::SaveBatch(const QString &target, bool keepOwnName, const QString &sender,
-                                 const QString &accountLine, const QString &batchReference)
-{
-    StoreHeader(sender, accountLine, batchReference);
-    if (!m_document->SaveToFile(target, keepOwnName))
-        return false;
-    BatchSaved();
-    return true;
+    if (ApplyFilterToPayments(Document(), *FilterList()[index], exceptIndex))
+        SetModified(true);
 }
 
 void TMainWindowModel::ClearBatch()
 {
-    m_document->Clear();
+    Document().Clear();
     m_paymentList->Refresh();
     m_feeList->Reload(0, m_feeFilterId, false);
 }
 
 bool TMainWindowModel::AsksToSave() const
 {
-    return m_modified || m_editState == esEdited;
+    return Modified() || m_editState == esEdited;
 }
 
 TMainControlStates TMainWindowModel::ControlStates(bool unitaryChecked) const
 {
-    return ControlStatesFor(m_editState, m_document->PaymentCount() > 0, unitaryChecked);
+    return ControlStatesFor(m_editState, Document().PaymentCount() > 0, unitaryChecked);
 }
 
 QString TMainWindowModel::Caption() const
 {
     if (m_editState == esNoDocument)
         return ApplicationTitle();
-    const QString name = m_document->FileName.isEmpty() ? MessageText(QStringLiteral("New document"))
-                                                        : m_document->FileName;
-    return name + QStringLiteral(" - ") + ApplicationTitle();
+    return m_session.DocumentName() + QStringLiteral(" - ") + ApplicationTitle();
 }
 
-TBatchProblem TMainWindowModel::BatchProblem(const QString &sender, bool accountChosen) const
-{
-    if (sender.trimmed().isEmpty())
-        return {MessageText(QStringLiteral("Sender name must be not empty!")), -1};
-    if (!accountChosen)
-        return {MessageText(QStringLiteral("Deposit account must be not empty!")), -1};
-    int failing = FirstPaymentWithoutFee(*m_document);
-    if (failing >= 0)
-        return {MessageText(QStringLiteral("At least one fee must be chosen!")), failing};
-    failing = FirstPaymentWithWrongStateCount(*m_document);
-    if (failing >= 0)
-        return {MessageText(QStringLiteral("Number of items in country list not equal to fee factor.")), failing};
-    return {};
-}
-
-QString TMainWindowModel::DefaultFileName() const
-{
-    if (!m_document->FileName.isEmpty())
-        return m_document->FileName;
-    return DefaultBatchFileName(QString(), MainIniStorage().GetDefaultDir(), Clock::today());
-}
-
-void TMainWindowModel::StoreHeader(const QString &sender, const QString &accountLine, const QString &batchReference)
-{
-    StoreHeaderValues(*m_document, HeaderValues(sender, accountLine, batchReference, Clock::today()));
-}
-
-QString TMainWindowModel::TemplateInForce()
-{
-    QString fileName;
-    TTemplate::ChooseForDate(fileName, Clock::now().date());
-    fileName = fileName.trimmed();
-    return QFileInfo(fileName).isFile() ? fileName : QString();
-}
-
-QStringList TMainWindowModel::AccountLines()
-{
-    QStringList lines;
-    for (const QString &entry : MainIniStorage().DepAccounts)
-        lines.append(TDepositAccountLine::FromSettingsLine(entry).ListLine());
-    return lines;
-}
-
-int TMainWindowModel::AccountLineToChoose(const QStringList &lines, const QString &chosenLine, bool fromSettings)
-{
-    return ::AccountLineToChoose(lines, fromSettings ? TDepositAccountLine::FromListLine(chosenLine).Number() : QString());
-}
-
-TOpenedAccount TMainWindowModel::OpenedAccount(const QStringList &lines, const QString &account)
-{
-    const QString number = account.trimmed();
-    if (!TDepositAccountLine::IsStorableNumber(number))
-        return {};
-    TOpenedAccount opened;
-    opened.Account = number;
-    if (AccountLineIndex(lines, number) < 0) {
-        const TDepositAccountLine added(number, QString());
-        opened.NewLine = added.ListLine();
-        opened.SettingsLine = added.SettingsLine();
-    }
-    return opened;
-}
-
-void TMainWindowModel::StoreOpenedAccount(const TOpenedAccount &account)
-{
-    if (account.SettingsLine.isEmpty())
-        return;
-    MainIniStorage().DepAccounts.append(account.SettingsLine);
-    MainIniStorage().WriteAccountSettings();
-}

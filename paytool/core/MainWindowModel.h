@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BatchSession.h"
 #include "MainWindowRules.h"
 #include "StatesSelection.h"
 
@@ -81,14 +82,6 @@ struct TZeroAmountNotice {
     bool Warn = false;
 };
 
-// The first fault the checks before a save find in the batch.
-struct TBatchProblem {
-    // Empty when the batch may be saved.
-    QString Message;
-    // The payment the list moves to, -1 for a header fault.
-    int PaymentIndex = -1;
-};
-
 // What the entry shows for a stored payment. The procedure follows from the
 // numbers, not from the stored procedure field: a number that does not begin
 // with "JQ" is a PCT number, a JQ number with a patent number is unitary.
@@ -106,36 +99,12 @@ struct TPaymentEntry {
     QString FileReference;
 };
 
-// How the account of an opened batch is shown in the account combo.
-struct TOpenedAccount {
-    // A line the combo lacks and gets; empty when it has it or the account
-    // cannot be listed.
-    QString NewLine;
-    // The settings entry of the account the combo gets, with an empty holder.
-    QString SettingsLine;
-    // The account to choose; empty to choose none.
-    QString Account;
-};
-
-// What Open answers.
-struct TOpenedBatch {
-    // Whether a batch was read. When none was, the window closes the batch,
-    // shows `Message` when there is one and raises `Error` when there is one
-    // (a template that cannot be read); a file that could not be read has
-    // reported why itself.
-    bool Opened = false;
-    QString Message;
-    std::exception_ptr Error;
-    // The header the batch was saved with, and how its account is shown.
-    QString Sender;
-    QString BatchReference;
-    TOpenedAccount Account;
-};
-
-// The main window's state and decisions, free of widgets: the open batch
-// with the payment and fee lists its grids show, the edit state, and what
-// the batch commands ask, check and refuse. The window forwards its events
-// to the model, does what the model answers and shows its state.
+// The main window's state and decisions, free of widgets. It owns the
+// batch session (the document, its file and commands: TBatchSession) and
+// the payment and fee lists its grids show, and keeps the edit state that
+// ties them together: what the commands ask before they replace or close
+// the batch, what the window enables and its caption. The window forwards
+// its events to the model, does what the model answers and shows its state.
 class TMainWindowModel
 {
 public:
@@ -145,7 +114,11 @@ public:
     TMainWindowModel(const TMainWindowModel &) = delete;
     TMainWindowModel &operator=(const TMainWindowModel &) = delete;
 
-    TMainDocument &Document() const { return *m_document; }
+    // The open batch and its commands; the entry and the fee lists work on
+    // its document.
+    TBatchSession &Session() { return m_session; }
+    const TBatchSession &Session() const { return m_session; }
+    TMainDocument &Document() const { return m_session.Document(); }
     TMainFeesDataList &PaymentList() const { return *m_paymentList; }
     // The working copies of the current payment's fees, as the fee filter
     // in force shows them.
@@ -155,7 +128,7 @@ public:
     // The current payment was added and never committed.
     bool NewPayment() const { return m_newPayment; }
     // The batch differs from its file.
-    bool Modified() const { return m_modified; }
+    bool Modified() const { return m_session.Modified(); }
     int FeeFilterId() const { return m_feeFilterId; }
     // A commit refused a zero amount and said so: the posted warning stays
     // silent once.
@@ -167,13 +140,16 @@ public:
     void Browse();
     // No batch is open any more.
     void CloseBatch();
-    void SetModified(bool modified);
+    void SetModified(bool modified) { m_session.SetModified(modified); }
     // The sender, the account or the batch reference was changed, or the
     // settings dialog was confirmed.
     void HeaderChanged();
     // A batch was read from its file and is shown as stored.
     void BatchOpened();
-    void BatchSaved();
+    // Open (TBatchSession::OpenBatch): a batch read is shown as stored at
+    // once (BatchOpened), before its account is stored or shown, so that a
+    // settings write that fails leaves no stale edit state behind.
+    TOpenedBatch OpenBatch(const QString &fileName, const QStringList &accountLines);
 
     // Adds the new payment the entry begins with; once it is shown,
     // `NewPaymentShown`.
@@ -266,24 +242,6 @@ public:
     // payment but `exceptIndex` (-1 for none) that has no selected fee.
     void ApplyChosenFilter(int exceptIndex);
 
-    // The batch commands. New, after CloseBatch: the old batch's file is
-    // unlocked and an empty batch is built on the template in force; raises
-    // "Template not found!" when there is none. The window then adds its
-    // first payment and marks it modified.
-    void NewBatch();
-    // Open: `fileName` is read on the template in force; `accountLines` are
-    // the account combo's lines. A batch read is shown as stored at once
-    // (BatchOpened), before its account is stored or shown, so that a
-    // settings write that fails leaves no stale edit state behind.
-    TOpenedBatch OpenBatch(const QString &fileName, const QStringList &accountLines);
-    // The file Save writes: `fileName` when one is given (the batch keeps its
-    // own name then), else the batch's own; empty when the file dialog asks
-    // (Save As, or a batch without a file).
-    QString SaveTarget(bool saveAs, const QString &fileName) const;
-    // Writes the header and the batch into `target`; answers whether the
-    // file was written, after which the batch is no longer modified.
-    bool SaveBatch(const QString &target, bool keepOwnName, const QString &sender, const QString &accountLine,
-                   const QString &batchReference);
     // Empties the batch and the two lists.
     void ClearBatch();
 
@@ -292,46 +250,18 @@ public:
     // Whether a command commits the entry before it runs.
     bool CommitsFirst() const { return m_editState == esEdited; }
     // After "&Yes" to the save question: whether the command may go on.
-    bool SavedAfterQuestion() const { return !m_modified; }
+    bool SavedAfterQuestion() const { return !Modified(); }
     TMainControlStates ControlStates(bool unitaryChecked) const;
     // The window's caption.
     QString Caption() const;
 
-    // The checks before a save or export, in the order of their messages.
-    TBatchProblem BatchProblem(const QString &sender, bool accountChosen) const;
-    QString DefaultFileName() const;
-    // `accountLine` is the chosen combo line, empty when none is chosen.
-    void StoreHeader(const QString &sender, const QString &accountLine, const QString &batchReference);
-
-    // The template file a new or opened batch is built on: the one in force
-    // today (TTemplate::ChooseForDate). Empty when none is, or it is no file:
-    // a batch read on an empty template would lose its designated states and
-    // fee texts at the next save.
-    static QString TemplateInForce();
-
-    // The account combo's lines, one per account of the settings.
-    static QStringList AccountLines();
-    // The line of `lines` to choose: after the settings dialog the one of
-    // the account of `chosenLine` while it is listed, else (and for a new
-    // or closed batch) the first.
-    static int AccountLineToChoose(const QStringList &lines, const QString &chosenLine, bool fromSettings);
-    // The opened batch's account: one the combo's `lines` lack is to join
-    // the settings with an empty holder; one no settings key could hold is
-    // neither listed nor chosen, so the save check asks for an account.
-    // Changes nothing.
-    static TOpenedAccount OpenedAccount(const QStringList &lines, const QString &account);
-    // An account the opened batch brought joins the settings, which are
-    // written; raises when the file cannot be written.
-    static void StoreOpenedAccount(const TOpenedAccount &account);
-
 private:
-    std::unique_ptr<TMainDocument> m_document;
+    TBatchSession m_session;
     std::unique_ptr<TMainFeesDataList> m_paymentList;
     std::unique_ptr<TDetailFeesDataList> m_feeList;
 
     TMainEditState m_editState = esNoDocument;
     bool m_newPayment = false;
-    bool m_modified = false;
     int m_feeFilterId;
     bool m_zeroAmountReported = false;
     bool m_feeTitleTicked = false;

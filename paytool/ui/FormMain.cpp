@@ -485,9 +485,9 @@ void TFormMain::FillHeader(bool fromSettings)
         edtBatchRefNumber->SetText(QString());
         edSender->SetText(senderName);
     }
-    cmbAccounts->SetItems(TMainWindowModel::AccountLines());
+    cmbAccounts->SetItems(TBatchSession::AccountLines());
     cmbAccounts->SetItemIndex(
-        TMainWindowModel::AccountLineToChoose(cmbAccounts->Items().Strings(), chosenLine, fromSettings));
+        TBatchSession::AccountLineToChoose(cmbAccounts->Items().Strings(), chosenLine, fromSettings));
 }
 
 void TFormMain::edtBatchRefNumberChange()
@@ -502,7 +502,7 @@ QString TFormMain::AccountLine() const
 
 void TFormMain::StoreHeader()
 {
-    Model().StoreHeader(edSender->Text(), AccountLine(), edtBatchRefNumber->Text());
+    Model().Session().StoreHeader(edSender->Text(), AccountLine(), edtBatchRefNumber->Text());
 }
 
 // --- State ---------------------------------------------------------------
@@ -592,7 +592,7 @@ void TFormMain::actNewDocumentExecute()
     try {
         Model().CloseBatch();
         UpdateControls(true);
-        Model().NewBatch();
+        Model().Session().NewBatch();
         FillHeader(false);
         actNewPaymentExecute();
         cmbFeeFilter->SetItemIndex(0);
@@ -661,12 +661,12 @@ void TFormMain::OpenDocument(const QString &fileName)
     UpdateCaption();
     // The settings list every account the combo offers. Written once the
     // batch is shown: a write that fails is reported over an open batch.
-    TMainWindowModel::StoreOpenedAccount(account);
+    TBatchSession::StoreOpenedAccount(account);
 }
 
 QString TFormMain::DefaultFileName()
 {
-    return Model().DefaultFileName();
+    return Model().Session().DefaultFileName();
 }
 
 void TFormMain::actSaveDocumentExecute()
@@ -683,7 +683,7 @@ void TFormMain::SaveDocument(bool saveAs, const QString &fileName)
 {
     CheckBeforeSave();
     ShowDuplicateLog();
-    QString target = Model().SaveTarget(saveAs, fileName);
+    QString target = Model().Session().SaveTarget(saveAs, fileName);
     if (target.isEmpty()) {
         const QFileInfo proposal(DefaultFileName());
         TFileDialogOptions options;
@@ -697,7 +697,8 @@ void TFormMain::SaveDocument(bool saveAs, const QString &fileName)
         if (target.isEmpty())
             return;
     }
-    if (Model().SaveBatch(target, !fileName.isEmpty(), edSender->Text(), AccountLine(), edtBatchRefNumber->Text()))
+    if (Model().Session().SaveBatch(target, !fileName.isEmpty(), edSender->Text(), AccountLine(),
+                                    edtBatchRefNumber->Text()))
         UpdateCaption();
 }
 
@@ -706,7 +707,7 @@ void TFormMain::CheckBeforeSave()
     EndFeeEditor();
     if (Model().CommitsFirst())
         CommitEntry(true);
-    const TBatchProblem problem = Model().BatchProblem(edSender->Text(), cmbAccounts->ItemIndex() >= 0);
+    const TBatchProblem problem = Model().Session().BatchProblem(edSender->Text(), cmbAccounts->ItemIndex() >= 0);
     if (problem.Message.isEmpty())
         return;
     if (problem.PaymentIndex >= 0)
