@@ -13,17 +13,15 @@
 #include <algorithm>
 
 TMainWindowModel::TMainWindowModel()
-    : m_paymentList(std::make_unique<TMainFeesDataList>(nullptr, &m_session.Document())),
-      m_feeList(std::make_unique<TDetailFeesDataList>(nullptr, &m_session.Document())), m_feeFilterId(AllFeesFilterId)
+    : m_fees(m_session.Document()),
+      m_paymentList(std::make_unique<TMainFeesDataList>(nullptr, &m_session.Document()))
 {
+    m_fees.OnEdited = [this] { Edit(); };
+    m_fees.OnBatchChanged = [this] { SetModified(true); };
 }
 
-// The lists point into the document: they go first.
-TMainWindowModel::~TMainWindowModel()
-{
-    m_paymentList.reset();
-    m_feeList.reset();
-}
+// The lists point into the document, which goes last.
+TMainWindowModel::~TMainWindowModel() = default;
 
 void TMainWindowModel::Edit()
 {
@@ -132,7 +130,7 @@ TPaymentEntry TMainWindowModel::EntryToShow(int index) const
 TCheckedEntry TMainWindowModel::CheckCommit(const TEntryFields &fields, int index)
 {
     try {
-        return CheckEntry(fields, m_feeList->View(), Document(), index);
+        return CheckEntry(fields, FeeList().View(), Document(), index);
     } catch (const EZeroAmountError &) {
         ZeroAmountRefused();
         throw;
@@ -162,7 +160,7 @@ void TMainWindowModel::WriteCommit(int index, const TCheckedEntry &entry)
 {
     TPayment &payment = *Document().GetPayment(index);
     WriteEntry(payment, entry);
-    CommitFees(payment, m_feeList->View());
+    CommitFees(payment, FeeList().View());
 }
 
 void TMainWindowModel::Committed()
@@ -185,136 +183,11 @@ void TMainWindowModel::DuplicateRefused()
     m_newPayment = m_savedNewPayment;
 }
 
-TFeeEdit TMainWindowModel::EditFee(int row, TFeeField field, const QString &text)
-{
-    TFeeData &fee = *m_feeList->View().Items(row);
-    const Currency amount = fee.Amount();
-    const Currency reduction = fee.Reduction;
-    const int quantity = fee.Quantity;
-    TFeeEdit edit;
-    switch (field) {
-    case TFeeField::Amount: {
-        // The setter keeps a reduction fee's amount negative.
-        const Currency typed = ReadFeeEditorAmount(text);
-        fee.SetAmount(typed);
-        edit.ZeroAmount = typed.IsZero();
-        break;
-    }
-    case TFeeField::Reduction:
-        fee.Reduction = ReadFeeEditorAmount(text);
-        break;
-    case TFeeField::Quantity:
-        fee.Quantity = ReadFeeEditorQuantity(text);
-        break;
-    }
-    fee.Recalculate();
-    edit.Changed = fee.Amount() != amount || fee.Reduction != reduction || fee.Quantity != quantity;
-    if (edit.Changed)
-        Edit();
-    return edit;
-}
-
-int TMainWindowModel::DesignationCode() const
-{
-    return Document().Template ? Document().Template->DesignationCode : 0;
-}
-
-bool TMainWindowModel::DesignationFeeSelected() const
-{
-    return DesignationCopySelected(m_feeList->View(), DesignationCode());
-}
-
-bool TMainWindowModel::SelectFee(int row, bool select, bool exclusive)
-{
-    return SelectFeeCopy(m_feeList->View(), row, select, exclusive, DesignationCode());
-}
-
-TFeeToggle TMainWindowModel::ToggleFee(int row)
-{
-    TFeeToggle toggle;
-    if (row < 0 || row >= m_feeList->View().Count())
-        return toggle;
-    TFeeData &fee = *m_feeList->View().Items(row);
-    toggle.Toggled = true;
-    toggle.DesignationChosen = SelectFee(row, !fee.Selected(), true);
-    fee.Recalculate();
-    Edit();
-    return toggle;
-}
-
-bool TMainWindowModel::SelectAllFees(bool select)
-{
-    Edit();
-    bool designationChosen = false;
-    for (int row = 0; row < m_feeList->View().Count(); ++row)
-        designationChosen = SelectFee(row, select, false) || designationChosen;
-    return designationChosen;
-}
-
-TFeeTitleToggle TMainWindowModel::ToggleFeeTitle()
-{
-    m_feeTitleTicked = !m_feeTitleTicked;
-    return {m_feeTitleTicked, SelectAllFees(m_feeTitleTicked)};
-}
-
-bool TMainWindowModel::SetDesignationQuantity(int count)
-{
-    TFeeData *fee = DesignationCopy(m_feeList->View(), DesignationCode());
-    if (!fee)
-        return false;
-    const int quantity = count <= 0 ? fee->DefaultQuantity() : count;
-    if (quantity == fee->Quantity)
-        return false;
-    fee->Quantity = quantity;
-    fee->Recalculate();
-    return true;
-}
-
-TStatesSelection TMainWindowModel::PaymentStates(int index, const QStringList &lines) const
-{
-    return TStatesSelection::OfPayment(*Document().GetPayment(index), *Document().Template, lines);
-}
-
-TStatesSelection TMainWindowModel::ShownStates(const TStatesSelection &stored, bool selectedEnabled) const
-{
-    const int checked = stored.CheckedCount();
-    const TFeeData *designation = DesignationCopy(m_feeList->View(), DesignationCode());
-    if (checked > 0 && designation && checked < designation->DefaultQuantity() && selectedEnabled)
-        return stored;
-    return TStatesSelection::AllOf(stored.Lines());
-}
-
-bool TMainWindowModel::ChooseStates(const TStatesSelection &selection)
-{
-    Edit();
-    return SetDesignationQuantity(selection.AllStates() ? 0 : selection.CheckedCount());
-}
-
-void TMainWindowModel::CommitStates(int index, const TStatesSelection &selection)
-{
-    if (index < 0 || index >= Document().PaymentCount() || !DesignationFeeSelected())
-        return;
-    selection.WriteInto(*Document().GetPayment(index), *Document().Template);
-}
-
-std::optional<TFeeLock> TMainWindowModel::FeeLock(int row) const
-{
-    const TSyncFeeList &copies = m_feeList->View();
-    if (row < 0 || row >= copies.Count())
-        return std::nullopt;
-    const TFeeData &fee = *copies.Items(row);
-    TFeeLock lock;
-    lock.Values = !fee.Selected() || fee.ReadOnly();
-    const int designationCode = DesignationCode();
-    lock.Quantity = lock.Values || (designationCode > 0 && fee.FeeCode() == designationCode);
-    return lock;
-}
-
 TZeroAmountNotice TMainWindowModel::ZeroAmountNotice(int feeCopyId)
 {
     TZeroAmountNotice notice;
     // A copy sorted, filtered or reloaded away shows nothing.
-    notice.Row = FeeIndexOfId(m_feeList->View(), feeCopyId);
+    notice.Row = FeeIndexOfId(FeeList().View(), feeCopyId);
     notice.Warn = notice.Row >= 0 && !m_zeroAmountReported;
     m_zeroAmountReported = false;
     return notice;
@@ -325,33 +198,11 @@ void TMainWindowModel::PaymentLeft()
     m_zeroAmountReported = false;
 }
 
-void TMainWindowModel::SetFeeFilterId(int filterId)
-{
-    m_feeFilterId = filterId;
-}
-
-void TMainWindowModel::ChooseFeeFilter(int filterId)
-{
-    if (m_feeFilterId != AllFeesFilterId && m_feeFilterId != SelectedFeesFilterId)
-        Edit();
-    m_feeFilterId = filterId;
-}
-
-void TMainWindowModel::ApplyChosenFilter(int exceptIndex)
-{
-    // By id at this moment: the filter list may have been read again.
-    const int index = FilterIndexById(m_feeFilterId);
-    if (index < 0 || !FilterList()[index]->AlwaysSelected)
-        return;
-    if (ApplyFilterToPayments(Document(), *FilterList()[index], exceptIndex))
-        SetModified(true);
-}
-
 void TMainWindowModel::ClearBatch()
 {
     Document().Clear();
     m_paymentList->Refresh();
-    m_feeList->Reload(0, m_feeFilterId, false);
+    FeeList().Reload(0, m_fees.FeeFilterId(), false);
 }
 
 bool TMainWindowModel::AsksToSave() const

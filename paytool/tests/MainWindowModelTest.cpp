@@ -99,7 +99,7 @@ TEST_F(ModelBatch, AChangedFeeMakesASavedPaymentEditedWhicheverFieldTheEditorOpe
         add(validJQ(QStringLiteral("00000001")));
         copiesOf(0);
         model.Browse();
-        const TFeeEdit edit = model.EditFee(0, c.field, QString::fromLatin1(c.text));
+        const TFeeEdit edit = model.Fees().EditFee(0, c.field, QString::fromLatin1(c.text));
         EXPECT_EQ(edit.Changed, c.changed);
         EXPECT_EQ(edit.ZeroAmount, c.zeroAmount);
         EXPECT_EQ(model.EditState(), c.changed ? esEdited : esBrowsing);
@@ -236,7 +236,7 @@ TEST_F(ModelBatch, ACommitWritesTheEntryAndTheWorkingCopiesIntoItsPaymentOnly)
     TPayment &first = add(validJQ(QStringLiteral("00000001")));
     TPayment &second = add(validJQ(QStringLiteral("00000002")));
     copiesOf(1);
-    model.EditFee(0, TFeeField::Amount, QStringLiteral("99"));
+    model.Fees().EditFee(0, TFeeField::Amount, QStringLiteral("99"));
     model.WriteCommit(1, model.CheckCommit(jq(validJQ(QStringLiteral("00000003"))), 1));
     EXPECT_EQ(second.AppNumber, validJQ(QStringLiteral("00000003")));
     EXPECT_EQ(second.OwnerName, QStringLiteral("Owner"));
@@ -314,9 +314,9 @@ TEST_F(ModelBatch, LeavingANamedFilterMakesThePaymentEdited)
     for (const Case &c : cases) {
         TMainWindowModel fresh;
         fresh.Browse();
-        fresh.SetFeeFilterId(c.from);
-        fresh.ChooseFeeFilter(c.to);
-        EXPECT_EQ(fresh.FeeFilterId(), c.to);
+        fresh.Fees().SetFeeFilterId(c.from);
+        fresh.Fees().ChooseFeeFilter(c.to);
+        EXPECT_EQ(fresh.Fees().FeeFilterId(), c.to);
         EXPECT_EQ(fresh.EditState(), c.edited ? esEdited : esBrowsing) << c.from << "->" << c.to;
     }
 }
@@ -335,13 +335,13 @@ TEST_F(ModelBatch, AnAlwaysSelectedFilterInForcePreselectsTheOtherPaymentsWithou
     TPayment &edited = add(validJQ(QStringLiteral("00000003")), false);
 
     for (const int filterId : {AllFeesFilterId, SelectedFeesFilterId, shown}) {
-        model.SetFeeFilterId(filterId);
-        model.ApplyChosenFilter(2);
+        model.Fees().SetFeeFilterId(filterId);
+        model.Fees().ApplyChosenFilter(2);
         EXPECT_FALSE(model.Modified()) << filterId;
         EXPECT_FALSE(without.Fee(1)->Selected()) << filterId;
     }
-    model.SetFeeFilterId(always);
-    model.ApplyChosenFilter(2);
+    model.Fees().SetFeeFilterId(always);
+    model.Fees().ApplyChosenFilter(2);
     EXPECT_TRUE(model.Modified());
     EXPECT_TRUE(without.Fee(1)->Selected());
     EXPECT_FALSE(withSelection.Fee(1)->Selected());
@@ -389,13 +389,13 @@ TEST_F(ModelBatch, OnlyASelectedWritableFeeIsEditedAndTheDesignationQuantityNeve
         model.Document().Template->DesignationCode = c.designation ? 1 : 2;
         copies.Items(0)->SetSelected(c.selected);
         copies.Items(0)->SetReadOnly(c.readOnly);
-        const std::optional<TFeeLock> lock = model.FeeLock(0);
+        const std::optional<TFeeLock> lock = model.Fees().FeeLock(0);
         ASSERT_TRUE(lock);
         EXPECT_EQ(lock->Values, c.valuesLocked) << c.selected << c.readOnly << c.designation;
         EXPECT_EQ(lock->Quantity, c.quantityLocked) << c.selected << c.readOnly << c.designation;
     }
-    EXPECT_FALSE(model.FeeLock(2));
-    EXPECT_FALSE(model.FeeLock(-1));
+    EXPECT_FALSE(model.Fees().FeeLock(2));
+    EXPECT_FALSE(model.Fees().FeeLock(-1));
 }
 
 TEST_F(ModelBatch, ToggledFeesEditThePaymentAndTheDesignationFeeStartsFromAllStates)
@@ -407,31 +407,31 @@ TEST_F(ModelBatch, ToggledFeesEditThePaymentAndTheDesignationFeeStartsFromAllSta
     copies.Items(1)->SetDefaultQuantity(5);
     model.Browse();
 
-    EXPECT_FALSE(model.ToggleFee(2).Toggled);
+    EXPECT_FALSE(model.Fees().ToggleFee(2).Toggled);
     EXPECT_EQ(model.EditState(), esBrowsing);
 
-    const TFeeToggle designation = model.ToggleFee(1);
+    const TFeeToggle designation = model.Fees().ToggleFee(1);
     EXPECT_TRUE(designation.Toggled);
     EXPECT_TRUE(designation.DesignationChosen);
-    EXPECT_TRUE(model.DesignationFeeSelected());
+    EXPECT_TRUE(model.Fees().DesignationFeeSelected());
     EXPECT_EQ(model.EditState(), esEdited);
 
-    EXPECT_TRUE(model.SetDesignationQuantity(3));
+    EXPECT_TRUE(model.Fees().SetDesignationQuantity(3));
     EXPECT_EQ(copies.Items(1)->Total, money("30"));
-    EXPECT_FALSE(model.SetDesignationQuantity(3));
-    EXPECT_TRUE(model.SetDesignationQuantity(0));
+    EXPECT_FALSE(model.Fees().SetDesignationQuantity(3));
+    EXPECT_TRUE(model.Fees().SetDesignationQuantity(0));
     EXPECT_EQ(copies.Items(1)->Quantity, 5);
 
-    const TFeeToggle cleared = model.ToggleFee(0);
+    const TFeeToggle cleared = model.Fees().ToggleFee(0);
     EXPECT_TRUE(cleared.Toggled);
     EXPECT_FALSE(cleared.DesignationChosen);
     EXPECT_FALSE(copies.Items(0)->Selected());
 
     model.Browse();
-    EXPECT_FALSE(model.SelectAllFees(false));
+    EXPECT_FALSE(model.Fees().SelectAllFees(false));
     EXPECT_EQ(model.EditState(), esEdited);
-    EXPECT_FALSE(model.DesignationFeeSelected());
-    EXPECT_TRUE(model.SelectAllFees(true));
+    EXPECT_FALSE(model.Fees().DesignationFeeSelected());
+    EXPECT_TRUE(model.Fees().SelectAllFees(true));
     EXPECT_TRUE(copies.Items(0)->Selected());
 }
 
@@ -442,21 +442,21 @@ TEST_F(ModelBatch, TheFeeTitleBoxSelectsOrClearsEveryCopyByItsOwnStateNotByTheFe
     add(validJQ(QStringLiteral("00000001")));
     add(validJQ(QStringLiteral("00000002")));
     TSyncFeeList &copies = copiesOf(0);
-    EXPECT_FALSE(model.FeeTitleTicked());
+    EXPECT_FALSE(model.Fees().FeeTitleTicked());
 
     // Fee 001 is selected already: the unticked box still selects all.
     model.Browse();
-    const TFeeTitleToggle ticked = model.ToggleFeeTitle();
+    const TFeeTitleToggle ticked = model.Fees().ToggleFeeTitle();
     EXPECT_TRUE(ticked.Ticked);
     EXPECT_TRUE(ticked.DesignationChosen);
-    EXPECT_TRUE(model.FeeTitleTicked());
+    EXPECT_TRUE(model.Fees().FeeTitleTicked());
     EXPECT_TRUE(copies.Items(0)->Selected() && copies.Items(1)->Selected());
     EXPECT_EQ(model.EditState(), esEdited);
 
     // The box keeps its state on another payment, whatever that one holds.
     TSyncFeeList &second = copiesOf(1);
     model.Browse();
-    const TFeeTitleToggle cleared = model.ToggleFeeTitle();
+    const TFeeTitleToggle cleared = model.Fees().ToggleFeeTitle();
     EXPECT_FALSE(cleared.Ticked);
     EXPECT_FALSE(cleared.DesignationChosen);
     EXPECT_FALSE(second.Items(0)->Selected() || second.Items(1)->Selected());
@@ -540,7 +540,7 @@ protected:
             payment.AddState(std::make_unique<TStateData>(selected, QString::fromLatin1(code), QString(), QString(),
                                                           QString(), QString()));
         copiesOf(0).Items(1)->SetDefaultQuantity(5);
-        model.SelectFee(1, true, true);
+        model.Fees().SelectFee(1, true, true);
         model.Browse();
     }
 
@@ -562,13 +562,13 @@ protected:
 
 TEST_F(ModelStates, AStoredPaymentChecksTheLinesOfItsStatesAndAGroupForAnyMember)
 {
-    const TStatesSelection stored = model.PaymentStates(0, lines);
+    const TStatesSelection stored = model.Fees().PaymentStates(0, lines);
     EXPECT_EQ(stored, TStatesSelection(lines, {true, true, false}, false));
     EXPECT_EQ(stored.CheckedCount(), 2);
     EXPECT_EQ(stored.LineIndex(QStringLiteral("CH/LI")), 0);
     EXPECT_EQ(stored.LineIndex(QStringLiteral("CH")), -1);
     // A line the payment has no state for stays unchecked; a state without a line is left out.
-    EXPECT_EQ(model.PaymentStates(0, {QStringLiteral("IT Italy")}), TStatesSelection::NoneOf({"IT Italy"}));
+    EXPECT_EQ(model.Fees().PaymentStates(0, {QStringLiteral("IT Italy")}), TStatesSelection::NoneOf({"IT Italy"}));
 }
 
 TEST_F(ModelStates, APaymentIsShownWithSelectedStatesOnlyWhileFewerThanTheDefaultQuantityAreChecked)
@@ -588,13 +588,13 @@ TEST_F(ModelStates, APaymentIsShownWithSelectedStatesOnlyWhileFewerThanTheDefaul
         SCOPED_TRACE(testing::Message() << c.checked.count(true) << " of " << c.defaultQuantity);
         model.FeeList().View().Items(1)->SetDefaultQuantity(c.defaultQuantity);
         // The filter may hide the designation fee: the shown rule does not need it selected.
-        model.SelectFee(1, c.designationSelected, true);
+        model.Fees().SelectFee(1, c.designationSelected, true);
         const TStatesSelection stored(lines, c.checked, false);
-        const TStatesSelection shown = model.ShownStates(stored, c.selectedEnabled);
+        const TStatesSelection shown = model.Fees().ShownStates(stored, c.selectedEnabled);
         EXPECT_EQ(shown, c.shownAsStored ? stored : TStatesSelection::AllOf(lines));
     }
     model.Document().Template->DesignationCode = 0;
-    EXPECT_TRUE(model.ShownStates(TStatesSelection(lines, {true, false, false}, false), true).AllStates());
+    EXPECT_TRUE(model.Fees().ShownStates(TStatesSelection(lines, {true, false, false}, false), true).AllStates());
 }
 
 TEST_F(ModelStates, TheDesignationQuantityFollowsTheStatesChoice)
@@ -614,7 +614,7 @@ TEST_F(ModelStates, TheDesignationQuantityFollowsTheStatesChoice)
     };
     for (const Case &c : cases) {
         model.Browse();
-        EXPECT_EQ(model.ChooseStates(c.selection), c.changed) << c.name;
+        EXPECT_EQ(model.Fees().ChooseStates(c.selection), c.changed) << c.name;
         EXPECT_EQ(model.FeeList().View().Items(1)->Quantity, c.quantity) << c.name;
         EXPECT_EQ(model.EditState(), esEdited) << c.name;
     }
@@ -622,22 +622,22 @@ TEST_F(ModelStates, TheDesignationQuantityFollowsTheStatesChoice)
 
 TEST_F(ModelStates, ACommitWritesTheChecksIntoThePaymentWhileTheDesignationFeeIsSelected)
 {
-    model.SelectFee(1, false, true);
-    model.CommitStates(0, TStatesSelection::AllOf(lines));
+    model.Fees().SelectFee(1, false, true);
+    model.Fees().CommitStates(0, TStatesSelection::AllOf(lines));
     EXPECT_FALSE(selected("CH"));
     EXPECT_FALSE(selected("FR"));
 
-    model.SelectFee(1, true, true);
-    model.CommitStates(0, TStatesSelection(lines, {false, true, true}, false));
+    model.Fees().SelectFee(1, true, true);
+    model.Fees().CommitStates(0, TStatesSelection(lines, {false, true, true}, false));
     for (const char *code : {"CH", "LI"})
         EXPECT_FALSE(selected(code)) << code;
     EXPECT_TRUE(selected("DE"));
     EXPECT_TRUE(selected("FR"));
     // The group's line selects every member; a state without a line keeps its selection.
-    model.CommitStates(0, TStatesSelection({QStringLiteral("CH/LI x")}, {true}, false));
+    model.Fees().CommitStates(0, TStatesSelection({QStringLiteral("CH/LI x")}, {true}, false));
     for (const char *code : {"CH", "LI", "DE", "FR"})
         EXPECT_TRUE(selected(code)) << code;
-    model.CommitStates(1, TStatesSelection::NoneOf(lines));
+    model.Fees().CommitStates(1, TStatesSelection::NoneOf(lines));
     EXPECT_TRUE(selected("DE"));
 }
 

@@ -646,7 +646,7 @@ void TFormMain::OpenDocument(const QString &fileName)
                                   ? -1
                                   : AccountLineIndex(cmbAccounts->Items().Strings(), account.Account));
 
-    Model().ApplyChosenFilter(-1);
+    Model().Fees().ApplyChosenFilter(-1);
     RefreshStates();
     {
         const THandlerPause pause(ddgMainFees->OnSelectCell);
@@ -850,7 +850,7 @@ void TFormMain::ShowPayment(int index)
     }
     {
         const THandlerPause pause(ddgDetailFees->OnSelectCell);
-        FeeList().Reload(index, Model().FeeFilterId(), Model().NewPayment());
+        FeeList().Reload(index, Model().Fees().FeeFilterId(), Model().NewPayment());
     }
     ShowStates(index);
     UpdateTotal();
@@ -1079,5 +1079,5 @@ void TFormMain::CommitFees()
 void TFormMain::CommitStates()
 {
     if (CurrentPayment())
-        Model().CommitStates(ddgMainFees->Row() - ddgMainFees->FixedRows(), StatesOnPage());
+        Model().Fees().CommitStates(ddgMainFees->Row() - ddgMainFees->FixedRows(), StatesOnPage());
 }

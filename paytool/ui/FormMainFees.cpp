@@ -111,7 +111,7 @@ void TFormMain::StartFromAllStates()
 
 void TFormMain::ToggleFee(int row)
 {
-    const TFeeToggle toggle = Model().ToggleFee(row);
+    const TFeeToggle toggle = Model().Fees().ToggleFee(row);
     if (!toggle.Toggled)
         return;
     if (toggle.DesignationChosen)
@@ -123,7 +123,7 @@ void TFormMain::ToggleFee(int row)
 
 void TFormMain::ddgDetailFeesSelectCell(int column, int row)
 {
-    if (const std::optional<TFeeLock> lock = Model().FeeLock(row - ddgDetailFees->FixedRows())) {
+    if (const std::optional<TFeeLock> lock = Model().Fees().FeeLock(row - ddgDetailFees->FixedRows())) {
         for (int c : {AmountColumn, ReductionColumn})
             ddgDetailFees->Columns().GetColumn(c)->SetReadOnly(lock->Values);
         ddgDetailFees->Columns().GetColumn(QuantityColumn)->SetReadOnly(lock->Quantity);
@@ -137,7 +137,7 @@ void TFormMain::ddgDetailFeesMouseDown(Qt::MouseButton button, int x, int y)
         return;
     const QRect title = ddgDetailFees->CellRect(0, 0);
     if (x > title.left() && x < title.right() && y > title.top() && y < title.bottom()) {
-        const TFeeTitleToggle toggle = Model().ToggleFeeTitle();
+        const TFeeTitleToggle toggle = Model().Fees().ToggleFeeTitle();
         ddgDetailFees->Columns().GetColumn(0)->Title().SetCaption(CheckTitleImageName(toggle.Ticked));
         if (toggle.DesignationChosen)
             StartFromAllStates();
@@ -212,7 +212,7 @@ void TFormMain::ddgDetailFeesEndEditorClick(int column, int row, const QString &
 {
     if (row < 0 || row >= FeeList().View().Count() || !IsEditableColumn(column))
         return;
-    const TFeeEdit edit = Model().EditFee(row, FeeFieldOfColumn(column), text);
+    const TFeeEdit edit = Model().Fees().EditFee(row, FeeFieldOfColumn(column), text);
     if (edit.ZeroAmount)
         PostZeroAmount(FeeList().View().Items(row)->Id, ddgDetailFees->FixedCols() + AmountColumn);
     if (edit.Changed)
@@ -242,7 +242,7 @@ void TFormMain::rbnSelectedStatesClick()
 void TFormMain::csbStatesClickCheck()
 {
     // The box has checked the line and kept its limit itself.
-    const bool quantityChanged = Model().ChooseStates(StatesOnPage());
+    const bool quantityChanged = Model().Fees().ChooseStates(StatesOnPage());
     UpdateControls(false);
     CountSelectedStates();
     if (quantityChanged)
@@ -251,7 +251,7 @@ void TFormMain::csbStatesClickCheck()
 
 void TFormMain::ChooseStates(const TStatesSelection &selection)
 {
-    const bool quantityChanged = Model().ChooseStates(selection);
+    const bool quantityChanged = Model().Fees().ChooseStates(selection);
     UpdateControls(false);
     ShowStatesSelection(selection);
     if (quantityChanged)
@@ -284,7 +284,7 @@ int TFormMain::CountSelectedStates()
 
 bool TFormMain::DesignationFeeSelected() const
 {
-    return m_model && Model().DesignationFeeSelected();
+    return m_model && Model().Fees().DesignationFeeSelected();
 }
 
 void TFormMain::FillStates(const TTemplate &source)
@@ -319,7 +319,7 @@ void TFormMain::ShowStates(int paymentIndex)
         return;
     csbStates->setUpdatesEnabled(false);
     const auto shown = qScopeGuard([this] { csbStates->setUpdatesEnabled(true); });
-    const TStatesSelection stored = Model().PaymentStates(paymentIndex, csbStates->GetItems());
+    const TStatesSelection stored = Model().Fees().PaymentStates(paymentIndex, csbStates->GetItems());
     for (int i = 0; i < csbStates->GetCount(); ++i)
         csbStates->SetChecked(i, stored.Checked(i));
     csbStates->ApplyLimit();
@@ -331,7 +331,7 @@ void TFormMain::ShowStates(int paymentIndex)
         rbnSelectedStates->OnClick = std::move(selectedClick);
     });
     CountSelectedStates();
-    const TStatesSelection selection = Model().ShownStates(stored, rbnSelectedStates->Enabled());
+    const TStatesSelection selection = Model().Fees().ShownStates(stored, rbnSelectedStates->Enabled());
     (selection.AllStates() ? rbnAllStates : rbnSelectedStates)->SetChecked(true);
     ShowStatesSelection(selection);
 }
@@ -347,7 +347,7 @@ void TFormMain::UpdateTotal()
     const TPayment *payment = CurrentPayment();
     if (!payment)
         return;
-    lblTotalValue->SetCaption(TotalLineText(SelectedFeesTotal(FeeList().View(), payment->Fees)));
+    lblTotalValue->SetCaption(Model().Fees().TotalText(*payment));
 }
 
 void TFormMain::AddFilterLines(int first)
@@ -370,7 +370,7 @@ void TFormMain::FillFilterCombo()
     for (const TFilterComboLine &line : LoadFilterComboLines(FilterList()))
         cmbFeeFilter->addItem(line.Text, line.Id);
     ChooseFilterLine(AllFeesFilterId);
-    Model().SetFeeFilterId(AllFeesFilterId);
+    Model().Fees().SetFeeFilterId(AllFeesFilterId);
     cmbFeeFilter->SetHint(cmbFeeFilter->Text());
 }
 
@@ -379,7 +379,7 @@ void TFormMain::cmbFeeFilterEnter()
     const int chosen = cmbFeeFilter->currentData().toInt();
     if (chosen == SeparatorFilterId)
         return;
-    Model().SetFeeFilterId(chosen);
+    Model().Fees().SetFeeFilterId(chosen);
     cmbFeeFilter->SetHint(cmbFeeFilter->Text());
 }
 
@@ -387,7 +387,7 @@ void TFormMain::cmbFeeFilterSelect()
 {
     int chosen = cmbFeeFilter->currentData().toInt();
     if (chosen == SeparatorFilterId) {
-        chosen = Model().FeeFilterId();
+        chosen = Model().Fees().FeeFilterId();
         ChooseFilterLine(chosen);
     }
     if (Model().CommitsFirst()) {
@@ -395,17 +395,17 @@ void TFormMain::cmbFeeFilterSelect()
             CommitFees();
             CommitStates();
         } catch (...) {
-            ChooseFilterLine(Model().FeeFilterId());
+            ChooseFilterLine(Model().Fees().FeeFilterId());
             throw;
         }
     }
-    Model().ChooseFeeFilter(chosen);
+    Model().Fees().ChooseFeeFilter(chosen);
     cmbFeeFilter->SetHint(cmbFeeFilter->Text());
     if (CurrentPayment()) {
         FeeList().Reload(PaymentList().CurrentIndex, chosen, true);
         ShowStates(PaymentList().CurrentIndex);
         UpdateTotal();
     }
-    Model().ApplyChosenFilter(PaymentList().CurrentIndex);
+    Model().Fees().ApplyChosenFilter(PaymentList().CurrentIndex);
     UpdateControls(true);
 }

@@ -415,7 +415,7 @@ TEST_F(FormMainFilterTest, AFilterHidingTheDesignationFeeDropsTheStatesTabButNot
     form->ToggleFee(DesignationFee);
     ASSERT_TRUE(probe().StatesPage()->TabVisible());
     choose(3);
-    EXPECT_EQ(form->Model().FeeFilterId(), id);
+    EXPECT_EQ(form->Model().Fees().FeeFilterId(), id);
     EXPECT_EQ(view().Count(), 1);
     EXPECT_FALSE(probe().StatesPage()->TabVisible());
     // 137.50 + 7 × 132.25, both hidden by the filter.
@@ -424,12 +424,12 @@ TEST_F(FormMainFilterTest, AFilterHidingTheDesignationFeeDropsTheStatesTabButNot
 
     // The separator line changes nothing.
     choose(2);
-    EXPECT_EQ(form->Model().FeeFilterId(), id);
+    EXPECT_EQ(form->Model().Fees().FeeFilterId(), id);
     EXPECT_EQ(probe().FeeFilter()->ItemIndex(), 3);
     EXPECT_EQ(view().Count(), 1);
 
     choose(0);
-    EXPECT_EQ(form->Model().FeeFilterId(), AllFeesFilterId);
+    EXPECT_EQ(form->Model().Fees().FeeFilterId(), AllFeesFilterId);
     EXPECT_TRUE(probe().StatesPage()->TabVisible());
 }
 

@@ -747,7 +747,7 @@ TEST_F(FormMainTest, ADeletedNewPaymentLeavesNoPreselectionInTheStoredOneShownNe
     }));
     const TFormMainProbe probe(*form);
     FilterList().push_back(std::make_unique<TFilterInfo>(QStringLiteral("Search"), QStringList({"002=1"})));
-    form->Model().SetFeeFilterId(FilterList().back()->Id);
+    form->Model().Fees().SetFeeFilterId(FilterList().back()->Id);
     probe.NewPaymentAction()->Execute();
     ASSERT_TRUE(form->FeeList().View().FindByFeeId(QStringLiteral("002"))->Selected());
     probe.CancelOneAction()->Execute();
