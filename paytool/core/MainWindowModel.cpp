@@ -14,6 +14,7 @@
 
 TMainWindowModel::TMainWindowModel()
     : m_fees(m_session.Document()),
+      m_entry(m_session.Document(), m_fees.FeeList().View()),
       m_paymentList(std::make_unique<TMainFeesDataList>(nullptr, &m_session.Document()))
 {
     m_fees.OnEdited = [this] { Edit(); };
@@ -104,63 +105,16 @@ void TMainWindowModel::Cancelled()
     m_newPayment = false;
 }
 
-TPaymentEntry TMainWindowModel::EntryToShow(int index) const
-{
-    const TPayment &payment = *Document().GetPayment(index);
-    TPaymentEntry entry;
-    entry.Owner = payment.OwnerName;
-    entry.DueDate = payment.DueDate;
-    entry.FileReference = payment.FileReference;
-    if (payment.Unnumbered())
-        return entry;
-    const QString number = payment.AppNumber.trimmed();
-    if (number.left(2).toUpper() != QLatin1String("JQ")) {
-        entry.Procedure = TProcedure::PCT;
-        entry.AppNumberMask = PctMaskForYear(PctYearOfStored(number));
-        entry.AppNumberText = PctDisplayText(number);
-    } else {
-        entry.Procedure = payment.PatentNumber.isEmpty() ? TProcedure::JQ : TProcedure::Unitary;
-        entry.AppNumberMask = JQNumberMask();
-        entry.AppNumberText = number;
-        entry.PatentNumber = payment.PatentNumber;
-    }
-    return entry;
-}
-
-TCheckedEntry TMainWindowModel::CheckCommit(const TEntryFields &fields, int index)
-{
-    try {
-        return CheckEntry(fields, FeeList().View(), Document(), index);
-    } catch (const EZeroAmountError &) {
-        ZeroAmountRefused();
-        throw;
-    }
-}
-
-void TMainWindowModel::ZeroAmountRefused()
-{
-    m_zeroAmountReported = true;
-}
-
 TDuplicateQuestion TMainWindowModel::DuplicateQuestion(const TCheckedEntry &entry, int index, bool askNow)
 {
     if (entry.DuplicateOf < 0)
         return TDuplicateQuestion::None;
     if (askNow)
         return TDuplicateQuestion::AskNow;
-    const TPayment &payment = *Document().GetPayment(index);
     m_savedEditState = m_editState;
     m_savedNewPayment = m_newPayment;
-    m_savedAppNumber = payment.AppNumber;
-    m_savedPatentNumber = payment.PatentNumber;
+    m_entry.KeepNumbers(index);
     return TDuplicateQuestion::AskLater;
-}
-
-void TMainWindowModel::WriteCommit(int index, const TCheckedEntry &entry)
-{
-    TPayment &payment = *Document().GetPayment(index);
-    WriteEntry(payment, entry);
-    CommitFees(payment, FeeList().View());
 }
 
 void TMainWindowModel::Committed()
@@ -170,32 +124,10 @@ void TMainWindowModel::Committed()
     SetModified(true);
 }
 
-void TMainWindowModel::RestoreNumbers(int index)
-{
-    TPayment &payment = *Document().GetPayment(index);
-    payment.AppNumber = m_savedAppNumber;
-    payment.PatentNumber = m_savedPatentNumber;
-}
-
 void TMainWindowModel::DuplicateRefused()
 {
     m_editState = m_savedEditState;
     m_newPayment = m_savedNewPayment;
-}
-
-TZeroAmountNotice TMainWindowModel::ZeroAmountNotice(int feeCopyId)
-{
-    TZeroAmountNotice notice;
-    // A copy sorted, filtered or reloaded away shows nothing.
-    notice.Row = FeeIndexOfId(FeeList().View(), feeCopyId);
-    notice.Warn = notice.Row >= 0 && !m_zeroAmountReported;
-    m_zeroAmountReported = false;
-    return notice;
-}
-
-void TMainWindowModel::PaymentLeft()
-{
-    m_zeroAmountReported = false;
 }
 
 void TMainWindowModel::ClearBatch()

@@ -2,6 +2,7 @@
 
 #include "BatchSession.h"
 #include "FeeSelectionModel.h"
+#include "PaymentEntryModel.h"
 #include "MainWindowRules.h"
 #include "StatesSelection.h"
 
@@ -39,35 +40,12 @@ enum class TDuplicateQuestion {
     AskLater, // after the entry is written (the payment list moved on)
 };
 
-// What the zero-amount warning posted for a working fee copy shows.
-struct TZeroAmountNotice {
-    // The copy's row in the working copies, -1 when it is gone.
-    int Row = -1;
-    // Whether the warning is still to be shown (a commit may have said it).
-    bool Warn = false;
-};
-
-// What the entry shows for a stored payment. The procedure follows from the
-// numbers, not from the stored procedure field: a number that does not begin
-// with "JQ" is a PCT number, a JQ number with a patent number is unitary.
-struct TPaymentEntry {
-    // The button to check; none for a payment never numbered, which leaves
-    // the buttons and the mask as they are and clears the number.
-    std::optional<TProcedure> Procedure;
-    // Set before the text, which it shapes; empty to keep the mask.
-    QString AppNumberMask;
-    QString AppNumberText;
-    // None leaves the field as checking the procedure left it.
-    std::optional<QString> PatentNumber;
-    QString Owner;
-    QDate DueDate;
-    QString FileReference;
-};
-
-// The main window's state and decisions, free of widgets. It owns the
-// batch session (the document, its file and commands: TBatchSession) and
-// the payment and fee lists its grids show, and keeps the edit state that
-// ties them together: what the commands ask before they replace or close
+// The main window's state and decisions, free of widgets. It owns three
+// parts, each tested on its own: the batch session (the document, its file
+// and commands: TBatchSession), the current payment's entry (what it shows,
+// what a commit checks and writes: TPaymentEntryModel) and its fees and
+// states (TFeeSelectionModel); and the payment list its grid shows. It
+// keeps the edit state that ties them together: what the commands ask before they replace or close
 // the batch, what the window enables and its caption. The window forwards
 // its events to the model, does what the model answers and shows its state.
 class TMainWindowModel
@@ -91,15 +69,16 @@ public:
     // The current payment's fees and states.
     TFeeSelectionModel &Fees() { return m_fees; }
     const TFeeSelectionModel &Fees() const { return m_fees; }
+    // The entry of the current payment: what it shows and what a commit
+    // checks and writes.
+    TPaymentEntryModel &Entry() { return m_entry; }
+    const TPaymentEntryModel &Entry() const { return m_entry; }
 
     TMainEditState EditState() const { return m_editState; }
     // The current payment was added and never committed.
     bool NewPayment() const { return m_newPayment; }
     // The batch differs from its file.
     bool Modified() const { return m_session.Modified(); }
-    // A commit refused a zero amount and said so: the posted warning stays
-    // silent once.
-    bool ZeroAmountReported() const { return m_zeroAmountReported; }
 
     // The entry, a fee or the states of the current payment were changed.
     void Edit();
@@ -131,31 +110,15 @@ public:
     TCancelDecision CancelDecision() const;
     void Cancelled();
 
-    // What the entry shows for payment `index`, which is in the batch.
-    TPaymentEntry EntryToShow(int index) const;
-
-    // The checks of committing `fields` into payment `index` (CheckEntry); a
-    // refused zero amount is marked as reported before it is raised.
-    TCheckedEntry CheckCommit(const TEntryFields &fields, int index);
-    void ZeroAmountRefused();
     // Whether and when the duplicate-number question comes; one asked later
-    // keeps the payment's numbers and the edit state, which a "&No" brings
-    // back (RestoreNumbers, DuplicateRefused).
+    // keeps the payment's numbers (TPaymentEntryModel::KeepNumbers) and the
+    // edit state, which a "&No" brings back (RestoreNumbers, DuplicateRefused).
     TDuplicateQuestion DuplicateQuestion(const TCheckedEntry &entry, int index, bool askNow);
-    // Writes the checked entry and the working fee copies into payment `index`.
-    void WriteCommit(int index, const TCheckedEntry &entry);
     // The entry was committed: shown as stored, and the batch changed.
     void Committed();
-    // A later "&No" to the duplicate question: payment `index` gets its old
-    // numbers back; once it is shown, `DuplicateRefused`.
-    void RestoreNumbers(int index);
+    // A later "&No" to the duplicate question, once the payment's old
+    // numbers are shown again: its edit state comes back.
     void DuplicateRefused();
-
-    // The posted zero-amount warning for working copy `feeCopyId`; spends
-    // the commit's report.
-    TZeroAmountNotice ZeroAmountNotice(int feeCopyId);
-    // The payment list moved to another payment.
-    void PaymentLeft();
 
     // Empties the batch and the two lists.
     void ClearBatch();
@@ -173,14 +136,12 @@ public:
 private:
     TBatchSession m_session;
     TFeeSelectionModel m_fees;
+    TPaymentEntryModel m_entry;
     std::unique_ptr<TMainFeesDataList> m_paymentList;
 
     TMainEditState m_editState = esNoDocument;
     bool m_newPayment = false;
-    bool m_zeroAmountReported = false;
     // What a later "&No" to the duplicate question brings back.
     TMainEditState m_savedEditState = esNoDocument;
     bool m_savedNewPayment = false;
-    QString m_savedAppNumber;
-    QString m_savedPatentNumber;
 };

@@ -151,19 +151,19 @@ TEST_F(ModelBatch, AZeroAmountIsRefusedOnlyForASelectedFeeAndWarnedOfOncePerComm
         model.Document().Payments.clear();
         add(validJQ(QStringLiteral("00000001")), c.selected, c.amount);
         TSyncFeeList &copies = copiesOf(0);
-        model.PaymentLeft();
+        model.Entry().PaymentLeft();
         if (c.refused) {
-            EXPECT_THROW(model.CheckCommit(jq(validJQ(QStringLiteral("00000001"))), 0), EZeroAmountError);
-            EXPECT_TRUE(model.ZeroAmountReported());
+            EXPECT_THROW(model.Entry().CheckCommit(jq(validJQ(QStringLiteral("00000001"))), 0), EZeroAmountError);
+            EXPECT_TRUE(model.Entry().ZeroAmountReported());
         } else {
-            EXPECT_NO_THROW(model.CheckCommit(jq(validJQ(QStringLiteral("00000001"))), 0));
-            EXPECT_FALSE(model.ZeroAmountReported());
+            EXPECT_NO_THROW(model.Entry().CheckCommit(jq(validJQ(QStringLiteral("00000001"))), 0));
+            EXPECT_FALSE(model.Entry().ZeroAmountReported());
         }
         // The warning posted when the amount was typed: silent after the
         // commit's own message, shown the next time.
         const int id = copies.Items(0)->Id;
-        EXPECT_EQ(model.ZeroAmountNotice(id).Warn, !c.refused);
-        const TZeroAmountNotice again = model.ZeroAmountNotice(id);
+        EXPECT_EQ(model.Entry().ZeroAmountNotice(id).Warn, !c.refused);
+        const TZeroAmountNotice again = model.Entry().ZeroAmountNotice(id);
         EXPECT_EQ(again.Row, 0);
         EXPECT_TRUE(again.Warn);
     }
@@ -173,16 +173,16 @@ TEST_F(ModelBatch, AWarningForACopyThatIsGoneShowsNothingAndSpendsTheReport)
 {
     add(validJQ(QStringLiteral("00000001")));
     const int id = copiesOf(0).Items(1)->Id;
-    model.ZeroAmountRefused();
+    model.Entry().ZeroAmountRefused();
     copiesOf(-1);
-    const TZeroAmountNotice notice = model.ZeroAmountNotice(id);
+    const TZeroAmountNotice notice = model.Entry().ZeroAmountNotice(id);
     EXPECT_EQ(notice.Row, -1);
     EXPECT_FALSE(notice.Warn);
-    EXPECT_FALSE(model.ZeroAmountReported());
+    EXPECT_FALSE(model.Entry().ZeroAmountReported());
 
-    model.ZeroAmountRefused();
-    model.PaymentLeft();
-    EXPECT_FALSE(model.ZeroAmountReported());
+    model.Entry().ZeroAmountRefused();
+    model.Entry().PaymentLeft();
+    EXPECT_FALSE(model.Entry().ZeroAmountReported());
 }
 
 TEST_F(ModelBatch, TheDuplicateQuestionComesForAnotherPaymentsNumberOnly)
@@ -201,7 +201,7 @@ TEST_F(ModelBatch, TheDuplicateQuestionComesForAnotherPaymentsNumberOnly)
     add(validJQ(QStringLiteral("00000002")));
     copiesOf(1);
     for (const Case &c : cases) {
-        const TCheckedEntry entry = model.CheckCommit(jq(validJQ(QString::fromLatin1(c.number))), 1);
+        const TCheckedEntry entry = model.Entry().CheckCommit(jq(validJQ(QString::fromLatin1(c.number))), 1);
         EXPECT_EQ(model.DuplicateQuestion(entry, 1, c.askNow), c.question) << c.number << c.askNow;
     }
 }
@@ -215,15 +215,15 @@ TEST_F(ModelBatch, ALaterNoToTheDuplicateQuestionRestoresTheNumbersAndTheEditSta
     model.Browse();
     model.BeginPayment();
     model.NewPaymentShown();
-    const TCheckedEntry entry = model.CheckCommit(jq(validJQ(QStringLiteral("00000001"))), 1);
+    const TCheckedEntry entry = model.Entry().CheckCommit(jq(validJQ(QStringLiteral("00000001"))), 1);
     ASSERT_EQ(model.DuplicateQuestion(entry, 1, false), TDuplicateQuestion::AskLater);
-    model.WriteCommit(1, entry);
+    model.Entry().WriteCommit(1, entry);
     model.Committed();
     EXPECT_EQ(second.AppNumber, validJQ(QStringLiteral("00000001")));
     EXPECT_EQ(model.EditState(), esBrowsing);
     EXPECT_FALSE(model.NewPayment());
 
-    model.RestoreNumbers(1);
+    model.Entry().RestoreNumbers(1);
     model.DuplicateRefused();
     EXPECT_EQ(second.AppNumber, validJQ(QStringLiteral("00000002")));
     EXPECT_EQ(second.PatentNumber, QStringLiteral("JQ1234567"));
@@ -237,7 +237,7 @@ TEST_F(ModelBatch, ACommitWritesTheEntryAndTheWorkingCopiesIntoItsPaymentOnly)
     TPayment &second = add(validJQ(QStringLiteral("00000002")));
     copiesOf(1);
     model.Fees().EditFee(0, TFeeField::Amount, QStringLiteral("99"));
-    model.WriteCommit(1, model.CheckCommit(jq(validJQ(QStringLiteral("00000003"))), 1));
+    model.Entry().WriteCommit(1, model.Entry().CheckCommit(jq(validJQ(QStringLiteral("00000003"))), 1));
     EXPECT_EQ(second.AppNumber, validJQ(QStringLiteral("00000003")));
     EXPECT_EQ(second.OwnerName, QStringLiteral("Owner"));
     EXPECT_EQ(second.Fee(0)->Amount(), money("99"));
@@ -500,7 +500,7 @@ TEST_F(ModelBatch, TheEntryShowsTheProcedureAndMaskItsStoredNumbersCallFor)
         payment.OwnerName = QStringLiteral("Owner");
         payment.DueDate = QDate(2027, 1, 2);
         payment.FileReference = QStringLiteral("Ref");
-        const TPaymentEntry entry = model.EntryToShow(0);
+        const TPaymentEntry entry = model.Entry().EntryToShow(0);
         EXPECT_EQ(entry.Procedure, c.procedure);
         EXPECT_EQ(entry.AppNumberMask, QString::fromLatin1(c.mask));
         EXPECT_EQ(entry.AppNumberText, QString::fromLatin1(c.text));
@@ -515,7 +515,7 @@ TEST_F(ModelBatch, TheEntryShowsTheProcedureAndMaskItsStoredNumbersCallFor)
     model.Document().Payments.clear();
     model.BeginPayment().OwnerName = QStringLiteral("New");
     EXPECT_TRUE(model.Document().GetPayment(0)->Unnumbered());
-    const TPaymentEntry fresh = model.EntryToShow(0);
+    const TPaymentEntry fresh = model.Entry().EntryToShow(0);
     EXPECT_FALSE(fresh.Procedure);
     EXPECT_TRUE(fresh.AppNumberMask.isEmpty());
     EXPECT_TRUE(fresh.AppNumberText.isEmpty());

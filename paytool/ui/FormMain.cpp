@@ -793,7 +793,7 @@ void TFormMain::CommitEntry(bool askNow)
     if (index >= 0 && index < Document().PaymentCount()) {
         TCheckedEntry entry;
         try {
-            entry = Model().CheckCommit(EntryFields(), index);
+            entry = Model().Entry().CheckCommit(EntryFields(), index);
         } catch (const EZeroAmountError &error) {
             ddgDetailFees->SetRow(ddgDetailFees->FixedRows() + error.Row());
             throw;
@@ -814,7 +814,7 @@ void TFormMain::CommitEntry(bool askNow)
         case TDuplicateQuestion::None:
             break;
         }
-        Model().WriteCommit(index, entry);
+        Model().Entry().WriteCommit(index, entry);
         CommitStates();
         SelectPayment(ddgMainFees->FixedRows() + index);
     }
@@ -835,7 +835,7 @@ void TFormMain::ShowPayment(int index)
         const bool attached = m_entryHandlerAttached;
         SetEntryChangeHandler(false);
         const TScopeExit restore([this, attached] { SetEntryChangeHandler(attached); });
-        const TPaymentEntry entry = Model().EntryToShow(index);
+        const TPaymentEntry entry = Model().Entry().EntryToShow(index);
         // Checking a button runs its click handler before the texts are set.
         if (entry.Procedure)
             ProcedureButton(*entry.Procedure)->SetChecked(true);
@@ -975,7 +975,7 @@ void TFormMain::ddgMainFeesSelectCell(bool &CanSelect)
     EndFeeEditor();
     if (Model().CommitsFirst())
         CommitEntry(false);
-    Model().PaymentLeft();
+    Model().Entry().PaymentLeft();
     CanSelect = true;
 }
 
@@ -1000,7 +1000,7 @@ void TFormMain::PostDuplicateNumber(int paymentId)
 
 void TFormMain::WMZeroAmount(int feeCopyId, int column)
 {
-    const TZeroAmountNotice notice = Model().ZeroAmountNotice(feeCopyId);
+    const TZeroAmountNotice notice = Model().Entry().ZeroAmountNotice(feeCopyId);
     if (notice.Row < 0)
         return;
     if (notice.Warn) {
@@ -1028,7 +1028,7 @@ void TFormMain::WMDuplicateNumber(int paymentId)
         return;
     }
     // The old numbers go back before the payment is shown again.
-    Model().RestoreNumbers(index);
+    Model().Entry().RestoreNumbers(index);
     PaymentList().Refresh();
     MovePaymentList(index);
     ShowPayment(index);

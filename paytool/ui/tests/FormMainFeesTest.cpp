@@ -294,12 +294,12 @@ TEST_F(FormMainFeesTest, AZeroAmountWarningForACopyReloadedAwayStillClearsTheRep
 {
     RecordingNotifier notifier;
     form->ddgDetailFeesEndEditorClick(3, SearchFee, QStringLiteral("0"));
-    form->Model().ZeroAmountRefused();
+    form->Model().Entry().ZeroAmountRefused();
     // The unselected search fee is no longer shown.
     form->FeeList().Reload(0, SelectedFeesFilterId, false);
     QCoreApplication::processEvents();
     EXPECT_TRUE(notifier.texts().isEmpty());
-    EXPECT_FALSE(form->Model().ZeroAmountReported());
+    EXPECT_FALSE(form->Model().Entry().ZeroAmountReported());
 }
 
 TEST_F(FormMainFeesTest, TheStatesBoxHasOneLinePerDualGroupAndCaptionsNameTheLimit)

@@ -714,11 +714,11 @@ TEST_F(FormMainTest, TheZeroAmountWarningComesOnceAndOnlyForAFeeStillShown)
     EXPECT_EQ(probe.DetailFees()->Col(), 3);
 
     // Already reported by the commit: no second box, but the flag is spent.
-    form->Model().ZeroAmountRefused();
+    form->Model().Entry().ZeroAmountRefused();
     form->PostZeroAmount(view.Items(row)->Id, 3);
     QCoreApplication::processEvents();
     EXPECT_EQ(notifier.texts.size(), 1);
-    EXPECT_FALSE(form->Model().ZeroAmountReported());
+    EXPECT_FALSE(form->Model().Entry().ZeroAmountReported());
 
     // A copy that the fee grid no longer holds drops its message.
     const int goneId = view.Items(row)->Id;
