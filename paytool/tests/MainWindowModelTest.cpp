@@ -64,15 +64,7 @@ protected:
         return model.FeeList().View();
     }
 
-    TEntryFields jq(const QString &number) const
-    {
-        TEntryFields fields;
-        fields.AppNumberText = number;
-        fields.AppNumberShown = number;
-        fields.Owner = QStringLiteral("Owner");
-        fields.DueDate = QDate(2027, 1, 2);
-        return fields;
-    }
+    static TEntryFields jq(const QString &number) { return PaytoolFixtures::jqEntry(number); }
 
     TMainWindowModel model;
 };

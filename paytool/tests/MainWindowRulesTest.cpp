@@ -284,14 +284,10 @@ protected:
         view.Items(0)->Id = second->Fee(0)->Id;
     }
 
-    TEntryFields jq(const QString &number) const
+    static TEntryFields jq(const QString &number)
     {
-        TEntryFields fields;
-        fields.AppNumberText = number;
-        fields.AppNumberShown = number;
-        fields.Owner = QStringLiteral("Owner");
+        TEntryFields fields = PaytoolFixtures::jqEntry(number);
         fields.FileReference = QStringLiteral("REF");
-        fields.DueDate = QDate(2027, 1, 2);
         return fields;
     }
 

@@ -10,6 +10,7 @@
 
 namespace {
 
+using PaytoolFixtures::jqEntry;
 using PaytoolFixtures::money;
 using PaytoolFixtures::validJQ;
 
@@ -35,16 +36,6 @@ protected:
         copies.AssignFrom(document.GetPayment(0)->Fees);
     }
 
-    TEntryFields fields(const QString &number) const
-    {
-        TEntryFields entry;
-        entry.AppNumberText = number;
-        entry.AppNumberShown = number;
-        entry.Owner = QStringLiteral("Owner");
-        entry.DueDate = QDate(2027, 1, 2);
-        return entry;
-    }
-
     TMainDocument document;
     TSyncFeeList copies;
     TPaymentEntryModel entry{document, copies};
@@ -56,7 +47,7 @@ TEST_F(PaymentEntry, ACommitWritesTheEntryAndTheCopiesIntoItsPaymentAndALaterNoR
 {
     copies.Items(0)->SetSelected(true);
     const QString other = validJQ(QStringLiteral("00000002"));
-    const TCheckedEntry checked = entry.CheckCommit(fields(other), 0);
+    const TCheckedEntry checked = entry.CheckCommit(jqEntry(other), 0);
     EXPECT_EQ(checked.DuplicateOf, 1);
 
     const QString own = document.GetPayment(0)->AppNumber;
@@ -77,7 +68,7 @@ TEST_F(PaymentEntry, ARefusedZeroAmountSilencesThePostedWarningOnce)
 {
     copies.Items(0)->SetSelected(true);
     copies.Items(0)->SetAmount(Currency());
-    EXPECT_THROW(entry.CheckCommit(fields(validJQ(QStringLiteral("00000001"))), 0), EZeroAmountError);
+    EXPECT_THROW(entry.CheckCommit(jqEntry(validJQ(QStringLiteral("00000001"))), 0), EZeroAmountError);
     EXPECT_TRUE(entry.ZeroAmountReported());
     const int id = copies.Items(0)->Id;
     EXPECT_FALSE(entry.ZeroAmountNotice(id).Warn);

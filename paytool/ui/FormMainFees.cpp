@@ -27,10 +27,7 @@
 
 namespace {
 
-// The fee grid's editable columns: amount, reduction and quantity.
-constexpr int AmountColumn = 3;
-constexpr int ReductionColumn = 4;
-constexpr int QuantityColumn = 5;
+namespace Column = DetailFeeColumn;
 
 // Runs `work` whenever `watched` receives the focus; the grid has no
 // OnEnter of its own.
@@ -56,16 +53,16 @@ private:
 
 bool IsEditableColumn(int column)
 {
-    return column == AmountColumn || column == ReductionColumn || column == QuantityColumn;
+    return column == Column::Amount || column == Column::Reduction || column == Column::Quantity;
 }
 
 // The working-copy field an editable column edits.
 TFeeField FeeFieldOfColumn(int column)
 {
     switch (column) {
-    case AmountColumn:
+    case Column::Amount:
         return TFeeField::Amount;
-    case ReductionColumn:
+    case Column::Reduction:
         return TFeeField::Reduction;
     default:
         return TFeeField::Quantity;
@@ -124,9 +121,9 @@ void TFormMain::ToggleFee(int row)
 void TFormMain::ddgDetailFeesSelectCell(int column, int row)
 {
     if (const std::optional<TFeeLock> lock = Model().Fees().FeeLock(row - ddgDetailFees->FixedRows())) {
-        for (int c : {AmountColumn, ReductionColumn})
+        for (int c : {Column::Amount, Column::Reduction})
             ddgDetailFees->Columns().GetColumn(c)->SetReadOnly(lock->Values);
-        ddgDetailFees->Columns().GetColumn(QuantityColumn)->SetReadOnly(lock->Quantity);
+        ddgDetailFees->Columns().GetColumn(Column::Quantity)->SetReadOnly(lock->Quantity);
     }
     LastFeeColumn = column;
 }
@@ -196,10 +193,10 @@ void TFormMain::ddgDetailFeesBeginEditorClick(int column, int row)
         return;
     const TFeeData &fee = *FeeList().View().Items(row);
     switch (column) {
-    case AmountColumn:
+    case Column::Amount:
         editor->SetText(FeeEditorText(fee.Amount()));
         break;
-    case ReductionColumn:
+    case Column::Reduction:
         editor->SetText(FeeEditorText(fee.Reduction));
         break;
     default:
@@ -214,7 +211,7 @@ void TFormMain::ddgDetailFeesEndEditorClick(int column, int row, const QString &
         return;
     const TFeeEdit edit = Model().Fees().EditFee(row, FeeFieldOfColumn(column), text);
     if (edit.ZeroAmount)
-        PostZeroAmount(FeeList().View().Items(row)->Id, ddgDetailFees->FixedCols() + AmountColumn);
+        PostZeroAmount(FeeList().View().Items(row)->Id, ddgDetailFees->FixedCols() + Column::Amount);
     if (edit.Changed)
         UpdateControls(true);
     UpdateTotal();

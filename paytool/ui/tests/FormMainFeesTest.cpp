@@ -41,13 +41,6 @@ using namespace PaytoolFixtures;
 
 namespace {
 
-// The fee rows of the template in force: 0 and 1 share fee code 001, 3 is
-// the designation fee (default quantity 7).
-constexpr int OnlineFiling = 0;
-constexpr int PaperFiling = 1;
-constexpr int SearchFee = 2;
-constexpr int DesignationFee = 3;
-
 // A started payment tool with a one-payment batch open whose online filing
 // fee is selected.
 class FormMainFeesTest : public MainWindowProgram
@@ -250,13 +243,12 @@ TEST_P(ReductionEditorOfLocale, TypingEitherSeparatorGivesTheSameReduction)
 {
     const ReductionRow &row = GetParam();
     USE_NUMBER_LOCALE(scope, row.locale);
-    constexpr int ReductionColumn = 4;
     for (const char *typed : {"12,5", "12.5"}) {
         fee(OnlineFiling).Reduction = Currency();
         grid().SetRow(OnlineFiling + 1);
-        form->ddgDetailFeesSelectCell(ReductionColumn, OnlineFiling + 1);
+        form->ddgDetailFeesSelectCell(DetailFeeColumn::Reduction, OnlineFiling + 1);
         form->ddgDetailFeesDLClick();
-        auto *editor = qobject_cast<TAlignEdit *>(grid().Columns().GetColumn(ReductionColumn)->Editor());
+        auto *editor = qobject_cast<TAlignEdit *>(grid().Columns().GetColumn(DetailFeeColumn::Reduction)->Editor());
         ASSERT_NE(editor, nullptr);
         ASSERT_TRUE(editor->isVisible());
         editor->selectAll();
@@ -265,7 +257,7 @@ TEST_P(ReductionEditorOfLocale, TypingEitherSeparatorGivesTheSameReduction)
         EXPECT_EQ(editor->Text(), QString::fromLatin1(row.typed)) << typed;
         grid().EndColumnEditors();
         EXPECT_EQ(fee(OnlineFiling).Reduction, money("12.5")) << typed;
-        EXPECT_EQ(cellText(form->FeeList(), ReductionColumn, OnlineFiling), QString::fromLatin1(row.shown)) << typed;
+        EXPECT_EQ(cellText(form->FeeList(), DetailFeeColumn::Reduction, OnlineFiling), QString::fromLatin1(row.shown)) << typed;
         EXPECT_EQ(probe().TotalValue()->GetCaption(), QString::fromUtf8(row.total)) << typed;
     }
 }
