@@ -2,15 +2,12 @@
 
 #include "BatchSession.h"
 #include "FeeSelectionModel.h"
-#include "PaymentEntryModel.h"
 #include "MainWindowRules.h"
-#include "StatesSelection.h"
+#include "PaymentEntryModel.h"
 
-#include <QDate>
 #include <QString>
 #include <QStringList>
 
-#include <exception>
 #include <memory>
 #include <optional>
 

@@ -32,7 +32,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
