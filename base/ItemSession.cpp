@@ -172,14 +172,10 @@ void TItemSession::ReplaceLanguage(const TLanguage &oldLanguage, const TLanguage
     const int holder = LanguagePosition(newLanguage.Name);
     if (holder >= 0 && holder != position)
         return;
+    // The place in the dictionary stays; renumber() recomputes the ordinal.
     TLanguage &replaced = *m_languages[position];
-    replaced.Name = newLanguage.Name;
-    replaced.Prefix = newLanguage.Prefix;
-    replaced.Caption = newLanguage.Caption;
-    replaced.Active = newLanguage.Active;
-    replaced.IsRemark = newLanguage.IsRemark;
+    replaced.AssignDefinition(newLanguage);
     replaced.Unnamed2 = newLanguage.Unnamed2;
-    replaced.SetPicture(newLanguage.Image);
     renumber();
     touch();
 }

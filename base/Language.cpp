@@ -9,13 +9,18 @@ TLanguage::TLanguage(const QString &name, const QString &caption, const QString 
 
 void TLanguage::Assign(const TLanguage &other)
 {
+    AssignDefinition(other);
+    Index = other.Index;
+    Ordinal = other.Ordinal;
+}
+
+void TLanguage::AssignDefinition(const TLanguage &other)
+{
     Name = other.Name;
     Prefix = other.Prefix;
     Caption = other.Caption;
     Active = other.Active;
     IsRemark = other.IsRemark;
-    Index = other.Index;
-    Ordinal = other.Ordinal;
     SetPicture(other.Image);
 }
 

@@ -31,6 +31,11 @@ public:
     // Copies everything but the two unnamed fields, as the engine copies a
     // language into its current, main and previous slots.
     void Assign(const TLanguage &other);
+    // Copies what defines the language: its name, prefix and caption, the
+    // active and remark flags and the picture; not its place in the
+    // dictionary (Index, Ordinal) nor the unnamed fields. Both Assign and a
+    // replacement of a dictionary's language take these.
+    void AssignDefinition(const TLanguage &other);
 
     // Takes the picture and cuts it to at most 32 by 32.
     void SetPicture(const TLanguagePicture &picture);

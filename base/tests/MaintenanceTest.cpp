@@ -367,6 +367,46 @@ TEST(Maintenance, ReplaceLanguageKeepsNamesUnique)
     EXPECT_EQ(session->GetLanguage(2).Name, QStringLiteral("GERMAN:"));
 }
 
+// A replacement and the engine's copy take the same definition of a
+// language; neither takes the unnamed fields but the replacement's flag, and
+// a replaced language keeps its place.
+TEST(Maintenance, ALanguageIsReplacedAndCopiedWithItsWholeDefinition)
+{
+    TLanguage source(QStringLiteral("Dansk:"), QStringLiteral("Danish"), QStringLiteral("DA"));
+    source.Active = false;
+    source.IsRemark = true;
+    source.Index = 5;
+    source.Ordinal = 9;
+    source.Unnamed1 = 7;
+    source.Unnamed2 = true;
+    source.SetPicture({0, 0, 40, 20, QByteArray("TBitmap")});
+    const auto expectDefinition = [&source](const TLanguage &copy) {
+        EXPECT_EQ(copy.Name, source.Name);
+        EXPECT_EQ(copy.Prefix, source.Prefix);
+        EXPECT_EQ(copy.Caption, source.Caption);
+        EXPECT_EQ(copy.Active, source.Active);
+        EXPECT_EQ(copy.IsRemark, source.IsRemark);
+        EXPECT_EQ(copy.Image, source.Image);
+        EXPECT_EQ(copy.Unnamed1, TLanguage::EngineMarker);
+    };
+
+    TLanguage engineCopy;
+    engineCopy.Assign(source);
+    expectDefinition(engineCopy);
+    EXPECT_EQ(engineCopy.Index, 5);
+    EXPECT_EQ(engineCopy.Ordinal, 9);
+    EXPECT_FALSE(engineCopy.Unnamed2);
+
+    auto session = threeLanguages();
+    const int index = session->GetLanguage(1).Index;
+    session->ReplaceLanguage(session->GetLanguage(1), source);
+    const TLanguage &replaced = session->GetLanguage(1);
+    expectDefinition(replaced);
+    EXPECT_EQ(replaced.Index, index);
+    EXPECT_TRUE(replaced.Unnamed2);
+    expectConsistent(*session);
+}
+
 TEST(Maintenance, UsageCountsThatCannotGrowStayAndAreReported)
 {
     RecordingNotifier notifier;

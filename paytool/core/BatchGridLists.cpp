@@ -200,9 +200,9 @@ void TDetailFeesDataList::InitGrid()
     payable.Width = 92;
     ListGrid::SetUp(*this, m_view->Count(), {check, code, description, amount, reduction, quantity, payable}, true);
     if (IDLBoundGrid *grid = DrawGrid()) {
-        grid->SetColumnEditor(3, {TEditTypes::etFloat, 9, 2, taRightJustify});
-        grid->SetColumnEditor(4, {TEditTypes::etFloat, 2, 2, taCenter});
-        grid->SetColumnEditor(5, {TEditTypes::etInteger, 4, 0, taCenter});
+        grid->SetColumnEditor(DetailFeeColumn::Amount, {TEditTypes::etFloat, 9, 2, taRightJustify});
+        grid->SetColumnEditor(DetailFeeColumn::Reduction, {TEditTypes::etFloat, 2, 2, taCenter});
+        grid->SetColumnEditor(DetailFeeColumn::Quantity, {TEditTypes::etInteger, 4, 0, taCenter});
     }
 }
 

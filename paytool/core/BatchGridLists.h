@@ -47,6 +47,19 @@ private:
     TMainDocument *m_document;
 };
 
+// The fee grid's columns, in the order TDetailFeesDataList sets them up:
+// the check box, fee code, description, the three editable values and the
+// amount payable.
+namespace DetailFeeColumn {
+constexpr int Check = 0;
+constexpr int Code = 1;
+constexpr int Description = 2;
+constexpr int Amount = 3;
+constexpr int Reduction = 4;
+constexpr int Quantity = 5;
+constexpr int Payable = 6;
+} // namespace DetailFeeColumn
+
 // The fee grid of the main window: working copies of the current payment's
 // fees, as far as the fee filter in force shows them. Each copy keeps the
 // object id of the fee it copies, by which the window writes it back.

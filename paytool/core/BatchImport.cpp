@@ -302,6 +302,13 @@ bool TBatchImport::SameAppNumber(const QString &number, const QString &other)
     return number == normalized(other, isJQ);
 }
 
+void TBatchImport::WarnCountriesIgnored(const QString &file, int line) const
+{
+    Warn(formatted("Country fee-factor greater than %d. Countries list ignored.",
+                   QString::number(m_designationQuantity - 1)),
+         file, line);
+}
+
 int TBatchImport::DesignationDefaultQuantity() const
 {
     const TFeeData *designation = FeeTemplate().DesignationFee();
@@ -595,8 +602,7 @@ void TBatchImport::AppendCsvFee(const TCSVFeesList &row, const QString &file, in
 QStringList TBatchImport::CsvCountries(const TCSVFeesList &row, bool designation, int factor, const QString &file,
                                        int line) const
 {
-    const int defaultQuantity = m_designationQuantity;
-    const bool listed = designation && factor < defaultQuantity;
+    const bool listed = designation && factor < m_designationQuantity;
     QStringList countries;
     for (qsizetype i = row.FirstCountryIndex(); i < row.size(); ++i) {
         const QString country = row.at(i).toUpper();
@@ -607,9 +613,7 @@ QStringList TBatchImport::CsvCountries(const TCSVFeesList &row, bool designation
             if (group.isEmpty() || group.startsWith(country))
                 countries.append(country);
         } else if (designation) {
-            Warn(formatted("Country fee-factor greater than %d. Countries list ignored.",
-                           QString::number(defaultQuantity - 1)),
-                 file, line);
+            WarnCountriesIgnored(file, line);
         } else {
             Warn(text("Country code does not exist. Countries listed ignored."), file, line);
         }
@@ -763,11 +767,8 @@ QStringList TBatchImport::DisketteStates(const TDisketteFee &read, const QString
         if (countries.isEmpty())
             throw EXMLCreateError(text("Number of items in country list not equal to fee factor."), file,
                                   read.Line);
-        const int defaultQuantity = m_designationQuantity;
-        if (factor >= defaultQuantity)
-            Warn(formatted("Country fee-factor greater than %d. Countries list ignored.",
-                           QString::number(defaultQuantity - 1)),
-                 file, read.Line);
+        if (factor >= m_designationQuantity)
+            WarnCountriesIgnored(file, read.Line);
     }
     return countries;
 }

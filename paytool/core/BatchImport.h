@@ -116,6 +116,9 @@ private:
     const TTemplate &FeeTemplate() const;
     int DesignationDefaultQuantity() const;
     void Warn(const QString &text, const QString &file, int line) const;
+    // A designation fee paid for at least its default quantity of states:
+    // its countries list is ignored.
+    void WarnCountriesIgnored(const QString &file, int line) const;
 
     TMainDocument &m_document;
     std::unique_ptr<TXMLManager> m_xml;

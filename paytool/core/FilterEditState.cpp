@@ -65,3 +65,15 @@ TFilterSaveProblem TFilterEditState::SaveProblem(const TFilterInfoList &filters)
     }
     return {};
 }
+
+TFilterNameCheck TFilterEditState::CheckName(const TFilterInfoList &filters, int index, const QString &typedName)
+{
+    const QString name = typedName.trimmed();
+    if (name.isEmpty())
+        return {QString(), MessageText(QStringLiteral("Filter name must be not empty!"))};
+    for (int i = 0; i < int(filters.size()); ++i) {
+        if (i != index && filters[std::size_t(i)]->Name == name)
+            return {QString(), MessageText(QStringLiteral("Filter with this name already exists!"))};
+    }
+    return {name, QString()};
+}

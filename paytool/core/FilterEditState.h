@@ -19,6 +19,14 @@ struct TFilterSaveProblem {
     int FilterIndex = -1;
 };
 
+// What the check of a filter's name before a commit finds.
+struct TFilterNameCheck {
+    // The name to commit; empty when refused.
+    QString Name;
+    // The refusal, empty when the name may be taken.
+    QString Message;
+};
+
 // The filters dialog's edit state and what it enables, free of widgets. The
 // dialog calls an action only once the step it stands for has succeeded, so
 // a refused check leaves the state as it was.
@@ -48,6 +56,10 @@ public:
 
     // The check before `filters` are saved: each names at least one fee.
     static TFilterSaveProblem SaveProblem(const TFilterInfoList &filters);
+    // The name the filter at `index` is committed with: `typedName`
+    // trimmed; empty for a name the filter cannot take (`Message` says
+    // why): an empty one, or one another filter has (with the same case).
+    static TFilterNameCheck CheckName(const TFilterInfoList &filters, int index, const QString &typedName);
 
     bool SaveEnabled() const { return m_modified; }
     bool CancelEnabled() const { return m_mode == TFilterEditMode::Edited; }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "BatchSession.h"
+#include "FeeSelectionModel.h"
 #include "MainWindowRules.h"
-#include "StatesSelection.h"
+#include "PaymentEntryModel.h"
 
-#include <QDate>
 #include <QString>
 #include <QStringList>
 
-#include <exception>
 #include <memory>
 #include <optional>
 
@@ -37,100 +37,14 @@ enum class TDuplicateQuestion {
     AskLater, // after the entry is written (the payment list moved on)
 };
 
-// The fields of a working fee copy the fee grid edits.
-enum class TFeeField { Amount, Reduction, Quantity };
-
-// What a typed fee editor text did to its working copy.
-struct TFeeEdit {
-    // The copy's amount, reduction or quantity changed: the payment is edited.
-    bool Changed = false;
-    // A zero amount was typed, which is warned of.
-    bool ZeroAmount = false;
-};
-
-// What a click or Space on a fee's check box did.
-struct TFeeToggle {
-    // False outside the working copies (an empty list still shows a row).
-    bool Toggled = false;
-    // The designation fee became selected: the states page starts from all
-    // states.
-    bool DesignationChosen = false;
-};
-
-// Which editable columns of a working copy stay read-only.
-struct TFeeLock {
-    // Amount, reduction and quantity: an unselected or read-only fee.
-    bool Values = true;
-    // The designation fee's quantity follows the states page.
-    bool Quantity = true;
-};
-
-// What the zero-amount warning posted for a working fee copy shows.
-struct TZeroAmountNotice {
-    // The copy's row in the working copies, -1 when it is gone.
-    int Row = -1;
-    // Whether the warning is still to be shown (a commit may have said it).
-    bool Warn = false;
-};
-
-// The first fault the checks before a save find in the batch.
-struct TBatchProblem {
-    // Empty when the batch may be saved.
-    QString Message;
-    // The payment the list moves to, -1 for a header fault.
-    int PaymentIndex = -1;
-};
-
-// The procedure buttons of the entry.
-enum class TProcedure { JQ, PCT, Unitary };
-
-// What the entry shows for a stored payment. The procedure follows from the
-// numbers, not from the stored procedure field: a number that does not begin
-// with "JQ" is a PCT number, a JQ number with a patent number is unitary.
-struct TPaymentEntry {
-    // The button to check; none for a payment never numbered, which leaves
-    // the buttons and the mask as they are and clears the number.
-    std::optional<TProcedure> Procedure;
-    // Set before the text, which it shapes; empty to keep the mask.
-    QString AppNumberMask;
-    QString AppNumberText;
-    // None leaves the field as checking the procedure left it.
-    std::optional<QString> PatentNumber;
-    QString Owner;
-    QDate DueDate;
-    QString FileReference;
-};
-
-// How the account of an opened batch is shown in the account combo.
-struct TOpenedAccount {
-    // A line the combo lacks and gets; empty when it has it or the account
-    // cannot be listed.
-    QString NewLine;
-    // The settings entry of the account the combo gets, with an empty holder.
-    QString SettingsLine;
-    // The account to choose; empty to choose none.
-    QString Account;
-};
-
-// What Open answers.
-struct TOpenedBatch {
-    // Whether a batch was read. When none was, the window closes the batch,
-    // shows `Message` when there is one and raises `Error` when there is one
-    // (a template that cannot be read); a file that could not be read has
-    // reported why itself.
-    bool Opened = false;
-    QString Message;
-    std::exception_ptr Error;
-    // The header the batch was saved with, and how its account is shown.
-    QString Sender;
-    QString BatchReference;
-    TOpenedAccount Account;
-};
-
-// The main window's state and decisions, free of widgets: the open batch
-// with the payment and fee lists its grids show, the edit state, and what
-// the batch commands ask, check and refuse. The window forwards its events
-// to the model, does what the model answers and shows its state.
+// The main window's state and decisions, free of widgets. It owns three
+// parts, each tested on its own: the batch session (the document, its file
+// and commands: TBatchSession), the current payment's entry (what it shows,
+// what a commit checks and writes: TPaymentEntryModel) and its fees and
+// states (TFeeSelectionModel); and the payment list its grid shows. It
+// keeps the edit state that ties them together: what the commands ask before they replace or close
+// the batch, what the window enables and its caption. The window forwards
+// its events to the model, does what the model answers and shows its state.
 class TMainWindowModel
 {
 public:
@@ -140,21 +54,28 @@ public:
     TMainWindowModel(const TMainWindowModel &) = delete;
     TMainWindowModel &operator=(const TMainWindowModel &) = delete;
 
-    TMainDocument &Document() const { return *m_document; }
+    // The open batch and its commands; the entry and the fee lists work on
+    // its document.
+    TBatchSession &Session() { return m_session; }
+    const TBatchSession &Session() const { return m_session; }
+    TMainDocument &Document() const { return m_session.Document(); }
     TMainFeesDataList &PaymentList() const { return *m_paymentList; }
     // The working copies of the current payment's fees, as the fee filter
     // in force shows them.
-    TDetailFeesDataList &FeeList() const { return *m_feeList; }
+    TDetailFeesDataList &FeeList() const { return m_fees.FeeList(); }
+    // The current payment's fees and states.
+    TFeeSelectionModel &Fees() { return m_fees; }
+    const TFeeSelectionModel &Fees() const { return m_fees; }
+    // The entry of the current payment: what it shows and what a commit
+    // checks and writes.
+    TPaymentEntryModel &Entry() { return m_entry; }
+    const TPaymentEntryModel &Entry() const { return m_entry; }
 
     TMainEditState EditState() const { return m_editState; }
     // The current payment was added and never committed.
     bool NewPayment() const { return m_newPayment; }
     // The batch differs from its file.
-    bool Modified() const { return m_modified; }
-    int FeeFilterId() const { return m_feeFilterId; }
-    // A commit refused a zero amount and said so: the posted warning stays
-    // silent once.
-    bool ZeroAmountReported() const { return m_zeroAmountReported; }
+    bool Modified() const { return m_session.Modified(); }
 
     // The entry, a fee or the states of the current payment were changed.
     void Edit();
@@ -162,13 +83,16 @@ public:
     void Browse();
     // No batch is open any more.
     void CloseBatch();
-    void SetModified(bool modified);
+    void SetModified(bool modified) { m_session.SetModified(modified); }
     // The sender, the account or the batch reference was changed, or the
     // settings dialog was confirmed.
     void HeaderChanged();
     // A batch was read from its file and is shown as stored.
     void BatchOpened();
-    void BatchSaved();
+    // Open (TBatchSession::OpenBatch): a batch read is shown as stored at
+    // once (BatchOpened), before its account is stored or shown, so that a
+    // settings write that fails leaves no stale edit state behind.
+    TOpenedBatch OpenBatch(const QString &fileName, const QStringList &accountLines);
 
     // Adds the new payment the entry begins with; once it is shown,
     // `NewPaymentShown`.
@@ -183,94 +107,16 @@ public:
     TCancelDecision CancelDecision() const;
     void Cancelled();
 
-    // What the entry shows for payment `index`, which is in the batch.
-    TPaymentEntry EntryToShow(int index) const;
-
-    // The checks of committing `fields` into payment `index` (CheckEntry); a
-    // refused zero amount is marked as reported before it is raised.
-    TCheckedEntry CheckCommit(const TEntryFields &fields, int index);
-    void ZeroAmountRefused();
     // Whether and when the duplicate-number question comes; one asked later
-    // keeps the payment's numbers and the edit state, which a "&No" brings
-    // back (RestoreNumbers, DuplicateRefused).
+    // keeps the payment's numbers (TPaymentEntryModel::KeepNumbers) and the
+    // edit state, which a "&No" brings back (RestoreNumbers, DuplicateRefused).
     TDuplicateQuestion DuplicateQuestion(const TCheckedEntry &entry, int index, bool askNow);
-    // Writes the checked entry and the working fee copies into payment `index`.
-    void WriteCommit(int index, const TCheckedEntry &entry);
     // The entry was committed: shown as stored, and the batch changed.
     void Committed();
-    // A later "&No" to the duplicate question: payment `index` gets its old
-    // numbers back; once it is shown, `DuplicateRefused`.
-    void RestoreNumbers(int index);
+    // A later "&No" to the duplicate question, once the payment's old
+    // numbers are shown again: its edit state comes back.
     void DuplicateRefused();
 
-    // A typed fee editor text goes into working copy `row`; a changed copy
-    // makes the payment edited, however the editor was opened (a second
-    // click, a key, a command), so that the next commit takes it over.
-    TFeeEdit EditFee(int row, TFeeField field, const QString &text);
-    // The template's designation-fee code; 0 (none) without a template.
-    int DesignationCode() const;
-    // Whether the designation fee's working copy is selected (which shows
-    // the states page).
-    bool DesignationFeeSelected() const;
-    // Selects or clears working copy `row` (SelectFeeCopy); answers whether
-    // the designation fee became selected.
-    bool SelectFee(int row, bool select, bool exclusive);
-    // Toggles working copy `row`: the payment is edited.
-    TFeeToggle ToggleFee(int row);
-    // The fee grid's title check box selects or clears every working copy:
-    // the payment is edited. Answers whether the designation fee became
-    // selected.
-    bool SelectAllFees(bool select);
-    // The designation fee's quantity for `count` checked states, its default
-    // quantity for none. Answers whether it changed.
-    bool SetDesignationQuantity(int count);
-    // The states page of payment `index` as stored, on the page's `lines`.
-    TStatesSelection PaymentStates(int index, const QStringList &lines) const;
-    // How the page shows `stored`: as it is while fewer states than the
-    // designation fee's default quantity are selected and "Selected States"
-    // can be chosen (`selectedEnabled`), else as "All States".
-    TStatesSelection ShownStates(const TStatesSelection &stored, bool selectedEnabled) const;
-    // The user chose all states, selected states or checked a line: the
-    // payment is edited, and the designation fee's quantity follows (its
-    // default quantity for all states). Answers whether the quantity changed.
-    bool ChooseStates(const TStatesSelection &selection);
-    // The page's checks go into payment `index` while the designation fee
-    // is selected (else the page is hidden and the states stay as stored).
-    void CommitStates(int index, const TStatesSelection &selection);
-    // The columns of working copy `row` that may not be edited; nothing
-    // outside the working copies.
-    std::optional<TFeeLock> FeeLock(int row) const;
-
-    // The posted zero-amount warning for working copy `feeCopyId`; spends
-    // the commit's report.
-    TZeroAmountNotice ZeroAmountNotice(int feeCopyId);
-    // The payment list moved to another payment.
-    void PaymentLeft();
-
-    void SetFeeFilterId(int filterId);
-    // The fee filter `filterId` is chosen. Leaving a named filter may have
-    // preselected fees in the other payments: the payment is edited then.
-    void ChooseFeeFilter(int filterId);
-    // An always-selected filter in force preselects its fees in every
-    // payment but `exceptIndex` (-1 for none) that has no selected fee.
-    void ApplyChosenFilter(int exceptIndex);
-
-    // The batch commands. New, after CloseBatch: the old batch's file is
-    // unlocked and an empty batch is built on the template in force; raises
-    // "Template not found!" when there is none. The window then adds its
-    // first payment and marks it modified.
-    void NewBatch();
-    // Open: `fileName` is read on the template in force; `accountLines` are
-    // the account combo's lines.
-    TOpenedBatch OpenBatch(const QString &fileName, const QStringList &accountLines);
-    // The file Save writes: `fileName` when one is given (the batch keeps its
-    // own name then), else the batch's own; empty when the file dialog asks
-    // (Save As, or a batch without a file).
-    QString SaveTarget(bool saveAs, const QString &fileName) const;
-    // Writes the header and the batch into `target`; answers whether the
-    // file was written, after which the batch is no longer modified.
-    bool SaveBatch(const QString &target, bool keepOwnName, const QString &sender, const QString &accountLine,
-                   const QString &batchReference);
     // Empties the batch and the two lists.
     void ClearBatch();
 
@@ -279,51 +125,20 @@ public:
     // Whether a command commits the entry before it runs.
     bool CommitsFirst() const { return m_editState == esEdited; }
     // After "&Yes" to the save question: whether the command may go on.
-    bool SavedAfterQuestion() const { return !m_modified; }
+    bool SavedAfterQuestion() const { return !Modified(); }
     TMainControlStates ControlStates(bool unitaryChecked) const;
     // The window's caption.
     QString Caption() const;
 
-    // The checks before a save or export, in the order of their messages.
-    TBatchProblem BatchProblem(const QString &sender, bool accountChosen) const;
-    QString DefaultFileName() const;
-    // `accountLine` is the chosen combo line, empty when none is chosen.
-    void StoreHeader(const QString &sender, const QString &accountLine, const QString &batchReference);
-
-    // The template file a new or opened batch is built on: the one in force
-    // today (TTemplate::ChooseForDate). Empty when none is, or it is no file:
-    // a batch read on an empty template would lose its designated states and
-    // fee texts at the next save.
-    static QString TemplateInForce();
-
-    // The account combo's lines, one per account of the settings.
-    static QStringList AccountLines();
-    // The line of `lines` to choose: after the settings dialog the one of
-    // the account of `chosenLine` while it is listed, else (and for a new
-    // or closed batch) the first.
-    static int AccountLineToChoose(const QStringList &lines, const QString &chosenLine, bool fromSettings);
-    // The opened batch's account: one the combo's `lines` lack is to join
-    // the settings with an empty holder; one no settings key could hold is
-    // neither listed nor chosen, so the save check asks for an account.
-    // Changes nothing.
-    static TOpenedAccount OpenedAccount(const QStringList &lines, const QString &account);
-    // An account the opened batch brought joins the settings, which are
-    // written; raises when the file cannot be written.
-    static void StoreOpenedAccount(const TOpenedAccount &account);
-
 private:
-    std::unique_ptr<TMainDocument> m_document;
+    TBatchSession m_session;
+    TFeeSelectionModel m_fees;
+    TPaymentEntryModel m_entry;
     std::unique_ptr<TMainFeesDataList> m_paymentList;
-    std::unique_ptr<TDetailFeesDataList> m_feeList;
 
     TMainEditState m_editState = esNoDocument;
     bool m_newPayment = false;
-    bool m_modified = false;
-    int m_feeFilterId;
-    bool m_zeroAmountReported = false;
     // What a later "&No" to the duplicate question brings back.
     TMainEditState m_savedEditState = esNoDocument;
     bool m_savedNewPayment = false;
-    QString m_savedAppNumber;
-    QString m_savedPatentNumber;
 };

@@ -1,6 +1,7 @@
 #include "MainWindowRules.h"
 
 #include "AppNumberRules.h"
+#include "BatchGridLists.h"
 #include "DepositAccountLine.h"
 #include "MainDocument.h"
 #include "MessageTexts.h"
@@ -63,6 +64,58 @@ TMainControlStates ControlStatesFor(TMainEditState state, bool hasPayments, bool
     states.UnitaryProcedure = false;
     states.PatentNumber = state < esNoDocument && unitaryChecked;
     return states;
+}
+
+TProcedureChoice ProcedureChoice(TProcedure procedure, const QString &appNumberText)
+{
+    TProcedureChoice choice;
+    if (procedure == TProcedure::PCT) {
+        choice.ClearAppNumber = true;
+        choice.AppNumberMask = PctMaskForYear(0);
+    } else if (!appNumberText.startsWith(QLatin1String("JQ"))) {
+        choice.ClearAppNumber = true;
+        choice.AppNumberMask = JQNumberMask();
+    }
+    return choice;
+}
+
+TDueDateCheck CheckDueDate(const QDate &date, const QDate &today)
+{
+    TDueDateCheck check;
+    if (!date.isValid())
+        check.Clear = true;
+    else if (date < today)
+        check.Warning = MessageText(QStringLiteral("You have selected a due date in the past"));
+    return check;
+}
+
+bool SettingsIncomplete(const QString &senderName, const QStringList &depositAccounts)
+{
+    return senderName.isEmpty() || depositAccounts.isEmpty();
+}
+
+QList<TFilterComboLine> FilterGroupLines(const TFilterInfoList &list, std::size_t first)
+{
+    QList<TFilterComboLine> lines;
+    if (first >= list.size())
+        return lines;
+    lines.append({QString(39, QLatin1Char('-')), SeparatorFilterId});
+    for (auto it = list.begin() + std::ptrdiff_t(first); it != list.end(); ++it)
+        lines.append({(*it)->Name, (*it)->Id});
+    return lines;
+}
+
+QList<TFilterComboLine> LoadFilterComboLines(TFilterInfoList &list)
+{
+    list.clear();
+    QList<TFilterComboLine> lines{{MessageText(QStringLiteral("Show all fees (default)")), AllFeesFilterId},
+                                  {MessageText(QStringLiteral("Show selected fees")), SelectedFeesFilterId}};
+    TFilter::LoadFilters(&list, true);
+    lines.append(FilterGroupLines(list, 0));
+    const std::size_t userFirst = list.size();
+    TFilter::LoadFilters(&list, false);
+    lines.append(FilterGroupLines(list, userFirst));
+    return lines;
 }
 
 int AccountLineIndex(const QStringList &lines, const QString &account)

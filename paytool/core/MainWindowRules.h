@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Exceptions.h"
+#include "FeeFilter.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +40,62 @@ struct TMainControlStates {
 };
 
 TMainControlStates ControlStatesFor(TMainEditState state, bool hasPayments, bool unitaryChecked);
+
+// The procedure buttons of the entry.
+enum class TProcedure { JQ, PCT, Unitary };
+
+// What checking a procedure button does to the numbers. Their enabled state
+// is not the buttons' business: it follows the edit state alone
+// (TMainControlStates).
+struct TProcedureChoice {
+    // The application number is cleared and takes `AppNumberMask`; else it
+    // keeps its text and mask.
+    bool ClearAppNumber = false;
+    QString AppNumberMask;
+    // The patent number is cleared by every button.
+    bool ClearPatentNumber = true;
+};
+
+// JQ and UP keep a number that begins with "JQ" and clear any other into
+// the JQ mask; PCT always starts an empty number in the PCT mask of no year.
+TProcedureChoice ProcedureChoice(TProcedure procedure, const QString &appNumberText);
+
+// What leaving the due date does.
+struct TDueDateCheck {
+    // A date that is no date is emptied.
+    bool Clear = false;
+    // The warning for a date before `today`, empty when there is none; the
+    // date is kept either way.
+    QString Warning;
+};
+
+TDueDateCheck CheckDueDate(const QDate &date, const QDate &today);
+
+// Whether the window's first activation opens the settings dialog: the
+// sender name or every deposit account is missing.
+bool SettingsIncomplete(const QString &senderName, const QStringList &depositAccounts);
+
+// One line of the fee filter combo: its text and the filter id it carries.
+struct TFilterComboLine {
+    QString Text;
+    int Id = 0;
+
+    bool operator==(const TFilterComboLine &) const = default;
+};
+
+// The id of the combo's separator lines, which choose no filter.
+constexpr int SeparatorFilterId = 0;
+
+// A separator line and a line per filter of `list` from index `first` on;
+// none when there are no such filters.
+QList<TFilterComboLine> FilterGroupLines(const TFilterInfoList &list, std::size_t first);
+
+// Reads the filters into `list` (emptied first) and answers the combo's
+// lines: "Show all fees (default)" and "Show selected fees", then the
+// administrator's filters (in every mode) and then the user's, each group
+// after a separator line; a group without filters gets no separator. The
+// order of `list` is the order of the lines, so ids and indexes agree.
+QList<TFilterComboLine> LoadFilterComboLines(TFilterInfoList &list);
 
 // The account combo line of `lines` (each "number holder") whose number is
 // `account` (trimmed), -1 when none.

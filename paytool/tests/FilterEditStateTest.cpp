@@ -101,3 +101,37 @@ TEST(FilterEditState, ASaveIsRefusedAtTheFirstFilterWithoutAFee)
                   c.refused < 0 ? QString() : QStringLiteral("At least one fee must be chosen!"));
     }
 }
+
+TEST(FilterEditState, ACommitTakesTheTrimmedNameUnlessItIsEmptyOrAnotherFiltersName)
+{
+    TFilterInfoList filters;
+    for (const char *name : {"Renewals", "Search"})
+        filters.push_back(std::make_unique<TFilterInfo>(QString::fromLatin1(name), QStringList{"001=0"}));
+    const QString empty = QStringLiteral("Filter name must be not empty!");
+    const QString taken = QStringLiteral("Filter with this name already exists!");
+    struct Case {
+        int index;
+        const char *typed;
+        const char *name;
+        const QString &message;
+    };
+    const QString none;
+    const Case cases[] = {
+        {0, " Fees ", "Fees", none},
+        {0, "   ", "", empty},
+        {0, "", "", empty},
+        // Its own name is no other filter's.
+        {0, "Renewals ", "Renewals", none},
+        {1, " Renewals", "", taken},
+        // Only the same case is the same name.
+        {1, "renewals", "renewals", none},
+        // No filter at the index: every filter is another.
+        {-1, "Search", "", taken},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const TFilterNameCheck check = TFilterEditState::CheckName(filters, c.index, QString::fromLatin1(c.typed));
+        EXPECT_EQ(check.Name, QString::fromLatin1(c.name));
+        EXPECT_EQ(check.Message, c.message);
+    }
+}

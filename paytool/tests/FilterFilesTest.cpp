@@ -1,6 +1,8 @@
 #include "AvailableLanguageList.h"
+#include "BatchGridLists.h"
 #include "FeeFilter.h"
 #include "LibxmlMemoryLimit.h"
+#include "MainWindowRules.h"
 #include "MLTranslate.h"
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
@@ -142,12 +144,33 @@ TEST_F(FilterFiles, LoadingAppendsToTheListAdministratorFiltersFirst)
     add(user, QStringLiteral("Aardvark"), {"002=0"});
     ASSERT_TRUE(TFilter::SaveFilters(&user));
 
-    // As the main window fills the program's list.
-    TFilter::LoadFilters(&FilterList(), true);
-    TFilter::LoadFilters(&FilterList(), false);
-    EXPECT_EQ(names(FilterList()), QStringList({"Zebra", "Aardvark"}));
-    EXPECT_EQ(FilterIndexById(FilterList()[1]->Id), 1);
+    // As the main window fills the program's list and its filter combo,
+    // in either mode; a list read before is replaced.
+    const QString separator(39, QLatin1Char('-'));
+    for (bool adminMode : {false, true}) {
+        SCOPED_TRACE(adminMode);
+        MainIniStorage().AdminMode = adminMode;
+        const QList<TFilterComboLine> lines = LoadFilterComboLines(FilterList());
+        EXPECT_EQ(names(FilterList()), QStringList({"Zebra", "Aardvark"}));
+        EXPECT_EQ(FilterIndexById(FilterList()[1]->Id), 1);
+        const QList<TFilterComboLine> expected = {
+            {QStringLiteral("Show all fees (default)"), AllFeesFilterId},
+            {QStringLiteral("Show selected fees"), SelectedFeesFilterId},
+            {separator, SeparatorFilterId},
+            {QStringLiteral("Zebra"), FilterList()[0]->Id},
+            {separator, SeparatorFilterId},
+            {QStringLiteral("Aardvark"), FilterList()[1]->Id},
+        };
+        EXPECT_EQ(lines, expected);
+    }
     TFilter::LoadFilters(nullptr, true);
+
+    // A group without filters has no separator of its own.
+    ASSERT_TRUE(QFile::remove(adminFile));
+    const QList<TFilterComboLine> userOnly = LoadFilterComboLines(FilterList());
+    ASSERT_EQ(userOnly.size(), 4);
+    EXPECT_EQ(userOnly[2].Id, SeparatorFilterId);
+    EXPECT_EQ(userOnly[3].Text, QStringLiteral("Aardvark"));
 }
 
 TEST_F(FilterFiles, AnEmptyListDeletesTheFile)

@@ -79,11 +79,6 @@ namespace {
 constexpr int AnswerNo = 1;
 constexpr int AnswerCancel = 2;
 
-// Rows of the fee grid under the template in force (all fees shown).
-constexpr int OnlineFiling = 0;
-constexpr int SearchFee = 2;
-constexpr int DesignationFee = 3;
-
 const QString Sender = QStringLiteral("Journey Sender Ltd");
 const QString Title = QStringLiteral("Ostrand Online Brenvik Tool");
 const QString PatentNumber = QStringLiteral("JQ1234567");

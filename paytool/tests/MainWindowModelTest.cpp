@@ -64,15 +64,7 @@ protected:
         return model.FeeList().View();
     }
 
-    TEntryFields jq(const QString &number) const
-    {
-        TEntryFields fields;
-        fields.AppNumberText = number;
-        fields.AppNumberShown = number;
-        fields.Owner = QStringLiteral("Owner");
-        fields.DueDate = QDate(2027, 1, 2);
-        return fields;
-    }
+    static TEntryFields jq(const QString &number) { return PaytoolFixtures::jqEntry(number); }
 
     TMainWindowModel model;
 };
@@ -99,7 +91,7 @@ TEST_F(ModelBatch, AChangedFeeMakesASavedPaymentEditedWhicheverFieldTheEditorOpe
         add(validJQ(QStringLiteral("00000001")));
         copiesOf(0);
         model.Browse();
-        const TFeeEdit edit = model.EditFee(0, c.field, QString::fromLatin1(c.text));
+        const TFeeEdit edit = model.Fees().EditFee(0, c.field, QString::fromLatin1(c.text));
         EXPECT_EQ(edit.Changed, c.changed);
         EXPECT_EQ(edit.ZeroAmount, c.zeroAmount);
         EXPECT_EQ(model.EditState(), c.changed ? esEdited : esBrowsing);
@@ -123,9 +115,9 @@ TEST_F(ModelBatch, TheSaveQuestionIsAskedExactlyWhileTheBatchDiffersFromItsFile)
         {"entry typed", [](TMainWindowModel &m) { m.Edit(); }, true},
         {"cancelled", [](TMainWindowModel &m) { m.Cancelled(); }, false},
         {"header typed", [](TMainWindowModel &m) { m.HeaderChanged(); }, true},
-        {"saved", [](TMainWindowModel &m) { m.BatchSaved(); }, false},
+        {"saved", [](TMainWindowModel &m) { m.SetModified(false); }, false},
         {"committed", [](TMainWindowModel &m) { m.Edit(); m.Committed(); }, true},
-        {"saved again", [](TMainWindowModel &m) { m.BatchSaved(); }, false},
+        {"saved again", [](TMainWindowModel &m) { m.SetModified(false); }, false},
         {"deleted", [](TMainWindowModel &m) { m.DeletePayment(0); }, true},
         {"closed", [](TMainWindowModel &m) { m.CloseBatch(); }, false},
     };
@@ -151,19 +143,19 @@ TEST_F(ModelBatch, AZeroAmountIsRefusedOnlyForASelectedFeeAndWarnedOfOncePerComm
         model.Document().Payments.clear();
         add(validJQ(QStringLiteral("00000001")), c.selected, c.amount);
         TSyncFeeList &copies = copiesOf(0);
-        model.PaymentLeft();
+        model.Entry().PaymentLeft();
         if (c.refused) {
-            EXPECT_THROW(model.CheckCommit(jq(validJQ(QStringLiteral("00000001"))), 0), EZeroAmountError);
-            EXPECT_TRUE(model.ZeroAmountReported());
+            EXPECT_THROW(model.Entry().CheckCommit(jq(validJQ(QStringLiteral("00000001"))), 0), EZeroAmountError);
+            EXPECT_TRUE(model.Entry().ZeroAmountReported());
         } else {
-            EXPECT_NO_THROW(model.CheckCommit(jq(validJQ(QStringLiteral("00000001"))), 0));
-            EXPECT_FALSE(model.ZeroAmountReported());
+            EXPECT_NO_THROW(model.Entry().CheckCommit(jq(validJQ(QStringLiteral("00000001"))), 0));
+            EXPECT_FALSE(model.Entry().ZeroAmountReported());
         }
         // The warning posted when the amount was typed: silent after the
         // commit's own message, shown the next time.
         const int id = copies.Items(0)->Id;
-        EXPECT_EQ(model.ZeroAmountNotice(id).Warn, !c.refused);
-        const TZeroAmountNotice again = model.ZeroAmountNotice(id);
+        EXPECT_EQ(model.Entry().ZeroAmountNotice(id).Warn, !c.refused);
+        const TZeroAmountNotice again = model.Entry().ZeroAmountNotice(id);
         EXPECT_EQ(again.Row, 0);
         EXPECT_TRUE(again.Warn);
     }
@@ -173,16 +165,16 @@ TEST_F(ModelBatch, AWarningForACopyThatIsGoneShowsNothingAndSpendsTheReport)
 {
     add(validJQ(QStringLiteral("00000001")));
     const int id = copiesOf(0).Items(1)->Id;
-    model.ZeroAmountRefused();
+    model.Entry().ZeroAmountRefused();
     copiesOf(-1);
-    const TZeroAmountNotice notice = model.ZeroAmountNotice(id);
+    const TZeroAmountNotice notice = model.Entry().ZeroAmountNotice(id);
     EXPECT_EQ(notice.Row, -1);
     EXPECT_FALSE(notice.Warn);
-    EXPECT_FALSE(model.ZeroAmountReported());
+    EXPECT_FALSE(model.Entry().ZeroAmountReported());
 
-    model.ZeroAmountRefused();
-    model.PaymentLeft();
-    EXPECT_FALSE(model.ZeroAmountReported());
+    model.Entry().ZeroAmountRefused();
+    model.Entry().PaymentLeft();
+    EXPECT_FALSE(model.Entry().ZeroAmountReported());
 }
 
 TEST_F(ModelBatch, TheDuplicateQuestionComesForAnotherPaymentsNumberOnly)
@@ -201,7 +193,7 @@ TEST_F(ModelBatch, TheDuplicateQuestionComesForAnotherPaymentsNumberOnly)
     add(validJQ(QStringLiteral("00000002")));
     copiesOf(1);
     for (const Case &c : cases) {
-        const TCheckedEntry entry = model.CheckCommit(jq(validJQ(QString::fromLatin1(c.number))), 1);
+        const TCheckedEntry entry = model.Entry().CheckCommit(jq(validJQ(QString::fromLatin1(c.number))), 1);
         EXPECT_EQ(model.DuplicateQuestion(entry, 1, c.askNow), c.question) << c.number << c.askNow;
     }
 }
@@ -215,15 +207,15 @@ TEST_F(ModelBatch, ALaterNoToTheDuplicateQuestionRestoresTheNumbersAndTheEditSta
     model.Browse();
     model.BeginPayment();
     model.NewPaymentShown();
-    const TCheckedEntry entry = model.CheckCommit(jq(validJQ(QStringLiteral("00000001"))), 1);
+    const TCheckedEntry entry = model.Entry().CheckCommit(jq(validJQ(QStringLiteral("00000001"))), 1);
     ASSERT_EQ(model.DuplicateQuestion(entry, 1, false), TDuplicateQuestion::AskLater);
-    model.WriteCommit(1, entry);
+    model.Entry().WriteCommit(1, entry);
     model.Committed();
     EXPECT_EQ(second.AppNumber, validJQ(QStringLiteral("00000001")));
     EXPECT_EQ(model.EditState(), esBrowsing);
     EXPECT_FALSE(model.NewPayment());
 
-    model.RestoreNumbers(1);
+    model.Entry().RestoreNumbers(1);
     model.DuplicateRefused();
     EXPECT_EQ(second.AppNumber, validJQ(QStringLiteral("00000002")));
     EXPECT_EQ(second.PatentNumber, QStringLiteral("JQ1234567"));
@@ -236,8 +228,8 @@ TEST_F(ModelBatch, ACommitWritesTheEntryAndTheWorkingCopiesIntoItsPaymentOnly)
     TPayment &first = add(validJQ(QStringLiteral("00000001")));
     TPayment &second = add(validJQ(QStringLiteral("00000002")));
     copiesOf(1);
-    model.EditFee(0, TFeeField::Amount, QStringLiteral("99"));
-    model.WriteCommit(1, model.CheckCommit(jq(validJQ(QStringLiteral("00000003"))), 1));
+    model.Fees().EditFee(0, TFeeField::Amount, QStringLiteral("99"));
+    model.Entry().WriteCommit(1, model.Entry().CheckCommit(jq(validJQ(QStringLiteral("00000003"))), 1));
     EXPECT_EQ(second.AppNumber, validJQ(QStringLiteral("00000003")));
     EXPECT_EQ(second.OwnerName, QStringLiteral("Owner"));
     EXPECT_EQ(second.Fee(0)->Amount(), money("99"));
@@ -314,9 +306,9 @@ TEST_F(ModelBatch, LeavingANamedFilterMakesThePaymentEdited)
     for (const Case &c : cases) {
         TMainWindowModel fresh;
         fresh.Browse();
-        fresh.SetFeeFilterId(c.from);
-        fresh.ChooseFeeFilter(c.to);
-        EXPECT_EQ(fresh.FeeFilterId(), c.to);
+        fresh.Fees().SetFeeFilterId(c.from);
+        fresh.Fees().ChooseFeeFilter(c.to);
+        EXPECT_EQ(fresh.Fees().FeeFilterId(), c.to);
         EXPECT_EQ(fresh.EditState(), c.edited ? esEdited : esBrowsing) << c.from << "->" << c.to;
     }
 }
@@ -335,13 +327,13 @@ TEST_F(ModelBatch, AnAlwaysSelectedFilterInForcePreselectsTheOtherPaymentsWithou
     TPayment &edited = add(validJQ(QStringLiteral("00000003")), false);
 
     for (const int filterId : {AllFeesFilterId, SelectedFeesFilterId, shown}) {
-        model.SetFeeFilterId(filterId);
-        model.ApplyChosenFilter(2);
+        model.Fees().SetFeeFilterId(filterId);
+        model.Fees().ApplyChosenFilter(2);
         EXPECT_FALSE(model.Modified()) << filterId;
         EXPECT_FALSE(without.Fee(1)->Selected()) << filterId;
     }
-    model.SetFeeFilterId(always);
-    model.ApplyChosenFilter(2);
+    model.Fees().SetFeeFilterId(always);
+    model.Fees().ApplyChosenFilter(2);
     EXPECT_TRUE(model.Modified());
     EXPECT_TRUE(without.Fee(1)->Selected());
     EXPECT_FALSE(withSelection.Fee(1)->Selected());
@@ -364,12 +356,12 @@ TEST_F(ModelBatch, TheChecksBeforeASaveNameTheFirstFaultAndItsPayment)
         {"Sender", true, "At least one fee must be chosen!", 1},
     };
     for (const Case &c : cases) {
-        const TBatchProblem problem = model.BatchProblem(QString::fromLatin1(c.sender), c.account);
+        const TBatchProblem problem = model.Session().BatchProblem(QString::fromLatin1(c.sender), c.account);
         EXPECT_EQ(problem.Message, QString::fromLatin1(c.message));
         EXPECT_EQ(problem.PaymentIndex, c.payment);
     }
     model.Document().GetPayment(1)->Fee(1)->SetSelected(true);
-    EXPECT_TRUE(model.BatchProblem(QStringLiteral("Sender"), true).Message.isEmpty());
+    EXPECT_TRUE(model.Session().BatchProblem(QStringLiteral("Sender"), true).Message.isEmpty());
 }
 
 TEST_F(ModelBatch, OnlyASelectedWritableFeeIsEditedAndTheDesignationQuantityNever)
@@ -389,13 +381,13 @@ TEST_F(ModelBatch, OnlyASelectedWritableFeeIsEditedAndTheDesignationQuantityNeve
         model.Document().Template->DesignationCode = c.designation ? 1 : 2;
         copies.Items(0)->SetSelected(c.selected);
         copies.Items(0)->SetReadOnly(c.readOnly);
-        const std::optional<TFeeLock> lock = model.FeeLock(0);
+        const std::optional<TFeeLock> lock = model.Fees().FeeLock(0);
         ASSERT_TRUE(lock);
         EXPECT_EQ(lock->Values, c.valuesLocked) << c.selected << c.readOnly << c.designation;
         EXPECT_EQ(lock->Quantity, c.quantityLocked) << c.selected << c.readOnly << c.designation;
     }
-    EXPECT_FALSE(model.FeeLock(2));
-    EXPECT_FALSE(model.FeeLock(-1));
+    EXPECT_FALSE(model.Fees().FeeLock(2));
+    EXPECT_FALSE(model.Fees().FeeLock(-1));
 }
 
 TEST_F(ModelBatch, ToggledFeesEditThePaymentAndTheDesignationFeeStartsFromAllStates)
@@ -407,32 +399,60 @@ TEST_F(ModelBatch, ToggledFeesEditThePaymentAndTheDesignationFeeStartsFromAllSta
     copies.Items(1)->SetDefaultQuantity(5);
     model.Browse();
 
-    EXPECT_FALSE(model.ToggleFee(2).Toggled);
+    EXPECT_FALSE(model.Fees().ToggleFee(2).Toggled);
     EXPECT_EQ(model.EditState(), esBrowsing);
 
-    const TFeeToggle designation = model.ToggleFee(1);
+    const TFeeToggle designation = model.Fees().ToggleFee(1);
     EXPECT_TRUE(designation.Toggled);
     EXPECT_TRUE(designation.DesignationChosen);
-    EXPECT_TRUE(model.DesignationFeeSelected());
+    EXPECT_TRUE(model.Fees().DesignationFeeSelected());
     EXPECT_EQ(model.EditState(), esEdited);
 
-    EXPECT_TRUE(model.SetDesignationQuantity(3));
+    EXPECT_TRUE(model.Fees().SetDesignationQuantity(3));
     EXPECT_EQ(copies.Items(1)->Total, money("30"));
-    EXPECT_FALSE(model.SetDesignationQuantity(3));
-    EXPECT_TRUE(model.SetDesignationQuantity(0));
+    EXPECT_FALSE(model.Fees().SetDesignationQuantity(3));
+    EXPECT_TRUE(model.Fees().SetDesignationQuantity(0));
     EXPECT_EQ(copies.Items(1)->Quantity, 5);
 
-    const TFeeToggle cleared = model.ToggleFee(0);
+    const TFeeToggle cleared = model.Fees().ToggleFee(0);
     EXPECT_TRUE(cleared.Toggled);
     EXPECT_FALSE(cleared.DesignationChosen);
     EXPECT_FALSE(copies.Items(0)->Selected());
 
     model.Browse();
-    EXPECT_FALSE(model.SelectAllFees(false));
+    EXPECT_FALSE(model.Fees().SelectAllFees(false));
     EXPECT_EQ(model.EditState(), esEdited);
-    EXPECT_FALSE(model.DesignationFeeSelected());
-    EXPECT_TRUE(model.SelectAllFees(true));
+    EXPECT_FALSE(model.Fees().DesignationFeeSelected());
+    EXPECT_TRUE(model.Fees().SelectAllFees(true));
     EXPECT_TRUE(copies.Items(0)->Selected());
+}
+
+TEST_F(ModelBatch, TheFeeTitleBoxSelectsOrClearsEveryCopyByItsOwnStateNotByTheFees)
+{
+    model.Document().Template = std::make_unique<TTemplate>();
+    model.Document().Template->DesignationCode = 2;
+    add(validJQ(QStringLiteral("00000001")));
+    add(validJQ(QStringLiteral("00000002")));
+    TSyncFeeList &copies = copiesOf(0);
+    EXPECT_FALSE(model.Fees().FeeTitleTicked());
+
+    // Fee 001 is selected already: the unticked box still selects all.
+    model.Browse();
+    const TFeeTitleToggle ticked = model.Fees().ToggleFeeTitle();
+    EXPECT_TRUE(ticked.Ticked);
+    EXPECT_TRUE(ticked.DesignationChosen);
+    EXPECT_TRUE(model.Fees().FeeTitleTicked());
+    EXPECT_TRUE(copies.Items(0)->Selected() && copies.Items(1)->Selected());
+    EXPECT_EQ(model.EditState(), esEdited);
+
+    // The box keeps its state on another payment, whatever that one holds.
+    TSyncFeeList &second = copiesOf(1);
+    model.Browse();
+    const TFeeTitleToggle cleared = model.Fees().ToggleFeeTitle();
+    EXPECT_FALSE(cleared.Ticked);
+    EXPECT_FALSE(cleared.DesignationChosen);
+    EXPECT_FALSE(second.Items(0)->Selected() || second.Items(1)->Selected());
+    EXPECT_EQ(model.EditState(), esEdited);
 }
 
 TEST_F(ModelBatch, TheCaptionNamesTheBatchWhileOneIsOpen)
@@ -444,93 +464,6 @@ TEST_F(ModelBatch, TheCaptionNamesTheBatchWhileOneIsOpen)
     EXPECT_EQ(model.Caption(), QStringLiteral("/b/batch.xml - ") + title);
     model.CloseBatch();
     EXPECT_EQ(model.Caption(), title);
-}
-
-namespace {
-
-// The settings store of an installed program, its file in a folder of its own.
-class ModelSettings : public PaytoolFixtures::InstalledProgramTest
-{
-protected:
-    void SetUp() override
-    {
-        InstalledProgramTest::SetUp();
-        MainIniStorage().IniFileName = TestEnvironment::freshDir(QStringLiteral("accounts")) + "/Brenviktool.ini";
-        MainIniStorage().DepAccounts = {QStringLiteral("222=Beta Holder"), QStringLiteral("111=Alpha"),
-                                        QStringLiteral("333")};
-    }
-};
-
-} // namespace
-
-TEST_F(ModelSettings, ABatchIsBuiltOnTheTemplateInForceOnlyWhileItsFileIsThere)
-{
-    Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
-    const QString inForce = TMainWindowModel::TemplateInForce();
-    EXPECT_EQ(QFileInfo(inForce).fileName(), QStringLiteral("20260101_t.xml"));
-    EXPECT_TRUE(QFileInfo(inForce).isFile());
-    Clock::setFixed(QDateTime(QDate(2000, 1, 1), QTime(9, 0)));
-    EXPECT_EQ(TMainWindowModel::TemplateInForce(), QString());
-    MainIniStorage().TemplateDir = TestEnvironment::freshDir(QStringLiteral("no-templates"));
-    Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
-    EXPECT_EQ(TMainWindowModel::TemplateInForce(), QString());
-}
-
-TEST_F(ModelSettings, TheSettingsGiveOneLinePerAccount)
-{
-    EXPECT_EQ(TMainWindowModel::AccountLines(),
-              QStringList({QStringLiteral("222 Beta Holder"), QStringLiteral("111 Alpha"), QStringLiteral("333 ")}));
-}
-
-TEST_F(ModelSettings, TheChosenAccountStaysAfterTheSettingsDialogOnly)
-{
-    const QStringList lines = {QStringLiteral("111 Alpha"), QStringLiteral("222 Beta Holder")};
-    struct Case {
-        const char *chosen;
-        bool fromSettings;
-        int line;
-    };
-    const Case cases[] = {
-        {"222 Beta Holder", true, 1}, {"222 Beta Holder", false, 0}, {"999 Gone", true, 0}, {"", true, 0},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(TMainWindowModel::AccountLineToChoose(lines, QString::fromLatin1(c.chosen), c.fromSettings), c.line)
-            << c.chosen << c.fromSettings;
-    EXPECT_EQ(TMainWindowModel::AccountLineToChoose({}, QStringLiteral("111 Alpha"), true), -1);
-}
-
-TEST_F(ModelSettings, AnOpenedBatchsUnlistedAccountJoinsTheSettingsFile)
-{
-    const QStringList lines = TMainWindowModel::AccountLines();
-    struct Case {
-        const char *account;
-        const char *newLine;
-        const char *chosen;
-    };
-    const Case cases[] = {
-        {" 111 ", "", "111"},
-        {"444", "444 ", "444"},
-        {"4 44", "", ""},
-        {"", "", ""},
-    };
-    QList<TOpenedAccount> answers;
-    for (const Case &c : cases) {
-        const TOpenedAccount opened = TMainWindowModel::OpenedAccount(lines, QString::fromLatin1(c.account));
-        EXPECT_EQ(opened.NewLine, QString::fromLatin1(c.newLine)) << c.account;
-        EXPECT_EQ(opened.Account, QString::fromLatin1(c.chosen)) << c.account;
-        answers.append(opened);
-    }
-    // The answers alone change no settings; the window stores them.
-    EXPECT_EQ(MainIniStorage().DepAccounts.size(), 3);
-    EXPECT_FALSE(QFileInfo::exists(MainIniStorage().IniFileName));
-    for (const TOpenedAccount &opened : answers)
-        TMainWindowModel::StoreOpenedAccount(opened);
-    EXPECT_EQ(MainIniStorage().DepAccounts.size(), 4);
-    const TIniFile ini(MainIniStorage().IniFileName);
-    EXPECT_EQ(ini.ReadString(QStringLiteral("DepAccounts"), QStringLiteral("444"), QStringLiteral("none")).trimmed(),
-              QString());
-    EXPECT_EQ(ini.ReadString(QStringLiteral("DepAccounts"), QStringLiteral("222"), QString()),
-              QStringLiteral("Beta Holder"));
 }
 
 TEST_F(ModelBatch, TheEntryShowsTheProcedureAndMaskItsStoredNumbersCallFor)
@@ -559,7 +492,7 @@ TEST_F(ModelBatch, TheEntryShowsTheProcedureAndMaskItsStoredNumbersCallFor)
         payment.OwnerName = QStringLiteral("Owner");
         payment.DueDate = QDate(2027, 1, 2);
         payment.FileReference = QStringLiteral("Ref");
-        const TPaymentEntry entry = model.EntryToShow(0);
+        const TPaymentEntry entry = model.Entry().EntryToShow(0);
         EXPECT_EQ(entry.Procedure, c.procedure);
         EXPECT_EQ(entry.AppNumberMask, QString::fromLatin1(c.mask));
         EXPECT_EQ(entry.AppNumberText, QString::fromLatin1(c.text));
@@ -574,7 +507,7 @@ TEST_F(ModelBatch, TheEntryShowsTheProcedureAndMaskItsStoredNumbersCallFor)
     model.Document().Payments.clear();
     model.BeginPayment().OwnerName = QStringLiteral("New");
     EXPECT_TRUE(model.Document().GetPayment(0)->Unnumbered());
-    const TPaymentEntry fresh = model.EntryToShow(0);
+    const TPaymentEntry fresh = model.Entry().EntryToShow(0);
     EXPECT_FALSE(fresh.Procedure);
     EXPECT_TRUE(fresh.AppNumberMask.isEmpty());
     EXPECT_TRUE(fresh.AppNumberText.isEmpty());
@@ -599,7 +532,7 @@ protected:
             payment.AddState(std::make_unique<TStateData>(selected, QString::fromLatin1(code), QString(), QString(),
                                                           QString(), QString()));
         copiesOf(0).Items(1)->SetDefaultQuantity(5);
-        model.SelectFee(1, true, true);
+        model.Fees().SelectFee(1, true, true);
         model.Browse();
     }
 
@@ -621,13 +554,13 @@ protected:
 
 TEST_F(ModelStates, AStoredPaymentChecksTheLinesOfItsStatesAndAGroupForAnyMember)
 {
-    const TStatesSelection stored = model.PaymentStates(0, lines);
+    const TStatesSelection stored = model.Fees().PaymentStates(0, lines);
     EXPECT_EQ(stored, TStatesSelection(lines, {true, true, false}, false));
     EXPECT_EQ(stored.CheckedCount(), 2);
     EXPECT_EQ(stored.LineIndex(QStringLiteral("CH/LI")), 0);
     EXPECT_EQ(stored.LineIndex(QStringLiteral("CH")), -1);
     // A line the payment has no state for stays unchecked; a state without a line is left out.
-    EXPECT_EQ(model.PaymentStates(0, {QStringLiteral("IT Italy")}), TStatesSelection::NoneOf({"IT Italy"}));
+    EXPECT_EQ(model.Fees().PaymentStates(0, {QStringLiteral("IT Italy")}), TStatesSelection::NoneOf({"IT Italy"}));
 }
 
 TEST_F(ModelStates, APaymentIsShownWithSelectedStatesOnlyWhileFewerThanTheDefaultQuantityAreChecked)
@@ -647,13 +580,13 @@ TEST_F(ModelStates, APaymentIsShownWithSelectedStatesOnlyWhileFewerThanTheDefaul
         SCOPED_TRACE(testing::Message() << c.checked.count(true) << " of " << c.defaultQuantity);
         model.FeeList().View().Items(1)->SetDefaultQuantity(c.defaultQuantity);
         // The filter may hide the designation fee: the shown rule does not need it selected.
-        model.SelectFee(1, c.designationSelected, true);
+        model.Fees().SelectFee(1, c.designationSelected, true);
         const TStatesSelection stored(lines, c.checked, false);
-        const TStatesSelection shown = model.ShownStates(stored, c.selectedEnabled);
+        const TStatesSelection shown = model.Fees().ShownStates(stored, c.selectedEnabled);
         EXPECT_EQ(shown, c.shownAsStored ? stored : TStatesSelection::AllOf(lines));
     }
     model.Document().Template->DesignationCode = 0;
-    EXPECT_TRUE(model.ShownStates(TStatesSelection(lines, {true, false, false}, false), true).AllStates());
+    EXPECT_TRUE(model.Fees().ShownStates(TStatesSelection(lines, {true, false, false}, false), true).AllStates());
 }
 
 TEST_F(ModelStates, TheDesignationQuantityFollowsTheStatesChoice)
@@ -673,7 +606,7 @@ TEST_F(ModelStates, TheDesignationQuantityFollowsTheStatesChoice)
     };
     for (const Case &c : cases) {
         model.Browse();
-        EXPECT_EQ(model.ChooseStates(c.selection), c.changed) << c.name;
+        EXPECT_EQ(model.Fees().ChooseStates(c.selection), c.changed) << c.name;
         EXPECT_EQ(model.FeeList().View().Items(1)->Quantity, c.quantity) << c.name;
         EXPECT_EQ(model.EditState(), esEdited) << c.name;
     }
@@ -681,22 +614,22 @@ TEST_F(ModelStates, TheDesignationQuantityFollowsTheStatesChoice)
 
 TEST_F(ModelStates, ACommitWritesTheChecksIntoThePaymentWhileTheDesignationFeeIsSelected)
 {
-    model.SelectFee(1, false, true);
-    model.CommitStates(0, TStatesSelection::AllOf(lines));
+    model.Fees().SelectFee(1, false, true);
+    model.Fees().CommitStates(0, TStatesSelection::AllOf(lines));
     EXPECT_FALSE(selected("CH"));
     EXPECT_FALSE(selected("FR"));
 
-    model.SelectFee(1, true, true);
-    model.CommitStates(0, TStatesSelection(lines, {false, true, true}, false));
+    model.Fees().SelectFee(1, true, true);
+    model.Fees().CommitStates(0, TStatesSelection(lines, {false, true, true}, false));
     for (const char *code : {"CH", "LI"})
         EXPECT_FALSE(selected(code)) << code;
     EXPECT_TRUE(selected("DE"));
     EXPECT_TRUE(selected("FR"));
     // The group's line selects every member; a state without a line keeps its selection.
-    model.CommitStates(0, TStatesSelection({QStringLiteral("CH/LI x")}, {true}, false));
+    model.Fees().CommitStates(0, TStatesSelection({QStringLiteral("CH/LI x")}, {true}, false));
     for (const char *code : {"CH", "LI", "DE", "FR"})
         EXPECT_TRUE(selected(code)) << code;
-    model.CommitStates(1, TStatesSelection::NoneOf(lines));
+    model.Fees().CommitStates(1, TStatesSelection::NoneOf(lines));
     EXPECT_TRUE(selected("DE"));
 }
 
@@ -750,68 +683,3 @@ TEST_F(ModelBatch, TheApplicationNumberIsEditedWhileABatchIsOpenWhateverItsProce
     }
 }
 
-TEST_F(ModelSettings, NewOpenAndSaveBuildReadAndWriteTheBatchOnTheTemplateInForce)
-{
-    Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
-    const QString file = TestEnvironment::freshDir(QStringLiteral("commands")) + QStringLiteral("/batch.xml");
-    {
-        TMainWindowModel writer;
-        writer.NewBatch();
-        EXPECT_EQ(writer.Document().GetTemplateFile(), TMainWindowModel::TemplateInForce());
-        EXPECT_EQ(writer.Document().PaymentCount(), 0);
-        PaytoolFixtures::addFourPayments(writer.Document());
-        writer.Browse();
-        writer.SetModified(true);
-
-        // A batch without a file, and Save As, ask for one; a given file is written as it is.
-        EXPECT_EQ(writer.SaveTarget(false, QString()), QString());
-        EXPECT_EQ(writer.SaveTarget(false, file), file);
-        EXPECT_EQ(writer.SaveTarget(true, file), QString());
-        ASSERT_TRUE(writer.SaveBatch(file, false, QStringLiteral(" Sender "), QStringLiteral("28000002 Holder"),
-                                     QStringLiteral("Ref")));
-        EXPECT_FALSE(writer.Modified());
-        EXPECT_EQ(writer.SaveTarget(false, QString()), file);
-        EXPECT_EQ(writer.SaveTarget(true, QString()), QString());
-    }
-
-    TMainWindowModel reader;
-    const TOpenedBatch opened = reader.OpenBatch(file, TMainWindowModel::AccountLines());
-    EXPECT_TRUE(opened.Opened);
-    EXPECT_FALSE(opened.Error);
-    EXPECT_EQ(opened.Sender, QStringLiteral("Sender"));
-    EXPECT_EQ(opened.BatchReference, QStringLiteral("Ref"));
-    EXPECT_EQ(opened.Account.Account, QStringLiteral("28000002"));
-    EXPECT_EQ(opened.Account.NewLine, QStringLiteral("28000002 "));
-    EXPECT_EQ(reader.Document().PaymentCount(), 4);
-    EXPECT_EQ(reader.Document().FileName, file);
-    reader.Document().UnlockFile();
-
-    // A file that is no batch has said why itself; nothing is open.
-    {
-        RecordingNotifier notifier;
-        const QString garbage = file + QStringLiteral(".garbage.xml");
-        QFile written(garbage);
-        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
-        written.write("<not a batch");
-        written.close();
-        const TOpenedBatch notRead = reader.OpenBatch(garbage, {});
-        EXPECT_FALSE(notRead.Opened);
-        EXPECT_TRUE(notRead.Message.isEmpty());
-        EXPECT_FALSE(notRead.Error);
-        EXPECT_FALSE(notifier.texts().isEmpty());
-        EXPECT_EQ(reader.Document().PaymentCount(), 0);
-    }
-
-    // No template in force: neither command builds a batch.
-    Clock::setFixed(QDateTime(QDate(2000, 1, 1), QTime(9, 0)));
-    const TOpenedBatch untemplated = reader.OpenBatch(file, {});
-    EXPECT_FALSE(untemplated.Opened);
-    EXPECT_EQ(untemplated.Message, QStringLiteral("Template not found!"));
-    EXPECT_EQ(reader.Document().PaymentCount(), 0);
-    try {
-        reader.NewBatch();
-        ADD_FAILURE() << "a new batch without a template";
-    } catch (const Exception &error) {
-        EXPECT_EQ(error.Message(), QStringLiteral("Template not found!"));
-    }
-}

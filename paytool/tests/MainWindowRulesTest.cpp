@@ -72,6 +72,78 @@ TEST(MainWindowRules, EditStatesEnableTheirCommands)
     }
 }
 
+TEST(MainWindowRules, AProcedureButtonClearsTheNumbersItsProcedureCannotKeep)
+{
+    struct Case {
+        TProcedure procedure;
+        const char *number;
+        bool clear;
+        const char *mask;
+    };
+    const Case cases[] = {
+        {TProcedure::JQ, "JQ00000001.7", false, ""},
+        {TProcedure::JQ, "PCT/JP 2003/12345", true, "JQ99999999.9"},
+        {TProcedure::JQ, "", true, "JQ99999999.9"},
+        // Only the capitals count: the mask writes them so.
+        {TProcedure::JQ, "jq00000001.7", true, "JQ99999999.9"},
+        {TProcedure::Unitary, "JQ00000001.7", false, ""},
+        {TProcedure::Unitary, "PCT/JP 2003/12345", true, "JQ99999999.9"},
+        {TProcedure::PCT, "JQ00000001.7", true, "P\\CT/ll 9999/99999"},
+        {TProcedure::PCT, "PCT/JP 2004/123456", true, "P\\CT/ll 9999/99999"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number);
+        const TProcedureChoice choice = ProcedureChoice(c.procedure, QString::fromLatin1(c.number));
+        EXPECT_EQ(choice.ClearAppNumber, c.clear);
+        EXPECT_EQ(choice.AppNumberMask, QString::fromLatin1(c.mask));
+        EXPECT_TRUE(choice.ClearPatentNumber);
+    }
+}
+
+TEST(MainWindowRules, OnlyAPatentNumberOfAnOpenUnitaryPaymentIsEditable)
+{
+    // The one rule for the patent number, whichever button was checked last.
+    for (TMainEditState state : {esEdited, esBrowsing, esNoDocument}) {
+        SCOPED_TRACE(state);
+        EXPECT_EQ(ControlStatesFor(state, true, true).PatentNumber, state != esNoDocument);
+        EXPECT_FALSE(ControlStatesFor(state, true, false).PatentNumber);
+    }
+}
+
+TEST(MainWindowRules, LeavingTheDueDateEmptiesNoDateAndWarnsOfAPastOne)
+{
+    const QDate today(2026, 3, 5);
+    struct Case {
+        QDate date;
+        bool clear;
+        bool warn;
+    };
+    const Case cases[] = {
+        {QDate(), true, false},
+        {QDate(2026, 3, 4), false, true},
+        {QDate(1900, 1, 1), false, true},
+        {today, false, false},
+        {QDate(2026, 3, 6), false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(qPrintable(c.date.toString()));
+        const TDueDateCheck check = CheckDueDate(c.date, today);
+        EXPECT_EQ(check.Clear, c.clear);
+        EXPECT_EQ(check.Warning, c.warn ? QStringLiteral("You have selected a due date in the past") : QString());
+    }
+}
+
+TEST(MainWindowRules, TheFirstActivationAsksForAMissingSenderOrAccount)
+{
+    const QStringList accounts = {QStringLiteral("111=Alpha")};
+    EXPECT_FALSE(SettingsIncomplete(QStringLiteral("Sender"), accounts));
+    EXPECT_TRUE(SettingsIncomplete(QString(), accounts));
+    EXPECT_TRUE(SettingsIncomplete(QStringLiteral("Sender"), {}));
+    EXPECT_TRUE(SettingsIncomplete(QString(), {}));
+    // A blank name is a name: the settings dialog keeps what it was given.
+    EXPECT_FALSE(SettingsIncomplete(QStringLiteral(" "), accounts));
+}
+
 TEST(MainWindowRules, TheChosenAccountStaysChosenWhileItIsListed)
 {
     const QStringList lines = {QStringLiteral("111 A"), QStringLiteral("222 B"), QStringLiteral("333 C")};
@@ -212,14 +284,10 @@ protected:
         view.Items(0)->Id = second->Fee(0)->Id;
     }
 
-    TEntryFields jq(const QString &number) const
+    static TEntryFields jq(const QString &number)
     {
-        TEntryFields fields;
-        fields.AppNumberText = number;
-        fields.AppNumberShown = number;
-        fields.Owner = QStringLiteral("Owner");
+        TEntryFields fields = PaytoolFixtures::jqEntry(number);
         fields.FileReference = QStringLiteral("REF");
-        fields.DueDate = QDate(2027, 1, 2);
         return fields;
     }
 

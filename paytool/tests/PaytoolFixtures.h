@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Currency.h"
+#include "Exceptions.h"
+#include "MainWindowRules.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -124,5 +126,36 @@ protected:
 
     QString programDir, appData, documents;
 };
+
+// The fee rows of the installed template in force with all fees shown: 0
+// and 1 share fee code 001, 3 is the designation fee (default quantity 7).
+constexpr int OnlineFiling = 0;
+constexpr int PaperFiling = 1;
+constexpr int SearchFee = 2;
+constexpr int DesignationFee = 3;
+
+// The entry of a JQ payment numbered `number` as the window hands it over:
+// shown as typed, owner "Owner", due on 2 January 2027.
+inline TEntryFields jqEntry(const QString &number)
+{
+    TEntryFields fields;
+    fields.AppNumberText = number;
+    fields.AppNumberShown = number;
+    fields.Owner = QStringLiteral("Owner");
+    fields.DueDate = QDate(2027, 1, 2);
+    return fields;
+}
+
+// The message `step` raised, "" when it passed.
+template <typename Step>
+QString raisedBy(Step step)
+{
+    try {
+        step();
+    } catch (const Exception &error) {
+        return error.Message();
+    }
+    return QString();
+}
 
 } // namespace PaytoolFixtures

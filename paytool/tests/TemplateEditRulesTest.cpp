@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "FeeData.h"
+#include "PaytoolFixtures.h"
 #include "RegionalSettings.h"
 #include "Template.h"
 
@@ -31,17 +32,7 @@ void addState(TTemplate &states, const char *code)
                                                  QString()));
 }
 
-// The message a check raised, "" when it passed.
-template <typename Check>
-QString raisedBy(Check check)
-{
-    try {
-        check();
-    } catch (const Exception &error) {
-        return error.Message();
-    }
-    return QString();
-}
+using PaytoolFixtures::raisedBy;
 
 TRegionalSettings regional(QChar decimal, QChar thousands)
 {

@@ -399,9 +399,9 @@ void TFormMain::ConnectHandlers()
     for (Te3_Edit *edit : {edtBatchRefNumber, edSender})
         edit->OnChange = [this] { edtBatchRefNumberChange(); };
     cmbAccounts->OnChange = [this] { edtBatchRefNumberChange(); };
-    rbnJQ->OnClick = [this] { rbnJQClick(); };
-    rbnPCT->OnClick = [this] { rbnPCTClick(); };
-    rbnUPP->OnClick = [this] { rbnUPPClick(); };
+    rbnJQ->OnClick = [this] { ChooseProcedure(TProcedure::JQ); };
+    rbnPCT->OnClick = [this] { ChooseProcedure(TProcedure::PCT); };
+    rbnUPP->OnClick = [this] { ChooseProcedure(TProcedure::Unitary); };
     edDueDate->OnExit = [this] { edDueDateExit(); };
     ddgMainFees->OnSelectCell = [this](int, int, bool &CanSelect) { ddgMainFeesSelectCell(CanSelect); };
     ddgMainFees->OnDLClick = [this](int, int row) { ddgMainFeesDLClick(row); };
@@ -460,7 +460,7 @@ void TFormMain::FormActivate()
     FirstActivation = false;
     CheckLiveUpdate(true);
     const TMainIniStorage &settings = MainIniStorage();
-    if (settings.SenderName.isEmpty() || settings.DepAccounts.isEmpty())
+    if (SettingsIncomplete(settings.SenderName, settings.DepAccounts))
         mniDepositAccountsClick();
 }
 
@@ -485,9 +485,9 @@ void TFormMain::FillHeader(bool fromSettings)
         edtBatchRefNumber->SetText(QString());
         edSender->SetText(senderName);
     }
-    cmbAccounts->SetItems(TMainWindowModel::AccountLines());
+    cmbAccounts->SetItems(TBatchSession::AccountLines());
     cmbAccounts->SetItemIndex(
-        TMainWindowModel::AccountLineToChoose(cmbAccounts->Items().Strings(), chosenLine, fromSettings));
+        TBatchSession::AccountLineToChoose(cmbAccounts->Items().Strings(), chosenLine, fromSettings));
 }
 
 void TFormMain::edtBatchRefNumberChange()
@@ -502,7 +502,7 @@ QString TFormMain::AccountLine() const
 
 void TFormMain::StoreHeader()
 {
-    Model().StoreHeader(edSender->Text(), AccountLine(), edtBatchRefNumber->Text());
+    Model().Session().StoreHeader(edSender->Text(), AccountLine(), edtBatchRefNumber->Text());
 }
 
 // --- State ---------------------------------------------------------------
@@ -521,7 +521,7 @@ void TFormMain::UpdateControls(bool withStatesTab)
              edtBatchRefNumber, lblBatchRefNumber})
         control->SetEnabled(control == edAppNumber ? states.AppNumber : states.Document);
     rbnUPP->SetEnabled(states.UnitaryProcedure);
-    EnablePatentNumber(states.PatentNumber);
+    ShowPatentNumberState();
     if (withStatesTab)
         tsStates->SetTabVisible(DesignationFeeSelected());
 }
@@ -592,7 +592,7 @@ void TFormMain::actNewDocumentExecute()
     try {
         Model().CloseBatch();
         UpdateControls(true);
-        Model().NewBatch();
+        Model().Session().NewBatch();
         FillHeader(false);
         actNewPaymentExecute();
         cmbFeeFilter->SetItemIndex(0);
@@ -639,18 +639,14 @@ void TFormMain::OpenDocument(const QString &fileName)
     edtBatchRefNumber->SetText(opened.BatchReference);
 
     const TOpenedAccount &account = opened.Account;
-    if (!account.NewLine.isEmpty()) {
-        // The settings list every account the combo offers.
-        TMainWindowModel::StoreOpenedAccount(account);
+    if (!account.NewLine.isEmpty())
         cmbAccounts->Items().Add(account.NewLine);
-    }
     // By number once the line is in: the combo sorts its lines.
     cmbAccounts->SetItemIndex(account.Account.isEmpty()
                                   ? -1
                                   : AccountLineIndex(cmbAccounts->Items().Strings(), account.Account));
 
-    Model().BatchOpened();
-    Model().ApplyChosenFilter(-1);
+    Model().Fees().ApplyChosenFilter(-1);
     RefreshStates();
     {
         const THandlerPause pause(ddgMainFees->OnSelectCell);
@@ -663,11 +659,14 @@ void TFormMain::OpenDocument(const QString &fileName)
     UpdateControls(true);
     FocusIfPossible(edtBatchRefNumber);
     UpdateCaption();
+    // The settings list every account the combo offers. Written once the
+    // batch is shown: a write that fails is reported over an open batch.
+    TBatchSession::StoreOpenedAccount(account);
 }
 
 QString TFormMain::DefaultFileName()
 {
-    return Model().DefaultFileName();
+    return Model().Session().DefaultFileName();
 }
 
 void TFormMain::actSaveDocumentExecute()
@@ -684,7 +683,7 @@ void TFormMain::SaveDocument(bool saveAs, const QString &fileName)
 {
     CheckBeforeSave();
     ShowDuplicateLog();
-    QString target = Model().SaveTarget(saveAs, fileName);
+    QString target = Model().Session().SaveTarget(saveAs, fileName);
     if (target.isEmpty()) {
         const QFileInfo proposal(DefaultFileName());
         TFileDialogOptions options;
@@ -698,7 +697,8 @@ void TFormMain::SaveDocument(bool saveAs, const QString &fileName)
         if (target.isEmpty())
             return;
     }
-    if (Model().SaveBatch(target, !fileName.isEmpty(), edSender->Text(), AccountLine(), edtBatchRefNumber->Text()))
+    if (Model().Session().SaveBatch(target, !fileName.isEmpty(), edSender->Text(), AccountLine(),
+                                    edtBatchRefNumber->Text()))
         UpdateCaption();
 }
 
@@ -707,7 +707,7 @@ void TFormMain::CheckBeforeSave()
     EndFeeEditor();
     if (Model().CommitsFirst())
         CommitEntry(true);
-    const TBatchProblem problem = Model().BatchProblem(edSender->Text(), cmbAccounts->ItemIndex() >= 0);
+    const TBatchProblem problem = Model().Session().BatchProblem(edSender->Text(), cmbAccounts->ItemIndex() >= 0);
     if (problem.Message.isEmpty())
         return;
     if (problem.PaymentIndex >= 0)
@@ -793,7 +793,7 @@ void TFormMain::CommitEntry(bool askNow)
     if (index >= 0 && index < Document().PaymentCount()) {
         TCheckedEntry entry;
         try {
-            entry = Model().CheckCommit(EntryFields(), index);
+            entry = Model().Entry().CheckCommit(EntryFields(), index);
         } catch (const EZeroAmountError &error) {
             ddgDetailFees->SetRow(ddgDetailFees->FixedRows() + error.Row());
             throw;
@@ -814,7 +814,7 @@ void TFormMain::CommitEntry(bool askNow)
         case TDuplicateQuestion::None:
             break;
         }
-        Model().WriteCommit(index, entry);
+        Model().Entry().WriteCommit(index, entry);
         CommitStates();
         SelectPayment(ddgMainFees->FixedRows() + index);
     }
@@ -835,7 +835,7 @@ void TFormMain::ShowPayment(int index)
         const bool attached = m_entryHandlerAttached;
         SetEntryChangeHandler(false);
         const TScopeExit restore([this, attached] { SetEntryChangeHandler(attached); });
-        const TPaymentEntry entry = Model().EntryToShow(index);
+        const TPaymentEntry entry = Model().Entry().EntryToShow(index);
         // Checking a button runs its click handler before the texts are set.
         if (entry.Procedure)
             ProcedureButton(*entry.Procedure)->SetChecked(true);
@@ -850,7 +850,7 @@ void TFormMain::ShowPayment(int index)
     }
     {
         const THandlerPause pause(ddgDetailFees->OnSelectCell);
-        FeeList().Reload(index, Model().FeeFilterId(), Model().NewPayment());
+        FeeList().Reload(index, Model().Fees().FeeFilterId(), Model().NewPayment());
     }
     ShowStates(index);
     UpdateTotal();
@@ -975,7 +975,7 @@ void TFormMain::ddgMainFeesSelectCell(bool &CanSelect)
     EndFeeEditor();
     if (Model().CommitsFirst())
         CommitEntry(false);
-    Model().PaymentLeft();
+    Model().Entry().PaymentLeft();
     CanSelect = true;
 }
 
@@ -1000,7 +1000,7 @@ void TFormMain::PostDuplicateNumber(int paymentId)
 
 void TFormMain::WMZeroAmount(int feeCopyId, int column)
 {
-    const TZeroAmountNotice notice = Model().ZeroAmountNotice(feeCopyId);
+    const TZeroAmountNotice notice = Model().Entry().ZeroAmountNotice(feeCopyId);
     if (notice.Row < 0)
         return;
     if (notice.Warn) {
@@ -1028,7 +1028,7 @@ void TFormMain::WMDuplicateNumber(int paymentId)
         return;
     }
     // The old numbers go back before the payment is shown again.
-    Model().RestoreNumbers(index);
+    Model().Entry().RestoreNumbers(index);
     PaymentList().Refresh();
     MovePaymentList(index);
     ShowPayment(index);
@@ -1038,58 +1038,34 @@ void TFormMain::WMDuplicateNumber(int paymentId)
 
 // --- Procedure and due date ----------------------------------------------
 
-void TFormMain::ResetJQNumber()
+void TFormMain::ChooseProcedure(TProcedure procedure)
 {
-    if (!edAppNumber->Text().startsWith(QLatin1String("JQ"))) {
+    if (!ProcedureButton(procedure)->Checked())
+        return;
+    const TProcedureChoice choice = ProcedureChoice(procedure, edAppNumber->Text());
+    if (choice.ClearAppNumber) {
         edAppNumber->SetText(QString());
-        edAppNumber->SetEditMask(JQNumberMask());
+        edAppNumber->SetEditMask(choice.AppNumberMask);
     }
-    edPatentNumber->SetText(QString());
+    if (choice.ClearPatentNumber)
+        edPatentNumber->SetText(QString());
+    ShowPatentNumberState();
 }
 
-void TFormMain::EnablePatentNumber(bool enabled)
+void TFormMain::ShowPatentNumberState()
 {
+    const bool enabled = Model().ControlStates(rbnUPP->Checked()).PatentNumber;
     edPatentNumber->SetEnabled(enabled);
     lblPatentNumber->SetEnabled(enabled);
 }
 
-void TFormMain::rbnJQClick()
-{
-    if (!rbnJQ->Checked())
-        return;
-    ResetJQNumber();
-    EnablePatentNumber(false);
-}
-
-void TFormMain::rbnPCTClick()
-{
-    if (!rbnPCT->Checked())
-        return;
-    edAppNumber->SetText(QString());
-    edAppNumber->SetEditMask(PctMaskForYear(0));
-    edPatentNumber->SetText(QString());
-    EnablePatentNumber(false);
-}
-
-void TFormMain::rbnUPPClick()
-{
-    if (!rbnUPP->Checked())
-        return;
-    ResetJQNumber();
-    EnablePatentNumber(false);
-}
-
 void TFormMain::edDueDateExit()
 {
-    const QDate date = edDueDate->Date();
-    if (!date.isValid()) {
+    const TDueDateCheck check = CheckDueDate(edDueDate->Date(), Clock::today());
+    if (check.Clear)
         edDueDate->SetDate(QDate());
-        return;
-    }
-    if (date < Clock::today())
-        MessageNotifier().Show(TMsgDlgType::mtWarning, ApplicationTitle(),
-                               MessageText(QStringLiteral("You have selected a due date in the past")),
-                               {QStringLiteral("OK")});
+    if (!check.Warning.isEmpty())
+        MessageNotifier().Show(TMsgDlgType::mtWarning, ApplicationTitle(), check.Warning, {QStringLiteral("OK")});
 }
 
 // --- Fees, states and filter ---------------------------------------------
@@ -1103,5 +1079,5 @@ void TFormMain::CommitFees()
 void TFormMain::CommitStates()
 {
     if (CurrentPayment())
-        Model().CommitStates(ddgMainFees->Row() - ddgMainFees->FixedRows(), StatesOnPage());
+        Model().Fees().CommitStates(ddgMainFees->Row() - ddgMainFees->FixedRows(), StatesOnPage());
 }

@@ -214,8 +214,10 @@ private:
     void actNewPaymentExecute();
     void actDeletePaymentExecute();
     void actCancelOneExecute();
-    void ResetJQNumber();
-    void EnablePatentNumber(bool enabled);
+    // A procedure button was checked: the numbers it clears or masks.
+    void ChooseProcedure(TProcedure procedure);
+    // The patent number and its label follow the edit state and "UP" alone.
+    void ShowPatentNumberState();
     // The duplicate-number question, and the handlers of both deferred
     // messages.
     void PostDuplicateNumber(int paymentId);
@@ -264,9 +266,6 @@ private:
     void edAppNumberChange(QWidget *sender);
     void UpdatePctMask();
     void edDueDateExit();
-    void rbnJQClick();
-    void rbnPCTClick();
-    void rbnUPPClick();
     void ddgMainFeesSelectCell(bool &CanSelect);
     void ddgMainFeesDLClick(int row);
     // Deletes the current payment without a question (Delete, Cancel).

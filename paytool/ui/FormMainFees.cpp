@@ -5,6 +5,7 @@
 #include "FeeData.h"
 #include "FeeFilter.h"
 #include "FeeSelection.h"
+#include "GridImageNames.h"
 #include "MainDocument.h"
 #include "MessageTexts.h"
 #include "Payment.h"
@@ -27,13 +28,7 @@
 
 namespace {
 
-// The fee grid's editable columns: amount, reduction and quantity.
-constexpr int AmountColumn = 3;
-constexpr int ReductionColumn = 4;
-constexpr int QuantityColumn = 5;
-
-const QString UncheckedTitle = QStringLiteral("3_uncheck_title");
-const QString CheckedTitle = QStringLiteral("3_check_title");
+namespace Column = DetailFeeColumn;
 
 // Runs `work` whenever `watched` receives the focus; the grid has no
 // OnEnter of its own.
@@ -59,24 +54,21 @@ private:
 
 bool IsEditableColumn(int column)
 {
-    return column == AmountColumn || column == ReductionColumn || column == QuantityColumn;
+    return column == Column::Amount || column == Column::Reduction || column == Column::Quantity;
 }
 
 // The working-copy field an editable column edits.
 TFeeField FeeFieldOfColumn(int column)
 {
     switch (column) {
-    case AmountColumn:
+    case Column::Amount:
         return TFeeField::Amount;
-    case ReductionColumn:
+    case Column::Reduction:
         return TFeeField::Reduction;
     default:
         return TFeeField::Quantity;
     }
 }
-
-// The value of the filter combo's separator lines.
-constexpr int SeparatorFilterId = 0;
 
 } // namespace
 
@@ -117,7 +109,7 @@ void TFormMain::StartFromAllStates()
 
 void TFormMain::ToggleFee(int row)
 {
-    const TFeeToggle toggle = Model().ToggleFee(row);
+    const TFeeToggle toggle = Model().Fees().ToggleFee(row);
     if (!toggle.Toggled)
         return;
     if (toggle.DesignationChosen)
@@ -130,10 +122,10 @@ void TFormMain::ToggleFee(int row)
 
 void TFormMain::ddgDetailFeesSelectCell(int column, int row)
 {
-    if (const std::optional<TFeeLock> lock = Model().FeeLock(row - ddgDetailFees->FixedRows())) {
-        for (int c : {AmountColumn, ReductionColumn})
+    if (const std::optional<TFeeLock> lock = Model().Fees().FeeLock(row - ddgDetailFees->FixedRows())) {
+        for (int c : {Column::Amount, Column::Reduction})
             ddgDetailFees->Columns().GetColumn(c)->SetReadOnly(lock->Values);
-        ddgDetailFees->Columns().GetColumn(QuantityColumn)->SetReadOnly(lock->Quantity);
+        ddgDetailFees->Columns().GetColumn(Column::Quantity)->SetReadOnly(lock->Quantity);
     }
     LastFeeColumn = column;
 }
@@ -144,10 +136,9 @@ void TFormMain::ddgDetailFeesMouseDown(Qt::MouseButton button, int x, int y)
         return;
     const QRect title = ddgDetailFees->CellRect(0, 0);
     if (x > title.left() && x < title.right() && y > title.top() && y < title.bottom()) {
-        TDLColumnTitle &caption = ddgDetailFees->Columns().GetColumn(0)->Title();
-        const bool selectAll = caption.Caption() == UncheckedTitle;
-        caption.SetCaption(selectAll ? CheckedTitle : UncheckedTitle);
-        if (Model().SelectAllFees(selectAll))
+        const TFeeTitleToggle toggle = Model().Fees().ToggleFeeTitle();
+        ddgDetailFees->Columns().GetColumn(0)->Title().SetCaption(CheckTitleImageName(toggle.Ticked));
+        if (toggle.DesignationChosen)
             StartFromAllStates();
         UpdateControls(true);
         ddgDetailFees->viewport()->update();
@@ -204,10 +195,10 @@ void TFormMain::ddgDetailFeesBeginEditorClick(int column, int row)
         return;
     const TFeeData &fee = *FeeList().View().Items(row);
     switch (column) {
-    case AmountColumn:
+    case Column::Amount:
         editor->SetText(FeeEditorText(fee.Amount()));
         break;
-    case ReductionColumn:
+    case Column::Reduction:
         editor->SetText(FeeEditorText(fee.Reduction));
         break;
     default:
@@ -220,9 +211,9 @@ void TFormMain::ddgDetailFeesEndEditorClick(int column, int row, const QString &
 {
     if (row < 0 || row >= FeeList().View().Count() || !IsEditableColumn(column))
         return;
-    const TFeeEdit edit = Model().EditFee(row, FeeFieldOfColumn(column), text);
+    const TFeeEdit edit = Model().Fees().EditFee(row, FeeFieldOfColumn(column), text);
     if (edit.ZeroAmount)
-        PostZeroAmount(FeeList().View().Items(row)->Id, ddgDetailFees->FixedCols() + AmountColumn);
+        PostZeroAmount(FeeList().View().Items(row)->Id, ddgDetailFees->FixedCols() + Column::Amount);
     if (edit.Changed)
         UpdateControls(true);
     UpdateTotal();
@@ -250,7 +241,7 @@ void TFormMain::rbnSelectedStatesClick()
 void TFormMain::csbStatesClickCheck()
 {
     // The box has checked the line and kept its limit itself.
-    const bool quantityChanged = Model().ChooseStates(StatesOnPage());
+    const bool quantityChanged = Model().Fees().ChooseStates(StatesOnPage());
     UpdateControls(false);
     CountSelectedStates();
     if (quantityChanged)
@@ -259,7 +250,7 @@ void TFormMain::csbStatesClickCheck()
 
 void TFormMain::ChooseStates(const TStatesSelection &selection)
 {
-    const bool quantityChanged = Model().ChooseStates(selection);
+    const bool quantityChanged = Model().Fees().ChooseStates(selection);
     UpdateControls(false);
     ShowStatesSelection(selection);
     if (quantityChanged)
@@ -292,7 +283,7 @@ int TFormMain::CountSelectedStates()
 
 bool TFormMain::DesignationFeeSelected() const
 {
-    return m_model && Model().DesignationFeeSelected();
+    return m_model && Model().Fees().DesignationFeeSelected();
 }
 
 void TFormMain::FillStates(const TTemplate &source)
@@ -327,7 +318,7 @@ void TFormMain::ShowStates(int paymentIndex)
         return;
     csbStates->setUpdatesEnabled(false);
     const auto shown = qScopeGuard([this] { csbStates->setUpdatesEnabled(true); });
-    const TStatesSelection stored = Model().PaymentStates(paymentIndex, csbStates->GetItems());
+    const TStatesSelection stored = Model().Fees().PaymentStates(paymentIndex, csbStates->GetItems());
     for (int i = 0; i < csbStates->GetCount(); ++i)
         csbStates->SetChecked(i, stored.Checked(i));
     csbStates->ApplyLimit();
@@ -339,7 +330,7 @@ void TFormMain::ShowStates(int paymentIndex)
         rbnSelectedStates->OnClick = std::move(selectedClick);
     });
     CountSelectedStates();
-    const TStatesSelection selection = Model().ShownStates(stored, rbnSelectedStates->Enabled());
+    const TStatesSelection selection = Model().Fees().ShownStates(stored, rbnSelectedStates->Enabled());
     (selection.AllStates() ? rbnAllStates : rbnSelectedStates)->SetChecked(true);
     ShowStatesSelection(selection);
 }
@@ -355,17 +346,13 @@ void TFormMain::UpdateTotal()
     const TPayment *payment = CurrentPayment();
     if (!payment)
         return;
-    lblTotalValue->SetCaption(TotalLineText(SelectedFeesTotal(FeeList().View(), payment->Fees)));
+    lblTotalValue->SetCaption(Model().Fees().TotalText(*payment));
 }
 
 void TFormMain::AddFilterLines(int first)
 {
-    const TFilterInfoList &filters = FilterList();
-    if (first >= int(filters.size()))
-        return;
-    cmbFeeFilter->addItem(QString(39, QLatin1Char('-')), SeparatorFilterId);
-    for (auto it = filters.begin() + first; it != filters.end(); ++it)
-        cmbFeeFilter->addItem((*it)->Name, (*it)->Id);
+    for (const TFilterComboLine &line : FilterGroupLines(FilterList(), std::size_t(first)))
+        cmbFeeFilter->addItem(line.Text, line.Id);
 }
 
 void TFormMain::ChooseFilterLine(int filterId)
@@ -378,18 +365,11 @@ void TFormMain::FillFilterCombo()
 {
     if (!HasFilterList())
         CreateFilterList();
-    FilterList().clear();
     cmbFeeFilter->Clear();
-    cmbFeeFilter->addItem(MessageText(QStringLiteral("Show all fees (default)")), AllFeesFilterId);
-    cmbFeeFilter->addItem(MessageText(QStringLiteral("Show selected fees")), SelectedFeesFilterId);
-    // The administrator's filters first, in every mode, then the user's.
-    TFilter::LoadFilters(&FilterList(), true);
-    AddFilterLines(0);
-    const int userFirst = int(FilterList().size());
-    TFilter::LoadFilters(&FilterList(), false);
-    AddFilterLines(userFirst);
+    for (const TFilterComboLine &line : LoadFilterComboLines(FilterList()))
+        cmbFeeFilter->addItem(line.Text, line.Id);
     ChooseFilterLine(AllFeesFilterId);
-    Model().SetFeeFilterId(AllFeesFilterId);
+    Model().Fees().SetFeeFilterId(AllFeesFilterId);
     cmbFeeFilter->SetHint(cmbFeeFilter->Text());
 }
 
@@ -398,7 +378,7 @@ void TFormMain::cmbFeeFilterEnter()
     const int chosen = cmbFeeFilter->currentData().toInt();
     if (chosen == SeparatorFilterId)
         return;
-    Model().SetFeeFilterId(chosen);
+    Model().Fees().SetFeeFilterId(chosen);
     cmbFeeFilter->SetHint(cmbFeeFilter->Text());
 }
 
@@ -406,7 +386,7 @@ void TFormMain::cmbFeeFilterSelect()
 {
     int chosen = cmbFeeFilter->currentData().toInt();
     if (chosen == SeparatorFilterId) {
-        chosen = Model().FeeFilterId();
+        chosen = Model().Fees().FeeFilterId();
         ChooseFilterLine(chosen);
     }
     if (Model().CommitsFirst()) {
@@ -414,17 +394,17 @@ void TFormMain::cmbFeeFilterSelect()
             CommitFees();
             CommitStates();
         } catch (...) {
-            ChooseFilterLine(Model().FeeFilterId());
+            ChooseFilterLine(Model().Fees().FeeFilterId());
             throw;
         }
     }
-    Model().ChooseFeeFilter(chosen);
+    Model().Fees().ChooseFeeFilter(chosen);
     cmbFeeFilter->SetHint(cmbFeeFilter->Text());
     if (CurrentPayment()) {
         FeeList().Reload(PaymentList().CurrentIndex, chosen, true);
         ShowStates(PaymentList().CurrentIndex);
         UpdateTotal();
     }
-    Model().ApplyChosenFilter(PaymentList().CurrentIndex);
+    Model().Fees().ApplyChosenFilter(PaymentList().CurrentIndex);
     UpdateControls(true);
 }

@@ -358,18 +358,14 @@ void TFormFilters::Changed()
 
 void TFormFilters::Commit(bool refresh)
 {
-    const QString name = edtName->Text().trimmed();
-    if (name.isEmpty())
-        throw Exception(MessageText(QStringLiteral("Filter name must be not empty!")));
     const int index = EditedIndex();
+    const TFilterNameCheck check = TFilterEditState::CheckName(m_filters->Filters(), index, edtName->Text());
+    if (!check.Message.isEmpty())
+        throw Exception(check.Message);
     TFilterInfo *filter = m_filters->Filter(index);
     if (!filter)
         return;
-    for (int i = 0; i < m_filters->Count(); ++i) {
-        if (i != index && m_filters->Filter(i)->Name == name)
-            throw Exception(MessageText(QStringLiteral("Filter with this name already exists!")));
-    }
-    filter->Name = name;
+    filter->Name = check.Name;
     filter->SetCodes(SelectedCodes(m_fees->View()));
     const int id = filter->Id;
     m_state.Commit();

@@ -35,6 +35,13 @@ public:
     explicit TFormFilters(QWidget *owner = nullptr);
     ~TFormFilters() override;
 
+    const TFilterEditState &State() const { return m_state; }
+    const TFiltersDataList &Filters() const { return *m_filters; }
+    const TFiltersFeesDataList &Fees() const { return *m_fees; }
+
+private:
+    // The components, named as on the form; each carries its name as its
+    // object name, by which the tests' probe finds it.
     Te3_Panel *pnlTop;
     Te3_SpeedButton *spbAdd;
     Te3_SpeedButton *spbCancel;
@@ -53,11 +60,6 @@ public:
     Te3_Label *lblSelectedFees;
     Te3_DLDrawGrid *ddgFees;
 
-    const TFilterEditState &State() const { return m_state; }
-    const TFiltersDataList &Filters() const { return *m_filters; }
-    const TFiltersFeesDataList &Fees() const { return *m_fees; }
-
-private:
     void CreateTop();
     void CreateBottom();
     void CreateFilterList();

@@ -12,7 +12,6 @@
 #include "PlacedControls.h"
 #include "ProgramGlobals.h"
 #include "RegionalSettings.h"
-#include "StrictInteger.h"
 #include "Te3_CheckBox.h"
 #include "Te3_DateEdit.h"
 #include "Te3_DLDrawGrid.h"
@@ -24,6 +23,7 @@
 #include "Te3_TabSheet.h"
 #include "Template.h"
 #include "TemplateDataList.h"
+#include "TemplateEditModel.h"
 #include "TemplateEditRules.h"
 #include "TemplateStatesList.h"
 #include "TFileChooser.h"
@@ -119,11 +119,6 @@ Te3_Panel *CreateFieldPanel(Te3_TabSheet *page, const QString &name, int rows)
     panel->SetAlign(alTop);
     panel->SetBevelOuter(bvNone);
     return panel;
-}
-
-QString Trimmed(const Te3_Edit *edit)
-{
-    return edit->Text().trimmed();
 }
 
 } // namespace
@@ -364,9 +359,10 @@ void TFormTemplateEdit::LoadTemplate(const QString &fileName)
 {
     dtedtDate->SetLanguage(DateLanguageOfCode(MainIniStorage().Language));
     pgcMain->SetActivePage(tshFees);
-    m_template = std::make_unique<TTemplate>(fileName);
-    m_fees = std::make_unique<TTemplateDataList>(this, m_template.get());
-    m_states = std::make_unique<TTemplateStatesList>(this, m_template.get());
+    m_model = std::make_unique<TTemplateEditModel>(fileName);
+    m_template = &m_model->Template();
+    m_fees = std::make_unique<TTemplateDataList>(this, m_template);
+    m_states = std::make_unique<TTemplateStatesList>(this, m_template);
     ddgTemplate->SetDataList(m_fees.get());
     ddgStates->SetDataList(m_states.get());
     FollowSorts();
@@ -385,9 +381,8 @@ void TFormTemplateEdit::LoadTemplate(const QString &fileName)
     }
     dtedtDate->SetDate(date);
     edtFeeStates->SetText(QStringLiteral("%1").arg(m_template->DesignationCode, 3, 10, QLatin1Char('0')));
-    SetEditing(tshFees, false);
-    SetEditing(tshStates, false);
-    m_modified = false;
+    ShowPageButtons(tshFees);
+    ShowPageButtons(tshStates);
     UpdateCaption();
 }
 
@@ -397,20 +392,31 @@ void TFormTemplateEdit::UpdateCaption()
     SetCaption(m_template->FileName.isEmpty() ? word : m_template->FileName + QStringLiteral(" - ") + word);
 }
 
-bool TFormTemplateEdit::Editing(const Te3TabSheet *page) const
+bool TFormTemplateEdit::Modified() const
 {
-    return page == tshFees ? spbCancel->Enabled() : spbCancelState->Enabled();
+    return m_model->Modified();
 }
 
-void TFormTemplateEdit::SetEditing(const Te3TabSheet *page, bool editing)
+bool TFormTemplateEdit::Adding() const
 {
-    if (page == tshFees) {
-        spbCancel->SetEnabled(editing);
-        spbDel->SetEnabled(!editing);
-    } else {
-        spbCancelState->SetEnabled(editing);
-        spbDelState->SetEnabled(!editing && m_template->StateCount() > 0);
-    }
+    return m_model->Adding();
+}
+
+TTemplatePage TFormTemplateEdit::PageOf(const Te3TabSheet *page) const
+{
+    return page == tshFees ? TTemplatePage::Fees : TTemplatePage::States;
+}
+
+bool TFormTemplateEdit::Editing(const Te3TabSheet *page) const
+{
+    return m_model->Editing(PageOf(page));
+}
+
+void TFormTemplateEdit::ShowPageButtons(const Te3TabSheet *page)
+{
+    const TTemplatePage shown = PageOf(page);
+    (page == tshFees ? spbCancel : spbCancelState)->SetEnabled(m_model->CancelEnabled(shown));
+    (page == tshFees ? spbDel : spbDelState)->SetEnabled(m_model->DeleteEnabled(shown));
 }
 
 TFeeData *TFormTemplateEdit::CurrentFee() const
@@ -433,10 +439,9 @@ void TFormTemplateEdit::ShowFee()
         return;
     }
     const TFlagScope filling(m_filling);
-    m_shownAmount = fee->Amount();
+    m_model->FeeShown(fee);
     chkReadOnly->SetChecked(fee->ReadOnly());
-    m_feeCodeText = fee->FeeCodeText();
-    edtFeeCode->SetText(m_feeCodeText);
+    edtFeeCode->SetText(fee->FeeCodeText());
     edtFeeActualCode->SetText(fee->FeeId());
     edtDescription->SetText(fee->Text());
     edtDescriptionDE->SetText(fee->TextDe());
@@ -466,7 +471,7 @@ void TFormTemplateEdit::ShowState()
 void TFormTemplateEdit::ClearFeeFields()
 {
     const TFlagScope filling(m_filling);
-    m_shownAmount = Currency();
+    m_model->FeeShown(nullptr);
     for (Te3_Edit *edit : {edtFeeCode, edtFeeActualCode, edtDescription, edtDescriptionDE, edtDescriptionFR,
                            edtSubAmount})
         edit->SetText(QString());
@@ -522,22 +527,19 @@ void TFormTemplateEdit::StartNewRecord(const Te3TabSheet *page)
 {
     if (Editing(page))
         SavePageFields(page);
-    m_adding = true;
+    m_model->StartNew(PageOf(page));
     if (page == tshFees)
         ClearFeeFields();
     else
         ClearStateFields();
     FocusFirstField(page);
-    SetEditing(page, true);
-    m_modified = true;
+    ShowPageButtons(page);
 }
 
 void TFormTemplateEdit::RecordStored(const Te3TabSheet *page)
 {
-    SetEditing(page, false);
+    ShowPageButtons(page);
     RefreshActivePage();
-    m_adding = false;
-    m_modified = true;
 }
 
 // --- typing ------------------------------------------------------------------
@@ -547,34 +549,29 @@ void TFormTemplateEdit::edtChange()
     if (m_filling)
         return;
     const Te3TabSheet *page = pgcMain->ActivePage();
-    if (page == tshStates && m_template->StateCount() == 0 && !m_adding)
-        return;
-    SetEditing(page, true);
-    m_modified = true;
+    if (m_model->FieldChanged(PageOf(page)))
+        ShowPageButtons(page);
 }
 
 // Leaving the amount field writes its value again with two decimals ("100"
 // becomes "100.00"); the same amount is no change of the fee.
 void TFormTemplateEdit::edtSubAmountChange()
 {
-    if (!Editing(tshFees) && ParseFeeAmount(edtSubAmount->Text(), TRegionalSettings::Current()) == m_shownAmount)
-        return;
-    edtChange();
+    if (m_model->AmountChanges(edtSubAmount->Text(), TRegionalSettings::Current()))
+        edtChange();
 }
 
 void TFormTemplateEdit::edtTemplNameChange()
 {
     if (!m_filling)
-        m_modified = true;
+        m_model->HeaderChanged();
 }
 
 void TFormTemplateEdit::edtFeeCodeExit()
 {
-    const QString code = FeeCodeFieldText(edtFeeCode->Text());
-    if (code == m_feeCodeText && !edtFeeActualCode->Text().isEmpty())
-        return;
-    m_feeCodeText = code;
-    edtFeeActualCode->SetText(m_template->MakeUniqueFeeId(code, m_adding ? nullptr : CurrentFee()));
+    if (const std::optional<QString> feeId =
+            m_model->FeeIdForCode(edtFeeCode->Text(), edtFeeActualCode->Text(), CurrentFee()))
+        edtFeeActualCode->SetText(*feeId);
 }
 
 // --- fees --------------------------------------------------------------------
@@ -586,31 +583,19 @@ void TFormTemplateEdit::spbAddClick()
 
 void TFormTemplateEdit::spbSaveClick()
 {
-    const QString code = edtFeeCode->Text();
-    const QString feeId = edtFeeActualCode->Text();
-    const Currency amount = ParseFeeAmount(edtSubAmount->Text(), TRegionalSettings::Current());
-    CheckFeeFields(*m_template, m_adding ? nullptr : CurrentFee(), code, feeId, amount);
-
-    TFeeData *fee = CurrentFee();
-    if (m_adding) {
-        auto added = std::make_unique<TFeeData>();
-        fee = added.get();
-        m_template->AddFee(std::move(added));
-    }
-    if (!fee)
-        return;
-    fee->SetFeeCode(ParseStrictInteger(code).value_or(0));
-    fee->SetFeeId(feeId);
-    fee->SetText(Trimmed(edtDescription));
-    fee->SetTextDe(Trimmed(edtDescriptionDE));
-    fee->SetTextFr(Trimmed(edtDescriptionFR));
-    fee->SetAmount(amount);
-    // The edit's value is at least 1, also for a text that is no number.
-    fee->SetDefaultQuantity(int(edtDefaultQuantity->GetValue()));
-    fee->SetReadOnly(chkReadOnly->Checked());
-    fee->SetReductionType(chkReduction->Checked());
-    fee->SetDualSelected(chkDualSelected->Checked());
-    RecordStored(tshFees);
+    TFeeFields fields;
+    fields.Code = edtFeeCode->Text();
+    fields.FeeId = edtFeeActualCode->Text();
+    fields.Text = edtDescription->Text();
+    fields.TextDe = edtDescriptionDE->Text();
+    fields.TextFr = edtDescriptionFR->Text();
+    fields.Amount = edtSubAmount->Text();
+    fields.DefaultQuantity = int(edtDefaultQuantity->GetValue());
+    fields.ReadOnly = chkReadOnly->Checked();
+    fields.Reduction = chkReduction->Checked();
+    fields.DualSelected = chkDualSelected->Checked();
+    if (m_model->StoreFee(fields, CurrentFee(), TRegionalSettings::Current()))
+        RecordStored(tshFees);
 }
 
 bool TFormTemplateEdit::ConfirmDelete() const
@@ -626,8 +611,7 @@ void TFormTemplateEdit::spbDelClick()
     const TFeeData *fee = CurrentFee();
     if (!fee || !ConfirmDelete())
         return;
-    m_modified = true;
-    m_template->DeleteFee(ddgTemplate->Row() - ddgTemplate->FixedRows());
+    m_model->DeleteFee(ddgTemplate->Row() - ddgTemplate->FixedRows());
     m_fees->Refresh();
     if (m_template->FeeCount() == 0)
         spbAddClick();
@@ -638,8 +622,8 @@ void TFormTemplateEdit::spbDelClick()
 void TFormTemplateEdit::spbCancelClick()
 {
     const Te3TabSheet *page = pgcMain->ActivePage();
-    m_adding = false;
-    SetEditing(page, false);
+    m_model->Cancel(PageOf(page));
+    ShowPageButtons(page);
     RefreshActivePage();
     if (m_template->FeeCount() == 0)
         spbAddClick();
@@ -654,19 +638,13 @@ void TFormTemplateEdit::spbAddStateClick()
 
 void TFormTemplateEdit::spbSaveStateClick()
 {
-    const QString code = Trimmed(edtCode).toUpper();
-    CheckStateCode(*m_template, m_adding ? -1 : CurrentStateIndex(), code);
-    if (m_adding) {
-        m_template->AddState(std::make_unique<TStateData>(true, code, Trimmed(edtName), Trimmed(edtNameDE),
-                                                          Trimmed(edtNameFR), Trimmed(edtDualCode).toUpper()));
-    } else if (const int index = CurrentStateIndex(); index >= 0) {
-        TStateData *state = m_template->State(index);
-        state->SetCode(code);
-        state->SetName(Trimmed(edtName));
-        state->SetNameDe(Trimmed(edtNameDE));
-        state->SetNameFr(Trimmed(edtNameFR));
-        state->SetDualCode(Trimmed(edtDualCode));
-    }
+    TStateFields fields;
+    fields.Code = edtCode->Text();
+    fields.Name = edtName->Text();
+    fields.NameDe = edtNameDE->Text();
+    fields.NameFr = edtNameFR->Text();
+    fields.DualCode = edtDualCode->Text();
+    m_model->StoreState(fields, CurrentStateIndex());
     RecordStored(tshStates);
 }
 
@@ -675,17 +653,15 @@ void TFormTemplateEdit::spbDelStateClick()
     const int index = CurrentStateIndex();
     if (index < 0 || !ConfirmDelete())
         return;
-    m_modified = true;
-    m_template->DeleteState(index);
+    m_model->DeleteState(index);
     m_states->Refresh();
     if (m_template->StateCount() == 0) {
         ClearStateFields();
         FocusFirstField(tshStates);
-        SetEditing(tshStates, false);
     } else {
         ShowState();
     }
-    m_adding = false;
+    ShowPageButtons(tshStates);
 }
 
 // --- grids and pages -----------------------------------------------------------
@@ -787,7 +763,8 @@ void TFormTemplateEdit::pgcMainChanging(bool &AllowChange)
 void TFormTemplateEdit::pgcMainChange()
 {
     const Te3TabSheet *page = pgcMain->ActivePage();
-    SetEditing(page, false);
+    m_model->Browse(PageOf(page));
+    ShowPageButtons(page);
     FocusFirstField(page);
 }
 
@@ -847,22 +824,11 @@ bool TFormTemplateEdit::SaveTemplate()
     if (chosen.isEmpty())
         return false;
 
-    // A file that is not written leaves the template as it was, so that the
-    // next attempt proposes and compares against the same file.
-    const QString oldFileName = m_template->FileName;
-    const QString oldDate = m_template->Date;
-    m_template->Date = QFileInfo(chosen).completeBaseName().left(8);
-    m_template->Name = Trimmed(edtTemplName);
-    m_template->DesignationCode = ParseStrictInteger(Trimmed(edtFeeStates)).value_or(0);
-    const bool written = m_template->SaveToFile(false, chosen);
+    const bool written = m_model->SaveAs(chosen, edtTemplName->Text(), edtFeeStates->Text());
     // Writing sorts the fees and states: the lists and fields follow.
     ShowCurrentRows();
-    if (!written) {
-        m_template->FileName = oldFileName;
-        m_template->Date = oldDate;
+    if (!written)
         return false;
-    }
-    m_modified = false;
     UpdateCaption();
     return true;
 }
@@ -880,7 +846,7 @@ void TFormTemplateEdit::btnCancelClick()
 
 void TFormTemplateEdit::FormClose(TCloseAction &Action)
 {
-    if (!m_modified)
+    if (!m_model->Modified())
         return;
     const int answer = MLMessageDlg(QuestionName, ApplicationTitle(),
                                     MessageText(QStringLiteral("Save changes to current template?")),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Currency.h"
 #include "TMLForm.h"
+#include "TemplateEditModel.h"
 
 #include <memory>
 
@@ -35,6 +35,41 @@ public:
     TFormTemplateEdit(QWidget *owner, const QString &fileName);
     ~TFormTemplateEdit() override;
 
+    // The editor's state and rules; the window shows them.
+    const TTemplateEditModel &Model() const { return *m_model; }
+    const TTemplate &Template() const { return *m_template; }
+    // The template differs from its file.
+    bool Modified() const;
+    // A new fee or state is being typed.
+    bool Adding() const;
+    // The page's fields hold changes not yet stored ("Cancel" is enabled).
+    bool Editing(const Te3TabSheet *page) const;
+
+    void FormShow();
+    void FormClose(TCloseAction &Action);
+    void btnSaveClick();
+    void btnCancelClick();
+    void spbAddClick();
+    void spbCancelClick();
+    void spbDelClick();
+    void spbSaveClick();
+    void spbAddStateClick();
+    void spbDelStateClick();
+    void spbSaveStateClick();
+    void ddgTemplateDLClick();
+    void ddgTemplateSelectCell(int ARow, bool &CanSelect);
+    void ddgStatesDLClick();
+    void ddgStatesSelectCell(int ARow, bool &CanSelect);
+    void edtChange();
+    void edtSubAmountChange();
+    void edtTemplNameChange();
+    void edtFeeCodeExit();
+    void pgcMainChanging(bool &AllowChange);
+    void pgcMainChange();
+
+private:
+    // The components, named as on the form; each carries its name as its
+    // object name, by which the tests' probe finds it.
     Te3_Panel *pnlTop;
     Te3_Label *lblTemplName;
     Te3_Edit *edtTemplName;
@@ -90,37 +125,6 @@ public:
     Te3_Edit *edtDualCode;
     Te3_DLDrawGrid *ddgStates;
 
-    const TTemplate &Template() const { return *m_template; }
-    // The template differs from its file.
-    bool Modified() const { return m_modified; }
-    // A new fee or state is being typed.
-    bool Adding() const { return m_adding; }
-    // The page's fields hold changes not yet stored ("Cancel" is enabled).
-    bool Editing(const Te3TabSheet *page) const;
-
-    void FormShow();
-    void FormClose(TCloseAction &Action);
-    void btnSaveClick();
-    void btnCancelClick();
-    void spbAddClick();
-    void spbCancelClick();
-    void spbDelClick();
-    void spbSaveClick();
-    void spbAddStateClick();
-    void spbDelStateClick();
-    void spbSaveStateClick();
-    void ddgTemplateDLClick();
-    void ddgTemplateSelectCell(int ARow, bool &CanSelect);
-    void ddgStatesDLClick();
-    void ddgStatesSelectCell(int ARow, bool &CanSelect);
-    void edtChange();
-    void edtSubAmountChange();
-    void edtTemplNameChange();
-    void edtFeeCodeExit();
-    void pgcMainChanging(bool &AllowChange);
-    void pgcMainChange();
-
-private:
     void CreateTop();
     void CreateBottom();
     void CreatePages();
@@ -129,8 +133,9 @@ private:
     void LoadTemplate(const QString &fileName);
     void UpdateCaption();
 
-    // Marks the page as editing (or browsing) through its buttons.
-    void SetEditing(const Te3TabSheet *page, bool editing);
+    TTemplatePage PageOf(const Te3TabSheet *page) const;
+    // The page's "Cancel" and "Delete" as the model allows them.
+    void ShowPageButtons(const Te3TabSheet *page);
     // The fee or state at the grid's current row, none without one.
     TFeeData *CurrentFee() const;
     int CurrentStateIndex() const;
@@ -169,18 +174,14 @@ private:
     // The template file to write, "" when the user cancelled.
     QString ChooseTemplateFile(const QString &proposal) const;
 
-    std::unique_ptr<TTemplate> m_template;
+    std::unique_ptr<TTemplateEditModel> m_model;
+    // The model's template, which the lists show.
+    TTemplate *m_template = nullptr;
     std::unique_ptr<TTemplateDataList> m_fees;
     std::unique_ptr<TTemplateStatesList> m_states;
     std::unique_ptr<TGridImageHandler> m_images;
-    bool m_adding = false;
-    bool m_modified = false;
     // Fields filled from code: not the user's changes.
     bool m_filling = false;
     // The current row is moving along with a sorted record.
     bool m_followingSort = false;
-    // The amount of the fee shown (0 for a new one).
-    Currency m_shownAmount;
-    // The fee code ("000" form) last shown or completed.
-    QString m_feeCodeText;
 };

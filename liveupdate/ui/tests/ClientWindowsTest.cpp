@@ -32,7 +32,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -543,12 +542,7 @@ protected:
     static bool RowFramed(TDrawGrid &grid, int row, const QColor &color)
     {
         // What the X server shows, not a fresh rendering of the widget.
-        const QWidget *viewport = grid.viewport();
-        const QPoint at = viewport->mapTo(viewport->window(), QPoint(0, 0));
-        const QImage image = viewport->screen()
-                                 ->grabWindow(viewport->window()->winId(), at.x(), at.y(), viewport->width(),
-                                              viewport->height())
-                                 .toImage();
+        const QImage image = RealX::ScreenImage(grid.viewport());
         const QRect first = grid.CellRect(0, row);
         const QRect last = grid.CellRect(grid.ColCount() - 1, row);
         int dots = 0;

@@ -5,6 +5,7 @@
 #include "FeeData.h"
 #include "FeeFilter.h"
 #include "FilterTestProgram.h"
+#include "FormFiltersProbe.h"
 #include "FiltersDataLists.h"
 #include "MLTranslate.h"
 #include "ModalScript.h"
@@ -63,9 +64,9 @@ protected:
     // Save, Close, then the name edit, the view combo and the fee grid.
     QList<bool> enabled() const
     {
-        return {form->spbAdd->Enabled(),  form->spbCancel->Enabled(), form->spbDel->Enabled(),
-                form->spbSave->Enabled(), form->spbClose->Enabled(),  form->edtName->Enabled(),
-                form->cmbFilter->Enabled(), form->ddgFees->Enabled()};
+        return {probe().NewButton()->Enabled(),  probe().CancelButton()->Enabled(), probe().DeleteButton()->Enabled(),
+                probe().SaveButton()->Enabled(), probe().CloseButton()->Enabled(),  probe().Name()->Enabled(),
+                probe().View()->Enabled(), probe().FeeGrid()->Enabled()};
     }
 
     static void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
@@ -103,29 +104,31 @@ protected:
 
     void typeName(const QString &name)
     {
-        form->edtName->setFocus();
-        form->edtName->selectAll();
-        QTest::keyClick(form->edtName, Qt::Key_Backspace);
+        probe().Name()->setFocus();
+        probe().Name()->selectAll();
+        QTest::keyClick(probe().Name(), Qt::Key_Backspace);
         for (const QChar c : name) {
             // QTest types ASCII only; other characters arrive as their text.
             if (c.unicode() < 0x80) {
-                QTest::keyClick(form->edtName, char(c.unicode()));
+                QTest::keyClick(probe().Name(), char(c.unicode()));
                 continue;
             }
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(form->edtName, &press);
+            QApplication::sendEvent(probe().Name(), &press);
         }
     }
 
     QString currentFilterName() const
     {
-        const TFilterInfo *filter = form->Filters().Filter(form->ddgFilters->Row() - 1);
+        const TFilterInfo *filter = form->Filters().Filter(probe().FilterGrid()->Row() - 1);
         return filter ? filter->Name : QString();
     }
 
     QByteArray fileText() const { return TestFiles::readFileOrMissing(userFile); }
 
     RecordingNotifier notifier{-1};
+    TFormFiltersProbe probe() const { return TFormFiltersProbe(*form); }
+
     std::unique_ptr<TFormFilters> form;
     QString userFile;
 };
@@ -153,8 +156,8 @@ TEST_F(FormFilters, AFirstStartWithoutAFilterFileOffersOnlyNewAndClose)
     EXPECT_EQ(form->windowTitle(), "Filters");
     EXPECT_EQ(form->State().Mode(), TFilterEditMode::Empty);
     EXPECT_EQ(enabled(), QList<bool>({true, false, false, false, true, false, false, false}));
-    EXPECT_EQ(form->edtName->Text(), "");
-    EXPECT_EQ(form->lblSelectedFees->GetCaption(), "0 fees selected");
+    EXPECT_EQ(probe().Name()->Text(), "");
+    EXPECT_EQ(probe().SelectedFeesCount()->GetCaption(), "0 fees selected");
     EXPECT_EQ(form->Fees().View().Count(), 16);
     EXPECT_TRUE(notifier.shown.isEmpty());
 }
@@ -165,15 +168,15 @@ TEST_F(FormFilters, OpensOnTheFirstFilterBrowsing)
     open();
     EXPECT_EQ(form->State().Mode(), TFilterEditMode::Browsing);
     EXPECT_EQ(enabled(), QList<bool>({true, false, true, false, true, true, true, true}));
-    EXPECT_EQ(form->edtName->Text(), "Other");
-    EXPECT_EQ(form->cmbFilter->Text(), "Show all fees (default)");
+    EXPECT_EQ(probe().Name()->Text(), "Other");
+    EXPECT_EQ(probe().View()->Text(), "Show all fees (default)");
     EXPECT_TRUE(shownFee("002")->Selected());
     EXPECT_FALSE(shownFee("001")->Selected());
-    EXPECT_EQ(form->lblSelectedFees->GetCaption(), "1 fees selected");
-    EXPECT_EQ(QApplication::focusWidget(), form->edtName);
+    EXPECT_EQ(probe().SelectedFeesCount()->GetCaption(), "1 fees selected");
+    EXPECT_EQ(QApplication::focusWidget(), probe().Name());
 
-    clickCell(form->ddgFilters, 0, filterRow("Unknown"));
-    EXPECT_EQ(form->edtName->Text(), "Unknown");
+    clickCell(probe().FilterGrid(), 0, filterRow("Unknown"));
+    EXPECT_EQ(probe().Name()->Text(), "Unknown");
     EXPECT_TRUE(shownFee("001")->Selected());
     EXPECT_EQ(shownFee("001")->FilterMark, 1);
     EXPECT_EQ(form->State().Mode(), TFilterEditMode::Browsing);
@@ -184,12 +187,12 @@ TEST_F(FormFilters, NewThenSaveWithoutAFeeIsRefusedOnTheNewRow)
 {
     writeFilters(UnknownAndOther);
     open();
-    click(form->spbAdd);
+    click(probe().NewButton());
     EXPECT_TRUE(form->State().Adding());
-    EXPECT_EQ(form->edtName->Text(), "");
-    EXPECT_EQ(QApplication::focusWidget(), form->edtName);
+    EXPECT_EQ(probe().Name()->Text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), probe().Name());
     typeName(QStringLiteral("Fresh"));
-    click(form->spbSave);
+    click(probe().SaveButton());
     ASSERT_EQ(notifier.texts(), QStringList({"At least one fee must be chosen!"}));
     EXPECT_EQ(currentFilterName(), "Fresh");
     EXPECT_TRUE(form->State().Modified());
@@ -201,15 +204,15 @@ TEST_F(FormFilters, NewFilterWithAFeeIsSavedAndTheFileValidates)
 {
     ASSERT_TRUE(QFile::remove(userFile));
     open();
-    click(form->spbAdd);
+    click(probe().NewButton());
     typeName(QStringLiteral("Fees & more > 'one' \"two\" ? / ( ) @ $ % # \u2116 : ;"));
-    EXPECT_EQ(form->edtName->Text(), QStringLiteral("Fees & more > 'one' \"two\" ? / ( ) @ $ % # \u2116 : ;"));
-    form->ddgFees->setFocus();
-    clickCell(form->ddgFees, 0, feeRow("033"));
-    clickCell(form->ddgFees, 1, feeRow("002"));
-    EXPECT_EQ(form->lblSelectedFees->GetCaption(), "2 fees selected");
-    EXPECT_TRUE(form->spbSave->Enabled());
-    click(form->spbSave);
+    EXPECT_EQ(probe().Name()->Text(), QStringLiteral("Fees & more > 'one' \"two\" ? / ( ) @ $ % # \u2116 : ;"));
+    probe().FeeGrid()->setFocus();
+    clickCell(probe().FeeGrid(), 0, feeRow("033"));
+    clickCell(probe().FeeGrid(), 1, feeRow("002"));
+    EXPECT_EQ(probe().SelectedFeesCount()->GetCaption(), "2 fees selected");
+    EXPECT_TRUE(probe().SaveButton()->Enabled());
+    click(probe().SaveButton());
     EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.texts().join(u'\n').toStdString();
     EXPECT_FALSE(form->State().Modified());
     EXPECT_EQ(form->State().Mode(), TFilterEditMode::Browsing);
@@ -228,17 +231,17 @@ TEST_F(FormFilters, ARenameThatDiffersOnlyInCaseIsAccepted)
 {
     writeFilters("<filter name=\"Alpha\"><code>001</code></filter><filter name=\"Beta\"><code>002</code></filter>");
     open();
-    clickCell(form->ddgFilters, 0, filterRow("Beta"));
+    clickCell(probe().FilterGrid(), 0, filterRow("Beta"));
     typeName(QStringLiteral("alpha"));
     EXPECT_EQ(form->State().Mode(), TFilterEditMode::Edited);
-    click(form->spbSave);
+    click(probe().SaveButton());
     EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.texts().join(u'\n').toStdString();
     EXPECT_TRUE(fileText().contains("name=\"Alpha\""));
     EXPECT_TRUE(fileText().contains("name=\"alpha\""));
 
     // The same name exactly is refused and nothing changes.
     typeName(QStringLiteral("Alpha"));
-    click(form->spbSave);
+    click(probe().SaveButton());
     EXPECT_EQ(notifier.texts(), QStringList({"Filter with this name already exists!"}));
     EXPECT_EQ(form->State().Mode(), TFilterEditMode::Edited);
     EXPECT_TRUE(fileText().contains("name=\"alpha\""));
@@ -248,15 +251,15 @@ TEST_F(FormFilters, CancelAfterNewRemovesItWithoutAQuestion)
 {
     writeFilters(UnknownAndOther);
     open();
-    click(form->spbAdd);
+    click(probe().NewButton());
     ASSERT_EQ(form->Filters().Count(), 3);
-    click(form->spbCancel);
+    click(probe().CancelButton());
     EXPECT_TRUE(notifier.shown.isEmpty());
     EXPECT_EQ(form->Filters().Count(), 2);
     EXPECT_FALSE(form->State().Adding());
     EXPECT_EQ(form->State().Mode(), TFilterEditMode::Browsing);
     // The old "Unknown" is still there with its fee.
-    clickCell(form->ddgFilters, 0, filterRow("Unknown"));
+    clickCell(probe().FilterGrid(), 0, filterRow("Unknown"));
     EXPECT_TRUE(shownFee("001")->Selected());
 }
 
@@ -264,11 +267,11 @@ TEST_F(FormFilters, ANewFilterBesideAnExistingUnknownLeavesThatOneAlone)
 {
     writeFilters(UnknownAndOther);
     open();
-    click(form->spbAdd);
+    click(probe().NewButton());
     typeName(QStringLiteral("Fresh"));
-    form->ddgFees->setFocus();
-    clickCell(form->ddgFees, 0, feeRow("005"));
-    click(form->spbSave);
+    probe().FeeGrid()->setFocus();
+    clickCell(probe().FeeGrid(), 0, feeRow("005"));
+    click(probe().SaveButton());
     EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.texts().join(u'\n').toStdString();
     const QByteArray text = fileText();
     EXPECT_TRUE(text.contains("<filter name=\"Unknown\">\n    <code always_selected=\"1\">001</code>"))
@@ -282,16 +285,16 @@ TEST_F(FormFilters, ASecondAlwaysSelectedFeeOfACodeClearsTheFirst)
 {
     writeFilters(UnknownAndOther);
     open();
-    clickCell(form->ddgFilters, 0, filterRow("Unknown"));
-    form->ddgFees->setFocus();
-    clickCell(form->ddgFees, 1, feeRow("001e"));
+    clickCell(probe().FilterGrid(), 0, filterRow("Unknown"));
+    probe().FeeGrid()->setFocus();
+    clickCell(probe().FeeGrid(), 1, feeRow("001e"));
     EXPECT_EQ(shownFee("001")->FilterMark, 0);
     EXPECT_TRUE(shownFee("001")->Selected());
     EXPECT_EQ(shownFee("001e")->FilterMark, 1);
     EXPECT_TRUE(shownFee("001e")->Selected());
-    EXPECT_EQ(form->lblSelectedFees->GetCaption(), "2 fees selected");
+    EXPECT_EQ(probe().SelectedFeesCount()->GetCaption(), "2 fees selected");
     // A second click on the same cell takes the mark back; the fee stays selected.
-    clickCell(form->ddgFees, 1, feeRow("001e"));
+    clickCell(probe().FeeGrid(), 1, feeRow("001e"));
     EXPECT_EQ(shownFee("001e")->FilterMark, 0);
     EXPECT_TRUE(shownFee("001e")->Selected());
     EXPECT_TRUE(form->State().Modified());
@@ -301,26 +304,26 @@ TEST_F(FormFilters, SelectionTogglesByClickSpaceAndTheTitle)
 {
     writeFilters(UnknownAndOther);
     open();
-    form->ddgFees->setFocus();
-    clickCell(form->ddgFees, 0, feeRow("033"));
+    probe().FeeGrid()->setFocus();
+    clickCell(probe().FeeGrid(), 0, feeRow("033"));
     EXPECT_TRUE(shownFee("033")->Selected());
-    QTest::keyClick(form->ddgFees, Qt::Key_Space);
+    QTest::keyClick(probe().FeeGrid(), Qt::Key_Space);
     EXPECT_FALSE(shownFee("033")->Selected());
     // Unselecting takes the mark too; Space with a modifier does nothing.
-    clickCell(form->ddgFees, 0, feeRow("002"));
-    QTest::keyClick(form->ddgFees, Qt::Key_Space, Qt::ShiftModifier);
+    clickCell(probe().FeeGrid(), 0, feeRow("002"));
+    QTest::keyClick(probe().FeeGrid(), Qt::Key_Space, Qt::ShiftModifier);
     EXPECT_FALSE(shownFee("002")->Selected());
-    EXPECT_EQ(form->edtName->Text(), "Other");
+    EXPECT_EQ(probe().Name()->Text(), "Other");
     EXPECT_EQ(form->State().Mode(), TFilterEditMode::Edited);
 
-    clickCell(form->ddgFees, 0, 0);
+    clickCell(probe().FeeGrid(), 0, 0);
     for (int i = 0; i < form->Fees().View().Count(); ++i)
         EXPECT_TRUE(form->Fees().View().Items(i)->Selected()) << i;
-    EXPECT_EQ(form->ddgFees->Columns().GetColumn(0)->Title().Caption(), "3_check_title");
-    EXPECT_EQ(form->lblSelectedFees->GetCaption(), "16 fees selected");
-    clickCell(form->ddgFees, 0, 0);
-    EXPECT_EQ(form->lblSelectedFees->GetCaption(), "0 fees selected");
-    EXPECT_EQ(form->ddgFees->Columns().GetColumn(0)->Title().Caption(), "3_uncheck_title");
+    EXPECT_EQ(probe().FeeGrid()->Columns().GetColumn(0)->Title().Caption(), "3_check_title");
+    EXPECT_EQ(probe().SelectedFeesCount()->GetCaption(), "16 fees selected");
+    clickCell(probe().FeeGrid(), 0, 0);
+    EXPECT_EQ(probe().SelectedFeesCount()->GetCaption(), "0 fees selected");
+    EXPECT_EQ(probe().FeeGrid()->Columns().GetColumn(0)->Title().Caption(), "3_uncheck_title");
 }
 
 TEST_F(FormFilters, AFailedCommitKeepsTheRow)
@@ -328,16 +331,16 @@ TEST_F(FormFilters, AFailedCommitKeepsTheRow)
     writeFilters(UnknownAndOther);
     open();
     typeName(QString());
-    clickCell(form->ddgFilters, 0, filterRow("Unknown"));
+    clickCell(probe().FilterGrid(), 0, filterRow("Unknown"));
     EXPECT_EQ(notifier.texts(), QStringList({"Filter name must be not empty!"}));
-    EXPECT_EQ(form->ddgFilters->Row(), 1);
+    EXPECT_EQ(probe().FilterGrid()->Row(), 1);
     EXPECT_EQ(form->State().Mode(), TFilterEditMode::Edited);
 
     // A rename that sorts elsewhere: the chosen filter is shown afterwards.
     typeName(QStringLiteral("Zulu"));
-    clickCell(form->ddgFilters, 0, filterRow("Unknown"));
+    clickCell(probe().FilterGrid(), 0, filterRow("Unknown"));
     EXPECT_EQ(currentFilterName(), "Unknown");
-    EXPECT_EQ(form->edtName->Text(), "Unknown");
+    EXPECT_EQ(probe().Name()->Text(), "Unknown");
     EXPECT_EQ(form->State().Mode(), TFilterEditMode::Browsing);
     EXPECT_EQ(form->Filters().Filter(1)->Name, "Zulu");
 }
@@ -346,22 +349,22 @@ TEST_F(FormFilters, TheSelectedViewShowsOnlyTheFilterFees)
 {
     writeFilters(UnknownAndOther);
     open();
-    form->cmbFilter->setFocus();
+    probe().View()->setFocus();
     // The list is sorted: "Show selected fees" follows the default.
-    QTest::keyClick(form->cmbFilter, Qt::Key_Down);
-    ASSERT_EQ(form->cmbFilter->Text(), "Show selected fees");
+    QTest::keyClick(probe().View(), Qt::Key_Down);
+    ASSERT_EQ(probe().View()->Text(), "Show selected fees");
     ASSERT_EQ(form->Fees().View().Count(), 1);
     EXPECT_EQ(form->Fees().View().Items(0)->FeeId(), "002");
-    clickCell(form->ddgFilters, 0, filterRow("Unknown"));
+    clickCell(probe().FilterGrid(), 0, filterRow("Unknown"));
     ASSERT_EQ(form->Fees().View().Count(), 1);
     EXPECT_EQ(form->Fees().View().Items(0)->FeeId(), "001");
 
     // An edit that cannot be committed keeps the view.
     typeName(QString());
-    form->cmbFilter->setFocus();
-    QTest::keyClick(form->cmbFilter, Qt::Key_Up);
+    probe().View()->setFocus();
+    QTest::keyClick(probe().View(), Qt::Key_Up);
     EXPECT_EQ(notifier.texts(), QStringList({"Filter name must be not empty!"}));
-    EXPECT_EQ(form->cmbFilter->Text(), "Show selected fees");
+    EXPECT_EQ(probe().View()->Text(), "Show selected fees");
     EXPECT_EQ(form->Fees().View().Count(), 1);
 }
 
@@ -373,8 +376,8 @@ TEST_F(FormFilters, InFrenchTheDialogOpensOnAllFees)
     ASSERT_NE(MLLoadDictionary(QStringLiteral(BRENVIK_PROGRAM_DIR "/Brenviktool.lgf")), nullptr);
     LoadMessageTexts();
     open();
-    EXPECT_EQ(form->cmbFilter->Text(), QStringLiteral("Afficher toutes les taxes (par d\u00e9faut)"));
-    EXPECT_EQ(form->cmbFilter->ItemIndex(), 1);
+    EXPECT_EQ(probe().View()->Text(), QStringLiteral("Afficher toutes les taxes (par d\u00e9faut)"));
+    EXPECT_EQ(probe().View()->ItemIndex(), 1);
     EXPECT_EQ(form->Fees().View().Count(), 16);
 }
 
@@ -383,25 +386,25 @@ TEST_F(FormFilters, DeleteAsksAndOnlyYesDeletes)
     writeFilters(UnknownAndOther);
     open();
     notifier.setAnswer(1);
-    click(form->spbDel);
+    click(probe().DeleteButton());
     ASSERT_EQ(notifier.shown.size(), 1);
     EXPECT_EQ(notifier.shown[0].text, "Are you sure you want to delete the selected item?");
     EXPECT_EQ(notifier.shown[0].caption, "Ostrand Online Brenvik Tool");
     EXPECT_EQ(notifier.shown[0].buttons, QStringList({"&Yes", "&No"}));
     notifier.setAnswer(-1);
-    click(form->spbDel);
+    click(probe().DeleteButton());
     EXPECT_EQ(form->Filters().Count(), 2);
     EXPECT_FALSE(form->State().Modified());
 
     notifier.setAnswer(0);
-    click(form->spbDel);
+    click(probe().DeleteButton());
     EXPECT_EQ(form->Filters().Count(), 1);
-    EXPECT_EQ(form->edtName->Text(), "Unknown");
+    EXPECT_EQ(probe().Name()->Text(), "Unknown");
     EXPECT_TRUE(form->State().Modified());
-    click(form->spbDel);
+    click(probe().DeleteButton());
     EXPECT_EQ(form->State().Mode(), TFilterEditMode::Empty);
     EXPECT_EQ(enabled(), QList<bool>({true, false, false, true, true, false, false, false}));
-    click(form->spbSave);
+    click(probe().SaveButton());
     EXPECT_FALSE(QFile::exists(userFile));
 }
 
@@ -413,23 +416,23 @@ TEST_F(FormFilters, ClosingAfterAChangeAsksAndOnlyNoOrAWrittenFileClose)
     for (int answer : {2, -1}) {
         notifier.setAnswer(answer);
         notifier.shown.clear();
-        click(form->spbClose);
+        click(probe().CloseButton());
         ASSERT_EQ(notifier.shown.size(), 1) << answer;
         EXPECT_EQ(notifier.shown[0].text, "Save changes to current filter?");
         EXPECT_EQ(notifier.shown[0].buttons, QStringList({"&Yes", "&No", "&Cancel"}));
         EXPECT_TRUE(form->isVisible()) << answer;
-        EXPECT_EQ(form->edtName->Text(), "Renamed");
+        EXPECT_EQ(probe().Name()->Text(), "Renamed");
     }
     // "&Yes" with a check that fails keeps the window open too.
     typeName(QString());
     notifier.setAnswer(0);
     notifier.shown.clear();
-    click(form->spbClose);
+    click(probe().CloseButton());
     EXPECT_EQ(notifier.texts(), QStringList({"Save changes to current filter?", "Filter name must be not empty!"}));
     EXPECT_TRUE(form->isVisible());
 
     typeName(QStringLiteral("Renamed"));
-    click(form->spbClose);
+    click(probe().CloseButton());
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(fileText().contains("name=\"Renamed\""));
 }
@@ -441,7 +444,7 @@ TEST_F(FormFilters, NoClosesWithoutWriting)
     open();
     typeName(QStringLiteral("Renamed"));
     notifier.setAnswer(1);
-    click(form->spbClose);
+    click(probe().CloseButton());
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(fileText(), before);
 }
@@ -460,7 +463,7 @@ TEST_F(FormFilters, TabWalksTheListTheFieldsThenTheButtons)
     writeFilters(UnknownAndOther);
     open();
     typeName(QStringLiteral("Renamed"));
-    form->ddgFilters->setFocus();
+    probe().FilterGrid()->setFocus();
     QStringList walk;
     for (int i = 0; i < 9; ++i) {
         walk.append(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
@@ -475,11 +478,11 @@ TEST_F(FormFilters, AcceleratorsSaveAndClose)
     writeFilters(UnknownAndOther);
     open();
     typeName(QStringLiteral("Renamed"));
-    QTest::keyClick(form->edtName, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(probe().Name(), Qt::Key_S, Qt::AltModifier);
     EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.texts().join(u'\n').toStdString();
     EXPECT_TRUE(fileText().contains("name=\"Renamed\""));
     EXPECT_FALSE(form->State().Modified());
-    QTest::keyClick(form->edtName, Qt::Key_C, Qt::AltModifier);
+    QTest::keyClick(probe().Name(), Qt::Key_C, Qt::AltModifier);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(notifier.shown.isEmpty());
 }
@@ -489,12 +492,12 @@ TEST_F(FormFilters, CancelShowsTheStoredFilterAgain)
     writeFilters(UnknownAndOther);
     open();
     typeName(QStringLiteral("Renamed"));
-    form->ddgFees->setFocus();
-    clickCell(form->ddgFees, 0, feeRow("033"));
+    probe().FeeGrid()->setFocus();
+    clickCell(probe().FeeGrid(), 0, feeRow("033"));
     ASSERT_TRUE(shownFee("033")->Selected());
-    click(form->spbCancel);
+    click(probe().CancelButton());
     EXPECT_TRUE(notifier.shown.isEmpty());
-    EXPECT_EQ(form->edtName->Text(), "Other");
+    EXPECT_EQ(probe().Name()->Text(), "Other");
     EXPECT_FALSE(shownFee("033")->Selected());
     EXPECT_TRUE(shownFee("002")->Selected());
     EXPECT_EQ(form->State().Mode(), TFilterEditMode::Browsing);
@@ -508,21 +511,21 @@ TEST_F(FormFilters, AFailedSaveOfAListSortedDownKeepsTheShownFilterOnItsRow)
 {
     writeFilters(UnknownAndOther);
     open();
-    clickCell(form->ddgFilters, 0, 0);
-    clickCell(form->ddgFilters, 0, 0);
+    clickCell(probe().FilterGrid(), 0, 0);
+    clickCell(probe().FilterGrid(), 0, 0);
     ASSERT_EQ(form->Filters().Filter(0)->Name, "Unknown") << "sorted down by name";
-    clickCell(form->ddgFilters, 0, filterRow("Other"));
+    clickCell(probe().FilterGrid(), 0, filterRow("Other"));
     typeName(QStringLiteral("Renamed"));
     const QString folder = filtersDir;
     MainIniStorage().FiltersDir = userFile + QStringLiteral("/below-a-file");
-    click(form->spbSave);
+    click(probe().SaveButton());
     ASSERT_EQ(notifier.shown.size(), 1);
     EXPECT_EQ(currentFilterName(), "Renamed");
     EXPECT_EQ(form->Filters().Filter(0)->Name, "Unknown") << "still in the order shown";
 
     typeName(QStringLiteral("Renamed again"));
     MainIniStorage().FiltersDir = folder;
-    click(form->spbSave);
+    click(probe().SaveButton());
     EXPECT_EQ(notifier.shown.size(), 1);
     EXPECT_TRUE(fileText().contains("name=\"Renamed again\"")) << fileText().toStdString();
     EXPECT_TRUE(fileText().contains("name=\"Unknown\"")) << fileText().toStdString();
@@ -578,18 +581,18 @@ TEST_F(FormFiltersRealX, AFailedSaveKeepsTheDialogAndTheEditUntilTheFileIsWritte
         notifier.shown.clear();
         notifier.setAnswer(0);
         form = std::make_unique<TFormFilters>();
-        const auto save = [&] { RealX::Click(c.saveBy == SaveBy::SaveButton ? form->spbSave : form->spbClose); };
+        const auto save = [&] { RealX::Click(c.saveBy == SaveBy::SaveButton ? probe().SaveButton() : probe().CloseButton()); };
         const auto errors = [&] { return notifier.texts().filter(saveQuestion).size() - notifier.texts().size(); };
         QString tickedFee;
         bool ticked = false;
         const std::vector<std::function<void()>> steps = {[&] {
-            ASSERT_TRUE(RealX::WaitFor([&] { return QApplication::focusWidget() == form->edtName; }));
-            ASSERT_EQ(form->edtName->Text(), "Other");
+            ASSERT_TRUE(RealX::WaitFor([&] { return QApplication::focusWidget() == probe().Name(); }));
+            ASSERT_EQ(probe().Name()->Text(), "Other");
             RealX::Keys(QStringLiteral("ctrl+a"));
             RealX::Type(QStringLiteral("Typed filter"));
             RealX::Keys(QStringLiteral("Tab Tab"));
-            ASSERT_TRUE(RealX::WaitFor([&] { return QApplication::focusWidget() == form->ddgFees; }));
-            const TFeeData *fee = form->Fees().View().Items(form->ddgFees->Row() - 1);
+            ASSERT_TRUE(RealX::WaitFor([&] { return QApplication::focusWidget() == probe().FeeGrid(); }));
+            const TFeeData *fee = form->Fees().View().Items(probe().FeeGrid()->Row() - 1);
             tickedFee = fee->FeeId();
             ticked = !fee->Selected();
             RealX::Keys(QStringLiteral("space"));
@@ -600,19 +603,19 @@ TEST_F(FormFiltersRealX, AFailedSaveKeepsTheDialogAndTheEditUntilTheFileIsWritte
         }, [&] {
             ASSERT_TRUE(RealX::WaitFor([&] { return errors() != 0; }))
                 << notifier.texts().join(u'\n').toStdString() << form->isVisible() << form->State().Modified()
-                << form->edtName->Text().toStdString();
+                << probe().Name()->Text().toStdString();
             ASSERT_TRUE(RealX::Sync());
             EXPECT_EQ(errors(), -1) << notifier.texts().join(u'\n').toStdString();
             EXPECT_TRUE(form->isVisible());
             EXPECT_EQ(form->ModalResult(), mrNone);
-            EXPECT_EQ(form->edtName->Text(), "Typed filter");
+            EXPECT_EQ(probe().Name()->Text(), "Typed filter");
             EXPECT_EQ(shownFee(tickedFee.toLatin1().constData())->Selected(), ticked);
             EXPECT_TRUE(form->State().Modified());
 
             c.unblock(filtersDir, userFile);
             save();
             if (c.saveBy == SaveBy::SaveButton)
-                RealX::Click(form->spbClose);
+                RealX::Click(probe().CloseButton());
         }};
         ShowModalRunning(*form, steps);
         EXPECT_FALSE(form->isVisible());

@@ -21,6 +21,7 @@
 #include "TMenuItem.h"
 #include "TemplateChooser.h"
 #include "TestEnvironment.h"
+#include "Te3_ComboBox.h"
 #include "Te3_DLDrawGrid.h"
 #include "Te3_Edit.h"
 #include "Te3_Panel.h"
@@ -555,6 +556,32 @@ TEST_F(FormMainCommandsTest, AFailedLayoutWriteIsShownAndNotThrown)
     EXPECT_NO_THROW(form.SaveLayout());
     ASSERT_EQ(notifier.shown.size(), 1);
     EXPECT_EQ(notifier.shown[0].text, "Cannot write file \"" + blocker + "/Brenviktool.ini\". Not a directory");
+}
+
+// An opened batch brings an account the settings lack, and the settings
+// file cannot take it: the write's failure comes once the batch is shown,
+// open and stored, with the account chosen.
+TEST_F(FormMainCommandsTest, AnOpenedBatchStaysShownAsStoredWhenItsNewAccountCannotBeWritten)
+{
+    const QString batch = TestEnvironment::freshDir(QStringLiteral("batches")) + QStringLiteral("/batch.xml");
+    writeBatch(batch, {jq("00000001")}, QStringLiteral("28000099"));
+    const QString blocker = TestEnvironment::freshDir(QStringLiteral("blocked")) + QStringLiteral("/file");
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    MainIniStorage().IniFileName = blocker + QStringLiteral("/Brenviktool.ini");
+
+    auto form = window();
+    const TFormMainProbe probe(*form);
+    RecordingNotifier notifier;
+    EXPECT_THROW(form->OpenDocument(batch), std::exception);
+    EXPECT_EQ(form->Document().PaymentCount(), 1);
+    EXPECT_EQ(form->Model().EditState(), esBrowsing);
+    EXPECT_FALSE(form->Model().Modified());
+    EXPECT_FALSE(form->Model().NewPayment());
+    EXPECT_TRUE(probe.SaveDocumentAction()->Enabled());
+    EXPECT_EQ(probe.Accounts()->Text(), QStringLiteral("28000099 "));
+    form->Document().UnlockFile();
 }
 
 } // namespace

@@ -47,13 +47,6 @@ using namespace PaytoolFixtures;
 
 namespace {
 
-// The fee rows of the template in force: 0 and 1 share fee code 001, 3 is
-// the designation fee (default quantity 7).
-constexpr int OnlineFiling = 0;
-constexpr int PaperFiling = 1;
-constexpr int SearchFee = 2;
-constexpr int DesignationFee = 3;
-
 // A started payment tool with a one-payment batch open whose online filing
 // fee is selected.
 class FormMainFeesTest : public MainWindowProgram
@@ -256,13 +249,12 @@ TEST_P(ReductionEditorOfLocale, TypingEitherSeparatorGivesTheSameReduction)
 {
     const ReductionRow &row = GetParam();
     USE_NUMBER_LOCALE(scope, row.locale);
-    constexpr int ReductionColumn = 4;
     for (const char *typed : {"12,5", "12.5"}) {
         fee(OnlineFiling).Reduction = Currency();
         grid().SetRow(OnlineFiling + 1);
-        form->ddgDetailFeesSelectCell(ReductionColumn, OnlineFiling + 1);
+        form->ddgDetailFeesSelectCell(DetailFeeColumn::Reduction, OnlineFiling + 1);
         form->ddgDetailFeesDLClick();
-        auto *editor = qobject_cast<TAlignEdit *>(grid().Columns().GetColumn(ReductionColumn)->Editor());
+        auto *editor = qobject_cast<TAlignEdit *>(grid().Columns().GetColumn(DetailFeeColumn::Reduction)->Editor());
         ASSERT_NE(editor, nullptr);
         ASSERT_TRUE(editor->isVisible());
         editor->selectAll();
@@ -271,7 +263,7 @@ TEST_P(ReductionEditorOfLocale, TypingEitherSeparatorGivesTheSameReduction)
         EXPECT_EQ(editor->Text(), QString::fromLatin1(row.typed)) << typed;
         grid().EndColumnEditors();
         EXPECT_EQ(fee(OnlineFiling).Reduction, money("12.5")) << typed;
-        EXPECT_EQ(cellText(form->FeeList(), ReductionColumn, OnlineFiling), QString::fromLatin1(row.shown)) << typed;
+        EXPECT_EQ(cellText(form->FeeList(), DetailFeeColumn::Reduction, OnlineFiling), QString::fromLatin1(row.shown)) << typed;
         EXPECT_EQ(probe().TotalValue()->GetCaption(), QString::fromUtf8(row.total)) << typed;
     }
 }
@@ -300,12 +292,12 @@ TEST_F(FormMainFeesTest, AZeroAmountWarningForACopyReloadedAwayStillClearsTheRep
 {
     RecordingNotifier notifier;
     form->ddgDetailFeesEndEditorClick(3, SearchFee, QStringLiteral("0"));
-    form->Model().ZeroAmountRefused();
+    form->Model().Entry().ZeroAmountRefused();
     // The unselected search fee is no longer shown.
     form->FeeList().Reload(0, SelectedFeesFilterId, false);
     QCoreApplication::processEvents();
     EXPECT_TRUE(notifier.texts().isEmpty());
-    EXPECT_FALSE(form->Model().ZeroAmountReported());
+    EXPECT_FALSE(form->Model().Entry().ZeroAmountReported());
 }
 
 TEST_F(FormMainFeesTest, TheStatesBoxHasOneLinePerDualGroupAndCaptionsNameTheLimit)
@@ -421,7 +413,7 @@ TEST_F(FormMainFilterTest, AFilterHidingTheDesignationFeeDropsTheStatesTabButNot
     form->ToggleFee(DesignationFee);
     ASSERT_TRUE(probe().StatesPage()->TabVisible());
     choose(3);
-    EXPECT_EQ(form->Model().FeeFilterId(), id);
+    EXPECT_EQ(form->Model().Fees().FeeFilterId(), id);
     EXPECT_EQ(view().Count(), 1);
     EXPECT_FALSE(probe().StatesPage()->TabVisible());
     // 137.50 + 7 × 132.25, both hidden by the filter.
@@ -430,12 +422,12 @@ TEST_F(FormMainFilterTest, AFilterHidingTheDesignationFeeDropsTheStatesTabButNot
 
     // The separator line changes nothing.
     choose(2);
-    EXPECT_EQ(form->Model().FeeFilterId(), id);
+    EXPECT_EQ(form->Model().Fees().FeeFilterId(), id);
     EXPECT_EQ(probe().FeeFilter()->ItemIndex(), 3);
     EXPECT_EQ(view().Count(), 1);
 
     choose(0);
-    EXPECT_EQ(form->Model().FeeFilterId(), AllFeesFilterId);
+    EXPECT_EQ(form->Model().Fees().FeeFilterId(), AllFeesFilterId);
     EXPECT_TRUE(probe().StatesPage()->TabVisible());
 }
 

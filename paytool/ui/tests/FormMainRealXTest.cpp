@@ -43,13 +43,6 @@ using namespace PaytoolFixtures;
 
 namespace {
 
-// The fee grid's columns and the row of the online filing fee (001), which
-// the saved batch has selected in both payments.
-constexpr int AmountColumn = 3;
-constexpr int ReductionColumn = 4;
-constexpr int QuantityColumn = 5;
-constexpr int OnlineFiling = 0;
-
 // The main window on the screen with a saved two-payment batch open, driven
 // by real X input.
 class FormMainRealX : public MainWindowProgram
@@ -110,9 +103,9 @@ protected:
     // opens it.
     void openAmountEditor() const
     {
-        clickFeeCell(AmountColumn, OnlineFiling);
-        clickFeeCell(AmountColumn, OnlineFiling);
-        ASSERT_TRUE(RealX::WaitFor([&] { return editorOpen(AmountColumn); }));
+        clickFeeCell(DetailFeeColumn::Amount, OnlineFiling);
+        clickFeeCell(DetailFeeColumn::Amount, OnlineFiling);
+        ASSERT_TRUE(RealX::WaitFor([&] { return editorOpen(DetailFeeColumn::Amount); }));
     }
     void typeInEditor(const QString &text) const
     {
@@ -159,7 +152,7 @@ TEST_F(FormMainRealX, AnAmountTypedInASavedPaymentIsCommittedAndSaved)
     openAmountEditor();
     typeInEditor(QStringLiteral("150"));
     RealX::Keys(QStringLiteral("Return"));
-    ASSERT_TRUE(RealX::WaitFor([&] { return !editor(AmountColumn)->isVisible(); }));
+    ASSERT_TRUE(RealX::WaitFor([&] { return !editor(DetailFeeColumn::Amount)->isVisible(); }));
     EXPECT_EQ(shownAmount(), money("150"));
     EXPECT_TRUE(probe().TotalValue()->GetCaption().contains(QStringLiteral("150.00")));
     EXPECT_EQ(form->Model().EditState(), esEdited);
@@ -223,9 +216,9 @@ TEST_F(FormMainRealX, ASelectedFeeAtQuantityZeroIsRefusedBySaveNamingTheFee)
     for (const char *typed : {"0", ""}) {
         SCOPED_TRACE(typed);
         openWindow();
-        clickFeeCell(QuantityColumn, OnlineFiling);
-        clickFeeCell(QuantityColumn, OnlineFiling);
-        ASSERT_TRUE(RealX::WaitFor([&] { return editorOpen(QuantityColumn); }));
+        clickFeeCell(DetailFeeColumn::Quantity, OnlineFiling);
+        clickFeeCell(DetailFeeColumn::Quantity, OnlineFiling);
+        ASSERT_TRUE(RealX::WaitFor([&] { return editorOpen(DetailFeeColumn::Quantity); }));
         typeInEditor(QString::fromLatin1(typed));
         RealX::Keys(QStringLiteral("Return"));
         ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
@@ -308,9 +301,9 @@ TEST_F(FormMainRealX, TheKeyboardReachesEveryEditableColumnOfASelectedFee)
         const char *typed;
     };
     const Case cases[] = {
-        {"Right Right Right", AmountColumn, "Return", "200"},
-        {"Right", ReductionColumn, "F2", "10"},
-        {"Right", QuantityColumn, "Return", "3"},
+        {"Right Right Right", DetailFeeColumn::Amount, "Return", "200"},
+        {"Right", DetailFeeColumn::Reduction, "F2", "10"},
+        {"Right", DetailFeeColumn::Quantity, "Return", "3"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.keys);
@@ -331,9 +324,9 @@ TEST_F(FormMainRealX, TheKeyboardReachesEveryEditableColumnOfASelectedFee)
     EXPECT_EQ(form->Model().EditState(), esEdited);
     // Left goes back; the row stays and no editor opens on the way.
     RealX::Keys(QStringLiteral("Left Left"));
-    EXPECT_EQ(grid().Col(), AmountColumn);
+    EXPECT_EQ(grid().Col(), DetailFeeColumn::Amount);
     EXPECT_EQ(grid().Row(), grid().FixedRows() + OnlineFiling);
-    EXPECT_FALSE(editor(AmountColumn)->isVisible());
+    EXPECT_FALSE(editor(DetailFeeColumn::Amount)->isVisible());
 }
 
 // Under a German locale the English window shows and takes numbers with
@@ -345,11 +338,11 @@ TEST_F(FormMainRealX, UnderAGermanLocaleAmountsAndReductionsHaveGermanSeparators
     openWindow();
     openAmountEditor();
     typeInEditor(QStringLiteral("1234.5"));
-    EXPECT_EQ(qobject_cast<TAlignEdit *>(editor(AmountColumn))->Text(), "1234,5");
+    EXPECT_EQ(qobject_cast<TAlignEdit *>(editor(DetailFeeColumn::Amount))->Text(), "1234,5");
     RealX::Keys(QStringLiteral("Return"));
     ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
     RealX::Keys(QStringLiteral("Right F2"));
-    ASSERT_TRUE(RealX::WaitFor([&] { return editorOpen(ReductionColumn); }));
+    ASSERT_TRUE(RealX::WaitFor([&] { return editorOpen(DetailFeeColumn::Reduction); }));
     typeInEditor(QStringLiteral("12,5"));
     RealX::Keys(QStringLiteral("Return"));
     ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
@@ -359,7 +352,7 @@ TEST_F(FormMainRealX, UnderAGermanLocaleAmountsAndReductionsHaveGermanSeparators
     EXPECT_EQ(fee.Amount(), money("1234.5"));
     EXPECT_EQ(fee.Reduction, money("12.5"));
     QStringList cells;
-    for (const int column : {AmountColumn, ReductionColumn, QuantityColumn, QuantityColumn + 1})
+    for (const int column : {DetailFeeColumn::Amount, DetailFeeColumn::Reduction, DetailFeeColumn::Quantity, DetailFeeColumn::Quantity + 1})
         cells << cellText(form->FeeList(), column, OnlineFiling);
     EXPECT_EQ(cells, QStringList({"1.234,50", "12,5", "1", "1.080,18"}));
     EXPECT_EQ(probe().TotalValue()->GetCaption(), QString::fromUtf8("Total:          (1 fees) 1.080,18 \u20AC"));
@@ -401,7 +394,7 @@ protected:
             typeInEditor(QStringLiteral("99"));
             ASSERT_TRUE(RealX::SetForeignClipboard(QString::fromLatin1(paste.clip)));
             RealX::Keys(QStringLiteral("ctrl+a ctrl+v"));
-            EXPECT_EQ(qobject_cast<TAlignEdit *>(editor(AmountColumn))->Text(), QString::fromLatin1(paste.edited));
+            EXPECT_EQ(qobject_cast<TAlignEdit *>(editor(DetailFeeColumn::Amount))->Text(), QString::fromLatin1(paste.edited));
             // For a look at the pasted amount in its editor: BRENVIK_SCREENSHOT_DIR names a folder for it.
             const QString folder = qEnvironmentVariable("BRENVIK_SCREENSHOT_DIR");
             if (!folder.isEmpty() && paste.clip == pastes.begin()->clip)
@@ -494,7 +487,7 @@ TEST_F(FormMainRealX, EscapeInAFeeEditorKeepsTheValueAndTheSavedBatch)
     grid().setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
     RealX::Keys(QStringLiteral("Home Left Left Left Left Left Left Right Right Right Right F2"));
-    ASSERT_TRUE(RealX::WaitFor([&] { return editorOpen(ReductionColumn); }));
+    ASSERT_TRUE(RealX::WaitFor([&] { return editorOpen(DetailFeeColumn::Reduction); }));
     typeInEditor(QStringLiteral("10"));
     RealX::Keys(QStringLiteral("Return"));
     ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
@@ -509,9 +502,9 @@ TEST_F(FormMainRealX, EscapeInAFeeEditorKeepsTheValueAndTheSavedBatch)
         const char *columnKeys;
     };
     const Case cases[] = {
-        {AmountColumn, nullptr, ""},      {ReductionColumn, nullptr, ""},         {QuantityColumn, nullptr, ""},
-        {AmountColumn, "Return", "Right Right Right"}, {ReductionColumn, "F2", "Right Right Right Right"},
-        {QuantityColumn, "Return", "Right Right Right Right Right"},
+        {DetailFeeColumn::Amount, nullptr, ""},      {DetailFeeColumn::Reduction, nullptr, ""},         {DetailFeeColumn::Quantity, nullptr, ""},
+        {DetailFeeColumn::Amount, "Return", "Right Right Right"}, {DetailFeeColumn::Reduction, "F2", "Right Right Right Right"},
+        {DetailFeeColumn::Quantity, "Return", "Right Right Right Right Right"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "column " << c.column << " opened by " << (c.open ? c.open : "clicks"));
@@ -582,7 +575,7 @@ TEST_F(FormMainRealX, KeysThatMoveTheRowOpenNoEditor)
     grid().setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
     RealX::Keys(QStringLiteral("Home Left Left Left Left Left Left Right Right"));
-    for (const int column : {AmountColumn, ReductionColumn, QuantityColumn}) {
+    for (const int column : {DetailFeeColumn::Amount, DetailFeeColumn::Reduction, DetailFeeColumn::Quantity}) {
         RealX::Keys(QStringLiteral("Right"));
         ASSERT_EQ(grid().Col(), column);
         for (const Move &move : moves) {

@@ -714,11 +714,11 @@ TEST_F(FormMainTest, TheZeroAmountWarningComesOnceAndOnlyForAFeeStillShown)
     EXPECT_EQ(probe.DetailFees()->Col(), 3);
 
     // Already reported by the commit: no second box, but the flag is spent.
-    form->Model().ZeroAmountRefused();
+    form->Model().Entry().ZeroAmountRefused();
     form->PostZeroAmount(view.Items(row)->Id, 3);
     QCoreApplication::processEvents();
     EXPECT_EQ(notifier.texts.size(), 1);
-    EXPECT_FALSE(form->Model().ZeroAmountReported());
+    EXPECT_FALSE(form->Model().Entry().ZeroAmountReported());
 
     // A copy that the fee grid no longer holds drops its message.
     const int goneId = view.Items(row)->Id;
@@ -747,7 +747,7 @@ TEST_F(FormMainTest, ADeletedNewPaymentLeavesNoPreselectionInTheStoredOneShownNe
     }));
     const TFormMainProbe probe(*form);
     FilterList().push_back(std::make_unique<TFilterInfo>(QStringLiteral("Search"), QStringList({"002=1"})));
-    form->Model().SetFeeFilterId(FilterList().back()->Id);
+    form->Model().Fees().SetFeeFilterId(FilterList().back()->Id);
     probe.NewPaymentAction()->Execute();
     ASSERT_TRUE(form->FeeList().View().FindByFeeId(QStringLiteral("002"))->Selected());
     probe.CancelOneAction()->Execute();

@@ -1,6 +1,7 @@
 #include "TFormTemplateEdit.h"
 
 #include "DictionaryCompleteness.h"
+#include "FormTemplateEditProbe.h"
 #include "Te3_Label.h"
 #include "ProgramGlobals.h"
 #include "MessageTexts.h"
@@ -149,19 +150,21 @@ protected:
     // A new fee typed into the fields, not yet stored.
     void typeNewFee(const QString &code, const QString &amount, const QString &text = QStringLiteral("New fee"))
     {
-        form->spbAdd->Click();
-        type(form->edtFeeCode, code);
-        leaveFor(form->edtDescription);
-        type(form->edtDescription, text);
-        type(form->edtSubAmount, amount);
+        probe().NewFeeButton()->Click();
+        type(probe().FeeCode(), code);
+        leaveFor(probe().Description());
+        type(probe().Description(), text);
+        type(probe().Amount(), amount);
     }
 
-    void selectFeeRow(int dataRow) { form->ddgTemplate->SetRow(dataRow + 1); }
-    void selectStateRow(int dataRow) { form->ddgStates->SetRow(dataRow + 1); }
+    void selectFeeRow(int dataRow) { probe().Fees()->SetRow(dataRow + 1); }
+    void selectStateRow(int dataRow) { probe().States()->SetRow(dataRow + 1); }
     bool isOpen() const { return form->isVisible(); }
 
     ScriptedNotifier notifier;
     ScriptedFileChooser chooser;
+    TFormTemplateEditProbe probe() const { return TFormTemplateEditProbe(*form); }
+
     std::unique_ptr<TFormTemplateEdit> form;
 };
 
@@ -171,70 +174,70 @@ TEST_F(FormTemplateEditTest, OpensWithTheHeaderFieldsAndTheFirstFeeShown)
 {
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100") + fee("33", "033", "19.99"))));
     EXPECT_EQ(form->windowTitle(), folder + "/20240101_t.xml - Template");
-    EXPECT_EQ(form->edtTemplName->Text(), "Test fees");
-    EXPECT_EQ(form->dtedtDate->Date(), QDate(2024, 1, 1));
-    EXPECT_EQ(form->edtFeeStates->Text(), "005");
-    EXPECT_EQ(form->pgcMain->ActivePage(), form->tshFees);
-    EXPECT_EQ(form->edtFeeCode->Text(), "005");
-    EXPECT_EQ(form->edtFeeActualCode->Text(), "005");
-    EXPECT_EQ(form->edtSubAmount->Text(), "100");
-    EXPECT_EQ(form->edtCode->Text(), "DE");
-    EXPECT_TRUE(form->edtFeeCode->hasFocus());
+    EXPECT_EQ(probe().TemplateDescription()->Text(), "Test fees");
+    EXPECT_EQ(probe().Date()->Date(), QDate(2024, 1, 1));
+    EXPECT_EQ(probe().StatesFeeCode()->Text(), "005");
+    EXPECT_EQ(probe().Pages()->ActivePage(), probe().FeesPage());
+    EXPECT_EQ(probe().FeeCode()->Text(), "005");
+    EXPECT_EQ(probe().FeeId()->Text(), "005");
+    EXPECT_EQ(probe().Amount()->Text(), "100");
+    EXPECT_EQ(probe().CountryCode()->Text(), "DE");
+    EXPECT_TRUE(probe().FeeCode()->hasFocus());
     EXPECT_FALSE(form->Modified());
-    EXPECT_FALSE(form->spbCancel->Enabled());
-    EXPECT_TRUE(form->spbDel->Enabled());
+    EXPECT_FALSE(probe().CancelFeeButton()->Enabled());
+    EXPECT_TRUE(probe().DeleteFeeButton()->Enabled());
     EXPECT_TRUE(notifier.texts.isEmpty()) << notifier.texts.join('\n').toStdString();
 
     // Showing another fee fills the fields; that is no change.
     selectFeeRow(1);
-    EXPECT_EQ(form->edtFeeActualCode->Text(), "033");
-    EXPECT_EQ(form->edtSubAmount->Text(), "19.99");
+    EXPECT_EQ(probe().FeeId()->Text(), "033");
+    EXPECT_EQ(probe().Amount()->Text(), "19.99");
     EXPECT_FALSE(form->Modified());
-    EXPECT_FALSE(form->Editing(form->tshFees));
+    EXPECT_FALSE(form->Editing(probe().FeesPage()));
 }
 
 TEST_F(FormTemplateEditTest, TabGoesFromTheHeaderIntoThePageAndFromTheListToTheButtons)
 {
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
-    form->edtFeeStates->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(form->edtFeeStates, Qt::Key_Tab);
+    probe().StatesFeeCode()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(probe().StatesFeeCode(), Qt::Key_Tab);
     ASSERT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_TRUE(form->pgcMain->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == form->pgcMain)
+    EXPECT_TRUE(probe().Pages()->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == probe().Pages())
         << QApplication::focusWidget()->objectName().toStdString();
-    form->ddgTemplate->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(form->ddgTemplate, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), form->btnSave);
+    probe().Fees()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(probe().Fees(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), probe().SaveButton());
 }
 
 TEST_F(FormTemplateEditTest, PassingThroughTheHeaderFieldsChangesNothing)
 {
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
-    for (QWidget *field : std::initializer_list<QWidget *>{form->edtTemplName, form->dtedtDate, form->edtFeeStates,
-                                                           form->edtFeeCode})
+    for (QWidget *field : std::initializer_list<QWidget *>{probe().TemplateDescription(), probe().Date(), probe().StatesFeeCode(),
+                                                           probe().FeeCode()})
         field->setFocus(Qt::TabFocusReason);
     EXPECT_FALSE(form->Modified());
-    EXPECT_EQ(form->dtedtDate->Date(), QDate(2024, 1, 1));
-    EXPECT_EQ(form->edtFeeStates->Text(), "005");
+    EXPECT_EQ(probe().Date()->Date(), QDate(2024, 1, 1));
+    EXPECT_EQ(probe().StatesFeeCode()->Text(), "005");
 }
 
 TEST_F(FormTemplateEditTest, PassingThroughTheAmountIsNoChangeButANewAmountIs)
 {
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
-    form->edtSubAmount->setFocus(Qt::TabFocusReason);
-    leaveFor(form->edtFeeCode);
-    EXPECT_EQ(form->edtSubAmount->Text(), "100.00");
-    EXPECT_FALSE(form->Editing(form->tshFees));
+    probe().Amount()->setFocus(Qt::TabFocusReason);
+    leaveFor(probe().FeeCode());
+    EXPECT_EQ(probe().Amount()->Text(), "100.00");
+    EXPECT_FALSE(form->Editing(probe().FeesPage()));
     EXPECT_FALSE(form->Modified());
 
-    type(form->edtSubAmount, "100.5");
-    EXPECT_TRUE(form->Editing(form->tshFees));
+    type(probe().Amount(), "100.5");
+    EXPECT_TRUE(form->Editing(probe().FeesPage()));
     EXPECT_TRUE(form->Modified());
 }
 
 TEST_F(FormTemplateEditTest, AltCClosesAnUnchangedEditorWithoutAQuestion)
 {
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
-    QTest::keyClick(form->edtFeeCode, Qt::Key_C, Qt::AltModifier);
+    QTest::keyClick(probe().FeeCode(), Qt::Key_C, Qt::AltModifier);
     EXPECT_FALSE(isOpen());
     EXPECT_TRUE(notifier.texts.isEmpty()) << notifier.texts.join('\n').toStdString();
 }
@@ -242,26 +245,26 @@ TEST_F(FormTemplateEditTest, AltCClosesAnUnchangedEditorWithoutAQuestion)
 TEST_F(FormTemplateEditTest, TheFieldsHaveTheirKindsMasksAndLengths)
 {
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
-    EXPECT_EQ(form->edtFeeCode->EditType(), TEditTypes::etEnumeration);
-    EXPECT_EQ(form->edtFeeCode->MaxLength(), 3);
-    EXPECT_EQ(form->edtFeeCode->Alignment(), taCenter);
-    EXPECT_EQ(form->edtFeeActualCode->EnumerationChar(), "0123456789abcdefghijklmnopqrstuvwxyz");
-    EXPECT_EQ(form->edtFeeActualCode->MaxLength(), 4);
-    EXPECT_EQ(form->edtSubAmount->EditType(), TEditTypes::etFloat);
-    EXPECT_EQ(form->edtSubAmount->EditMask(), "###,###,##0.00");
-    EXPECT_EQ(form->edtSubAmount->IntegerPlaces(), 10);
-    EXPECT_EQ(form->edtSubAmount->MaxLength(), 13);
-    EXPECT_EQ(form->edtSubAmount->Alignment(), taRightJustify);
-    EXPECT_EQ(form->edtDefaultQuantity->EditType(), TEditTypes::etInteger);
-    EXPECT_EQ(form->edtDefaultQuantity->MaxLength(), 5);
-    EXPECT_EQ(form->edtFeeStates->EditMask(), "999;0; ");
-    EXPECT_EQ(form->edtCode->MaxLength(), 2);
-    EXPECT_EQ(form->edtDualCode->CharCase(), ecUpperCase);
-    EXPECT_EQ(form->dtedtDate->DefaultFormat(), "dd.mm.yyyy");
+    EXPECT_EQ(probe().FeeCode()->EditType(), TEditTypes::etEnumeration);
+    EXPECT_EQ(probe().FeeCode()->MaxLength(), 3);
+    EXPECT_EQ(probe().FeeCode()->Alignment(), taCenter);
+    EXPECT_EQ(probe().FeeId()->EnumerationChar(), "0123456789abcdefghijklmnopqrstuvwxyz");
+    EXPECT_EQ(probe().FeeId()->MaxLength(), 4);
+    EXPECT_EQ(probe().Amount()->EditType(), TEditTypes::etFloat);
+    EXPECT_EQ(probe().Amount()->EditMask(), "###,###,##0.00");
+    EXPECT_EQ(probe().Amount()->IntegerPlaces(), 10);
+    EXPECT_EQ(probe().Amount()->MaxLength(), 13);
+    EXPECT_EQ(probe().Amount()->Alignment(), taRightJustify);
+    EXPECT_EQ(probe().DefaultQuantity()->EditType(), TEditTypes::etInteger);
+    EXPECT_EQ(probe().DefaultQuantity()->MaxLength(), 5);
+    EXPECT_EQ(probe().StatesFeeCode()->EditMask(), "999;0; ");
+    EXPECT_EQ(probe().CountryCode()->MaxLength(), 2);
+    EXPECT_EQ(probe().DualCode()->CharCase(), ecUpperCase);
+    EXPECT_EQ(probe().Date()->DefaultFormat(), "dd.mm.yyyy");
 
     // Typing a letter into the fee ID takes only digits and lower case.
-    type(form->edtFeeActualCode, "5A-b");
-    EXPECT_EQ(form->edtFeeActualCode->Text(), "5b");
+    type(probe().FeeId(), "5A-b");
+    EXPECT_EQ(probe().FeeId()->Text(), "5b");
     EXPECT_GE(form->minimumWidth() + 8, 725);
     EXPECT_GE(form->minimumHeight() + 27, 310);
 }
@@ -271,11 +274,11 @@ TEST_F(FormTemplateEditTest, AnInvalidTemplateDateIsReportedOnceAndTodayProposed
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"), "2024-13-01")));
     EXPECT_EQ(notifier.texts,
               QStringList{"The date of the template is not valid and will be changed to the current date."});
-    EXPECT_EQ(form->dtedtDate->Date(), QDate(2026, 2, 1));
+    EXPECT_EQ(probe().Date()->Date(), QDate(2026, 2, 1));
     EXPECT_FALSE(form->Modified());
 
     chooser.answers << QString();
-    form->btnSave->Click();
+    probe().SaveButton()->Click();
     ASSERT_EQ(chooser.requests.size(), 1);
     EXPECT_EQ(chooser.requests[0].options.FileName, "20260201_t.xml");
     EXPECT_EQ(notifier.texts.size(), 1);
@@ -285,22 +288,22 @@ TEST_F(FormTemplateEditTest, ATemplateWithoutFeesOpensAddingANewFee)
 {
     open(templateFile("20240101_t.xml", templateText(QByteArray())));
     EXPECT_TRUE(form->Adding());
-    EXPECT_TRUE(form->Editing(form->tshFees));
-    EXPECT_TRUE(form->edtFeeCode->hasFocus());
-    EXPECT_EQ(form->edtDefaultQuantity->Text(), "1");
-    EXPECT_TRUE(form->spbCancel->Enabled());
-    EXPECT_FALSE(form->spbDel->Enabled());
+    EXPECT_TRUE(form->Editing(probe().FeesPage()));
+    EXPECT_TRUE(probe().FeeCode()->hasFocus());
+    EXPECT_EQ(probe().DefaultQuantity()->Text(), "1");
+    EXPECT_TRUE(probe().CancelFeeButton()->Enabled());
+    EXPECT_FALSE(probe().DeleteFeeButton()->Enabled());
 }
 
 TEST_F(FormTemplateEditTest, LeavingTheFeeCodeFillsAFreeFeeId)
 {
     open(templateFile("20240101_t.xml", templateText(fee("7", "007", "100"))));
     typeNewFee("5", "10");
-    EXPECT_EQ(form->edtFeeActualCode->Text(), "005");
+    EXPECT_EQ(probe().FeeId()->Text(), "005");
 
     form->spbCancelClick();
     typeNewFee("7", "10");
-    EXPECT_EQ(form->edtFeeActualCode->Text(), "007e");
+    EXPECT_EQ(probe().FeeId()->Text(), "007e");
     EXPECT_TRUE(form->Modified());
 }
 
@@ -308,14 +311,14 @@ TEST_F(FormTemplateEditTest, TheSameCodeIsRefusedWithTheSameAmountAndTakenWithAn
 {
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
     typeNewFee("5", "100");
-    form->spbAdd->Click();
+    probe().NewFeeButton()->Click();
     EXPECT_EQ(notifier.texts.last(), "Fee code already exists!");
     EXPECT_EQ(form->Template().FeeCount(), 1);
-    EXPECT_EQ(form->edtDescription->Text(), "New fee") << "the typed fields stay";
+    EXPECT_EQ(probe().Description()->Text(), "New fee") << "the typed fields stay";
     EXPECT_TRUE(form->Adding());
 
-    type(form->edtSubAmount, "150");
-    form->spbAdd->Click();
+    type(probe().Amount(), "150");
+    probe().NewFeeButton()->Click();
     EXPECT_EQ(form->Template().FeeCount(), 2);
     EXPECT_EQ(feeIds(form->Template()), QStringList({"005", "005e"}));
 }
@@ -325,8 +328,8 @@ TEST_F(FormTemplateEditTest, AGroupedAmountIsStoredExactly)
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
     typeNewFee("12", "0");
     // The amount as the user may paste it, with the thousands separators.
-    form->edtSubAmount->SetText(QStringLiteral("1,234,567.89"));
-    form->spbAdd->Click();
+    probe().Amount()->SetText(QStringLiteral("1,234,567.89"));
+    probe().NewFeeButton()->Click();
     const TFeeData *added = form->Template().Fee(1);
     ASSERT_EQ(added->FeeId(), "012");
     EXPECT_EQ(added->Amount(), Currency::FromRaw(12345678900));
@@ -354,14 +357,14 @@ TEST_P(TemplateEditorOfLocale, AmountsShowAndTakeTheLocaleSeparators)
     const TemplateAmountRow &row = GetParam();
     USE_NUMBER_LOCALE(scope, row.locale);
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "1234.5"))));
-    EXPECT_EQ(form->edtSubAmount->Text(), QString::fromUtf8(row.field));
+    EXPECT_EQ(probe().Amount()->Text(), QString::fromUtf8(row.field));
     int firstCol = -1;
-    EXPECT_EQ(form->ddgTemplate->DataList()->GetCellText(3, 0, firstCol).Text, QString::fromUtf8(row.cell));
+    EXPECT_EQ(probe().Fees()->DataList()->GetCellText(3, 0, firstCol).Text, QString::fromUtf8(row.cell));
 
-    type(form->edtSubAmount, QStringLiteral("1520.25"));
-    leaveFor(form->edtFeeCode);
-    EXPECT_EQ(form->edtSubAmount->Text(), QString::fromUtf8(row.left));
-    form->spbAdd->Click();
+    type(probe().Amount(), QStringLiteral("1520.25"));
+    leaveFor(probe().FeeCode());
+    EXPECT_EQ(probe().Amount()->Text(), QString::fromUtf8(row.left));
+    probe().NewFeeButton()->Click();
     EXPECT_EQ(form->Template().Fee(0)->Amount(), Currency::FromRaw(15202500));
 }
 
@@ -383,7 +386,7 @@ TEST_F(FormTemplateEditTest, TheDefaultQuantityIsAtLeastOne)
     } cases[] = {{"12", "0", 1}, {"13", "", 1}, {"14", "12", 12}};
     for (const auto &c : cases) {
         typeNewFee(c.code, "1");
-        type(form->edtDefaultQuantity, c.typed);
+        type(probe().DefaultQuantity(), c.typed);
         form->spbSaveClick();
     }
     ASSERT_EQ(feeIds(form->Template()), QStringList({"005", "012", "013", "014"}));
@@ -394,69 +397,69 @@ TEST_F(FormTemplateEditTest, TheDefaultQuantityIsAtLeastOne)
 TEST_F(FormTemplateEditTest, TypingOnAStatesPageWithoutStatesEditsNothing)
 {
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"), "20240101", QByteArray())));
-    form->pgcMain->SelectNextPage(true);
-    type(form->edtName, "Nowhere");
-    EXPECT_FALSE(form->Editing(form->tshStates));
+    probe().Pages()->SelectNextPage(true);
+    type(probe().CountryName(), "Nowhere");
+    EXPECT_FALSE(form->Editing(probe().StatesPage()));
     EXPECT_FALSE(form->Modified());
-    EXPECT_FALSE(form->spbDelState->Enabled());
-    form->spbAddState->Click();
-    type(form->edtCode, "SE");
+    EXPECT_FALSE(probe().DeleteStateButton()->Enabled());
+    probe().NewStateButton()->Click();
+    type(probe().CountryCode(), "SE");
     form->spbSaveStateClick();
     EXPECT_EQ(stateCodes(form->Template()), QStringList({"SE"}));
-    EXPECT_TRUE(form->spbDelState->Enabled());
+    EXPECT_TRUE(probe().DeleteStateButton()->Enabled());
 }
 
 TEST_F(FormTemplateEditTest, AStateCodeInAnotherCaseIsRefusedAndAddingLeavesTheStatesFeeCode)
 {
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
-    form->pgcMain->SelectNextPage(true);
-    ASSERT_EQ(form->pgcMain->ActivePage(), form->tshStates);
-    EXPECT_TRUE(form->edtCode->hasFocus());
+    probe().Pages()->SelectNextPage(true);
+    ASSERT_EQ(probe().Pages()->ActivePage(), probe().StatesPage());
+    EXPECT_TRUE(probe().CountryCode()->hasFocus());
 
-    form->spbAddState->Click();
-    type(form->edtCode, "de");
-    type(form->edtName, "Deutschland");
-    form->spbAddState->Click();
+    probe().NewStateButton()->Click();
+    type(probe().CountryCode(), "de");
+    type(probe().CountryName(), "Deutschland");
+    probe().NewStateButton()->Click();
     EXPECT_EQ(notifier.texts.last(), "Country code already exists!");
     EXPECT_EQ(stateCodes(form->Template()), QStringList({"DE", "FR"}));
 
-    type(form->edtCode, "at");
-    type(form->edtDualCode, "ch");
-    form->spbAddState->Click();
+    type(probe().CountryCode(), "at");
+    type(probe().DualCode(), "ch");
+    probe().NewStateButton()->Click();
     EXPECT_EQ(stateCodes(form->Template()), QStringList({"AT", "DE", "FR"}));
     EXPECT_EQ(form->Template().State(0)->DualCode(), "CH");
     EXPECT_TRUE(form->Template().State(0)->Selected);
-    EXPECT_EQ(form->edtFeeStates->Text(), "005");
+    EXPECT_EQ(probe().StatesFeeCode()->Text(), "005");
 }
 
 TEST_F(FormTemplateEditTest, APageThatIsEditingCannotBeLeft)
 {
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
-    type(form->edtDescription, "Changed");
-    ASSERT_TRUE(form->Editing(form->tshFees));
-    form->pgcMain->SelectNextPage(true);
-    EXPECT_EQ(form->pgcMain->ActivePage(), form->tshFees);
+    type(probe().Description(), "Changed");
+    ASSERT_TRUE(form->Editing(probe().FeesPage()));
+    probe().Pages()->SelectNextPage(true);
+    EXPECT_EQ(probe().Pages()->ActivePage(), probe().FeesPage());
 
-    form->spbCancel->Click();
-    EXPECT_EQ(form->edtDescription->Text(), "Fee 005") << "Cancel shows the stored values again";
-    form->pgcMain->SelectNextPage(true);
-    EXPECT_EQ(form->pgcMain->ActivePage(), form->tshStates);
+    probe().CancelFeeButton()->Click();
+    EXPECT_EQ(probe().Description()->Text(), "Fee 005") << "Cancel shows the stored values again";
+    probe().Pages()->SelectNextPage(true);
+    EXPECT_EQ(probe().Pages()->ActivePage(), probe().StatesPage());
 }
 
 TEST_F(FormTemplateEditTest, ARowMoveStoresThePendingFeeAndARefusedCheckKeepsTheRow)
 {
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100") + fee("33", "033", "19.99"))));
-    type(form->edtDescription, "Filing fee");
+    type(probe().Description(), "Filing fee");
     selectFeeRow(1);
     EXPECT_EQ(form->Template().Fee(0)->Text(), "Filing fee");
-    EXPECT_EQ(form->ddgTemplate->Row(), 2);
-    EXPECT_EQ(form->edtFeeActualCode->Text(), "033");
+    EXPECT_EQ(probe().Fees()->Row(), 2);
+    EXPECT_EQ(probe().FeeId()->Text(), "033");
 
-    type(form->edtFeeActualCode, "005");
+    type(probe().FeeId(), "005");
     selectFeeRow(0);
     EXPECT_EQ(notifier.texts.last(), "Fee ID already exists!");
-    EXPECT_EQ(form->ddgTemplate->Row(), 2);
-    EXPECT_EQ(form->edtFeeActualCode->Text(), "005");
+    EXPECT_EQ(probe().Fees()->Row(), 2);
+    EXPECT_EQ(probe().FeeId()->Text(), "005");
     EXPECT_EQ(form->Template().Fee(1)->FeeId(), "033");
 }
 
@@ -465,12 +468,12 @@ TEST_F(FormTemplateEditTest, ASortKeepsTheShownFeeOnItsRowAlsoWhileItIsEdited)
     open(templateFile("20240101_t.xml",
                       templateText(fee("5", "005", "100") + fee("33", "033", "19.99") + fee("40", "040", "50"))));
     selectFeeRow(0);
-    type(form->edtDescription, "Edited filing fee");
+    type(probe().Description(), "Edited filing fee");
     // The grid's title click: by amount, descending.
-    form->ddgTemplate->DataList()->Sort(3, u'D');
+    probe().Fees()->DataList()->Sort(3, u'D');
     EXPECT_EQ(feeIds(form->Template()), QStringList({"005", "040", "033"}));
-    EXPECT_EQ(form->ddgTemplate->Row(), 1);
-    EXPECT_EQ(form->edtDescription->Text(), "Edited filing fee");
+    EXPECT_EQ(probe().Fees()->Row(), 1);
+    EXPECT_EQ(probe().Description()->Text(), "Edited filing fee");
 
     // Storing goes to the fee that was edited, wherever it stands now; the
     // list sorts by code again and the row goes to the fee that was clicked.
@@ -478,62 +481,62 @@ TEST_F(FormTemplateEditTest, ASortKeepsTheShownFeeOnItsRowAlsoWhileItIsEdited)
     EXPECT_EQ(feeIds(form->Template()), QStringList({"005", "033", "040"}));
     EXPECT_EQ(form->Template().Fee(0)->Text(), "Edited filing fee");
     EXPECT_EQ(form->Template().Fee(1)->Text(), "Fee 033");
-    EXPECT_EQ(form->ddgTemplate->Row(), 2);
-    EXPECT_EQ(form->edtFeeActualCode->Text(), "033");
-    EXPECT_FALSE(form->Editing(form->tshFees));
+    EXPECT_EQ(probe().Fees()->Row(), 2);
+    EXPECT_EQ(probe().FeeId()->Text(), "033");
+    EXPECT_FALSE(form->Editing(probe().FeesPage()));
 
-    form->pgcMain->SelectNextPage(true);
+    probe().Pages()->SelectNextPage(true);
     selectStateRow(0);
-    form->ddgStates->DataList()->Sort(0, u'D');
+    probe().States()->DataList()->Sort(0, u'D');
     EXPECT_EQ(stateCodes(form->Template()), QStringList({"FR", "DE"}));
-    EXPECT_EQ(form->ddgStates->Row(), 2);
-    EXPECT_EQ(form->edtCode->Text(), "DE");
+    EXPECT_EQ(probe().States()->Row(), 2);
+    EXPECT_EQ(probe().CountryCode()->Text(), "DE");
 }
 
 TEST_F(FormTemplateEditTest, DeletingAFeeOrStateTakesYesOnly)
 {
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100") + fee("33", "033", "19.99"))));
     notifier.answers = {1, -1};
-    form->spbDel->Click();
-    form->spbDel->Click();
+    probe().DeleteFeeButton()->Click();
+    probe().DeleteFeeButton()->Click();
     EXPECT_EQ(feeIds(form->Template()), QStringList({"005", "033"}));
     EXPECT_FALSE(form->Modified());
     EXPECT_EQ(notifier.texts, QStringList({DeleteQuestion, DeleteQuestion}));
 
     notifier.answers = {0};
-    form->spbDel->Click();
+    probe().DeleteFeeButton()->Click();
     EXPECT_EQ(feeIds(form->Template()), QStringList({"033"}));
-    EXPECT_EQ(form->edtFeeActualCode->Text(), "033");
+    EXPECT_EQ(probe().FeeId()->Text(), "033");
     EXPECT_TRUE(form->Modified());
 
-    form->pgcMain->SelectNextPage(true);
+    probe().Pages()->SelectNextPage(true);
     notifier.answers = {-1, 1, 0};
-    form->spbDelState->Click();
-    form->spbDelState->Click();
+    probe().DeleteStateButton()->Click();
+    probe().DeleteStateButton()->Click();
     EXPECT_EQ(stateCodes(form->Template()), QStringList({"DE", "FR"}));
-    form->spbDelState->Click();
+    probe().DeleteStateButton()->Click();
     EXPECT_EQ(stateCodes(form->Template()), QStringList({"FR"}));
-    EXPECT_EQ(form->edtCode->Text(), "FR");
+    EXPECT_EQ(probe().CountryCode()->Text(), "FR");
 }
 
 TEST_F(FormTemplateEditTest, DeletingTheLastFeeStartsANewOne)
 {
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
     notifier.answers = {0};
-    form->spbDel->Click();
+    probe().DeleteFeeButton()->Click();
     EXPECT_EQ(form->Template().FeeCount(), 0);
     EXPECT_TRUE(form->Adding());
-    EXPECT_TRUE(form->Editing(form->tshFees));
-    EXPECT_EQ(form->edtFeeCode->Text(), "");
+    EXPECT_TRUE(form->Editing(probe().FeesPage()));
+    EXPECT_EQ(probe().FeeCode()->Text(), "");
 }
 
 TEST_F(FormTemplateEditTest, AFileNameThatIsNoTemplateNameShowsTheChooserAgain)
 {
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
-    type(form->edtTemplName, "Fees from March");
-    form->dtedtDate->SetDate(QDate(2024, 3, 1));
+    type(probe().TemplateDescription(), "Fees from March");
+    probe().Date()->SetDate(QDate(2024, 3, 1));
     chooser.answers << folder + "/template.xml" << folder + "/20241301_t.xml" << QString();
-    form->btnSave->Click();
+    probe().SaveButton()->Click();
     ASSERT_EQ(chooser.requests.size(), 3);
     for (const auto &request : chooser.requests) {
         EXPECT_EQ(request.kind, ScriptedFileChooser::Kind::Save);
@@ -553,23 +556,23 @@ TEST_F(FormTemplateEditTest, SavedTemplateIsValidAndReopensWithTheSameFeesAndSta
 {
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100") + fee("33", "033", "19.99"))));
     typeNewFee("12", "250.5", "Search fee");
-    type(form->edtDescriptionDE, "Recherche");
-    form->chkReduction->SetChecked(true);
-    form->pgcMain->SelectNextPage(true);
-    EXPECT_EQ(form->pgcMain->ActivePage(), form->tshFees) << "the new fee is still pending";
-    form->spbAdd->Click();
-    form->spbCancel->Click();
-    form->pgcMain->SelectNextPage(true);
-    form->spbAddState->Click();
-    type(form->edtCode, "it");
-    type(form->edtName, "Italy");
-    type(form->edtFeeStates, "33");
-    form->dtedtDate->SetDate(QDate(2024, 7, 1));
+    type(probe().DescriptionDE(), "Recherche");
+    probe().Reduction()->SetChecked(true);
+    probe().Pages()->SelectNextPage(true);
+    EXPECT_EQ(probe().Pages()->ActivePage(), probe().FeesPage()) << "the new fee is still pending";
+    probe().NewFeeButton()->Click();
+    probe().CancelFeeButton()->Click();
+    probe().Pages()->SelectNextPage(true);
+    probe().NewStateButton()->Click();
+    type(probe().CountryCode(), "it");
+    type(probe().CountryName(), "Italy");
+    type(probe().StatesFeeCode(), "33");
+    probe().Date()->SetDate(QDate(2024, 7, 1));
 
     // The state is still pending: "&Save" stores it first.
     const QString saved = folder + "/20240701_T.xml";
     chooser.answers << saved;
-    form->btnSave->Click();
+    probe().SaveButton()->Click();
     EXPECT_FALSE(isOpen());
     EXPECT_FALSE(form->Modified());
     EXPECT_EQ(form->windowTitle(), saved + " - Template");
@@ -598,9 +601,9 @@ TEST_F(FormTemplateEditTest, SavingIntoItsOwnFileAsksNothing)
 {
     const QString own = templateFile("20240101_t.xml", templateText(fee("5", "005", "100")));
     open(own);
-    type(form->edtTemplName, "Renamed");
+    type(probe().TemplateDescription(), "Renamed");
     chooser.answers << own;
-    form->btnSave->Click();
+    probe().SaveButton()->Click();
     EXPECT_EQ(chooser.requests.size(), 1);
     EXPECT_EQ(chooser.requests[0].options.FileName, own);
     EXPECT_TRUE(notifier.texts.isEmpty()) << notifier.texts.join('\n').toStdString();
@@ -613,10 +616,10 @@ TEST_F(FormTemplateEditTest, ReplacingAnotherTemplateAsksFirst)
     const QString other = templateFile("20240301_t.xml", templateText(fee("9", "009", "9"), "20240301"));
     const QByteArray otherText = readFile(other);
     open(templateFile("20240101_t.xml", templateText(fee("5", "005", "100"))));
-    type(form->edtTemplName, "March fees");
+    type(probe().TemplateDescription(), "March fees");
     chooser.answers << other << other << QString();
     notifier.answers = {1, -1};
-    form->btnSave->Click();
+    probe().SaveButton()->Click();
     EXPECT_EQ(chooser.requests.size(), 3);
     const QString question = QDir::toNativeSeparators(other) + " already exists. Do you want to replace it?";
     EXPECT_EQ(notifier.texts, QStringList({question, question}));
@@ -625,7 +628,7 @@ TEST_F(FormTemplateEditTest, ReplacingAnotherTemplateAsksFirst)
 
     chooser.answers << other;
     notifier.answers = {0};
-    form->btnSave->Click();
+    probe().SaveButton()->Click();
     EXPECT_FALSE(isOpen());
     EXPECT_EQ(TTemplate(other).Name, "March fees");
 }
@@ -635,31 +638,31 @@ TEST_F(FormTemplateEditTest, ClosingAfterAChangeAsksAndKeepsTheWindowUnlessSaved
     const QString file = templateFile("20240101_t.xml", templateText(fee("5", "005", "100")));
     const QByteArray original = readFile(file);
     open(file);
-    type(form->edtDescription, "Typed text");
+    type(probe().Description(), "Typed text");
 
     // "&Cancel", a closed question, and "&Yes" with a cancelled chooser keep
     // the window with the edits.
     notifier.answers = {2, -1, 0};
     chooser.answers << QString();
-    form->btnCancel->Click();
-    form->btnCancel->Click();
-    form->btnCancel->Click();
+    probe().CloseButton()->Click();
+    probe().CloseButton()->Click();
+    probe().CloseButton()->Click();
     EXPECT_EQ(notifier.texts, QStringList({SaveQuestion, SaveQuestion, SaveQuestion}));
     EXPECT_EQ(chooser.requests.size(), 1);
     EXPECT_TRUE(isOpen());
     EXPECT_TRUE(form->Modified());
-    EXPECT_EQ(form->edtDescription->Text(), "Typed text");
+    EXPECT_EQ(probe().Description()->Text(), "Typed text");
     EXPECT_EQ(readFile(file), original);
 
     // "&Yes" with a failed field check keeps it too.
-    type(form->edtFeeActualCode, "");
+    type(probe().FeeId(), "");
     notifier.answers = {0};
-    form->btnCancel->Click();
+    probe().CloseButton()->Click();
     EXPECT_EQ(notifier.texts.last(), "Fee ID must be not empty!");
     EXPECT_TRUE(isOpen());
 
     notifier.answers = {1};
-    form->btnCancel->Click();
+    probe().CloseButton()->Click();
     EXPECT_FALSE(isOpen());
     EXPECT_EQ(readFile(file), original);
 }
@@ -668,10 +671,10 @@ TEST_F(FormTemplateEditTest, ClosingWithYesWritesTheTemplate)
 {
     const QString file = templateFile("20240101_t.xml", templateText(fee("5", "005", "100")));
     open(file);
-    type(form->edtDescription, "Typed text");
+    type(probe().Description(), "Typed text");
     notifier.answers = {0};
     chooser.answers << file;
-    form->btnCancel->Click();
+    probe().CloseButton()->Click();
     EXPECT_FALSE(isOpen());
     TTemplate written(file);
     written.LoadFees(true);
@@ -684,17 +687,17 @@ TEST_F(FormTemplateEditTest, ATemplateTheDtdRefusesIsNotWrittenAndTheWindowStays
     const QString file = templateFile("20240101_t.xml", templateText(fee("5", "005", "100")));
     const QByteArray original = readFile(file);
     open(file);
-    type(form->edtDescription, "Typed text");
+    type(probe().Description(), "Typed text");
     // A DTD that no template satisfies.
     const QString strictDtd = TestEnvironment::freshDir("dtd") + "/strict.dtd";
     writeFile(strictDtd, "<!ELEMENT fees (nothing)>\n<!ELEMENT nothing EMPTY>\n");
     MainIniStorage().TemplateDtdPath = strictDtd;
     const QString other = folder + "/20240601_t.xml";
     chooser.answers << other;
-    form->btnSave->Click();
+    probe().SaveButton()->Click();
     EXPECT_TRUE(isOpen());
     EXPECT_TRUE(form->Modified());
-    EXPECT_EQ(form->edtDescription->Text(), "Typed text");
+    EXPECT_EQ(probe().Description()->Text(), "Typed text");
     EXPECT_FALSE(QFileInfo::exists(other));
     EXPECT_EQ(readFile(file), original);
     EXPECT_EQ(form->Template().FileName, file);
@@ -739,8 +742,8 @@ TEST_P(FormTemplateEditShowcase, EveryCaptionTheDateAndTheGridTitlesAreWhole)
                       readFile(PaytoolFixtures::installedDir() + QStringLiteral("/templates/20260101_t.xml"))));
     form->move(0, 0);
     const int seconds = qEnvironmentVariableIntValue("BRENVIK_SHOWCASE_SECONDS");
-    for (Te3_TabSheet *page : {form->tshFees, form->tshStates}) {
-        form->pgcMain->SetActivePage(page);
+    for (Te3_TabSheet *page : {probe().FeesPage(), probe().StatesPage()}) {
+        probe().Pages()->SetActivePage(page);
         QTest::qWait(seconds > 0 ? seconds * 1000 : 50);
         for (Te3_Label *label : form->findChildren<Te3_Label *>()) {
             if (label->isVisible())
@@ -754,12 +757,12 @@ TEST_P(FormTemplateEditShowcase, EveryCaptionTheDateAndTheGridTitlesAreWhole)
         }
     }
     // The longest date in words, with room for the calendar button at its right.
-    form->dtedtDate->SetDate(QDate(2026, 9, 30));
-    EXPECT_LE(form->dtedtDate->fontMetrics().horizontalAdvance(form->dtedtDate->text()) + 2 * form->dtedtDate->height(),
-              form->dtedtDate->width())
-        << form->dtedtDate->text().toStdString();
-    EXPECT_EQ(CutGridTitles(*form->ddgTemplate).join(u'|').toStdString(), "");
-    EXPECT_EQ(CutGridTitles(*form->ddgStates).join(u'|').toStdString(), "");
+    probe().Date()->SetDate(QDate(2026, 9, 30));
+    EXPECT_LE(probe().Date()->fontMetrics().horizontalAdvance(probe().Date()->text()) + 2 * probe().Date()->height(),
+              probe().Date()->width())
+        << probe().Date()->text().toStdString();
+    EXPECT_EQ(CutGridTitles(*probe().Fees()).join(u'|').toStdString(), "");
+    EXPECT_EQ(CutGridTitles(*probe().States()).join(u'|').toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FormTemplateEditShowcase, ::testing::Values("en", "de", "fr"));
@@ -812,14 +815,14 @@ TEST_F(FormTemplateEditRealX, AFailedWriteKeepsTheEditorAndTheTypedTextUntilTheT
         };
         form = std::make_unique<TFormTemplateEdit>(nullptr, file);
         const std::vector<std::function<void()>> steps = {[&] {
-            ASSERT_TRUE(RealX::WaitFor([&] { return QApplication::focusWidget() == form->edtFeeCode; }));
-            RealX::Click(form->edtTemplName);
+            ASSERT_TRUE(RealX::WaitFor([&] { return QApplication::focusWidget() == probe().FeeCode(); }));
+            RealX::Click(probe().TemplateDescription());
             RealX::Keys(QStringLiteral("ctrl+a"));
             RealX::Type(QStringLiteral("Typed template"));
-            RealX::Click(form->edtDescription);
+            RealX::Click(probe().Description());
             RealX::Keys(QStringLiteral("ctrl+a"));
             RealX::Type(QStringLiteral("Typed fee"));
-            RealX::Click(form->btnSave);
+            RealX::Click(probe().SaveButton());
         }, [&] {
             ASSERT_TRUE(RealX::WaitFor([&] { return errors() != 0; })) << notifier.texts.join(u'\n').toStdString();
             ASSERT_TRUE(RealX::Sync());
@@ -827,12 +830,12 @@ TEST_F(FormTemplateEditRealX, AFailedWriteKeepsTheEditorAndTheTypedTextUntilTheT
             EXPECT_TRUE(form->isVisible());
             EXPECT_EQ(form->ModalResult(), mrNone);
             EXPECT_TRUE(form->Modified());
-            EXPECT_EQ(form->edtTemplName->Text(), "Typed template");
-            EXPECT_EQ(form->edtDescription->Text(), "Typed fee");
+            EXPECT_EQ(probe().TemplateDescription()->Text(), "Typed template");
+            EXPECT_EQ(probe().Description()->Text(), "Typed fee");
             EXPECT_EQ(form->Template().FileName, file);
 
             c.unblock(folder);
-            RealX::Click(form->btnSave);
+            RealX::Click(probe().SaveButton());
             EXPECT_TRUE(RealX::WaitFor([&] { return form->ModalResult() != mrNone; }));
         }};
         ShowModalRunning(*form, steps);
