@@ -17,39 +17,7 @@
 #include "Te3_SpeedButton.h"
 #include "Te3_TabSheet.h"
 
-#include <QWidget>
-
-namespace {
-
-// The window an object belongs to: its own for a widget, its nearest
-// widget's for an action or a menu item.
-const QWidget *OwningWindow(const QObject *object)
-{
-    for (; object; object = object->parent())
-        if (const auto *widget = qobject_cast<const QWidget *>(object))
-            return widget->window();
-    return nullptr;
-}
-
-} // namespace
-
-QObject *TFormMainProbe::Find(const QString &name) const
-{
-    for (QObject *child : m_form.findChildren<QObject *>(name))
-        if (OwningWindow(child) == &m_form)
-            return child;
-    qFatal("The main window has no component named %s", qPrintable(name));
-}
-
-template<class T>
-T *TFormMainProbe::Named(const QString &name) const
-{
-    QObject *found = Find(name);
-    auto *typed = dynamic_cast<T *>(found);
-    if (!typed)
-        qFatal("The main window's %s is a %s", qPrintable(name), found->metaObject()->className());
-    return typed;
-}
+TFormMainProbe::TFormMainProbe(const TFormMain &form) : TWindowProbe(form, "main window") {}
 
 Te3_Edit *TFormMainProbe::BatchRefNumber() const { return Named<Te3_Edit>(QStringLiteral("edtBatchRefNumber")); }
 Te3_Edit *TFormMainProbe::Sender() const { return Named<Te3_Edit>(QStringLiteral("edSender")); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowProbe.h"
+
 class QObject;
 class QString;
 class TAction;
@@ -20,15 +22,13 @@ class Te3_SpeedButton;
 class Te3_TabSheet;
 
 // The main window's components as its tests, the journey test and the
-// benchmark reach them: found by their object names (the names on the
-// form), not through the window's members, which it keeps to itself. A name
-// the window no longer has ends the program with that name. To reach one
-// more component, add its accessor here and its line in the source, named
-// for what the user sees.
-class TFormMainProbe
+// benchmark reach them (see TWindowProbe). To reach one more component, add
+// its accessor here and its line in the source, named for what the user
+// sees.
+class TFormMainProbe : public TWindowProbe
 {
 public:
-    explicit TFormMainProbe(const TFormMain &form) : m_form(form) {}
+    explicit TFormMainProbe(const TFormMain &form);
 
     // The batch header.
     Te3_Edit *BatchRefNumber() const;
@@ -97,13 +97,4 @@ public:
     TMenuItem *FiltersItem() const;
     TMenuItem *CreateUpdateItem() const;
     TMenuItem *ManualItem() const;
-
-private:
-    // The component named `name` that belongs to the window itself, not to a
-    // dialog the window owns that shares the name.
-    QObject *Find(const QString &name) const;
-    template<class T>
-    T *Named(const QString &name) const;
-
-    const TFormMain &m_form;
 };
