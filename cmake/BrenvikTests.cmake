@@ -5,6 +5,19 @@
 # main gives each test run its own temporary folders and a Qt application:
 # an offscreen QApplication with the Fusion style, or with CORE, for the
 # widget-free libraries, a plain QCoreApplication that needs no screen.
+# brenvik_add_probe_library(<name> DIR <folder> LIBS <libs...>): the probes of
+# a program's windows (every *Probe.cpp of <folder>), through which its window
+# tests reach the windows' private components. The tests of <folder> leave
+# them out with EXCLUDE *Probe.cpp.
+function(brenvik_add_probe_library name)
+  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  file(GLOB probe_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*Probe.cpp
+                                            ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*Probe.h)
+  add_library(${name} STATIC ${probe_sources})
+  target_include_directories(${name} PUBLIC ${ARG_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} testsupport_probe)
+endfunction()
+
 function(brenvik_add_tests name)
   cmake_parse_arguments(ARG "CORE" "DIR" "LIBS;EXCLUDE" ${ARGN})
   if(NOT ARG_DIR)
@@ -14,7 +27,10 @@ function(brenvik_add_tests name)
   # Headers of test fixtures with Q_OBJECT go to moc.
   file(GLOB test_headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.h)
   foreach(excluded ${ARG_EXCLUDE})
-    list(REMOVE_ITEM test_sources ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/${excluded})
+    file(GLOB excluded_sources ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/${excluded})
+    if(excluded_sources)
+      list(REMOVE_ITEM test_sources ${excluded_sources})
+    endif()
   endforeach()
   if(NOT test_sources)
     return()

@@ -38,32 +38,6 @@ public:
     explicit TFormClientMain(const QStringList &arguments, QWidget *owner = nullptr);
     ~TFormClientMain() override;
 
-    Te3_Panel *pnlTop;
-    Te3_Label *lblCaption;
-    Te3_Label *lblStatus;
-    Te3_ComboBox *cmbStatus;
-    TDrawGrid *grdNewPackages;
-    Te3_Panel *pnlBottom;
-    Te3_SpeedButton *btnDown;
-    Te3_Bevel *Bevel1;
-    Te3_SpeedButton *btnInstall;
-    Te3_Bevel *Bevel2;
-    Te3_Bevel *Bevel3;
-    Te3_SpeedButton *btnCancel;
-    Te3_Panel *pnlContent;
-    Te3_Panel *pnlPackage;
-    Te3_Panel *pnlPackageHeader;
-    TDrawGrid *grdPackage;
-    Te3_Panel *pnlInstalled;
-    Te3_Panel *pnlInstalledHeader;
-    TDrawGrid *grdInstalled;
-    TSplitter *Splitter1;
-    TPopupMenu *GridPopup;
-    TActionList *ActionList1;
-    TAction *actDownload;
-    TAction *actInstall;
-    TAction *actClose;
-
     std::unique_ptr<TLiveUpdate> Engine;
     TClientGridModel &Model() const { return *m_model; }
     TUpdateObject *CurrentItem() const;
@@ -100,6 +74,33 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The components on the form.
+    Te3_Panel *pnlTop;
+    Te3_Label *lblCaption;
+    Te3_Label *lblStatus;
+    Te3_ComboBox *cmbStatus;
+    TDrawGrid *grdNewPackages;
+    Te3_Panel *pnlBottom;
+    Te3_SpeedButton *btnDown;
+    Te3_Bevel *Bevel1;
+    Te3_SpeedButton *btnInstall;
+    Te3_Bevel *Bevel2;
+    Te3_Bevel *Bevel3;
+    Te3_SpeedButton *btnCancel;
+    Te3_Panel *pnlContent;
+    Te3_Panel *pnlPackage;
+    Te3_Panel *pnlPackageHeader;
+    TDrawGrid *grdPackage;
+    Te3_Panel *pnlInstalled;
+    Te3_Panel *pnlInstalledHeader;
+    TDrawGrid *grdInstalled;
+    TSplitter *Splitter1;
+    TPopupMenu *GridPopup;
+    TActionList *ActionList1;
+    TAction *actDownload;
+    TAction *actInstall;
+    TAction *actClose;
+
     void CreateTop();
     void CreateItemGrid();
     void CreateBottom();

@@ -61,16 +61,36 @@ void TFormDownload::PanelMouseDown(QMouseEvent *event)
     releaseMouse();
 }
 
+void TFormDownload::SetText(const QString &text)
+{
+    GroupBox->SetCaption(text);
+}
+
+void TFormDownload::SetMaximum(qint64 maximum)
+{
+    ProgressBar->SetMax(maximum);
+}
+
+void TFormDownload::SetProgress(qint64 progress)
+{
+    ProgressBar->SetProgress(progress);
+}
+
+void TFormDownload::SetCancelVisible(bool visible)
+{
+    spbCancel->SetVisible(visible);
+}
+
 TTransferProgressWindow::~TTransferProgressWindow() = default;
 
 void TTransferProgressWindow::Open(const QString &caption, const QString &text, bool visible)
 {
     m_form = std::make_unique<TFormDownload>(m_owner);
     m_form->SetCaption(caption);
-    m_form->GroupBox->SetCaption(text);
+    m_form->SetText(text);
     m_form->SetClientSize(530, m_form->ClientHeight());
     m_form->CentreOver(m_owner);
-    m_form->spbCancel->SetVisible(false);
+    m_form->SetCancelVisible(false);
     if (!visible)
         return;
     m_form->setWindowModality(Qt::ApplicationModal);
@@ -81,13 +101,13 @@ void TTransferProgressWindow::Open(const QString &caption, const QString &text, 
 void TTransferProgressWindow::SetMaximum(qint64 maximum)
 {
     if (m_form)
-        m_form->ProgressBar->SetMax(maximum);
+        m_form->SetMaximum(maximum);
 }
 
 void TTransferProgressWindow::SetProgress(qint64 progress)
 {
     if (m_form)
-        m_form->ProgressBar->SetProgress(progress);
+        m_form->SetProgress(progress);
 }
 
 void TTransferProgressWindow::Close()

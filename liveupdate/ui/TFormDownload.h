@@ -18,15 +18,24 @@ class TFormDownload final : public TMLForm
 public:
     explicit TFormDownload(QWidget *owner = nullptr);
 
-    Te3_GroupBox *GroupBox;
-    Te3_Gauge *ProgressBar;
-    Te3_SpeedButton *spbCancel;
-
     // The window has no caption bar to drag: a press on the group box moves it.
     void PanelMouseDown(QMouseEvent *event);
     // Stands centred over `owner` when that is shown; called again once the
     // window has its final size.
     void CentreOver(const QWidget *owner);
+
+    // The text above the gauge, the gauge's range and position, and whether
+    // the transfer can be cancelled from the window.
+    void SetText(const QString &text);
+    void SetMaximum(qint64 maximum);
+    void SetProgress(qint64 progress);
+    void SetCancelVisible(bool visible);
+
+private:
+    // The components on the form.
+    Te3_GroupBox *GroupBox;
+    Te3_Gauge *ProgressBar;
+    Te3_SpeedButton *spbCancel;
 };
 
 // Shows every transfer of the loader in a transfer window (application-modal,

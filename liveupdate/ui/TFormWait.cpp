@@ -55,13 +55,18 @@ void TFormWait::CentreOver(QWidget *owner)
         move(owner->geometry().center() - rect().center());
 }
 
+void TFormWait::SetText(const QString &text)
+{
+    Label1->SetCaption(text);
+}
+
 TWaitNoticeWindow::~TWaitNoticeWindow() = default;
 
 void TWaitNoticeWindow::Open(const QString &caption, const QString &text)
 {
     m_form = std::make_unique<TFormWait>(m_owner);
     m_form->FitCaption(caption, m_owner);
-    m_form->Label1->SetCaption(text);
+    m_form->SetText(text);
     m_form->setWindowModality(Qt::ApplicationModal);
     m_form->show();
     // The check that follows blocks the event loop: the notice must be on

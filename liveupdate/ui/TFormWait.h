@@ -17,10 +17,13 @@ public:
 
     // Sets the caption and widens the notice until the title bar shows it whole.
     void FitCaption(const QString &caption, QWidget *owner);
-
-    Te3_Label *Label1;
+    // The text of the notice.
+    void SetText(const QString &text);
 
 private:
+    // The components on the form.
+    Te3_Label *Label1;
+
     void CentreOver(QWidget *owner);
 };
 

@@ -13,6 +13,9 @@
 #include "ClientDefaultSettings.h"
 #include "Clock.h"
 #include "FeeData.h"
+#include "FormDepositAccountsProbe.h"
+#include "FormImportCSVProbe.h"
+#include "FormLiveUpdateProbe.h"
 #include "FormMainProbe.h"
 #include "IniFile.h"
 #include "MainDocument.h"
@@ -29,15 +32,8 @@
 #include "SyncFeeList.h"
 #include "TApplication.h"
 #include "TDLColumn.h"
-#include "TFormDepositAccounts.h"
-#include "TFormImportCSV.h"
-#include "TFormLiveUpdate.h"
-#include "TMenuItem.h"
-#include "TPageTabBar.h"
-#include "TSplitter.h"
-#include "TStatusBar.h"
-#include "Te3_CheckScrollBox.h"
 #include "Te3_CheckBox.h"
+#include "Te3_CheckScrollBox.h"
 #include "Te3_ComboBox.h"
 #include "Te3_DLDrawGrid.h"
 #include "Te3_Edit.h"
@@ -51,6 +47,13 @@
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 #include "TestPeers.h"
+#include "TFormDepositAccounts.h"
+#include "TFormImportCSV.h"
+#include "TFormLiveUpdate.h"
+#include "TMenuItem.h"
+#include "TPageTabBar.h"
+#include "TSplitter.h"
+#include "TStatusBar.h"
 #include "Windows1252.h"
 
 #include <QApplication>
@@ -408,13 +411,13 @@ protected:
     {
         const bool came = onModal(QStringLiteral("FormDepositAccounts"), [](QWidget &modal) {
             auto &dialog = dynamic_cast<TFormDepositAccounts &>(modal);
-            typeInto(dialog.edSenderName, Sender);
-            click(dialog.spbAddDepAccount);
-            typeInto(dialog.edtDepAccNum, QStringLiteral("28000001"));
-            typeInto(dialog.edtDefAccHolder, QStringLiteral("First Holder"));
-            click(dialog.spbSave);
-            EXPECT_EQ(dialog.lbxDepAccounts->Items(), QStringList({QStringLiteral("28000001 First Holder")}));
-            click(dialog.btnOK);
+            typeInto(Probe(dialog).Sender(), Sender);
+            click(Probe(dialog).AddAccountButton());
+            typeInto(Probe(dialog).AccountNumber(), QStringLiteral("28000001"));
+            typeInto(Probe(dialog).AccountHolder(), QStringLiteral("First Holder"));
+            click(Probe(dialog).SaveAccountButton());
+            EXPECT_EQ(Probe(dialog).Accounts()->Items(), QStringList({QStringLiteral("28000001 First Holder")}));
+            click(Probe(dialog).OKButton());
         });
         ASSERT_TRUE(came) << "Global Settings did not open by itself";
         TFormMain *form = window();
@@ -594,11 +597,11 @@ protected:
             QStringLiteral("FormImportCSV"),
             [&](QWidget &modal) {
                 auto &dialog = dynamic_cast<TFormImportCSV &>(modal);
-                typeInto(dialog.edtDetailFileName, csv);
-                typeInto(dialog.edtResultFileName, result);
-                typeInto(dialog.edtDetailStartRow, QStringLiteral("2"));
-                click(dialog.btnBuild);
-                click(dialog.btnClose);
+                typeInto(Probe(dialog).DetailFile(), csv);
+                typeInto(Probe(dialog).ResultFile(), result);
+                typeInto(Probe(dialog).StartRow(), QStringLiteral("2"));
+                click(Probe(dialog).BuildButton());
+                click(Probe(dialog).CloseButton());
             },
             [form] { press(form, QKeySequence(Qt::CTRL | Qt::Key_I)); });
         ASSERT_TRUE(came);
@@ -718,13 +721,13 @@ protected:
             QStringLiteral("FormLiveUpdate"),
             [&](QWidget &modal) {
                 auto &dialog = dynamic_cast<TFormLiveUpdate &>(modal);
-                EXPECT_EQ(dialog.cmbServLocation->Text(), url);
+                EXPECT_EQ(Probe(dialog).Server()->Text(), url);
                 {
                     const StandardErrorCapture capture(transcript);
-                    click(dialog.spbCheckNow);
+                    click(Probe(dialog).CheckNowButton());
                 }
-                lastUpdate = dialog.lblLastUpdate->GetCaption();
-                click(dialog.spbCancel);
+                lastUpdate = Probe(dialog).LastUpdate()->GetCaption();
+                click(Probe(dialog).CancelButton());
             },
             [form, &probe] { chooseMenu(form, probe.ToolsMenu(), probe.LiveUpdateItem()); });
         qunsetenv("BRENVIK_MESSAGE_TRANSCRIPT");

@@ -156,6 +156,21 @@ void TFormNewDocument::SelectRow(int Index)
     m_dataList->RefreshRows(0, -1);
 }
 
+void TFormNewDocument::ShowUpdatePackageFields()
+{
+    pnlTop->SetVisible(true);
+}
+
+QDate TFormNewDocument::UpdateDate() const
+{
+    return dtedtDate->Date();
+}
+
+QString TFormNewDocument::UpdateNumber() const
+{
+    return edNumber->Text();
+}
+
 void TFormNewDocument::ddgTemplatesInfoSelectCell(int ACol, int, bool &)
 {
     LastCol = ACol;

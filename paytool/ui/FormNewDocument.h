@@ -2,6 +2,7 @@
 
 #include "TMLForm.h"
 
+#include <QDate>
 #include <QString>
 
 #include <memory>
@@ -18,8 +19,8 @@ class Te3_SpeedButton;
 // The "Select Template" dialog: the template files of the catalogue, the one
 // in force marked. A press on a template's check picture or the space bar
 // marks the highlighted template; OK takes the marked one (never merely the
-// highlighted one). With pnlTop shown it also asks for the date and the
-// identifier of a template update package.
+// highlighted one). With the update package fields shown it also asks for
+// the date and the identifier of a template update package.
 class TFormNewDocument final : public TMLForm
 {
     Q_OBJECT
@@ -28,6 +29,25 @@ public:
     explicit TFormNewDocument(QWidget *owner = nullptr);
     ~TFormNewDocument() override;
 
+    TExistingTemplatesDataList &DataList() { return *m_dataList; }
+    const TExistingTemplatesDataList &DataList() const { return *m_dataList; }
+    // Marks the template at `Index` alone; nothing for an index outside the list.
+    void SelectRow(int Index);
+
+    // Shows the update date and identifier above the templates: the window
+    // then chooses the template of an update package.
+    void ShowUpdatePackageFields();
+    QDate UpdateDate() const;
+    QString UpdateNumber() const;
+
+    // The file of the template marked when OK was pressed; read it only
+    // after the dialog ended with OK.
+    QString ChosenFile;
+    // The column of the last cell selection, -1 when none.
+    int LastCol = -1;
+
+private:
+    // The components on the form.
     Te3_Panel *pnlTop;
     Te3_Label *lblDate;
     Te3_DateEdit *dtedtDate;
@@ -38,18 +58,6 @@ public:
     Te3_SpeedButton *spbCreate;
     Te3_SpeedButton *spbCancel;
 
-    TExistingTemplatesDataList &DataList() { return *m_dataList; }
-    const TExistingTemplatesDataList &DataList() const { return *m_dataList; }
-    // Marks the template at `Index` alone; nothing for an index outside the list.
-    void SelectRow(int Index);
-
-    // The file of the template marked when OK was pressed; read it only
-    // after the dialog ended with OK.
-    QString ChosenFile;
-    // The column of the last cell selection, -1 when none.
-    int LastCol = -1;
-
-private:
     void FormCreate() override;
     void FormClose(TCloseAction &Action);
     void FormKeyDown(int &Key, TShiftState Shift);

@@ -25,12 +25,12 @@ int TSelectTemplateChooser::Choose(const std::vector<std::unique_ptr<TTemplate>>
 bool TSelectTemplateChooser::ChooseUpdatePackage(TUpdatePackageChoice &choice)
 {
     TFormNewDocument form;
-    form.pnlTop->SetVisible(true);
+    form.ShowUpdatePackageFields();
     form.SetCaption(MessageText(QStringLiteral("Create Update")));
     if (form.ShowModal() != mrOk)
         return false;
     choice.TemplateFile = form.ChosenFile;
-    choice.Date = form.dtedtDate->Date();
-    choice.Number = form.edNumber->Text();
+    choice.Date = form.UpdateDate();
+    choice.Number = form.UpdateNumber();
     return true;
 }

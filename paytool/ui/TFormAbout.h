@@ -34,6 +34,8 @@ public:
     // The fifteen labels of the contact block, in creation order.
     QList<Te3_Label *> ContactLabels() const { return m_contact; }
 
+private:
+    // The components on the form.
     Te3_Image *imgHeader;
     Te3_Panel *pnlFrame;
     Te3_Panel *pnlWhite;
@@ -42,7 +44,6 @@ public:
     Te3_Label *lblCopyright;
     Te3_SpeedButton *btnClose;
 
-private:
     void BuildContactBlock();
     // Hides the contact block; moves the notice up and shrinks the client
     // height by the designed vertical span of the block.

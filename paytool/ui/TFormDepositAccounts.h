@@ -35,6 +35,11 @@ public:
     static int LanguageIndexOfCode(const QString &code);
     static QString LanguageCodeOfIndex(int index);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The components on the form.
     Te3_Label *lblLanguage;
     Te3_ComboBox *cmbLanguage;
     Te3_Label *lblDefWorkDir;
@@ -57,10 +62,6 @@ public:
     Te3_SpeedButton *btnOK;
     Te3_SpeedButton *btnCancel;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void FormCreate() override;
     void FormShow();
     void btnOKClick();

@@ -27,21 +27,6 @@ class TFormImportCPA : public TMLForm
 public:
     explicit TFormImportCPA(QWidget *owner = nullptr);
 
-    Te3_PageControl *PageControl;
-    Te3_TabSheet *tsSettings;
-    Te3_Label *lblPaymentDetails;
-    Te3_Label *lblDetailFileName;
-    Te3_Edit *edtDetailFileName;
-    Te3_SpeedButton *btnDetailFileName;
-    Te3_Label *lblXmlFile;
-    Te3_Label *lblResultFileName;
-    Te3_Edit *edtResultFileName;
-    Te3_SpeedButton *btnResultFileName;
-    Te3_TabSheet *tsLog;
-    Te3_Memo *memoLog;
-    Te3_SpeedButton *spbSaveLog;
-    Te3_SpeedButton *btnBuild;
-    Te3_SpeedButton *btnClose;
     // What the open dialog of the detail file is asked (its filter).
     TFileDialogOptions OpenCSVFile;
 
@@ -74,6 +59,23 @@ public:
     void FormClose(TCloseAction &Action);
 
 protected:
+    // The components on the form.
+    Te3_PageControl *PageControl;
+    Te3_TabSheet *tsSettings;
+    Te3_Label *lblPaymentDetails;
+    Te3_Label *lblDetailFileName;
+    Te3_Edit *edtDetailFileName;
+    Te3_SpeedButton *btnDetailFileName;
+    Te3_Label *lblXmlFile;
+    Te3_Label *lblResultFileName;
+    Te3_Edit *edtResultFileName;
+    Te3_SpeedButton *btnResultFileName;
+    Te3_TabSheet *tsLog;
+    Te3_Memo *memoLog;
+    Te3_SpeedButton *spbSaveLog;
+    Te3_SpeedButton *btnBuild;
+    Te3_SpeedButton *btnClose;
+
     // Builds the window up to the end of the settings page, for the
     // constructor of a descendant: it adds its own settings, then calls
     // FinishBuild() and endLoad(). Controls are made in tab order.

@@ -15,13 +15,6 @@ class TFormImportCSV final : public TFormImportCPA
 public:
     explicit TFormImportCSV(QWidget *owner = nullptr);
 
-    Te3_Panel *pnlCommonSettings;
-    Te3_Label *lblCommonSettings;
-    Te3_Label *lblCSVSeparator;
-    Te3_Edit *edtCSVSeparator;
-    Te3_Label *lblDetailStartRow;
-    Te3_Edit *edtDetailStartRow;
-
     int RunImport(const QString &currentDtd, const QString &oldDtd, QString &message) override;
     // Also needs a start line above 0.
     void UpdateBuildButton() override;
@@ -29,6 +22,14 @@ public:
     void edCSVSeparatorExit();
 
 private:
+    // The components on the form.
+    Te3_Panel *pnlCommonSettings;
+    Te3_Label *lblCommonSettings;
+    Te3_Label *lblCSVSeparator;
+    Te3_Edit *edtCSVSeparator;
+    Te3_Label *lblDetailStartRow;
+    Te3_Edit *edtDetailStartRow;
+
     // The start line as typed, 0 when it is no number.
     int StartLine() const;
 };

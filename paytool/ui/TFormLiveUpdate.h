@@ -43,6 +43,8 @@ public:
     // The interval as typed: its integer value, 0 when it is none.
     static int DaysOfText(const QString &text);
 
+private:
+    // The components on the form.
     Te3_CheckBox *chkEnabSoftUpdate;
     Te3_Label *lblCheckEvery;
     Te3_Edit *edUpdateRate;
@@ -65,7 +67,6 @@ public:
     Te3_SpeedButton *spbSave;
     Te3_SpeedButton *spbCancel;
 
-private:
     void FormActivate();
     void OnChangeHandler();
     void spbSaveClick();

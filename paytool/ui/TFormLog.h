@@ -16,12 +16,6 @@ class TFormLog final : public TMLForm
 public:
     explicit TFormLog(QWidget *owner = nullptr);
 
-    Te3_Memo *memoLog;
-    Te3_Panel *pnlButtons;
-    Te3_SpeedButton *spbSaveLog;
-    Te3_SpeedButton *btnSave;
-    Te3_SpeedButton *btnCancel;
-
     // Adds the line telling that `number` is in the batch already.
     void AddNumber(const QString &number);
 
@@ -34,5 +28,12 @@ public:
     static void SaveLogAs(const Te3_Memo &memo);
 
 private:
+    // The components on the form.
+    Te3_Memo *memoLog;
+    Te3_Panel *pnlButtons;
+    Te3_SpeedButton *spbSaveLog;
+    Te3_SpeedButton *btnSave;
+    Te3_SpeedButton *btnCancel;
+
     void FormKeyDown(int &Key, TShiftState Shift);
 };

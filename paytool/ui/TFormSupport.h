@@ -23,6 +23,8 @@ public:
     // (a bare "www." address would be opened as a file).
     static QString WebLink(const QString &address);
 
+private:
+    // The components on the form.
     Te3_Image *imgHeader;
     Te3_Panel *pnlFrame;
     Te3_Panel *pnlWhite;
@@ -46,7 +48,6 @@ public:
     TMenuItem *pmiCopy;
     Te3_SpeedButton *btnClose;
 
-private:
     void lblEMailTextClick();
     void lblINetAddrClick();
     void pmiCopyClick();

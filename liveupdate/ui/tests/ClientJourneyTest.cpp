@@ -1,21 +1,23 @@
 #include "ClientGlobals.h"
+#include "FormClientMainProbe.h"
+#include "FormDownloadProbe.h"
 #include "IniFile.h"
-#include "LUConst.h"
 #include "LiveUpdate.h"
+#include "LUConst.h"
 #include "Pkcs7Fixtures.h"
 #include "RealX.h"
 #include "RecordingNotifier.h"
 #include "RegionalSettings.h"
+#include "TAction.h"
 #include "TClientGridModel.h"
 #include "TDrawGrid.h"
-#include "TInplaceEdit.h"
-#include "TFormClientMain.h"
-#include "TAction.h"
-#include "TFormDownload.h"
-#include "Te3_Gauge.h"
-#include "TestPeers.h"
 #include "Te3_ComboBox.h"
+#include "Te3_Gauge.h"
 #include "Te3_SpeedButton.h"
+#include "TestPeers.h"
+#include "TFormClientMain.h"
+#include "TFormDownload.h"
+#include "TInplaceEdit.h"
 
 #include "TestEnvironment.h"
 
@@ -172,18 +174,18 @@ protected:
     void View(const QString &status)
     {
         QApplication::setActiveWindow(form.get());
-        form->cmbStatus->setFocus();
-        for (int i = 0; i < 4 && form->cmbStatus->ItemIndex() > 0; ++i)
-            QTest::keyClick(form->cmbStatus, Qt::Key_Up);
-        for (int i = 0; i < 4 && form->cmbStatus->Text() != status; ++i)
-            QTest::keyClick(form->cmbStatus, Qt::Key_Down);
-        ASSERT_EQ(form->cmbStatus->Text(), status);
+        Probe(*form).View()->setFocus();
+        for (int i = 0; i < 4 && Probe(*form).View()->ItemIndex() > 0; ++i)
+            QTest::keyClick(Probe(*form).View(), Qt::Key_Up);
+        for (int i = 0; i < 4 && Probe(*form).View()->Text() != status; ++i)
+            QTest::keyClick(Probe(*form).View(), Qt::Key_Down);
+        ASSERT_EQ(Probe(*form).View()->Text(), status);
     }
 
     void TickFirstRow()
     {
-        QTest::mouseClick(form->grdNewPackages->viewport(), Qt::LeftButton, {},
-                          form->grdNewPackages->CellRect(0, 1).center());
+        QTest::mouseClick(Probe(*form).Items()->viewport(), Qt::LeftButton, {},
+                          Probe(*form).Items()->CellRect(0, 1).center());
     }
 
     QString folder = TestEnvironment::freshDir(QStringLiteral("client-journey"));
@@ -229,7 +231,7 @@ TEST_F(ClientJourney, CheckShowDownloadAndInstallTheTemplatePackage)
     ASSERT_TRUE(QFileInfo::exists(prog + QStringLiteral("server.xml")));
 
     OpenWindow();
-    ASSERT_EQ(form->grdNewPackages->RowCount(), 2);
+    ASSERT_EQ(Probe(*form).Items()->RowCount(), 2);
     const QStringList row = Row(1);
     EXPECT_EQ(row.mid(0, 3), QStringList({"Maintenance", "Fee amounts of 2024", "New"})) << row.join(u'|').toStdString();
     EXPECT_EQ(row[3], "12.01.2024 08:16:00"); // the package's DOS file date
@@ -237,15 +239,15 @@ TEST_F(ClientJourney, CheckShowDownloadAndInstallTheTemplatePackage)
     View(csNew);
     TickFirstRow();
     ASSERT_TRUE(form->Model().IsTicked(*form->Model().ItemAt(1)));
-    Click(form->btnDown);
+    Click(Probe(*form).DownloadButton());
     EXPECT_EQ(notifier.texts(), QStringList{"Downloading is successfully completed."});
     EXPECT_EQ(readFile(folder + QStringLiteral("/update/") + kId + QStringLiteral(".zip")), zip);
     View(csDownloaded);
-    ASSERT_EQ(form->grdNewPackages->RowCount(), 2);
+    ASSERT_EQ(Probe(*form).Items()->RowCount(), 2);
     EXPECT_EQ(Row(1)[2], "Downloaded");
 
     notifier.shown.clear();
-    Click(form->btnInstall);
+    Click(Probe(*form).InstallButton());
     EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'|').toStdString();
     EXPECT_EQ(TIniFile(folder + QStringLiteral("/installed.ini")).ReadString("Installed", kId, ""), "1");
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/pkcs/") + kId + QStringLiteral(".p7s")));
@@ -254,9 +256,9 @@ TEST_F(ClientJourney, CheckShowDownloadAndInstallTheTemplatePackage)
     EXPECT_EQ(form->Engine->VersionLevel, 2);
     View(csAll);
     EXPECT_EQ(form->CurrentItem(), nullptr);
-    EXPECT_FALSE(form->grdNewPackages->isEnabled());
+    EXPECT_FALSE(Probe(*form).Items()->isEnabled());
 
-    Click(form->btnCancel);
+    Click(Probe(*form).CloseButton());
     EXPECT_FALSE(form->isVisible());
 }
 
@@ -272,7 +274,7 @@ TEST_F(ClientJourney, ATamperedPackageIsRefusedAndLeavesNoFile)
     OpenWindow();
     View(csNew);
     TickFirstRow();
-    Click(form->btnDown);
+    Click(Probe(*form).DownloadButton());
     const QString pkcs = folder + QStringLiteral("/pkcs/") + kId + QStringLiteral(".p7s");
     EXPECT_EQ(notifier.texts(), QStringList{"Downloading failed. Error signature in the PKCS7 file " + pkcs + "."});
     EXPECT_FALSE(QFileInfo::exists(pkcs));
@@ -290,18 +292,18 @@ TEST_F(ClientJourney, AMirrorWithAQueryStringDownloadsAndInstalls)
     OpenWindow();
     View(csNew);
     TickFirstRow();
-    Click(form->btnDown);
+    Click(Probe(*form).DownloadButton());
     EXPECT_EQ(notifier.texts(), QStringList{"Downloading is successfully completed."});
     EXPECT_EQ(QDir(folder + QStringLiteral("/pkcs")).entryList(QDir::Files),
               (QStringList{kId + QStringLiteral(".p7s"), kId + QStringLiteral(".txt")}));
     EXPECT_EQ(readFile(folder + QStringLiteral("/pkcs/") + kId + QStringLiteral(".txt")), kId.toLatin1() + ".p7s\r\n");
 
     View(csDownloaded);
-    ASSERT_EQ(form->grdNewPackages->RowCount(), 2);
+    ASSERT_EQ(Probe(*form).Items()->RowCount(), 2);
     EXPECT_EQ(Row(1)[2], "Downloaded");
-    EXPECT_TRUE(form->actInstall->Enabled());
+    EXPECT_TRUE(Probe(*form).InstallAction()->Enabled());
     notifier.shown.clear();
-    Click(form->btnInstall);
+    Click(Probe(*form).InstallButton());
     EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'|').toStdString();
     EXPECT_EQ(TIniFile(folder + QStringLiteral("/installed.ini")).ReadString("Installed", kId, ""), "1");
     EXPECT_EQ(readFile(folder + QStringLiteral("/update/") + kId + QStringLiteral(".zip")), zip);
@@ -319,7 +321,7 @@ TEST_F(ClientJourney, WithoutATrustStoreTheMessageNamesTheSettingAndTheFile)
         OpenWindow();
         View(csNew);
         TickFirstRow();
-        Click(form->btnDown);
+        Click(Probe(*form).DownloadButton());
         EXPECT_EQ(notifier.texts(),
                   QStringList{"Downloading failed.\r\nNo package can be verified: the trust store \"" + store
                               + "\" ([Live Update] PKCSTrustStore) is not set, missing or holds no certificate."})
@@ -333,7 +335,7 @@ TEST_F(ClientJourney, WithoutATrustStoreTheMessageNamesTheSettingAndTheFile)
     OpenWindow();
     View(csNew);
     TickFirstRow();
-    Click(form->btnDown);
+    Click(Probe(*form).DownloadButton());
     EXPECT_EQ(notifier.texts(), QStringList{"Downloading is successfully completed."});
 }
 
@@ -347,8 +349,8 @@ TEST_F(ClientJourney, TheGaugeRisesWhileThePackageArrivesInSlices)
     const auto sample = [&] {
         for (QWidget *window : QApplication::topLevelWidgets())
             if (auto *transfer = qobject_cast<TFormDownload *>(window); transfer && transfer->isVisible()) {
-                seen.append(transfer->ProgressBar->Progress());
-                maximum = transfer->ProgressBar->Max();
+                seen.append(Probe(*transfer).Gauge()->Progress());
+                maximum = Probe(*transfer).Gauge()->Max();
             }
     };
     const auto slices = ServeInSlices(package, 100, [&](int) { sample(); });
@@ -357,7 +359,7 @@ TEST_F(ClientJourney, TheGaugeRisesWhileThePackageArrivesInSlices)
     View(csNew);
     form->Model().ItemAt(1)->Url = slices->url(QStringLiteral("/") + kId + ".p7s");
     TickFirstRow();
-    Click(form->btnDown);
+    Click(Probe(*form).DownloadButton());
     EXPECT_EQ(notifier.texts(), QStringList{"Downloading is successfully completed."});
     ASSERT_EQ(seen.size(), 4) << "the transfer window was not shown";
     EXPECT_EQ(maximum, package.size());
@@ -403,7 +405,7 @@ TEST_F(ClientJourneyRealX, TheTransferWindowStaysWhileThePackageArrives)
             RealX::Keys(QStringLiteral("Escape"));
         } else if (slice > 0) {
             shownAfterClose.append(transfer != nullptr);
-            gauge.append(transfer ? transfer->ProgressBar->Progress() : -1);
+            gauge.append(transfer ? Probe(*transfer).Gauge()->Progress() : -1);
         }
     });
 
@@ -412,7 +414,7 @@ TEST_F(ClientJourneyRealX, TheTransferWindowStaysWhileThePackageArrives)
     View(csNew);
     form->Model().ItemAt(1)->Url = slices->url(QStringLiteral("/") + kId + ".p7s");
     TickFirstRow();
-    RealX::Click(form->btnDown);
+    RealX::Click(Probe(*form).DownloadButton());
     EXPECT_TRUE(RealX::WaitFor([&] { return !notifier.shown.isEmpty(); }, 20000));
     EXPECT_EQ(notifier.texts(), QStringList{"Downloading is successfully completed."});
     EXPECT_EQ(shownAfterClose, QList<bool>({true, true, true}));

@@ -2,26 +2,29 @@
 #include "AvailableLanguageList.h"
 #include "ClientGlobals.h"
 #include "DayNumber.h"
-#include "LUConst.h"
+#include "FormClientMainProbe.h"
+#include "FormDownloadProbe.h"
+#include "FormWaitProbe.h"
 #include "LiveUpdate.h"
+#include "LUConst.h"
 #include "MLTranslate.h"
 #include "RecordingNotifier.h"
 #include "RegionalSettings.h"
+#include "TAction.h"
 #include "TClientGridModel.h"
 #include "TDrawGrid.h"
-#include "TInplaceEdit.h"
-#include "TFormClientMain.h"
-#include "TFormDownload.h"
-#include "TFormWait.h"
-#include "TMessageForm.h"
-#include "TMenu.h"
-#include "TMenuItem.h"
-#include "TAction.h"
 #include "Te3_ComboBox.h"
 #include "Te3_Gauge.h"
 #include "Te3_GroupBox.h"
 #include "Te3_Label.h"
 #include "Te3_SpeedButton.h"
+#include "TFormClientMain.h"
+#include "TFormDownload.h"
+#include "TFormWait.h"
+#include "TInplaceEdit.h"
+#include "TMenu.h"
+#include "TMenuItem.h"
+#include "TMessageForm.h"
 
 #include "RealX.h"
 #include "TestEnvironment.h"
@@ -121,8 +124,8 @@ protected:
     // A press at the centre of an item grid cell.
     void PressCell(int col, int row, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mouseClick(form->grdNewPackages->viewport(), button, {},
-                          form->grdNewPackages->CellRect(col, row).center());
+        QTest::mouseClick(Probe(*form).Items()->viewport(), button, {},
+                          Probe(*form).Items()->CellRect(col, row).center());
     }
 
     QString folder = TestEnvironment::freshDir(QStringLiteral("client-window"));
@@ -193,9 +196,9 @@ TEST_F(ClientWindow, AScreenReaderReadsTheControlsAndTheItemGrid)
         {"btnInstall", R::PushButton, "Install", "", Focusable | Disabled},
         {"btnCancel", R::PushButton, "Close", "", Focusable},
     });
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->cmbStatus)->text(QAccessible::Value), csNew);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Probe(*form).View())->text(QAccessible::Value), csNew);
 
-    QAccessibleTableInterface *items = QAccessible::queryAccessibleInterface(form->grdNewPackages)->tableInterface();
+    QAccessibleTableInterface *items = QAccessible::queryAccessibleInterface(Probe(*form).Items())->tableInterface();
     ASSERT_NE(items, nullptr);
     ASSERT_EQ(items->rowCount(), 1);
     EXPECT_EQ(items->columnDescription(TClientGridModel::colDescription), csGrColumnDescription);
@@ -211,9 +214,10 @@ TEST_F(ClientWindow, AScreenReaderReadsTheControlsAndTheItemGrid)
     EXPECT_TRUE(tick->state().checked);
 
     // The package grid has no title row: its cells are plain rows.
-    QAccessibleTableInterface *package = QAccessible::queryAccessibleInterface(form->grdPackage)->tableInterface();
+    QAccessibleTableInterface *package =
+        QAccessible::queryAccessibleInterface(Probe(*form).Package())->tableInterface();
     ASSERT_NE(package, nullptr);
-    EXPECT_EQ(package->rowCount(), form->grdPackage->RowCount());
+    EXPECT_EQ(package->rowCount(), Probe(*form).Package()->RowCount());
     EXPECT_EQ(package->cellAt(0, 0)->text(QAccessible::Name),
               TClientGridModel::PackageCellText(maint, 0, 0));
 }
@@ -235,34 +239,34 @@ TEST_F(ClientWindow, FilterEntriesOfferInstalledOnlyAtLevelOne)
 {
     form->Engine->VersionLevel = 1;
     form->FormShow();
-    EXPECT_EQ(ComboItems(*form->cmbStatus), QStringList({"All", "New", "Downloaded", "Installed"}));
+    EXPECT_EQ(ComboItems(*Probe(*form).View()), QStringList({"All", "New", "Downloaded", "Installed"}));
     form->Engine->VersionLevel = 2;
     form->FormShow();
-    EXPECT_EQ(ComboItems(*form->cmbStatus), QStringList({"All", "New", "Downloaded"}));
-    EXPECT_EQ(form->cmbStatus->ItemIndex(), 0);
+    EXPECT_EQ(ComboItems(*Probe(*form).View()), QStringList({"All", "New", "Downloaded"}));
+    EXPECT_EQ(Probe(*form).View()->ItemIndex(), 0);
 }
 
 TEST_F(ClientWindow, ItemGridListsTheFilteredItemsAndTheFirstIsCurrent)
 {
     form->ShowItems(csAll);
-    EXPECT_EQ(form->grdNewPackages->RowCount(), 4);
-    EXPECT_TRUE(form->grdNewPackages->isEnabled());
+    EXPECT_EQ(Probe(*form).Items()->RowCount(), 4);
+    EXPECT_TRUE(Probe(*form).Items()->isEnabled());
     EXPECT_EQ(form->CurrentItem(), form->Model().ItemAt(1));
-    EXPECT_EQ(form->grdInstalled->RowCount(), form->Model().InstalledRowCount());
+    EXPECT_EQ(Probe(*form).Installed()->RowCount(), form->Model().InstalledRowCount());
 
     form->ShowItems(csNew);
-    EXPECT_EQ(form->grdNewPackages->RowCount(), 2);
+    EXPECT_EQ(Probe(*form).Items()->RowCount(), 2);
     EXPECT_EQ(form->CurrentItem(), maint);
-    EXPECT_EQ(form->grdPackage->RowCount(), 3); // a maintenance item's three dates
+    EXPECT_EQ(Probe(*form).Package()->RowCount(), 3); // a maintenance item's three dates
 
     form->ShowItems(csInstalled);
     form->ShowItems(csNew);
     form->Engine->Items.clear();
     form->ShowItems(csAll);
-    EXPECT_EQ(form->grdNewPackages->RowCount(), 2);
-    EXPECT_FALSE(form->grdNewPackages->isEnabled());
+    EXPECT_EQ(Probe(*form).Items()->RowCount(), 2);
+    EXPECT_FALSE(Probe(*form).Items()->isEnabled());
     EXPECT_EQ(form->CurrentItem(), nullptr);
-    EXPECT_EQ(form->grdPackage->RowCount(), 1);
+    EXPECT_EQ(Probe(*form).Package()->RowCount(), 1);
 }
 
 TEST_F(ClientWindow, PressesInTheTickColumnTickOnlyUnderAFilter)
@@ -292,9 +296,9 @@ TEST_F(ClientWindow, LeftPressMovesTheCurrentItemRightPressDoesNot)
     TUpdateObject *second = form->Model().ItemAt(2);
     PressCell(3, 2);
     EXPECT_EQ(form->CurrentItem(), second);
-    EXPECT_EQ(form->grdPackage->RowCount(), TClientGridModel::PackageRowCount(second));
+    EXPECT_EQ(Probe(*form).Package()->RowCount(), TClientGridModel::PackageRowCount(second));
     // A right press leaves the current item; the menu it opens is for that item.
-    form->grdNewPackages->OnMouseDown(Qt::RightButton, {}, false, 0, form->grdNewPackages->CellRect(3, 3).center().y());
+    Probe(*form).Items()->OnMouseDown(Qt::RightButton, {}, false, 0, Probe(*form).Items()->CellRect(3, 3).center().y());
     EXPECT_EQ(form->CurrentItem(), second);
 }
 
@@ -302,7 +306,7 @@ TEST_F(ClientWindow, UrlMenuIsSortedTickedAndChoosesTheMirror)
 {
     form->ShowItems(csNew);
     form->BuildUrlMenu();
-    const QList<TMenuItem *> items = form->GridPopup->Items();
+    const QList<TMenuItem *> items = Probe(*form).ItemMenu()->Items();
     ASSERT_EQ(items.size(), 2);
     // Sorted by the whole URL; shown without its user name and password.
     EXPECT_EQ(items[0]->Caption(), "http://b.example/maint.p7s");
@@ -338,7 +342,7 @@ TEST_F(ClientWindow, TheChosenMirrorIsWhatTheNextDownloadAsksFor)
     form->ShowItems(csNew);
     form->BuildUrlMenu();
     TMenuItem *second = nullptr;
-    for (TMenuItem *item : form->GridPopup->Items())
+    for (TMenuItem *item : Probe(*form).ItemMenu()->Items())
         if (item->Caption() == server.url(QStringLiteral("/second/maint.p7s")))
             second = item;
     ASSERT_NE(second, nullptr);
@@ -347,7 +351,7 @@ TEST_F(ClientWindow, TheChosenMirrorIsWhatTheNextDownloadAsksFor)
     ASSERT_TRUE(form->Model().IsTicked(*maint));
 
     QApplication::setActiveWindow(form.get());
-    QTest::mouseClick(form->btnDown, Qt::LeftButton);
+    QTest::mouseClick(Probe(*form).DownloadButton(), Qt::LeftButton);
     ASSERT_EQ(server.requests.size(), 1) << notifier.texts().join(u'|').toStdString();
     EXPECT_EQ(server.requests[0].target, "/second/maint.p7s");
     ASSERT_FALSE(notifier.texts().isEmpty());
@@ -361,12 +365,12 @@ TEST_F(ClientWindow, TheViewBoxShowsTheViewInForce)
     form->FormShow();
     for (const QString &status : {csNew, csDownloaded, csInstalled, csAll, csDownloaded}) {
         form->ShowItems(status);
-        EXPECT_EQ(form->cmbStatus->Text(), status);
+        EXPECT_EQ(Probe(*form).View()->Text(), status);
         EXPECT_EQ(form->Model().Status(), status);
     }
     // Showing the window again keeps the view.
     form->FormShow();
-    EXPECT_EQ(form->cmbStatus->Text(), csDownloaded);
+    EXPECT_EQ(Probe(*form).View()->Text(), csDownloaded);
 }
 
 // Once the last item has gone (installed), the grid's one empty row is not
@@ -376,14 +380,14 @@ TEST_F(ClientWindow, NoEmptyRowIsShownSelected)
     form->resize(551, 395);
     form->show();
     form->ShowItems(csAll);
-    const QPoint cell = form->grdNewPackages->CellRect(3, 1).center();
-    EXPECT_EQ(form->grdNewPackages->viewport()->grab().toImage().pixelColor(cell), QColor(clHighlight()));
+    const QPoint cell = Probe(*form).Items()->CellRect(3, 1).center();
+    EXPECT_EQ(Probe(*form).Items()->viewport()->grab().toImage().pixelColor(cell), QColor(clHighlight()));
     form->Engine->Items.clear();
     form->ShowItems(csAll);
-    const QImage empty = form->grdNewPackages->viewport()->grab().toImage();
-    for (int col = 0; col < form->grdNewPackages->ColCount(); ++col)
-        EXPECT_EQ(empty.pixelColor(form->grdNewPackages->CellRect(col, 1).center()),
-                  QColor(form->grdNewPackages->Color()))
+    const QImage empty = Probe(*form).Items()->viewport()->grab().toImage();
+    for (int col = 0; col < Probe(*form).Items()->ColCount(); ++col)
+        EXPECT_EQ(empty.pixelColor(Probe(*form).Items()->CellRect(col, 1).center()),
+                  QColor(Probe(*form).Items()->Color()))
             << col;
 }
 
@@ -394,7 +398,7 @@ TEST_F(ClientWindow, TheDateColumnFitsItsWidestDateAndTime)
     form->resize(551, 395);
     form->show();
     maint->FileDate = int(DosDateTime(2028, 12, 28, 20, 58, 58));
-    TDrawGrid &grid = *form->grdNewPackages;
+    TDrawGrid &grid = *Probe(*form).Items();
     const quint8 saved = MLCurrentLanguage;
     for (const quint8 language : {LangEnglish, LangGerman}) {
         MLCurrentLanguage = language;
@@ -419,14 +423,14 @@ TEST_F(ClientWindow, TheDateColumnFitsItsWidestDateAndTime)
 TEST_F(ClientWindow, ActionsFollowTheListAndTheCurrentItem)
 {
     form->ShowItems(csNew);
-    EXPECT_TRUE(form->actDownload->Enabled());
-    EXPECT_FALSE(form->actInstall->Enabled()); // the current item is new
+    EXPECT_TRUE(Probe(*form).DownloadAction()->Enabled());
+    EXPECT_FALSE(Probe(*form).InstallAction()->Enabled()); // the current item is new
     form->ShowItems(csDownloaded);
-    EXPECT_TRUE(form->actInstall->Enabled());
+    EXPECT_TRUE(Probe(*form).InstallAction()->Enabled());
     form->Engine->Items.clear();
     form->ShowItems(csAll);
-    EXPECT_FALSE(form->actDownload->Enabled());
-    EXPECT_FALSE(form->actInstall->Enabled());
+    EXPECT_FALSE(Probe(*form).DownloadAction()->Enabled());
+    EXPECT_FALSE(Probe(*form).InstallAction()->Enabled());
 }
 
 TEST(ClientWindows, TransferWindowShowsAVisibleTransferWithItsGauge)
@@ -438,14 +442,14 @@ TEST(ClientWindows, TransferWindowShowsAVisibleTransferWithItsGauge)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(window->Caption(), "Live Update");
-    EXPECT_EQ(window->GroupBox->Caption(), "Downloading a & b");
+    EXPECT_EQ(Probe(*window).Text()->Caption(), "Downloading a & b");
     EXPECT_EQ(window->width(), 530);
-    EXPECT_FALSE(window->spbCancel->isVisibleTo(window));
-    EXPECT_EQ(window->ProgressBar->width(), 503);
+    EXPECT_FALSE(Probe(*window).CancelButton()->isVisibleTo(window));
+    EXPECT_EQ(Probe(*window).Gauge()->width(), 503);
     sink.SetMaximum(1000);
     sink.SetProgress(500);
-    EXPECT_EQ(window->ProgressBar->Max(), 1000);
-    EXPECT_EQ(window->ProgressBar->Progress(), 500);
+    EXPECT_EQ(Probe(*window).Gauge()->Max(), 1000);
+    EXPECT_EQ(Probe(*window).Gauge()->Progress(), 500);
     sink.Close();
     EXPECT_EQ(sink.Form(), nullptr);
 
@@ -480,7 +484,7 @@ TEST(ClientWindows, WaitNoticeShowsItsTextUntilClosed)
     ASSERT_NE(notice.Form(), nullptr);
     EXPECT_TRUE(notice.Form()->isVisible());
     EXPECT_EQ(notice.Form()->windowModality(), Qt::ApplicationModal);
-    EXPECT_EQ(notice.Form()->Label1->GetCaption(), "Verifying is in progress.");
+    EXPECT_EQ(Probe(*notice.Form()).Text()->GetCaption(), "Verifying is in progress.");
     EXPECT_GE(notice.Form()->ClientWidth(), 175) << "wider only for its caption";
     EXPECT_EQ(notice.Form()->ClientHeight(), 73);
     notice.Close();
@@ -515,7 +519,7 @@ TEST(ClientWindowsRealX, TheNoticeIsPaintedBeforeTheCheckStarts)
     TWaitNoticeWindow notice;
     notice.Open(QStringLiteral("Warning"), QStringLiteral("Verifying is in progress."));
     // From here on nothing is processed, as during a long check.
-    const QImage shown = RealX::ScreenImage(notice.Form()->Label1);
+    const QImage shown = RealX::ScreenImage(Probe(*notice.Form()).Text());
     ASSERT_FALSE(shown.isNull()) << "the notice was not mapped yet";
     EXPECT_GT(RealX::DarkPixels(shown), 40) << "the notice shows no text";
     notice.Close();
@@ -526,7 +530,7 @@ TEST_F(ClientWindow, CloseButtonClosesTheWindow)
     form->show();
     form->ShowItems(csAll);
     QApplication::setActiveWindow(form.get());
-    QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+    QTest::mouseClick(Probe(*form).CloseButton(), Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
 }
 
@@ -601,7 +605,7 @@ TEST_F(ClientWindowRealX, EachWindowAsksTheManagerForWhatItAllows)
         EXPECT_EQ(RealX::WaitFor([window] { return !window->isVisible(); }, row.closes ? 3000 : 500), row.closes);
     }
     transfer.SetProgress(7);
-    EXPECT_EQ(transfer.Form()->ProgressBar->Progress(), 7) << "the refused close left the gauge alone";
+    EXPECT_EQ(Probe(*transfer.Form()).Gauge()->Progress(), 7) << "the refused close left the gauge alone";
     transfer.Close();
     notice.Close();
 }
@@ -614,7 +618,7 @@ TEST_F(ClientWindowRealX, TheFocusedGridFramesItsCurrentRow)
     form->resize(551, 395);
     ASSERT_TRUE(RealX::ShowActive(form.get()));
     form->ShowItems(csAll);
-    TDrawGrid &items = *form->grdNewPackages;
+    TDrawGrid &items = *Probe(*form).Items();
     const QColor onHighlight = clHighlightText();
     ASSERT_TRUE(RealX::WaitFor([&] { return items.hasFocus(); }));
     ASSERT_TRUE(RealX::Sync());
@@ -645,7 +649,7 @@ TEST_F(ClientWindowRealX, EveryItemColumnStaysVisibleWithMoreItemsThanFit)
 {
     REQUIRE_REAL_X();
     const quint8 saved = MLCurrentLanguage;
-    TDrawGrid &grid = *form->grdNewPackages;
+    TDrawGrid &grid = *Probe(*form).Items();
     ASSERT_TRUE(RealX::ShowActive(form.get()));
     for (const quint8 language : {LangEnglish, LangGerman}) {
         for (const int count : {12, 100}) {

@@ -1,6 +1,7 @@
-#include "TFormAbout.h"
+#include "FormAboutProbe.h"
 #include "Te3_Label.h"
 #include "Te3_SpeedButton.h"
+#include "TFormAbout.h"
 #include "VersionInfo.h"
 #include "VersionResource.h"
 
@@ -28,15 +29,15 @@ TEST(FormAboutTest, ShowsTheProgramsOwnVersionCaptionAndProduct)
     TFormAbout box;
     box.Prepare("About", "Ostrand Online Brenvik Tool", "The Product");
     EXPECT_EQ(box.Caption(), "About Ostrand Online Brenvik Tool");
-    EXPECT_EQ(box.lblApplication->GetCaption(), "The Product");
-    EXPECT_EQ(box.lblVersion->GetCaption(), TFormAbout::VersionLine(productVersion, buildInfo));
+    EXPECT_EQ(Probe(box).ProductLine()->GetCaption(), "The Product");
+    EXPECT_EQ(Probe(box).VersionLine()->GetCaption(), TFormAbout::VersionLine(productVersion, buildInfo));
     EXPECT_FALSE(productVersion.isEmpty()) << "the program carries its version";
     // The notice names the holder the version resource names.
     const QString holder = TVersionResource::CopyrightHolder();
     EXPECT_FALSE(holder.isEmpty());
     EXPECT_EQ(legalText, "Copyright (C) " + holder);
-    EXPECT_TRUE(box.lblCopyright->GetCaption().startsWith(QStringLiteral("Copyright \u00A9 ") + holder + ". "))
-        << box.lblCopyright->GetCaption().toStdString();
+    EXPECT_TRUE(Probe(box).Notice()->GetCaption().startsWith(QStringLiteral("Copyright \u00A9 ") + holder + ". "))
+        << Probe(box).Notice()->GetCaption().toStdString();
 }
 
 TEST(FormAboutTest, HidingTheContactBlockShrinksTheBoxByItsDesignedSpan)
@@ -51,15 +52,15 @@ TEST(FormAboutTest, HidingTheContactBlockShrinksTheBoxByItsDesignedSpan)
         top = std::min(top, label->geometry().top());
         bottom = std::max(bottom, label->geometry().bottom() + 1);
     }
-    const int noticeTop = box.lblCopyright->geometry().top();
+    const int noticeTop = Probe(box).Notice()->geometry().top();
     box.Prepare("About", "Title", "Product");
     EXPECT_EQ(box.ClientHeight(), designedHeight - (bottom - top));
-    EXPECT_EQ(box.lblCopyright->geometry().top(), noticeTop - (bottom - top));
+    EXPECT_EQ(Probe(box).Notice()->geometry().top(), noticeTop - (bottom - top));
     for (const Te3_Label *label : block)
         EXPECT_FALSE(label->Visible()) << label->objectName().toStdString();
     // What stays shows whole inside the shrunk box.
     const QRect client(QPoint(0, 0), QSize(box.ClientWidth(), box.ClientHeight()));
-    EXPECT_TRUE(client.contains(box.btnClose->geometry())) << "Close stays inside";
+    EXPECT_TRUE(client.contains(Probe(box).CloseButton()->geometry())) << "Close stays inside";
 }
 
 TEST(FormAboutTest, ShowAboutBoxShowsTheFilledBoxUntilClose)

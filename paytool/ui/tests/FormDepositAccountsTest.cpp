@@ -1,16 +1,17 @@
 #include "StartedProgram.h"
 
 #include "DictionaryCompleteness.h"
+#include "FormDepositAccountsProbe.h"
 #include "IniFile.h"
 #include "ModalScript.h"
 #include "RealX.h"
 #include "RecordingNotifier.h"
 #include "ScriptedFileChooser.h"
-#include "TFormDepositAccounts.h"
 #include "Te3_ComboBox.h"
 #include "Te3_Edit.h"
 #include "Te3_ListBox.h"
 #include "Te3_SpeedButton.h"
+#include "TFormDepositAccounts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,7 +51,7 @@ protected:
         StartedProgram::TearDown();
     }
 
-    static QStringList entries(const TFormDepositAccounts &form) { return form.lbxDepAccounts->Items(); }
+    static QStringList entries(const TFormDepositAccounts &form) { return Probe(form).Accounts()->Items(); }
 
     QString iniFile;
 };
@@ -74,9 +75,9 @@ TEST_F(FormDepositAccountsTest, FillsFromTheStoreSortedAndSelectsTheLanguage)
     MainIniStorage().DepAccounts = {QStringLiteral("9=Zed"), QStringLiteral("12345678=Smith"), QStringLiteral("5=")};
     TFormDepositAccounts form;
     EXPECT_EQ(entries(form), QStringList({"12345678 Smith", "5 ", "9 Zed"}));
-    EXPECT_EQ(form.cmbLanguage->ItemIndex(), 1);
-    EXPECT_EQ(form.edSenderName->Text(), "Sender Ltd");
-    EXPECT_EQ(form.edDefWorkDir->Text(), MainIniStorage().DefDir);
+    EXPECT_EQ(Probe(form).Language()->ItemIndex(), 1);
+    EXPECT_EQ(Probe(form).Sender()->Text(), "Sender Ltd");
+    EXPECT_EQ(Probe(form).WorkingFolder()->Text(), MainIniStorage().DefDir);
 }
 
 TEST_F(FormDepositAccountsTest, AnUnknownLanguageSelectsNoneAndSavesEnglish)
@@ -84,8 +85,8 @@ TEST_F(FormDepositAccountsTest, AnUnknownLanguageSelectsNoneAndSavesEnglish)
     MainIniStorage().Language = QStringLiteral("it");
     RecordingNotifier notifier;
     TFormDepositAccounts form;
-    EXPECT_EQ(form.cmbLanguage->ItemIndex(), -1);
-    form.btnOK->Click();
+    EXPECT_EQ(Probe(form).Language()->ItemIndex(), -1);
+    Probe(form).OKButton()->Click();
     EXPECT_EQ(form.ModalResult(), mrOk);
     EXPECT_EQ(TIniFile(iniFile).ReadString("Main", "Language", ""), "en");
     // "en" differs from the filled "it": the user is told of the restart.
@@ -96,22 +97,22 @@ TEST_F(FormDepositAccountsTest, ADuplicateNumberIsRefusedAndTheEditStays)
 {
     RecordingNotifier notifier;
     TFormDepositAccounts form;
-    form.spbAddDepAccount->Click();
-    form.edtDepAccNum->SetText("12345678");
-    form.edtDefAccHolder->SetText("Other");
-    ASSERT_TRUE(form.spbSave->Enabled());
-    form.spbSave->Click();
+    Probe(form).AddAccountButton()->Click();
+    Probe(form).AccountNumber()->SetText("12345678");
+    Probe(form).AccountHolder()->SetText("Other");
+    ASSERT_TRUE(Probe(form).SaveAccountButton()->Enabled());
+    Probe(form).SaveAccountButton()->Click();
     EXPECT_EQ(notifier.texts(), QStringList({kDuplicate}));
     EXPECT_EQ(entries(form), QStringList({"12345678 Smith", "23456789 Jones"}));
-    EXPECT_TRUE(form.spbSave->Enabled());
-    EXPECT_FALSE(form.btnOK->Enabled());
-    EXPECT_EQ(form.edtDepAccNum->Text(), "12345678");
+    EXPECT_TRUE(Probe(form).SaveAccountButton()->Enabled());
+    EXPECT_FALSE(Probe(form).OKButton()->Enabled());
+    EXPECT_EQ(Probe(form).AccountNumber()->Text(), "12345678");
 
     // Moving an account onto another's number is refused too.
-    form.spbCancel->Click();
-    form.lbxDepAccounts->SetItemIndex(1);
-    form.edtDepAccNum->SetText("12345678");
-    form.spbSave->Click();
+    Probe(form).CancelAccountButton()->Click();
+    Probe(form).Accounts()->SetItemIndex(1);
+    Probe(form).AccountNumber()->SetText("12345678");
+    Probe(form).SaveAccountButton()->Click();
     EXPECT_EQ(notifier.texts().size(), 2);
     EXPECT_EQ(entries(form), QStringList({"12345678 Smith", "23456789 Jones"}));
 }
@@ -120,22 +121,22 @@ TEST_F(FormDepositAccountsTest, AnAccountKeepsItsOwnNumberAndANewOneIsAddedSorte
 {
     RecordingNotifier notifier;
     TFormDepositAccounts form;
-    form.lbxDepAccounts->SetItemIndex(0);
-    EXPECT_EQ(form.edtDepAccNum->Text(), "12345678");
-    EXPECT_EQ(form.edtDefAccHolder->Text(), "Smith");
-    EXPECT_TRUE(form.btnOK->Enabled()) << "showing an entry is no edit";
-    form.edtDefAccHolder->SetText("  Smith & Sons ");
-    form.spbSave->Click();
-    form.spbAddDepAccount->Click();
-    form.edtDepAccNum->SetText("1");
-    form.spbSave->Click();
+    Probe(form).Accounts()->SetItemIndex(0);
+    EXPECT_EQ(Probe(form).AccountNumber()->Text(), "12345678");
+    EXPECT_EQ(Probe(form).AccountHolder()->Text(), "Smith");
+    EXPECT_TRUE(Probe(form).OKButton()->Enabled()) << "showing an entry is no edit";
+    Probe(form).AccountHolder()->SetText("  Smith & Sons ");
+    Probe(form).SaveAccountButton()->Click();
+    Probe(form).AddAccountButton()->Click();
+    Probe(form).AccountNumber()->SetText("1");
+    Probe(form).SaveAccountButton()->Click();
     EXPECT_TRUE(notifier.shown.isEmpty());
     EXPECT_EQ(entries(form), QStringList({"1 ", "12345678 Smith & Sons", "23456789 Jones"}));
-    EXPECT_EQ(form.lbxDepAccounts->ItemIndex(), 0);
+    EXPECT_EQ(Probe(form).Accounts()->ItemIndex(), 0);
 
     // Written key by key (another copy's accounts stay): a changed account
     // keeps its line, a new one joins the end of the section.
-    form.btnOK->Click();
+    Probe(form).OKButton()->Click();
     EXPECT_EQ(TIniFile(iniFile).ReadSectionValues("DepAccounts"),
               QStringList({"12345678=Smith & Sons", "23456789=Jones", "1="}));
 }
@@ -143,17 +144,17 @@ TEST_F(FormDepositAccountsTest, AnAccountKeepsItsOwnNumberAndANewOneIsAddedSorte
 TEST_F(FormDepositAccountsTest, OkAndTheListWaitWhileAnAccountIsTyped)
 {
     TFormDepositAccounts form;
-    form.spbAddDepAccount->Click();
-    EXPECT_FALSE(form.btnOK->Enabled());
-    EXPECT_FALSE(form.lbxDepAccounts->Enabled());
-    EXPECT_FALSE(form.spbDelDepAccount->Enabled());
-    EXPECT_FALSE(form.spbSave->Enabled()) << "no number yet";
-    form.edtDepAccNum->SetText(" ");
-    EXPECT_FALSE(form.spbSave->Enabled()) << "a blank number cannot be saved";
-    form.edtDepAccNum->SetText("3");
-    EXPECT_TRUE(form.spbSave->Enabled());
-    form.spbCancel->Click();
-    EXPECT_TRUE(form.btnOK->Enabled());
+    Probe(form).AddAccountButton()->Click();
+    EXPECT_FALSE(Probe(form).OKButton()->Enabled());
+    EXPECT_FALSE(Probe(form).Accounts()->Enabled());
+    EXPECT_FALSE(Probe(form).DeleteAccountButton()->Enabled());
+    EXPECT_FALSE(Probe(form).SaveAccountButton()->Enabled()) << "no number yet";
+    Probe(form).AccountNumber()->SetText(" ");
+    EXPECT_FALSE(Probe(form).SaveAccountButton()->Enabled()) << "a blank number cannot be saved";
+    Probe(form).AccountNumber()->SetText("3");
+    EXPECT_TRUE(Probe(form).SaveAccountButton()->Enabled());
+    Probe(form).CancelAccountButton()->Click();
+    EXPECT_TRUE(Probe(form).OKButton()->Enabled());
     EXPECT_EQ(entries(form).size(), 2);
 }
 
@@ -166,15 +167,15 @@ TEST_F(FormDepositAccountsTest, OnlyYesDeletes)
     for (const auto &c : cases) {
         RecordingNotifier notifier(c.answer);
         TFormDepositAccounts form;
-        form.lbxDepAccounts->SetItemIndex(0);
-        form.spbDelDepAccount->Click();
+        Probe(form).Accounts()->SetItemIndex(0);
+        Probe(form).DeleteAccountButton()->Click();
         ASSERT_EQ(notifier.shown.size(), 1);
         EXPECT_EQ(notifier.shown[0].text, kDeleteQuestion);
         EXPECT_EQ(notifier.shown[0].buttons, QStringList({"&Yes", "&No"}));
         EXPECT_EQ(entries(form).size(), c.deleted ? 1 : 2) << "answer " << c.answer;
         if (c.deleted) {
-            EXPECT_EQ(form.lbxDepAccounts->ItemIndex(), 0);
-            EXPECT_EQ(form.edtDepAccNum->Text(), "23456789");
+            EXPECT_EQ(Probe(form).Accounts()->ItemIndex(), 0);
+            EXPECT_EQ(Probe(form).AccountNumber()->Text(), "23456789");
         }
     }
 }
@@ -184,8 +185,8 @@ TEST_F(FormDepositAccountsTest, GermanGivesTheRestartMessageOnceAfterTheWrite)
     RecordingNotifier notifier;
     {
         TFormDepositAccounts form;
-        form.cmbLanguage->SetItemIndex(1);
-        form.btnOK->Click();
+        Probe(form).Language()->SetItemIndex(1);
+        Probe(form).OKButton()->Click();
         EXPECT_EQ(form.ModalResult(), mrOk);
         ASSERT_EQ(notifier.shown.size(), 1);
         EXPECT_EQ(notifier.shown[0].text, kRestart);
@@ -193,19 +194,19 @@ TEST_F(FormDepositAccountsTest, GermanGivesTheRestartMessageOnceAfterTheWrite)
         EXPECT_EQ(TIniFile(iniFile).ReadString("Main", "Language", ""), "de");
     }
     TFormDepositAccounts again;
-    EXPECT_EQ(again.cmbLanguage->ItemIndex(), 1);
-    again.btnOK->Click();
+    EXPECT_EQ(Probe(again).Language()->ItemIndex(), 1);
+    Probe(again).OKButton()->Click();
     EXPECT_EQ(notifier.shown.size(), 1);
 }
 
 TEST_F(FormDepositAccountsTest, AClearedFolderStoresAndShowsTheDefaultDocumentsFolder)
 {
     TFormDepositAccounts form;
-    form.edDefWorkDir->SetText(QString());
-    form.edSenderName->SetText("  New Sender ");
-    form.btnOK->Click();
+    Probe(form).WorkingFolder()->SetText(QString());
+    Probe(form).Sender()->SetText("  New Sender ");
+    Probe(form).OKButton()->Click();
     const QString expected = documents + "/Brenvik Tool/";
-    EXPECT_EQ(form.edDefWorkDir->Text(), expected);
+    EXPECT_EQ(Probe(form).WorkingFolder()->Text(), expected);
     EXPECT_EQ(MainIniStorage().DefDir, expected);
     EXPECT_TRUE(QFileInfo(expected).isDir());
     const TIniFile ini(iniFile);
@@ -218,11 +219,11 @@ TEST_F(FormDepositAccountsTest, TheFolderButtonAsksAtTheEditsFolderAndCancelKeep
     ScriptedFileChooser chooser;
     chooser.answers << "" << appData + "/work";
     TFormDepositAccounts form;
-    const QString before = form.edDefWorkDir->Text();
-    form.spbAddDir->Click();
-    EXPECT_EQ(form.edDefWorkDir->Text(), before);
-    form.spbAddDir->Click();
-    EXPECT_EQ(form.edDefWorkDir->Text(), appData + "/work");
+    const QString before = Probe(form).WorkingFolder()->Text();
+    Probe(form).ChooseFolderButton()->Click();
+    EXPECT_EQ(Probe(form).WorkingFolder()->Text(), before);
+    Probe(form).ChooseFolderButton()->Click();
+    EXPECT_EQ(Probe(form).WorkingFolder()->Text(), appData + "/work");
     ASSERT_EQ(chooser.requests.size(), 2);
     EXPECT_EQ(chooser.requests[0].kind, ScriptedFileChooser::Kind::Folder);
     EXPECT_EQ(chooser.requests[0].options.Title, "Select Default Working Directory");
@@ -233,12 +234,12 @@ TEST_F(FormDepositAccountsTest, CancelLeavesTheFileAsItWas)
 {
     const QByteArray before = bytesOf(iniFile);
     TFormDepositAccounts form;
-    form.cmbLanguage->SetItemIndex(2);
-    form.edSenderName->SetText("Other");
-    form.lbxDepAccounts->SetItemIndex(0);
+    Probe(form).Language()->SetItemIndex(2);
+    Probe(form).Sender()->SetText("Other");
+    Probe(form).Accounts()->SetItemIndex(0);
     RecordingNotifier notifier(0);
-    form.spbDelDepAccount->Click();
-    form.btnCancel->Click();
+    Probe(form).DeleteAccountButton()->Click();
+    Probe(form).CancelButton()->Click();
     EXPECT_EQ(form.ModalResult(), mrCancel);
     EXPECT_EQ(bytesOf(iniFile), before);
     EXPECT_EQ(MainIniStorage().SenderName, "Sender Ltd");
@@ -255,12 +256,12 @@ TEST_F(FormDepositAccountsTest, AFailedWriteIsShownKeepsTheDialogOpenAndTheStore
 
     RecordingNotifier notifier;
     TFormDepositAccounts form;
-    form.cmbLanguage->SetItemIndex(1);
-    form.edSenderName->SetText("Changed");
-    form.spbAddDepAccount->Click();
-    form.edtDepAccNum->SetText("3");
-    form.spbSave->Click();
-    form.btnOK->Click();
+    Probe(form).Language()->SetItemIndex(1);
+    Probe(form).Sender()->SetText("Changed");
+    Probe(form).AddAccountButton()->Click();
+    Probe(form).AccountNumber()->SetText("3");
+    Probe(form).SaveAccountButton()->Click();
+    Probe(form).OKButton()->Click();
     EXPECT_EQ(form.ModalResult(), mrNone);
     ASSERT_EQ(notifier.shown.size(), 1) << "the error only, no restart message";
     EXPECT_EQ(notifier.shown[0].type, TMsgDlgType::mtError);
@@ -277,8 +278,8 @@ TEST_F(FormDepositAccountsTest, AWorkingFolderThatCannotBeMadeIsRefused)
     const QByteArray before = bytesOf(iniFile);
     RecordingNotifier notifier;
     TFormDepositAccounts form;
-    form.edDefWorkDir->SetText(blocker + "/work");
-    form.btnOK->Click();
+    Probe(form).WorkingFolder()->SetText(blocker + "/work");
+    Probe(form).OKButton()->Click();
     EXPECT_EQ(form.ModalResult(), mrNone);
     ASSERT_EQ(notifier.shown.size(), 1);
     EXPECT_TRUE(notifier.shown[0].text.contains(blocker + "/work/")) << notifier.shown[0].text.toStdString();
@@ -300,12 +301,12 @@ TEST_F(FormDepositAccountsTest, ShownTheWorkingFolderHasTheFocusAndOkEndsTheModa
     QWidget *focused = nullptr;
     QTimer::singleShot(0, &form, [&] {
         // The queued focus comes after the one showing gives the first control.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form.edDefWorkDir; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == Probe(form).WorkingFolder(); }, 10000));
         focused = QApplication::focusWidget();
-        form.btnOK->Click();
+        Probe(form).OKButton()->Click();
     });
     EXPECT_EQ(form.ShowModal(), mrOk);
-    EXPECT_EQ(focused, form.edDefWorkDir);
+    EXPECT_EQ(focused, Probe(form).WorkingFolder());
 }
 
 namespace {
@@ -351,13 +352,13 @@ TEST_F(FormDepositAccountsRealX, TabReachesEveryEnabledButton)
         MainIniStorage().DepAccounts = c.accounts;
         TFormDepositAccounts form;
         ASSERT_TRUE(RealX::ShowActive(&form));
-        ASSERT_TRUE(RealX::WaitFor([&] { return QApplication::focusWidget() == form.edDefWorkDir; }));
+        ASSERT_TRUE(RealX::WaitFor([&] { return QApplication::focusWidget() == Probe(form).WorkingFolder(); }));
         EXPECT_EQ(tabRound(form), c.browsing);
 
-        RealX::Click(form.spbAddDepAccount);
-        ASSERT_TRUE(RealX::WaitFor([&] { return QApplication::focusWidget() == form.edtDepAccNum; }));
+        RealX::Click(Probe(form).AddAccountButton());
+        ASSERT_TRUE(RealX::WaitFor([&] { return QApplication::focusWidget() == Probe(form).AccountNumber(); }));
         RealX::Type(QStringLiteral("345"));
-        ASSERT_TRUE(form.spbSave->Enabled());
+        ASSERT_TRUE(Probe(form).SaveAccountButton()->Enabled());
         EXPECT_EQ(tabRound(form), QStringList({"edtDefAccHolder", "spbSave", "spbCancel", "btnCancel", "cmbLanguage",
                                                "edDefWorkDir", "spbAddDir", "edSenderName"}));
     }
@@ -409,33 +410,33 @@ TEST_F(FormDepositAccountsRealX, AFailedWriteKeepsTheDialogAndEveryTypedValueUnt
         TFormDepositAccounts form;
         const QStringList typedEntries = {"12345678 Smith", "23456789 Jones", "345 Typed Holder"};
         const int result = ShowModalRunning(form, {[&] {
-            ASSERT_TRUE(RealX::WaitFor([&] { return QApplication::focusWidget() == form.edDefWorkDir; }));
+            ASSERT_TRUE(RealX::WaitFor([&] { return QApplication::focusWidget() == Probe(form).WorkingFolder(); }));
             RealX::Keys(QStringLiteral("ctrl+a"));
             RealX::Type(folder);
             RealX::Keys(QStringLiteral("Tab Tab ctrl+a"));
-            ASSERT_EQ(QApplication::focusWidget(), form.edSenderName);
+            ASSERT_EQ(QApplication::focusWidget(), Probe(form).Sender());
             RealX::Type(QStringLiteral("Typed Sender"));
-            RealX::Click(form.spbAddDepAccount);
-            ASSERT_TRUE(RealX::WaitFor([&] { return QApplication::focusWidget() == form.edtDepAccNum; }));
+            RealX::Click(Probe(form).AddAccountButton());
+            ASSERT_TRUE(RealX::WaitFor([&] { return QApplication::focusWidget() == Probe(form).AccountNumber(); }));
             RealX::Type(QStringLiteral("345"));
             RealX::Keys(QStringLiteral("Tab"));
             RealX::Type(QStringLiteral("Typed Holder"));
-            RealX::Click(form.spbSave);
+            RealX::Click(Probe(form).SaveAccountButton());
             ASSERT_TRUE(RealX::WaitFor([&] { return entries(form) == typedEntries; }));
 
-            RealX::Click(form.btnOK);
+            RealX::Click(Probe(form).OKButton());
             ASSERT_TRUE(RealX::WaitFor([&] { return !notifier.shown.isEmpty(); }));
             ASSERT_TRUE(RealX::Sync());
             EXPECT_EQ(notifier.texts(), QStringList({notifier.shown[0].text}));
             EXPECT_EQ(notifier.shown[0].type, TMsgDlgType::mtError) << notifier.shown[0].text.toStdString();
             EXPECT_TRUE(form.isVisible());
             EXPECT_EQ(form.ModalResult(), mrNone);
-            EXPECT_EQ(form.edDefWorkDir->Text(), folder);
-            EXPECT_EQ(form.edSenderName->Text(), "Typed Sender");
+            EXPECT_EQ(Probe(form).WorkingFolder()->Text(), folder);
+            EXPECT_EQ(Probe(form).Sender()->Text(), "Typed Sender");
             EXPECT_EQ(entries(form), typedEntries);
 
             c.unblock(appData);
-            RealX::Click(form.btnOK);
+            RealX::Click(Probe(form).OKButton());
             EXPECT_TRUE(RealX::WaitFor([&] { return form.ModalResult() == mrOk; }));
         }});
         EXPECT_EQ(result, mrOk);

@@ -7,7 +7,7 @@
 #include "Te3_Label.h"
 #include "Te3_SpeedButton.h"
 
-TFormFiltersProbe::TFormFiltersProbe(const TFormFilters &form) : TWindowProbe(form) {}
+TFormFiltersProbe::TFormFiltersProbe(const TFormFilters &form) : TWindowProbe(form, "filters dialog") {}
 
 Te3_SpeedButton *TFormFiltersProbe::NewButton() const { return Named<Te3_SpeedButton>(QStringLiteral("spbAdd")); }
 Te3_SpeedButton *TFormFiltersProbe::CancelButton() const { return Named<Te3_SpeedButton>(QStringLiteral("spbCancel")); }

@@ -27,3 +27,8 @@ public:
     Te3_Label *SelectedFeesCount() const;
     Te3_DLDrawGrid *FeeGrid() const;
 };
+
+inline TFormFiltersProbe Probe(const TFormFilters &form)
+{
+    return TFormFiltersProbe(form);
+}

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DictionaryCompleteness.h"
 #include "Exceptions.h"
+#include "FormImportCSVProbe.h"
 #include "MainIniStorage.h"
 #include "ProgramGlobals.h"
 #include "RecordingNotifier.h"
@@ -90,17 +91,17 @@ protected:
 
     static void fill(TFormImportCSV &form, const QString &detail, const QString &result, const QString &start = "2")
     {
-        form.edtDetailFileName->SetText(detail);
-        form.edtResultFileName->SetText(result);
-        form.edtDetailStartRow->SetText(start);
+        Probe(form).DetailFile()->SetText(detail);
+        Probe(form).ResultFile()->SetText(result);
+        Probe(form).StartRow()->SetText(start);
     }
 
     // Shows `form` modally, imports and closes it: its modal result.
     static int importAndClose(TFormImportCSV &form)
     {
         QTimer::singleShot(0, &form, [&form] {
-            form.btnBuild->Click();
-            form.btnClose->Click();
+            Probe(form).BuildButton()->Click();
+            Probe(form).CloseButton()->Click();
         });
         return form.ShowModal();
     }
@@ -132,51 +133,51 @@ TEST_F(ImportDialogTest, BuildButtonNeedsBothNamesAndAStartLineAboveZero)
         {"in.csv", "out.xml", "-3", false},
     };
     TFormImportCSV form;
-    EXPECT_FALSE(form.btnBuild->Enabled()) << "nothing is filled in at first";
-    EXPECT_EQ(form.edtDetailStartRow->Text(), "1");
-    EXPECT_EQ(form.edtCSVSeparator->Text(), ";");
+    EXPECT_FALSE(Probe(form).BuildButton()->Enabled()) << "nothing is filled in at first";
+    EXPECT_EQ(Probe(form).StartRow()->Text(), "1");
+    EXPECT_EQ(Probe(form).Separator()->Text(), ";");
     for (const Case &c : cases) {
         fill(form, c.detail, c.result, c.start);
-        EXPECT_EQ(form.btnBuild->Enabled(), c.enabled) << c.detail << "|" << c.result << "|" << c.start;
+        EXPECT_EQ(Probe(form).BuildButton()->Enabled(), c.enabled) << c.detail << "|" << c.result << "|" << c.start;
     }
 
     TFormImportCPA diskette;
-    diskette.edtDetailFileName->SetText("in.txt");
-    EXPECT_FALSE(diskette.btnBuild->Enabled());
-    diskette.edtResultFileName->SetText("out.xml");
-    EXPECT_TRUE(diskette.btnBuild->Enabled()) << "the diskette dialog has no start line";
+    Probe(diskette).DetailFile()->SetText("in.txt");
+    EXPECT_FALSE(Probe(diskette).BuildButton()->Enabled());
+    Probe(diskette).ResultFile()->SetText("out.xml");
+    EXPECT_TRUE(Probe(diskette).BuildButton()->Enabled()) << "the diskette dialog has no start line";
 }
 
 TEST_F(ImportDialogTest, CaptionsAndFiltersOfBothDialogs)
 {
     TFormImportCPA diskette;
     EXPECT_EQ(diskette.Caption(), "Import diskette");
-    EXPECT_EQ(diskette.btnBuild->Caption(), "Import diskette");
-    EXPECT_EQ(diskette.PageControl->ActivePage(), diskette.tsSettings);
-    EXPECT_FALSE(diskette.spbSaveLog->Enabled());
+    EXPECT_EQ(Probe(diskette).BuildButton()->Caption(), "Import diskette");
+    EXPECT_EQ(Probe(diskette).Pages()->ActivePage(), Probe(diskette).SettingsPage());
+    EXPECT_FALSE(Probe(diskette).SaveLogButton()->Enabled());
     EXPECT_EQ(TFormImportCPA::Current(), &diskette);
 
     TFormImportCSV csv;
     EXPECT_EQ(TFormImportCPA::Current(), &csv) << "the dialog created last";
     EXPECT_EQ(csv.Caption(), "Import CSV");
-    EXPECT_EQ(csv.btnBuild->Caption(), "Import CSV");
+    EXPECT_EQ(Probe(csv).BuildButton()->Caption(), "Import CSV");
 
     ScriptedFileChooser chooser;
     chooser.answers << path("chosen.csv");
-    csv.btnDetailFileName->Click();
+    Probe(csv).ChooseDetailFileButton()->Click();
     ASSERT_EQ(chooser.requests.size(), 1);
     const TFileDialogOptions &open = chooser.requests[0].options;
     EXPECT_EQ(chooser.requests[0].kind, ScriptedFileChooser::Kind::Open);
     EXPECT_EQ(open.Title, "Select file with detail info");
     EXPECT_EQ(open.Filter, "CSV file (*.csv)|*.CSV|Any file (*.*)|*.*");
     EXPECT_EQ(open.InitialDir, folder + "/");
-    EXPECT_EQ(csv.edtDetailFileName->Text(), path("chosen.csv"));
+    EXPECT_EQ(Probe(csv).DetailFile()->Text(), path("chosen.csv"));
 
     chooser.answers << "";
-    diskette.btnDetailFileName->Click();
+    Probe(diskette).ChooseDetailFileButton()->Click();
     EXPECT_EQ(chooser.requests.last().options.Filter,
               "TXT file (*.txt)|*.TXT|CPA file (*.cpa)|*.CPA|Any file (*.*)|*.*");
-    EXPECT_EQ(diskette.edtDetailFileName->Text(), "") << "a cancelled choice changes nothing";
+    EXPECT_EQ(Probe(diskette).DetailFile()->Text(), "") << "a cancelled choice changes nothing";
 }
 
 TEST_F(ImportDialogTest, SuccessShowsTheWholeLogAndEndsWithOk)
@@ -190,19 +191,19 @@ TEST_F(ImportDialogTest, SuccessShowsTheWholeLogAndEndsWithOk)
 
     EXPECT_EQ(modal, mrOk);
     EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.texts().join("\n").toStdString();
-    EXPECT_EQ(form.edtResultFileName->Text(), result) << "the default folder and .xml were added";
+    EXPECT_EQ(Probe(form).ResultFile()->Text(), result) << "the default folder and .xml were added";
     EXPECT_EQ(form.ResultFileName, result);
     EXPECT_TRUE(QFileInfo(result).isFile());
-    const QStringList log = form.memoLog->Lines();
+    const QStringList log = Probe(form).Log()->Lines();
     EXPECT_EQ(log, framed({QStringLiteral("Start create detail part of XML from file %1.").arg(csv),
                            QStringLiteral("Finish create detail part of XML."),
                            QStringLiteral("Write created XML to file %1.").arg(result),
                            QStringLiteral("Finish validate created XML with DTD %1.").arg(CurrentDtd)},
                           "FINISH PROCESS SUCCESSFULLY."));
-    EXPECT_EQ(form.PageControl->ActivePage(), form.tsLog);
-    EXPECT_FALSE(form.btnBuild->Visible()) << "only closing is left";
-    EXPECT_TRUE(form.spbSaveLog->Enabled());
-    EXPECT_TRUE(form.btnClose->Enabled());
+    EXPECT_EQ(Probe(form).Pages()->ActivePage(), Probe(form).LogPage());
+    EXPECT_FALSE(Probe(form).BuildButton()->Visible()) << "only closing is left";
+    EXPECT_TRUE(Probe(form).SaveLogButton()->Enabled());
+    EXPECT_TRUE(Probe(form).CloseButton()->Enabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -217,13 +218,13 @@ TEST_F(ImportDialogTest, DisketteDialogImportsADisketteFile)
     const QString input = path("disk.txt");
     writeFile(input, header + "\r\n" + detail + "\r\n");
     TFormImportCPA form;
-    form.edtDetailFileName->SetText(input);
-    form.edtResultFileName->SetText(path("disk.xml"));
+    Probe(form).DetailFile()->SetText(input);
+    Probe(form).ResultFile()->SetText(path("disk.xml"));
     RecordingNotifier notifier;
-    form.btnBuild->Click();
+    Probe(form).BuildButton()->Click();
     EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.texts().join("\n").toStdString();
     EXPECT_EQ(form.ResultFileName, path("disk.xml"));
-    EXPECT_EQ(form.memoLog->Lines().last(), "FINISH PROCESS SUCCESSFULLY.");
+    EXPECT_EQ(Probe(form).Log()->Lines().last(), "FINISH PROCESS SUCCESSFULLY.");
     EXPECT_TRUE(readFile(path("disk.xml")).contains("<payment-reference-id>REF</payment-reference-id>"));
 }
 
@@ -242,11 +243,12 @@ TEST_F(ImportDialogTest, FailureShowsTheMessageAndEndsCancelled)
     EXPECT_EQ(notifier.shown[0].caption, "Ostrand Online Brenvik Tool");
     EXPECT_EQ(form.ResultFileName, "");
     EXPECT_FALSE(QFileInfo::exists(path("out.xml")));
-    const QStringList log = form.memoLog->Lines();
+    const QStringList log = Probe(form).Log()->Lines();
     EXPECT_EQ(log, framed({QStringLiteral("Start create detail part of XML from file %1.").arg(missing), message},
                           "FINISH PROCESS WITH ERROR!!!"));
-    EXPECT_TRUE(form.btnBuild->Visible() && form.btnBuild->Enabled()) << "the user may change the settings";
-    EXPECT_TRUE(form.spbSaveLog->Enabled());
+    const Te3_SpeedButton *build = Probe(form).BuildButton();
+    EXPECT_TRUE(build->Visible() && build->Enabled()) << "the user may change the settings";
+    EXPECT_TRUE(Probe(form).SaveLogButton()->Enabled());
 }
 
 TEST_F(ImportDialogTest, AnExistingResultIsReplacedOnlyOnYes)
@@ -263,15 +265,16 @@ TEST_F(ImportDialogTest, AnExistingResultIsReplacedOnlyOnYes)
         TFormImportCSV form;
         fill(form, csv, result);
         RecordingNotifier notifier(c.answer);
-        form.btnBuild->Click();
+        Probe(form).BuildButton()->Click();
         ASSERT_GE(notifier.shown.size(), 1) << c.name;
         EXPECT_EQ(notifier.shown[0].text, QStringLiteral("%1 already exists. Do you want to replace it?").arg(result));
         EXPECT_EQ(notifier.shown[0].caption, "Ostrand Online Brenvik Tool");
         EXPECT_EQ(notifier.shown[0].buttons, QStringList({"&Yes", "&No"}));
         EXPECT_EQ(readFile(result) == "old batch", !c.imported) << c.name;
         EXPECT_EQ(form.ResultFileName.isEmpty(), !c.imported) << c.name;
-        EXPECT_EQ(form.memoLog->Lines().isEmpty(), !c.imported) << c.name;
-        EXPECT_EQ(form.PageControl->ActivePage(), c.imported ? form.tsLog : form.tsSettings) << c.name;
+        EXPECT_EQ(Probe(form).Log()->Lines().isEmpty(), !c.imported) << c.name;
+        const auto probe = Probe(form);
+        EXPECT_EQ(probe.Pages()->ActivePage(), c.imported ? probe.LogPage() : probe.SettingsPage()) << c.name;
     }
 }
 
@@ -285,7 +288,7 @@ TEST_F(ImportDialogTest, AResultChosenInItsDialogIsNotAskedAboutAgainUntilTyped)
     ScriptedFileChooser chooser;
     chooser.answers << path("chosen");
     RecordingNotifier notifier(0);
-    form.btnResultFileName->Click();
+    Probe(form).ChooseResultFileButton()->Click();
 
     ASSERT_EQ(chooser.requests.size(), 1);
     const TFileDialogOptions &save = chooser.requests[0].options;
@@ -296,10 +299,10 @@ TEST_F(ImportDialogTest, AResultChosenInItsDialogIsNotAskedAboutAgainUntilTyped)
     EXPECT_EQ(save.InitialDir, folder + "/");
     EXPECT_EQ(save.OverwriteQuestion, "%s already exists. Do you want to replace it?");
     EXPECT_EQ(notifier.shown.size(), 1) << "the file dialog's own question";
-    EXPECT_EQ(form.edtResultFileName->Text(), result);
+    EXPECT_EQ(Probe(form).ResultFile()->Text(), result);
     EXPECT_TRUE(form.ResultChosen);
 
-    form.btnBuild->Click();
+    Probe(form).BuildButton()->Click();
     EXPECT_EQ(notifier.shown.size(), 1) << "no second question";
     EXPECT_EQ(form.ResultFileName, result);
     EXPECT_NE(readFile(result), "old batch");
@@ -308,10 +311,10 @@ TEST_F(ImportDialogTest, AResultChosenInItsDialogIsNotAskedAboutAgainUntilTyped)
     TFormImportCSV again;
     fill(again, csv, path("other.xml"));
     again.ResultChosen = true;
-    again.edtResultFileName->SetText(result);
+    Probe(again).ResultFile()->SetText(result);
     EXPECT_FALSE(again.ResultChosen) << "typing forgets the choice";
     notifier.setAnswer(1);
-    again.btnBuild->Click();
+    Probe(again).BuildButton()->Click();
     EXPECT_EQ(notifier.shown.size(), 2);
     EXPECT_EQ(again.ResultFileName, "");
 }
@@ -331,15 +334,15 @@ TEST_F(ImportDialogTest, ClosingIsRefusedWhileTheImportRuns)
         QMetaObject::invokeMethod(
             &form,
             [&] {
-                closeEnabledDuring = form.btnClose->Enabled();
+                closeEnabledDuring = Probe(form).CloseButton()->Enabled();
                 form.Close();
-                QTest::keyClick(form.memoLog, Qt::Key_Escape);
+                QTest::keyClick(Probe(form).Log(), Qt::Key_Escape);
                 QCloseEvent windowManagerClose;
                 QApplication::sendEvent(&form, &windowManagerClose);
                 visibleAfterTries = form.isVisible();
             },
             Qt::QueuedConnection);
-        form.btnBuild->Click();
+        Probe(form).BuildButton()->Click();
         // Runs only while the dialog is still open after the import.
         QTimer::singleShot(0, &form, [&] {
             openAfterImport = form.isVisible();
@@ -351,7 +354,7 @@ TEST_F(ImportDialogTest, ClosingIsRefusedWhileTheImportRuns)
     EXPECT_FALSE(closeEnabledDuring);
     EXPECT_TRUE(visibleAfterTries);
     EXPECT_TRUE(openAfterImport) << "the refused closes must not end the dialog once the import is done";
-    EXPECT_EQ(form.memoLog->Lines().last(), "FINISH PROCESS SUCCESSFULLY.");
+    EXPECT_EQ(Probe(form).Log()->Lines().last(), "FINISH PROCESS SUCCESSFULLY.");
     EXPECT_EQ(modal, mrOk) << "Escape closes once the import is done";
 }
 
@@ -361,7 +364,7 @@ TEST_F(ImportDialogTest, EscapeAndTheCloseButtonCancelADialogThatImportedNothing
         TFormImportCSV form;
         QTimer::singleShot(0, [&] {
             if (escape)
-                QTest::keyClick(form.edtDetailFileName, Qt::Key_Escape);
+                QTest::keyClick(Probe(form).DetailFile(), Qt::Key_Escape);
             else
                 form.close();
         });
@@ -373,17 +376,17 @@ TEST_F(ImportDialogTest, EscapeAndTheCloseButtonCancelADialogThatImportedNothing
 TEST_F(ImportDialogTest, AnExceptionOfTheImportStillGivesTheDialogBack)
 {
     TThrowingImport form;
-    form.edtDetailFileName->SetText("in.txt");
-    form.edtResultFileName->SetText(path("out.xml"));
+    Probe(form).DetailFile()->SetText("in.txt");
+    Probe(form).ResultFile()->SetText(path("out.xml"));
     RecordingNotifier notifier;
-    EXPECT_FALSE(form.btnBuild->Click());
+    EXPECT_FALSE(Probe(form).BuildButton()->Click());
 
     EXPECT_EQ(form.runningLook, QList<bool>({false, false, false, true}));
     EXPECT_EQ(notifier.texts(), QStringList({"The import broke down."}));
-    EXPECT_TRUE(form.btnBuild->Enabled());
-    EXPECT_TRUE(form.btnClose->Enabled());
-    EXPECT_TRUE(form.PageControl->Enabled());
-    EXPECT_TRUE(form.spbSaveLog->Enabled());
+    EXPECT_TRUE(Probe(form).BuildButton()->Enabled());
+    EXPECT_TRUE(Probe(form).CloseButton()->Enabled());
+    EXPECT_TRUE(Probe(form).Pages()->Enabled());
+    EXPECT_TRUE(Probe(form).SaveLogButton()->Enabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(form.ResultFileName, "");
 }
@@ -391,11 +394,11 @@ TEST_F(ImportDialogTest, AnExceptionOfTheImportStillGivesTheDialogBack)
 TEST_F(ImportDialogTest, SavedLogIsWindows1252WithCrLf)
 {
     TFormImportCSV form;
-    form.memoLog->SetLines({"START PROCESS.", "", "Müller € 5", "FINISH PROCESS WITH ERROR!!!"});
+    Probe(form).Log()->SetLines({"START PROCESS.", "", "Müller € 5", "FINISH PROCESS WITH ERROR!!!"});
     ScriptedFileChooser chooser;
     chooser.answers << path("import") << "";
-    form.spbSaveLog->SetEnabled(true);
-    form.spbSaveLog->Click();
+    Probe(form).SaveLogButton()->SetEnabled(true);
+    Probe(form).SaveLogButton()->Click();
 
     ASSERT_EQ(chooser.requests.size(), 1);
     const TFileDialogOptions &save = chooser.requests[0].options;
@@ -409,7 +412,7 @@ TEST_F(ImportDialogTest, SavedLogIsWindows1252WithCrLf)
               Windows1252::encode(
                   QStringLiteral("START PROCESS.\r\n\r\nMüller € 5\r\nFINISH PROCESS WITH ERROR!!!\r\n")));
 
-    form.spbSaveLog->Click();
+    Probe(form).SaveLogButton()->Click();
     EXPECT_EQ(chooser.requests.size(), 2);
     EXPECT_EQ(TestFiles::entriesOf(folder), QStringList({"import.log"})) << "a cancelled save writes nothing";
 }
@@ -422,19 +425,19 @@ TEST_F(ImportDialogTest, AnEmptySeparatorTakesTheListSeparatorWithAMessage)
     TFormImportCSV form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    form.edtCSVSeparator->setFocus();
-    form.edtCSVSeparator->SetText("");
+    Probe(form).Separator()->setFocus();
+    Probe(form).Separator()->SetText("");
     RecordingNotifier notifier;
-    form.edtDetailStartRow->setFocus();
+    Probe(form).StartRow()->setFocus();
 
-    EXPECT_EQ(form.edtCSVSeparator->Text(), ",");
+    EXPECT_EQ(Probe(form).Separator()->Text(), ",");
     EXPECT_TRUE(notifier.shown.isEmpty()) << "the box waits until the focus has moved";
     QCoreApplication::processEvents();
     EXPECT_EQ(notifier.texts(), QStringList({"List separator not specified. List separator value as set in Regional "
                                              "Options in  the Control Panel is used."}));
-    EXPECT_EQ(QApplication::focusWidget(), form.edtCSVSeparator);
+    EXPECT_EQ(QApplication::focusWidget(), Probe(form).Separator());
 
-    form.edtDetailFileName->setFocus();
+    Probe(form).DetailFile()->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(notifier.shown.size(), 1) << "a separator that is there asks nothing";
 }
@@ -457,7 +460,7 @@ TEST_F(ImportDialogTest, TabWalksTheSettingsInReadingOrder)
     fill(form, "in.csv", "out.xml");
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    form.edtDetailFileName->setFocus();
+    Probe(form).DetailFile()->setFocus();
     QStringList walked;
     for (int i = 0; i < 7; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -486,9 +489,9 @@ TEST_F(ImportDialogTest, AResultNameGetsTheExtensionAndTheDefaultFolder)
         MainIniStorage().DefDir = c.defaultFolder;
         TFormImportCSV form;
         fill(form, path("missing.csv"), c.typed);
-        form.btnBuild->Click();
-        EXPECT_EQ(form.edtResultFileName->Text(), c.completed) << c.typed.toStdString();
-        EXPECT_EQ(form.memoLog->Lines().value(2),
+        Probe(form).BuildButton()->Click();
+        EXPECT_EQ(Probe(form).ResultFile()->Text(), c.completed) << c.typed.toStdString();
+        EXPECT_EQ(Probe(form).Log()->Lines().value(2),
                   QStringLiteral("Start create detail part of XML from file %1.").arg(path("missing.csv")))
             << "the import ran";
     }

@@ -4,16 +4,17 @@
 #include "DataProtection.h"
 #include "DayNumber.h"
 #include "DictionaryCompleteness.h"
+#include "FormLiveUpdateProbe.h"
 #include "IniFile.h"
 #include "MLTranslate.h"
 #include "RecordingNotifier.h"
 #include "ShortDateText.h"
-#include "TFormLiveUpdate.h"
 #include "Te3_CheckBox.h"
 #include "Te3_ComboBox.h"
 #include "Te3_Edit.h"
 #include "Te3_Label.h"
 #include "Te3_SpeedButton.h"
+#include "TFormLiveUpdate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -112,29 +113,29 @@ TEST_F(FormLiveUpdateTest, LoadsBothFilesAndStartsOnCloseWithSaveDisabled)
     store.Update = true;
     store.LastUpdate = QDate(2026, 3, 5);
     auto form = activated();
-    EXPECT_EQ(form->cmbServLocation->Items().Strings(),
+    EXPECT_EQ(Probe(*form).Server()->Items().Strings(),
               QStringList({"https://a.example.org", "https://b.example.org"}));
-    EXPECT_EQ(form->cmbServLocation->ItemIndex(), 0);
-    EXPECT_EQ(form->edUpdateRate->Text(), "14");
-    EXPECT_TRUE(form->chkEnabSoftUpdate->Checked());
-    EXPECT_EQ(form->edProxy->Text(), "proxy.example.org");
-    EXPECT_EQ(form->lblLastUpdate->GetCaption(), "Last update: " + ShortDateText(QDate(2026, 3, 5)));
-    EXPECT_EQ(form->ActiveControl(), form->spbCancel);
-    EXPECT_FALSE(form->spbSave->Enabled());
-    EXPECT_EQ(form->edtPassword->echoMode(), QLineEdit::Password);
-    form->edProxy->SetText("other.example.org");
-    EXPECT_TRUE(form->spbSave->Enabled());
+    EXPECT_EQ(Probe(*form).Server()->ItemIndex(), 0);
+    EXPECT_EQ(Probe(*form).Interval()->Text(), "14");
+    EXPECT_TRUE(Probe(*form).Enabled()->Checked());
+    EXPECT_EQ(Probe(*form).Proxy()->Text(), "proxy.example.org");
+    EXPECT_EQ(Probe(*form).LastUpdate()->GetCaption(), "Last update: " + ShortDateText(QDate(2026, 3, 5)));
+    EXPECT_EQ(form->ActiveControl(), Probe(*form).CancelButton());
+    EXPECT_FALSE(Probe(*form).SaveButton()->Enabled());
+    EXPECT_EQ(Probe(*form).Password()->echoMode(), QLineEdit::Password);
+    Probe(*form).Proxy()->SetText("other.example.org");
+    EXPECT_TRUE(Probe(*form).SaveButton()->Enabled());
 }
 
 TEST_F(FormLiveUpdateTest, BeforeTheFirstCheckTheLastUpdateIsNever)
 {
-    EXPECT_EQ(activated()->lblLastUpdate->GetCaption(), "Last update: never") << "a fresh setup";
+    EXPECT_EQ(Probe(*activated()).LastUpdate()->GetCaption(), "Last update: never") << "a fresh setup";
     for (const QDate &unset : {DayNumber::toDate(0), QDate()}) {
         MainIniStorage().LastUpdate = unset;
-        EXPECT_EQ(activated()->lblLastUpdate->GetCaption(), "Last update: never");
+        EXPECT_EQ(Probe(*activated()).LastUpdate()->GetCaption(), "Last update: never");
     }
     MainIniStorage().LastUpdate = DayNumber::toDate(1);
-    EXPECT_EQ(activated()->lblLastUpdate->GetCaption(), "Last update: " + ShortDateText(QDate(1899, 12, 31)));
+    EXPECT_EQ(Probe(*activated()).LastUpdate()->GetCaption(), "Last update: " + ShortDateText(QDate(1899, 12, 31)));
 
     MainIniStorage().LastUpdate = QDate();
     ASSERT_TRUE(QFile::copy(QStringLiteral(BRENVIK_PROGRAM_DIR "/Brenviktool.lgf"),
@@ -142,7 +143,7 @@ TEST_F(FormLiveUpdateTest, BeforeTheFirstCheckTheLastUpdateIsNever)
     TIniFile(MainIniStorage().IniFileName).WriteString("Main", "Language", "de");
     LoadTranslations();
     LoadMessageTexts();
-    EXPECT_EQ(activated()->lblLastUpdate->GetCaption(), "Letzte Aktualisierung: nie");
+    EXPECT_EQ(Probe(*activated()).LastUpdate()->GetCaption(), "Letzte Aktualisierung: nie");
     MLStop();
     LoadMessageTexts();
 }
@@ -151,14 +152,14 @@ TEST_F(FormLiveUpdateTest, SavingPutsTheChosenServerFirstAndTheCheckSettingsInTh
 {
     writeServers({"A", "B", "C"});
     auto form = activated();
-    form->cmbServLocation->SetItemIndex(1);
-    form->edUpdateRate->SetText("");
-    form->chkEnabSoftUpdate->SetChecked(true);
-    form->edProxy->SetText("  proxy.example.org ");
-    form->edPort->SetText("8080");
-    form->edUserName->SetText(" user ");
-    form->spbSave->Click();
-    EXPECT_FALSE(form->spbSave->Enabled());
+    Probe(*form).Server()->SetItemIndex(1);
+    Probe(*form).Interval()->SetText("");
+    Probe(*form).Enabled()->SetChecked(true);
+    Probe(*form).Proxy()->SetText("  proxy.example.org ");
+    Probe(*form).Port()->SetText("8080");
+    Probe(*form).UserName()->SetText(" user ");
+    Probe(*form).SaveButton()->Click();
+    EXPECT_FALSE(Probe(*form).SaveButton()->Enabled());
     EXPECT_EQ(storedServers(), QStringList({"URL1=B", "URL2=A", "URL3=C"}));
     const TIniFile client(clientIni);
     EXPECT_EQ(client.ReadString("Live Update", "ProxyServer", ""), "proxy.example.org");
@@ -174,9 +175,9 @@ TEST_F(FormLiveUpdateTest, AnEmptiedServerListErasesTheSection)
 {
     writeServers({"https://old.example.org"});
     auto form = activated();
-    form->cmbServLocation->SetItems({});
-    form->cmbServLocation->SetText(QString());
-    form->spbSave->Click();
+    Probe(*form).Server()->SetItems({});
+    Probe(*form).Server()->SetText(QString());
+    Probe(*form).SaveButton()->Click();
     EXPECT_TRUE(storedServers().isEmpty());
     EXPECT_FALSE(TIniFile(clientIni).SectionExists(kServers));
 }
@@ -191,8 +192,8 @@ TEST_F(FormLiveUpdateTest, KeysTheDialogDidNotChangeKeepWhatAnotherCopyWroteMean
     TIniFile(clientIni).WriteString("Live Update", "ProxyServer", "other.example.org");
     TIniFile(clientIni).WriteString("Live Update", "ProxyPassword", "b3RoZXI=");
     writeServers({"https://a.example.org", "https://b.example.org"});
-    form->edPort->SetText("3128");
-    form->spbSave->Click();
+    Probe(*form).Port()->SetText("3128");
+    Probe(*form).SaveButton()->Click();
     const TIniFile client(clientIni);
     EXPECT_EQ(client.ReadString("Live Update", "ProxyPort", ""), "3128");
     EXPECT_EQ(client.ReadString("Live Update", "ProxyServer", ""), "other.example.org");
@@ -201,8 +202,8 @@ TEST_F(FormLiveUpdateTest, KeysTheDialogDidNotChangeKeepWhatAnotherCopyWroteMean
 
     // A key both changed keeps the last one written: this dialog's.
     TIniFile(clientIni).WriteString("Live Update", "ProxyPort", "8080");
-    form->edPort->SetText("3129");
-    form->spbSave->Click();
+    Probe(*form).Port()->SetText("3129");
+    Probe(*form).SaveButton()->Click();
     EXPECT_EQ(TIniFile(clientIni).ReadString("Live Update", "ProxyPort", ""), "3129");
 }
 
@@ -210,27 +211,27 @@ TEST_F(FormLiveUpdateTest, APasswordIsStoredProtectedAndReadsBack)
 {
     {
         auto form = activated();
-        form->edtPassword->SetText(" s3cret ");
-        form->spbSave->Click();
+        Probe(*form).Password()->SetText(" s3cret ");
+        Probe(*form).SaveButton()->Click();
     }
     const QString stored = TIniFile(clientIni).ReadString("Live Update", "ProxyPassword", "");
     EXPECT_FALSE(stored.contains("s3cret"));
     EXPECT_NE(stored, QString::fromLatin1(QByteArray("s3cret").toBase64()));
     EXPECT_TRUE(DataProtection::isProtectedBlock(QByteArray::fromBase64(stored.toLatin1())));
-    EXPECT_EQ(activated()->edtPassword->Text(), "s3cret");
+    EXPECT_EQ(Probe(*activated()).Password()->Text(), "s3cret");
 
     // A tampered block gives no password, never garbage.
     QByteArray block = QByteArray::fromBase64(stored.toLatin1());
     block[block.size() - 1] = char(block[block.size() - 1] ^ 0x01);
     TIniFile(clientIni).WriteString("Live Update", "ProxyPassword", QString::fromLatin1(block.toBase64()));
-    EXPECT_EQ(activated()->edtPassword->Text(), "");
+    EXPECT_EQ(Probe(*activated()).Password()->Text(), "");
 }
 
 TEST_F(FormLiveUpdateTest, AnOlderPlainBase64PasswordIsShown)
 {
     TIniFile(clientIni).WriteString("Live Update", "ProxyPassword",
                                     QString::fromLatin1(QByteArray("legacy").toBase64()));
-    EXPECT_EQ(activated()->edtPassword->Text(), "legacy");
+    EXPECT_EQ(Probe(*activated()).Password()->Text(), "legacy");
 }
 
 TEST_F(FormLiveUpdateTest, APasswordThatCannotBeProtectedWritesNothing)
@@ -239,13 +240,13 @@ TEST_F(FormLiveUpdateTest, APasswordThatCannotBeProtectedWritesNothing)
     const QByteArray before = bytesOf(clientIni);
     RecordingNotifier notifier;
     auto form = activated();
-    form->edtPassword->SetText("secret");
-    form->edProxy->SetText("proxy.example.org");
-    form->spbSave->Click();
+    Probe(*form).Password()->SetText("secret");
+    Probe(*form).Proxy()->SetText("proxy.example.org");
+    Probe(*form).SaveButton()->Click();
     ASSERT_EQ(notifier.shown.size(), 1);
     EXPECT_EQ(notifier.shown[0].text, "The proxy password cannot be stored safely; nothing was saved.");
     EXPECT_EQ(bytesOf(clientIni), before);
-    EXPECT_TRUE(form->spbSave->Enabled());
+    EXPECT_TRUE(Probe(*form).SaveButton()->Enabled());
 }
 
 TEST_F(FormLiveUpdateTest, AFailedWriteKeepsTheEditsAndSaveEnabled)
@@ -256,16 +257,16 @@ TEST_F(FormLiveUpdateTest, AFailedWriteKeepsTheEditsAndSaveEnabled)
     store.Days = 5;
     RecordingNotifier notifier;
     auto form = activated();
-    form->edProxy->SetText("proxy.example.org");
-    form->edUpdateRate->SetText("9");
-    form->spbSave->Click();
+    Probe(*form).Proxy()->SetText("proxy.example.org");
+    Probe(*form).Interval()->SetText("9");
+    Probe(*form).SaveButton()->Click();
     ASSERT_EQ(notifier.shown.size(), 1);
     EXPECT_EQ(notifier.shown[0].type, TMsgDlgType::mtError);
     // The error box gives the focus back: activation must not reload.
     form->OnActivate();
-    EXPECT_EQ(form->edProxy->Text(), "proxy.example.org");
-    EXPECT_EQ(form->edUpdateRate->Text(), "9");
-    EXPECT_TRUE(form->spbSave->Enabled());
+    EXPECT_EQ(Probe(*form).Proxy()->Text(), "proxy.example.org");
+    EXPECT_EQ(Probe(*form).Interval()->Text(), "9");
+    EXPECT_TRUE(Probe(*form).SaveButton()->Enabled());
     EXPECT_EQ(store.Days, 5);
 }
 
@@ -279,22 +280,22 @@ TEST_F(FormLiveUpdateTest, AFailedStoreWritePutsDaysAndUpdateBack)
     store.Update = false;
     RecordingNotifier notifier;
     auto form = activated();
-    form->edUpdateRate->SetText("9");
-    form->chkEnabSoftUpdate->SetChecked(true);
-    form->spbSave->Click();
+    Probe(*form).Interval()->SetText("9");
+    Probe(*form).Enabled()->SetChecked(true);
+    Probe(*form).SaveButton()->Click();
     store.IniFileName = own;
     ASSERT_EQ(notifier.shown.size(), 1);
     EXPECT_EQ(notifier.shown[0].text, "Cannot write file \"" + blocker + "/Brenviktool.ini\". Not a directory");
     EXPECT_EQ(store.Days, 5);
     EXPECT_FALSE(store.Update);
-    EXPECT_TRUE(form->spbSave->Enabled());
+    EXPECT_TRUE(Probe(*form).SaveButton()->Enabled());
 }
 
 TEST_F(FormLiveUpdateTest, TheLanguageOfTheToolBecomesTheClientsLanguage)
 {
     MainIniStorage().Language = QStringLiteral("de");
     auto form = activated();
-    form->spbSave->Click();
+    Probe(*form).SaveButton()->Click();
     EXPECT_EQ(TIniFile(clientIni).ReadString("Common", "Default language", ""), "de");
 }
 
@@ -302,8 +303,8 @@ TEST_F(FormLiveUpdateTest, AMissingClientFileIsMadeFromTheDefaultFirst)
 {
     ASSERT_TRUE(QFile::remove(clientIni));
     auto form = activated();
-    form->edProxy->SetText("proxy.example.org");
-    form->spbSave->Click();
+    Probe(*form).Proxy()->SetText("proxy.example.org");
+    Probe(*form).SaveButton()->Click();
     const TIniFile client(clientIni);
     EXPECT_EQ(client.ReadString("Live Update", "ProxyServer", ""), "proxy.example.org");
     for (const char *key : {"PKCSDir", "InstDir", "MaintDir", "UpdateDir"}) {
@@ -328,15 +329,15 @@ TEST_F(FormLiveUpdateTest, CheckNowSavesRunsTheClientAndReloads)
     MainIniStorage().LastUpdate = QDate(2026, 1, 2);
 
     auto form = activated();
-    form->cmbServLocation->SetItemIndex(1);
-    form->spbCheckNow->Click();
+    Probe(*form).Server()->SetItemIndex(1);
+    Probe(*form).CheckNowButton()->Click();
     Clock::reset();
 
     EXPECT_EQ(bytesOf(clientDir + "/runs.log"), "run check\n");
-    EXPECT_EQ(form->cmbServLocation->Items().Strings(),
+    EXPECT_EQ(Probe(*form).Server()->Items().Strings(),
               QStringList({"https://b.example.org", "https://new.example.org"}));
-    EXPECT_EQ(form->lblLastUpdate->GetCaption(), "Last update: " + ShortDateText(QDate(2026, 4, 9)));
-    EXPECT_FALSE(form->spbSave->Enabled());
+    EXPECT_EQ(Probe(*form).LastUpdate()->GetCaption(), "Last update: " + ShortDateText(QDate(2026, 4, 9)));
+    EXPECT_FALSE(Probe(*form).SaveButton()->Enabled());
 }
 
 TEST_F(FormLiveUpdateTest, EveryShownTextHasAWordInEveryLanguage)

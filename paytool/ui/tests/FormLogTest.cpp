@@ -1,6 +1,7 @@
 #include "TFormLog.h"
 
 #include "DictionaryCompleteness.h"
+#include "FormLogProbe.h"
 #include "MainIniStorage.h"
 #include "ProgramGlobals.h"
 #include "ScriptedFileChooser.h"
@@ -47,13 +48,13 @@ TEST_F(FormLogTest, OnlySaveGoesOnEveryOtherWayBackToEdit)
         std::function<void(TFormLog &)> act;
         int result;
     } cases[] = {
-        {"Save", [](TFormLog &form) { form.btnSave->Click(); }, mrOk},
-        {"Back to edit", [](TFormLog &form) { form.btnCancel->Click(); }, mrAbort},
-        {"Escape", [](TFormLog &form) { QTest::keyClick(form.memoLog, Qt::Key_Escape); }, mrAbort},
+        {"Save", [](TFormLog &form) { Probe(form).SaveButton()->Click(); }, mrOk},
+        {"Back to edit", [](TFormLog &form) { Probe(form).CancelButton()->Click(); }, mrAbort},
+        {"Escape", [](TFormLog &form) { QTest::keyClick(Probe(form).Log(), Qt::Key_Escape); }, mrAbort},
         {"window closed", [](TFormLog &form) { form.close(); }, mrAbort},
         {"Enter on Save", [](TFormLog &form) {
-             form.btnSave->setFocus();
-             QTest::keyClick(form.btnSave, Qt::Key_Return);
+             Probe(form).SaveButton()->setFocus();
+             QTest::keyClick(Probe(form).SaveButton(), Qt::Key_Return);
          }, mrOk},
     };
     for (const Case &c : cases) {
@@ -73,18 +74,18 @@ TEST_F(FormLogTest, ListsEachDuplicateNumberAndSavesTheLog)
     EXPECT_GE(form.minimumHeight(), 150);
     form.AddNumber("JQ01234567.8");
     form.AddNumber("PCT/XY2004/012345");
-    EXPECT_EQ(form.memoLog->Lines(),
+    EXPECT_EQ(Probe(form).Log()->Lines(),
               QStringList({"Application number JQ01234567.8 is already available in the list.",
                            "Application number PCT/XY2004/012345 is already available in the list."}));
 
     ScriptedFileChooser chooser;
     chooser.answers << folder + "/dupes.log";
-    form.spbSaveLog->Click();
+    Probe(form).SaveLogButton()->Click();
     ASSERT_EQ(chooser.requests.size(), 1);
     EXPECT_EQ(chooser.requests[0].options.Title, "Save file as");
     EXPECT_EQ(chooser.requests[0].options.FileName, MainIniStorage().GetLogFileName());
     EXPECT_EQ(TestFiles::readFileOrMissing(folder + "/dupes.log"),
-              Windows1252::encode(form.memoLog->Lines().join("\r\n") + "\r\n"));
+              Windows1252::encode(Probe(form).Log()->Lines().join("\r\n") + "\r\n"));
 }
 
 TEST_F(FormLogTest, EveryTextHasAWordInEveryLanguage)

@@ -17,7 +17,7 @@
 #include "Te3_SpeedButton.h"
 #include "Te3_TabSheet.h"
 
-TFormMainProbe::TFormMainProbe(const TFormMain &form) : TWindowProbe(form) {}
+TFormMainProbe::TFormMainProbe(const TFormMain &form) : TWindowProbe(form, "main window") {}
 
 Te3_Edit *TFormMainProbe::BatchRefNumber() const { return Named<Te3_Edit>(QStringLiteral("edtBatchRefNumber")); }
 Te3_Edit *TFormMainProbe::Sender() const { return Named<Te3_Edit>(QStringLiteral("edSender")); }

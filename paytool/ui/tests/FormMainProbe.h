@@ -20,9 +20,9 @@ class Te3_SpeedButton;
 class Te3_TabSheet;
 
 // The main window's components as its tests, the journey test and the
-// benchmark reach them (TWindowProbe), not through the window's members,
-// which it keeps to itself. To reach one more component, add its accessor
-// here and its line in the source, named for what the user sees.
+// benchmark reach them (see TWindowProbe). To reach one more component, add
+// its accessor here and its line in the source, named for what the user
+// sees.
 class TFormMainProbe : public TWindowProbe
 {
 public:

@@ -5,32 +5,33 @@
 #include "DictionaryCompleteness.h"
 #include "FeeFilter.h"
 #include "FileUtils.h"
+#include "FormLogProbe.h"
 #include "FormMainProbe.h"
 #include "IniFile.h"
-#include "MLTranslate.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
 #include "MainWindowProgram.h"
 #include "MessageNotifier.h"
 #include "MessageTexts.h"
+#include "MLTranslate.h"
 #include "ProgramGlobals.h"
 #include "RegNoCheck.h"
 #include "ScriptedFileChooser.h"
 #include "ScriptedNotifier.h"
 #include "SyncFeeList.h"
 #include "TAction.h"
-#include "TFormLog.h"
-#include "TMenuItem.h"
-#include "TStatusBar.h"
-#include "TestEnvironment.h"
 #include "Te3_ComboBox.h"
-#include "Te3_DLDrawGrid.h"
 #include "Te3_DateEdit.h"
+#include "Te3_DLDrawGrid.h"
 #include "Te3_Edit.h"
 #include "Te3_Label.h"
 #include "Te3_Memo.h"
 #include "Te3_RadioButton.h"
 #include "Te3_SpeedButton.h"
+#include "TestEnvironment.h"
+#include "TFormLog.h"
+#include "TMenuItem.h"
+#include "TStatusBar.h"
 
 #include <QApplication>
 #include <QDir>
@@ -789,10 +790,10 @@ TEST_F(FormMainTest, TheDuplicateLogListsEachNumberOnceAndOnlySaveWrites)
         bool writes;
     };
     const Case cases[] = {
-        {"Back to edit", [](TFormLog &log) { log.btnCancel->Click(); }, false},
+        {"Back to edit", [](TFormLog &log) { Probe(log).CancelButton()->Click(); }, false},
         {"Escape", [](TFormLog &log) { QTest::keyClick(&log, Qt::Key_Escape); }, false},
         {"title bar", [](TFormLog &log) { log.close(); }, false},
-        {"Save", [](TFormLog &log) { log.btnSave->Click(); }, true},
+        {"Save", [](TFormLog &log) { Probe(log).SaveButton()->Click(); }, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.how);
@@ -808,7 +809,7 @@ TEST_F(FormMainTest, TheDuplicateLogListsEachNumberOnceAndOnlySaveWrites)
                 ADD_FAILURE() << "no log shown";
                 return;
             }
-            lines = log->memoLog->Lines();
+            lines = Probe(*log).Log()->Lines();
             c.close(*log);
         });
         probe.SaveButton()->Click();

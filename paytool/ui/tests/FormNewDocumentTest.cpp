@@ -2,16 +2,17 @@
 
 #include "DictionaryCompleteness.h"
 #include "ExistingTemplatesDataList.h"
+#include "FormNewDocumentProbe.h"
 #include "LUUtils.h"
 #include "ProgramBody.h"
 #include "RecordingNotifier.h"
 #include "SelectTemplateChooser.h"
-#include "TemplateFolderFixture.h"
-#include "Te3_DLDrawGrid.h"
 #include "Te3_DateEdit.h"
+#include "Te3_DLDrawGrid.h"
 #include "Te3_Edit.h"
 #include "Te3_Panel.h"
 #include "Te3_SpeedButton.h"
+#include "TemplateFolderFixture.h"
 
 #include <QApplication>
 #include <QTest>
@@ -43,7 +44,7 @@ protected:
 
     static void click(TFormNewDocument &form, int col, int gridRow)
     {
-        Te3_DLDrawGrid &grid = *form.ddgTemplatesInfo;
+        Te3_DLDrawGrid &grid = *Probe(form).Templates();
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(col, gridRow).center());
         // What a press leaves for later runs before the next step.
         QCoreApplication::processEvents();
@@ -51,7 +52,7 @@ protected:
 
     static void key(TFormNewDocument &form, Qt::Key key)
     {
-        QTest::keyClick(form.ddgTemplatesInfo, key);
+        QTest::keyClick(Probe(form).Templates(), key);
         QCoreApplication::processEvents();
     }
 
@@ -88,12 +89,12 @@ TEST_F(FormNewDocumentTest, ListsTheCatalogueWithTheTemplateInForceMarkedAndHigh
     EXPECT_EQ(form.Caption(), "Select Template");
     EXPECT_EQ(form.ClientWidth(), 590);
     EXPECT_EQ(form.ClientHeight(), 400);
-    EXPECT_FALSE(form.pnlTop->Visible());
+    EXPECT_FALSE(Probe(form).UpdatePackageFields()->Visible());
     ASSERT_EQ(form.DataList().Count(), 2);
     EXPECT_EQ(marks(form), QList<bool>({true, false}));
-    EXPECT_EQ(form.ddgTemplatesInfo->Row(), 1);
-    EXPECT_EQ(form.dtedtDate->Date(), QDate(2026, 2, 1));
-    EXPECT_EQ(form.edNumber->EditMask(), UpdateNumberMask(GetFileMajorVersion(GetProgramFileName())));
+    EXPECT_EQ(Probe(form).Templates()->Row(), 1);
+    EXPECT_EQ(Probe(form).UpdateDateEdit()->Date(), QDate(2026, 2, 1));
+    EXPECT_EQ(Probe(form).UpdateNumberEdit()->EditMask(), UpdateNumberMask(GetFileMajorVersion(GetProgramFileName())));
 }
 
 TEST_F(FormNewDocumentTest, AClickOnADescriptionMovesNothingForGood)
@@ -102,14 +103,14 @@ TEST_F(FormNewDocumentTest, AClickOnADescriptionMovesNothingForGood)
     show(form);
     click(form, 2, 2);
     EXPECT_EQ(marks(form), QList<bool>({true, false}));
-    EXPECT_EQ(form.ddgTemplatesInfo->Row(), 1);
+    EXPECT_EQ(Probe(form).Templates()->Row(), 1);
 }
 
 TEST_F(FormNewDocumentTest, ADragOverTheDescriptionsEndsOnTheMarkedTemplate)
 {
     TFormNewDocument form;
     show(form);
-    Te3_DLDrawGrid &grid = *form.ddgTemplatesInfo;
+    Te3_DLDrawGrid &grid = *Probe(form).Templates();
     QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(2, 2).center());
     QCoreApplication::processEvents();
     QTest::mouseMove(grid.viewport(), grid.CellRect(2, 2).center());
@@ -125,15 +126,15 @@ TEST_F(FormNewDocumentTest, AClickOnTheCheckPictureMarksTheTemplate)
     show(form);
     click(form, 0, 2);
     EXPECT_EQ(marks(form), QList<bool>({false, true}));
-    EXPECT_EQ(form.ddgTemplatesInfo->Row(), 2);
+    EXPECT_EQ(Probe(form).Templates()->Row(), 2);
     // Also on the row that is highlighted already.
     click(form, 2, 1);
     click(form, 1, 1);
-    ASSERT_EQ(form.ddgTemplatesInfo->Row(), 2);
-    form.ddgTemplatesInfo->SetCol(0);
+    ASSERT_EQ(Probe(form).Templates()->Row(), 2);
+    Probe(form).Templates()->SetCol(0);
     click(form, 0, 2);
     EXPECT_EQ(marks(form), QList<bool>({false, true}));
-    form.ddgTemplatesInfo->SetRow(1);
+    Probe(form).Templates()->SetRow(1);
     click(form, 0, 1);
     EXPECT_EQ(marks(form), QList<bool>({true, false}));
 }
@@ -142,13 +143,13 @@ TEST_F(FormNewDocumentTest, ArrowKeysMoveTheHighlightAndSpaceMarks)
 {
     TFormNewDocument form;
     show(form);
-    form.ddgTemplatesInfo->setFocus();
+    Probe(form).Templates()->setFocus();
     key(form, Qt::Key_Down);
-    EXPECT_EQ(form.ddgTemplatesInfo->Row(), 2);
+    EXPECT_EQ(Probe(form).Templates()->Row(), 2);
     EXPECT_EQ(marks(form), QList<bool>({true, false}));
     // Painting the rows leaves the highlight where the keys put it.
-    form.ddgTemplatesInfo->repaint();
-    EXPECT_EQ(form.ddgTemplatesInfo->Row(), 2);
+    Probe(form).Templates()->repaint();
+    EXPECT_EQ(Probe(form).Templates()->Row(), 2);
     key(form, Qt::Key_Space);
     EXPECT_EQ(marks(form), QList<bool>({false, true}));
 }
@@ -157,8 +158,8 @@ TEST_F(FormNewDocumentTest, OkTakesTheMarkedTemplateNotTheHighlightedOne)
 {
     TFormNewDocument form;
     whenOpen([](TFormNewDocument &dialog) {
-        dialog.ddgTemplatesInfo->SetRow(2);
-        dialog.spbCreate->Click();
+        Probe(dialog).Templates()->SetRow(2);
+        Probe(dialog).OKButton()->Click();
     });
     EXPECT_EQ(form.ShowModal(), mrOk);
     EXPECT_EQ(form.ChosenFile, january);
@@ -168,17 +169,18 @@ TEST_F(FormNewDocumentTest, OkWithNothingMarkedGivesOkAndNoFile)
 {
     TFormNewDocument form;
     form.DataList().Template(0).IsCurrent = false;
-    whenOpen([](TFormNewDocument &dialog) { dialog.spbCreate->Click(); });
+    whenOpen([](TFormNewDocument &dialog) { Probe(dialog).OKButton()->Click(); });
     EXPECT_EQ(form.ShowModal(), mrOk);
     EXPECT_EQ(form.ChosenFile, "");
 }
 
 TEST_F(FormNewDocumentTest, EscapeAndTheCloseButtonCloseAsCancel)
 {
-    for (const auto &close : {std::function<void(TFormNewDocument &)>(
-                                  [](TFormNewDocument &dialog) { QTest::keyClick(dialog.ddgTemplatesInfo, Qt::Key_Escape); }),
-                              std::function<void(TFormNewDocument &)>([](TFormNewDocument &dialog) { dialog.close(); }),
-                              std::function<void(TFormNewDocument &)>([](TFormNewDocument &dialog) { dialog.spbCancel->Click(); })}) {
+    using TClose = std::function<void(TFormNewDocument &)>;
+    for (const auto &close :
+         {TClose([](TFormNewDocument &dialog) { QTest::keyClick(Probe(dialog).Templates(), Qt::Key_Escape); }),
+          TClose([](TFormNewDocument &dialog) { dialog.close(); }),
+          TClose([](TFormNewDocument &dialog) { Probe(dialog).CancelButton()->Click(); })}) {
         TFormNewDocument form;
         whenOpen(close);
         EXPECT_EQ(form.ShowModal(), mrCancel);
@@ -205,22 +207,22 @@ TEST_F(FormNewDocumentTest, WithTheUpdateFieldsOkNeedsAFullIdentifier)
 {
     RecordingNotifier notifier;
     TFormNewDocument form;
-    form.pnlTop->SetVisible(true);
+    Probe(form).UpdatePackageFields()->SetVisible(true);
     QString typed;
     bool stayedOpen = false;
     bool focusInNumber = false;
     QStringList saidAtOnce;
     whenOpen([&](TFormNewDocument &dialog) {
-        dialog.edNumber->setFocus();
-        QTest::keyClicks(dialog.edNumber, "12");
-        typed = dialog.edNumber->Text();
-        dialog.spbCreate->Click();
+        Probe(dialog).UpdateNumberEdit()->setFocus();
+        QTest::keyClicks(Probe(dialog).UpdateNumberEdit(), "12");
+        typed = Probe(dialog).UpdateNumberEdit()->Text();
+        Probe(dialog).OKButton()->Click();
         QTimer::singleShot(0, [&] {
             saidAtOnce = notifier.texts();
             stayedOpen = dialog.isVisible() && dialog.ModalResult() == mrNone;
-            focusInNumber = dialog.focusWidget() == dialog.edNumber;
-            QTest::keyClicks(dialog.edNumber, "3");
-            dialog.spbCreate->Click();
+            focusInNumber = dialog.focusWidget() == Probe(dialog).UpdateNumberEdit();
+            QTest::keyClicks(Probe(dialog).UpdateNumberEdit(), "3");
+            Probe(dialog).OKButton()->Click();
         });
     });
     EXPECT_EQ(form.ShowModal(), mrOk);
@@ -229,7 +231,7 @@ TEST_F(FormNewDocumentTest, WithTheUpdateFieldsOkNeedsAFullIdentifier)
     EXPECT_TRUE(focusInNumber);
     EXPECT_EQ(saidAtOnce, QStringList{QStringLiteral("The update identifier is not complete.")});
     EXPECT_EQ(notifier.texts(), saidAtOnce) << "a full identifier closes without a word";
-    EXPECT_EQ(form.edNumber->Text().trimmed().size(), 4);
+    EXPECT_EQ(Probe(form).UpdateNumberEdit()->Text().trimmed().size(), 4);
 }
 
 TEST_F(FormNewDocumentTest, AnEmptyCatalogueIgnoresClicksAndSpace)
@@ -244,7 +246,7 @@ TEST_F(FormNewDocumentTest, AnEmptyCatalogueIgnoresClicksAndSpace)
     key(form, Qt::Key_Space);
     form.SelectRow(0);
     EXPECT_EQ(form.DataList().Count(), 0);
-    whenOpen([](TFormNewDocument &dialog) { dialog.spbCreate->Click(); });
+    whenOpen([](TFormNewDocument &dialog) { Probe(dialog).OKButton()->Click(); });
     EXPECT_EQ(form.ShowModal(), mrOk);
     EXPECT_EQ(form.ChosenFile, "");
 }
@@ -288,18 +290,18 @@ TEST_F(TemplateChoiceTest, OkChoosesTheMarkedFileAndCancelNone)
     QList<bool> offered;
     whenOpen([&](TFormNewDocument &dialog) {
         offered = marks(dialog);
-        dialog.spbCreate->Click();
+        Probe(dialog).OKButton()->Click();
     });
     EXPECT_EQ(chosen(), first);
     EXPECT_EQ(offered, QList<bool>({true, false}));
 
     whenOpen([](TFormNewDocument &dialog) {
         dialog.SelectRow(1);
-        dialog.spbCreate->Click();
+        Probe(dialog).OKButton()->Click();
     });
     EXPECT_EQ(chosen(), second);
 
-    whenOpen([](TFormNewDocument &dialog) { dialog.spbCancel->Click(); });
+    whenOpen([](TFormNewDocument &dialog) { Probe(dialog).CancelButton()->Click(); });
     EXPECT_EQ(chosen(), "");
 }
 
@@ -307,8 +309,8 @@ TEST_F(TemplateChoiceTest, ARefusedOkFollowedByCancelChoosesNothing)
 {
     TUpdatePackageChoice choice;
     whenOpen([](TFormNewDocument &dialog) {
-        dialog.spbCreate->Click();
-        QTimer::singleShot(0, [&dialog] { dialog.spbCancel->Click(); });
+        Probe(dialog).OKButton()->Click();
+        QTimer::singleShot(0, [&dialog] { Probe(dialog).CancelButton()->Click(); });
     });
     EXPECT_FALSE(chooser.ChooseUpdatePackage(choice));
     EXPECT_EQ(choice.TemplateFile, "");
@@ -321,10 +323,10 @@ TEST_F(TemplateChoiceTest, TheUpdatePackageFormGivesTemplateDateAndIdentifier)
     whenOpen([&](TFormNewDocument &dialog) {
         caption = dialog.Caption();
         dialog.SelectRow(2);
-        dialog.dtedtDate->SetDate(QDate(2026, 2, 20));
-        dialog.edNumber->setFocus();
-        QTest::keyClicks(dialog.edNumber, "123");
-        dialog.spbCreate->Click();
+        Probe(dialog).UpdateDateEdit()->SetDate(QDate(2026, 2, 20));
+        Probe(dialog).UpdateNumberEdit()->setFocus();
+        QTest::keyClicks(Probe(dialog).UpdateNumberEdit(), "123");
+        Probe(dialog).OKButton()->Click();
     });
     ASSERT_TRUE(chooser.ChooseUpdatePackage(choice));
     EXPECT_EQ(caption, "Create Update");

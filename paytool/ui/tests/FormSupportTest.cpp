@@ -1,11 +1,12 @@
 #include "StartedProgram.h"
 
 #include "DictionaryCompleteness.h"
+#include "FormSupportProbe.h"
 #include "ShellOpen.h"
+#include "Te3_Label.h"
 #include "TFormSupport.h"
 #include "TMenu.h"
 #include "TMenuItem.h"
-#include "Te3_Label.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -37,11 +38,11 @@ TEST_F(FormSupportTest, TheLinksOpenMailAndTheWebThroughTheShell)
 {
     RecordingShell shell;
     TFormSupport form;
-    form.lblEMailText->SetCaption("  help@example.org ");
-    form.lblINetAddr->SetCaption(" www.example.org ");
+    Probe(form).EMailLink()->SetCaption("  help@example.org ");
+    Probe(form).WebLink()->SetCaption(" www.example.org ");
     form.resize(form.size());
-    QTest::mouseClick(form.lblEMailText, Qt::LeftButton);
-    QTest::mouseClick(form.lblINetAddr, Qt::LeftButton);
+    QTest::mouseClick(Probe(form).EMailLink(), Qt::LeftButton);
+    QTest::mouseClick(Probe(form).WebLink(), Qt::LeftButton);
     EXPECT_EQ(shell.opened, QStringList({"mailto:help@example.org", "https://www.example.org"}));
 }
 
@@ -55,16 +56,16 @@ TEST_F(FormSupportTest, CopyPutsTheCaptionOfTheLabelTheMenuWasOpenedOn)
 {
     TFormSupport form;
     QGuiApplication::clipboard()->setText("before");
-    form.pmLabel->SetPopupComponent(form.lblEMailText);
-    form.pmiCopy->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), form.lblEMailText->GetCaption());
-    form.pmLabel->SetPopupComponent(form.lblINetAddr);
-    form.pmiCopy->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), form.lblINetAddr->GetCaption());
+    Probe(form).LinkMenu()->SetPopupComponent(Probe(form).EMailLink());
+    Probe(form).CopyItem()->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), Probe(form).EMailLink()->GetCaption());
+    Probe(form).LinkMenu()->SetPopupComponent(Probe(form).WebLink());
+    Probe(form).CopyItem()->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), Probe(form).WebLink()->GetCaption());
 
     QGuiApplication::clipboard()->setText("before");
-    form.pmLabel->SetPopupComponent(form.pmLabel);
-    form.pmiCopy->trigger();
+    Probe(form).LinkMenu()->SetPopupComponent(Probe(form).LinkMenu());
+    Probe(form).CopyItem()->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before") << "nothing for any other component";
 }
 

@@ -9,7 +9,7 @@
 #include "Te3_SpeedButton.h"
 #include "Te3_TabSheet.h"
 
-TFormTemplateEditProbe::TFormTemplateEditProbe(const TFormTemplateEdit &form) : TWindowProbe(form) {}
+TFormTemplateEditProbe::TFormTemplateEditProbe(const TFormTemplateEdit &form) : TWindowProbe(form, "template editor") {}
 
 Te3_Edit *TFormTemplateEditProbe::TemplateDescription() const { return Named<Te3_Edit>(QStringLiteral("edtTemplName")); }
 Te3_DateEdit *TFormTemplateEditProbe::Date() const { return Named<Te3_DateEdit>(QStringLiteral("dtedtDate")); }

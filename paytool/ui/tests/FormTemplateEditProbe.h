@@ -49,3 +49,8 @@ public:
     Te3_Edit *DualCode() const;
     Te3_DLDrawGrid *States() const;
 };
+
+inline TFormTemplateEditProbe Probe(const TFormTemplateEdit &form)
+{
+    return TFormTemplateEditProbe(form);
+}

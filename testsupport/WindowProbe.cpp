@@ -16,16 +16,20 @@ const QWidget *OwningWindow(const QObject *object)
 
 } // namespace
 
+TWindowProbe::TWindowProbe(const QWidget &window, const char *windowName)
+    : m_window(window), m_windowName(windowName)
+{
+}
+
 QObject *TWindowProbe::Find(const QString &name) const
 {
     for (QObject *child : m_window.findChildren<QObject *>(name))
-        if (OwningWindow(child) == &m_window)
+        if (OwningWindow(child) == m_window.window())
             return child;
-    qFatal("The window %s has no component named %s", qPrintable(m_window.objectName()), qPrintable(name));
+    qFatal("The %s has no component named %s", m_windowName, qPrintable(name));
 }
 
 void TWindowProbe::WrongType(const QString &name, const QObject *found) const
 {
-    qFatal("The window %s's %s is a %s", qPrintable(m_window.objectName()), qPrintable(name),
-           found->metaObject()->className());
+    qFatal("The %s's %s is a %s", m_windowName, qPrintable(name), found->metaObject()->className());
 }
