@@ -9,6 +9,7 @@
 #include "ExceptionText.h"
 #include "Exceptions.h"
 #include "FileSha1.h"
+#include "LongWork.h"
 #include "MainIniStorage.h"
 #include "MessageNotifier.h"
 #include "MessageTexts.h"
@@ -354,6 +355,7 @@ void TMainDocument::LoadFromFile(const QString &fileName)
         const TXmlStreamedElements payments {"detail", "fees", [this, &readError](xmlNodePtr fees) {
                                                  if (readError)
                                                      return;
+                                                 TLongWork::Tick();
                                                  try {
                                                      if (PaymentCount() + 1 == failingPayment())
                                                          throw std::bad_alloc();
@@ -587,6 +589,7 @@ bool TMainDocument::SaveToFile(const QString &fileName, bool keepOwnName)
         const TXmlStreamedChildren payments {"detail", [this, &next, decimal](xmlNodePtr detail) {
                                                  if (next == Payments.size())
                                                      return false;
+                                                 TLongWork::Tick();
                                                  appendPayment(detail, *Payments[next++], decimal);
                                                  return true;
                                              }};

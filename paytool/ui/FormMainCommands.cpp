@@ -9,6 +9,7 @@
 #include "Exceptions.h"
 #include "IniFile.h"
 #include "LUUtils.h"
+#include "LongWork.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
@@ -131,6 +132,7 @@ void ExportBatch(TFormMain &form, TExportKind kind)
     QString message;
     int result = 1;
     try {
+        const TLongWork work(MessageText(QStringLiteral("Exporting …")));
         result = kind == TExportKind::Csv ? ExportCsv(form.Document(), fileName, message)
                                           : ExportDiskette(form.Document(), fileName, message);
     } catch (const Exception &error) {
