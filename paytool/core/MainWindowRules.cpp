@@ -8,9 +8,10 @@
 #include "StrictInteger.h"
 #include "SyncFeeList.h"
 
-#include <QHash>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -127,23 +128,27 @@ int FirstPaymentWithWrongStateCount(const TMainDocument &document)
 
 QStringList DuplicateApplicationNumbers(const TMainDocument &document)
 {
-    QStringList firstSeen;
-    QHash<QString, bool> repeated; // keyed by the upper-case number
-    for (int i = 0; i < document.PaymentCount(); ++i) {
-        const QString number = document.GetPayment(i)->AppNumber;
-        const QString key = number.toUpper();
-        const auto found = repeated.find(key);
-        if (found == repeated.end()) {
-            repeated.insert(key, false);
-            firstSeen.append(number);
-        } else {
-            *found = true;
-        }
+    // The payments in the order of their numbers, compared without regard to
+    // case, and within one number in batch order: a save of 100,000 payments
+    // runs this first, and a list of indexes is all it takes of memory.
+    const auto number = [&document](int index) -> const QString & { return document.GetPayment(index)->AppNumber; };
+    std::vector<int> order(size_t(document.PaymentCount()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&number](int a, int b) {
+        return number(a).compare(number(b), Qt::CaseInsensitive) < 0;
+    });
+    // The first payment of each number that more than one payment has.
+    std::vector<int> repeatedFirst;
+    for (size_t run = 0, next = 1; run < order.size(); run = next++) {
+        while (next < order.size() && number(order[run]).compare(number(order[next]), Qt::CaseInsensitive) == 0)
+            ++next;
+        if (next - run > 1)
+            repeatedFirst.push_back(order[run]);
     }
+    std::sort(repeatedFirst.begin(), repeatedFirst.end());
     QStringList duplicates;
-    for (const QString &number : firstSeen)
-        if (repeated.value(number.toUpper()))
-            duplicates.append(number);
+    for (const int index : repeatedFirst)
+        duplicates.append(number(index));
     return duplicates;
 }
 
