@@ -45,7 +45,7 @@ const char *escapeOf(char c)
 }
 
 // What is written is handed on in pieces of about this size.
-constexpr qsizetype FlushSize = qsizetype(64) << 10;
+constexpr qsizetype FlushSize = qsizetype(16) << 10;
 
 class TWriter
 {
