@@ -134,8 +134,10 @@ QStringList DuplicateApplicationNumbers(const TMainDocument &document)
     const auto number = [&document](int index) -> const QString & { return document.GetPayment(index)->AppNumber; };
     std::vector<int> order(size_t(document.PaymentCount()));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&number](int a, int b) {
-        return number(a).compare(number(b), Qt::CaseInsensitive) < 0;
+    // Sorted in place: a stable sort would take a second list as large.
+    std::sort(order.begin(), order.end(), [&number](int a, int b) {
+        const int compared = number(a).compare(number(b), Qt::CaseInsensitive);
+        return compared < 0 || (compared == 0 && a < b);
     });
     // The first payment of each number that more than one payment has.
     std::vector<int> repeatedFirst;
