@@ -81,7 +81,8 @@ void TBusyPresenter::Tick()
 
 void TBusyPresenter::Show()
 {
-    if (!m_working || m_shown)
+    // A message box of the work waits for the user, not the user for it.
+    if (!m_working || m_shown || ForDialogOfTheWork())
         return;
     m_shown = true;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -79,4 +79,27 @@ TEST(BusyPresenter, ADialogTheWorkOpensTakesItsInputWithoutTheBusyCursor)
     });
     dialog.exec();
     EXPECT_EQ(typed, QStringLiteral("b"));
+
+}
+
+// Work that has not shown itself yet stays hidden while a dialog it opened
+// waits for the user, however long the user takes to answer: the presenter's
+// timer runs out in the dialog's loop.
+TEST(BusyPresenter, WorkWaitingForItsDialogDoesNotShowItselfBusy)
+{
+    TForm form;
+    auto *bar = new TStatusBar(&form);
+    form.endLoad();
+    TBusyPresenter presenter(bar);
+    const TLongWork work(QStringLiteral("Opening …"));
+    QDialog box;
+    bool shownMeanwhile = true;
+    QTimer::singleShot(TBusyPresenter::ShowAfterMs + 100, &box, [&] {
+        TLongWork::Tick();
+        shownMeanwhile = presenter.IsShown();
+        box.accept();
+    });
+    box.exec();
+    EXPECT_FALSE(shownMeanwhile);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
