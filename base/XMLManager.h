@@ -34,6 +34,16 @@ struct TXmlStreamedElements {
     std::function<void(xmlNodePtr)> OnElement;
 };
 
+// The elements that TXMLManager::WriteXmlStreamed makes, writes and frees
+// one at a time: the children of the first element named ParentName
+// directly inside the root.
+struct TXmlStreamedChildren {
+    QByteArray ParentName;
+    // Appends the next child, whole, to `parent`; false when there is none
+    // left. May raise; the writing then ends with that exception.
+    std::function<bool(xmlNodePtr parent)> AppendNext;
+};
+
 // An owned libxml2 document.
 using TXmlDocument = std::unique_ptr<xmlDoc, TXmlDocumentDeleter>;
 
@@ -100,6 +110,23 @@ public:
     // text is longer than XmlTextLimit: the file would not open; and
     // std::bad_alloc when the memory runs out, never a text cut short.
     QByteArray XmlText() const;
+
+    // Writes the current document as XmlText writes it, handing the bytes to
+    // `sink` in pieces, with the streamed parent's children made by
+    // AppendNext one at a time: each is checked against the DTD at
+    // `dtdFileName` as it is made (as ParseXmlFileStreamed checks each one
+    // it reads), and against the parent's content model, written and freed,
+    // so that the tree never holds them all nor the text the whole file (a
+    // parent of mixed or any content keeps them as empty elements for its
+    // check); the rest is checked at the end. The verdict is ValidateDtd's.
+    // False as soon as the document turns out not valid (a missing DTD file
+    // too) or `sink` answers false: what was written is then no file to
+    // keep. Raises Exception when the DTD cannot be read or the document
+    // holds what this writer does not write, EXmlTextTooLong as XmlText
+    // does, std::bad_alloc when the memory runs out, and what AppendNext
+    // raises.
+    bool WriteXmlStreamed(const QString &dtdFileName, const TXmlStreamedChildren &streamed,
+                          const std::function<bool(const char *bytes, qsizetype length)> &sink);
 
     void ClearDocument();
 

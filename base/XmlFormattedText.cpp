@@ -44,10 +44,16 @@ const char *escapeOf(char c)
     }
 }
 
+// What is written is handed on in pieces of about this size.
+constexpr qsizetype FlushSize = qsizetype(16) << 10;
+
 class TWriter
 {
 public:
-    explicit TWriter(QByteArray &out) : m_out(out), m_used(out.size()) {}
+    explicit TWriter(QByteArray &out, const XmlFormattedText::TStreamedChildren *streamed = nullptr)
+        : m_out(out), m_used(out.size()), m_streamed(streamed)
+    {
+    }
 
     // Cuts the buffer, grown ahead, to what was written.
     ~TWriter() { m_out.resize(m_used); }
@@ -80,7 +86,7 @@ public:
             }
             put('\n');
         }
-        return true;
+        return flush();
     }
 
 private:
@@ -117,6 +123,8 @@ private:
             if (!this->attribute(attribute))
                 return false;
         }
+        if (m_streamed && element == m_streamed->Parent)
+            return streamedChildren(element, level, format);
         if (!element->children) {
             put("/>");
             return true;
@@ -149,6 +157,51 @@ private:
         put(text(element->name));
         put('>');
         return true;
+    }
+
+    // The children of the streamed parent, all elements, as `element`
+    // writes the children of a parent that holds them all.
+    bool streamedChildren(xmlNodePtr parent, int level, bool format)
+    {
+        if (parent->children)
+            return false;
+        xmlNodePtr child = m_streamed->Next();
+        if (!child) {
+            put("/>");
+            return true;
+        }
+        put('>');
+        if (format)
+            put('\n');
+        for (; child; child = m_streamed->Next()) {
+            if (child->parent != parent || child->type != XML_ELEMENT_NODE)
+                return false;
+            if (format)
+                indent(level + 1);
+            if (!element(child, level + 1, format))
+                return false;
+            if (format)
+                put('\n');
+            m_streamed->Written(child);
+            if (m_used >= FlushSize && !flush())
+                return false;
+        }
+        if (format)
+            indent(level);
+        put("</");
+        put(text(parent->name));
+        put('>');
+        return true;
+    }
+
+    // Hands what is written on when streaming; kept in the buffer otherwise.
+    bool flush()
+    {
+        if (!m_streamed || m_used == 0)
+            return true;
+        const qsizetype length = m_used;
+        m_used = 0;
+        return m_streamed->Flush(m_data, length);
     }
 
     bool attribute(xmlAttrPtr attribute)
@@ -224,6 +277,7 @@ private:
 
     QByteArray &m_out;
     qsizetype m_used;
+    const XmlFormattedText::TStreamedChildren *m_streamed;
     char *m_data = nullptr;
     xmlDocPtr m_document = nullptr;
 };
@@ -248,6 +302,14 @@ bool Write(xmlDocPtr document, QByteArray &out)
         return true;
     out.truncate(size);
     return false;
+}
+
+bool WriteStreamed(xmlDocPtr document, const TStreamedChildren &streamed)
+{
+    if (!document || !streamed.Parent || !defaultOutputSettings())
+        return false;
+    QByteArray buffer;
+    return TWriter(buffer, &streamed).document(document);
 }
 
 } // namespace XmlFormattedText

@@ -21,18 +21,18 @@ const QString TemporaryMarker = QStringLiteral(".brenvik-save-");
 // As many links as the system itself follows before it gives up (ELOOP).
 constexpr int MaxLinkDepth = 40;
 
-bool writeAll(int fd, const QByteArray &bytes)
+bool writeAll(int fd, const char *bytes, qsizetype length)
 {
     qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    while (done < length) {
+        const ssize_t written = ::write(fd, bytes + done, size_t(length - done));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
             return false;
         done += written;
     }
-    return ::fsync(fd) == 0;
+    return true;
 }
 
 void removeStaleTemporaries(const QString &folder)
@@ -97,6 +97,11 @@ bool TFileReplacement::Fail(int error)
 
 bool TFileReplacement::Commit(const QByteArray &bytes)
 {
+    return Commit([&bytes](const TChunkSink &sink) { return sink(bytes.constData(), bytes.size()); });
+}
+
+bool TFileReplacement::Commit(const std::function<bool(const TChunkSink &sink)> &write)
+{
     const QByteArray targetPath = QFile::encodeName(m_target);
     struct stat existing {};
     const bool exists = ::stat(targetPath.constData(), &existing) == 0;
@@ -119,8 +124,19 @@ bool TFileReplacement::Commit(const QByteArray &bytes)
     if (::flock(m_tempFd, LOCK_EX | LOCK_NB) != 0)
         return Fail(errno);
 
+    int writeError = 0;
+    const TChunkSink sink = [this, &writeError](const char *bytes, qsizetype length) {
+        if (!writeError && !writeAll(m_tempFd, bytes, length))
+            writeError = errno ? errno : EIO;
+        return writeError == 0;
+    };
+    const bool written = write(sink);
+    if (writeError)
+        return Fail(writeError);
+    if (!written)
+        return false;
     const mode_t mode = exists ? existing.st_mode & 07777 : NewFileMode();
-    if (!writeAll(m_tempFd, bytes) || ::fchmod(m_tempFd, mode) != 0
+    if (::fsync(m_tempFd) != 0 || ::fchmod(m_tempFd, mode) != 0
         || ::rename(m_tempPath.constData(), targetPath.constData()) != 0)
         return Fail(errno);
     m_committed = true;

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Replaces the content of a file without a moment in which it is half
 // written: the bytes go to a temporary file beside it, which is synced,
 // given the old file's mode and renamed over it. A failure leaves the old
@@ -36,6 +38,15 @@ public:
     // number in Error; the target is then as it was. An existing target that
     // this user may not write is refused, though a rename could replace it.
     bool Commit(const QByteArray &bytes);
+
+    // Takes the bytes that make the new file, in order; false when they
+    // cannot be written (the writer should then stop).
+    using TChunkSink = std::function<bool(const char *bytes, qsizetype length)>;
+    // Commit for a file written piece by piece, so that it is never held
+    // whole: `write` hands its bytes to the sink, and answers false to give
+    // up (Commit then answers false with no error of its own). What `write`
+    // raises passes on, the temporary file removed and the target as it was.
+    bool Commit(const std::function<bool(const TChunkSink &sink)> &write);
     QString ErrorString() const { return m_error; }
     int Error() const { return m_errorNumber; }
 

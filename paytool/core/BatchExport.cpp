@@ -7,6 +7,7 @@
 #include "ExceptionText.h"
 #include "Exceptions.h"
 #include "ImportLogLines.h"
+#include "LongWork.h"
 #include "MainDocument.h"
 #include "RegionalSettings.h"
 #include "TextFileLines.h"
@@ -81,6 +82,7 @@ QByteArray csvContent(const TMainDocument &document)
 
     TCSVFeesList row(separator, u'"');
     for (const auto &payment : document.Payments) {
+        TLongWork::Tick();
         bool anySelected = false;
         for (int i = 0; i < payment->FeeCount(); ++i) {
             const TFeeData &fee = *payment->Fee(i);
@@ -118,6 +120,7 @@ QByteArray disketteContent(const TMainDocument &document)
     QByteArray content = DisketteLines::HeaderLine(Clock::today(), document.PaymentReference,
                                                    document.DepositAccount) + "\r\n";
     for (const auto &payment : document.Payments) {
+        TLongWork::Tick();
         for (int i = 0; i < payment->FeeCount(); ++i) {
             const TFeeData &fee = *payment->Fee(i);
             if (!fee.Selected() || fee.Quantity <= 0)

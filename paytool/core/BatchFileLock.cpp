@@ -100,6 +100,14 @@ bool TBatchFileLock::Holds(const QString &path) const
 
 void TBatchFileLock::ReplaceFile(const QString &target, const QByteArray &bytes, bool holdTarget)
 {
+    ReplaceFile(target, [&bytes](const TFileReplacement::TChunkSink &sink) { return sink(bytes.constData(), bytes.size()); },
+                holdTarget);
+}
+
+void TBatchFileLock::ReplaceFile(const QString &target,
+                                 const std::function<bool(const TFileReplacement::TChunkSink &sink)> &write,
+                                 bool holdTarget)
+{
     TFileReplacement replacement(IsHeld() && target == m_name ? m_target : target);
     const QString &path = replacement.Target();
     // Another copy's batch is never written over; our own stays held.
@@ -114,7 +122,7 @@ void TBatchFileLock::ReplaceFile(const QString &target, const QByteArray &bytes,
             throw EFOpenError(LockedFileMessage(target));
         raiseWriteError(target, lockError);
     }
-    if (!replacement.Commit(bytes))
+    if (!replacement.Commit(write))
         raiseWriteError(target, replacement.Error());
     if (holdTarget || ownTarget) {
         Release();

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "FileReplacement.h"
+
 #include <QByteArray>
 #include <QString>
+
+#include <functional>
 
 // The write lock of an open batch: the file held open read-write under an
 // exclusive flock, so that no second copy of the program (nor a second
@@ -38,6 +42,10 @@ public:
     // is replaced (the one this lock holds when `target` is the name it was
     // taken under) and the link stays.
     void ReplaceFile(const QString &target, const QByteArray &bytes, bool holdTarget);
+    // The same for a file written piece by piece (TFileReplacement::Commit):
+    // what `write` raises passes on, with the old target untouched.
+    void ReplaceFile(const QString &target,
+                     const std::function<bool(const TFileReplacement::TChunkSink &sink)> &write, bool holdTarget);
 
 private:
     bool Holds(const QString &path) const;

@@ -7,6 +7,7 @@
 #include "EXMLCreateError.h"
 #include "EXmlTextTooLong.h"
 #include "ExceptionText.h"
+#include "LongWork.h"
 #include "Exceptions.h"
 #include "ImportLogLines.h"
 #include "MainDocument.h"
@@ -476,6 +477,7 @@ void TBatchImport::ImportCsv(const QString &file, const QString &currentDtd, int
     int errors = 0;
     bool anyLineRead = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
+        TLongWork::Tick();
         const int line = int(i + 1);
         if (line < startLine || lines[i].isEmpty())
             continue;

@@ -6,6 +6,7 @@
 #include "FileUtils.h"
 #include "IniFile.h"
 #include "KnownFolders.h"
+#include "LongWork.h"
 #include "MLTranslate.h"
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
@@ -126,7 +127,11 @@ void RunLiveUpdate(const QString &clientDir)
     // The client sees its folder and name exactly as configured: no shell and
     // no command line stand in between.
     const QString client = Paths::join(clientDir, UpdateClientExeName());
-    RunAndWait(client, {QStringLiteral("check")});
+    {
+        // The check waits for a child program, so it cannot tick.
+        const TLongWork work(MessageText(QStringLiteral("Checking for updates …")), TLongWork::AtOnce);
+        RunAndWait(client, {QStringLiteral("check")});
+    }
     if (QFileInfo::exists(serverXmlFile(clientDir)))
         RunAndWait(client, {});
     MainIniStorage().SetLastUpdate(Clock::today());

@@ -9,6 +9,7 @@
 #include "ExceptionText.h"
 #include "Exceptions.h"
 #include "FileSha1.h"
+#include "LongWork.h"
 #include "MainIniStorage.h"
 #include "MessageNotifier.h"
 #include "MessageTexts.h"
@@ -164,6 +165,80 @@ Currency statedFeeTotal(xmlNodePtr fee, Currency product, int quantity)
     return product < Currency() ? -written->Abs() : written->Abs();
 }
 
+Currency batchTotal(const TMainDocument &document)
+{
+    Currency total;
+    for (const std::unique_ptr<TPayment> &payment : document.Payments) {
+        for (int i = 0; i < payment->FeeCount(); ++i) {
+            const TFeeData *fee = payment->Fee(i);
+            if (fee->Selected())
+                total += fee->PayableTotal();
+        }
+    }
+    return total;
+}
+
+// Fills the root of a new batch file with everything but the payments:
+// header, an empty detail, the trailer with the batch total and the payment
+// count. Answers the detail element.
+xmlNodePtr buildBatchFrame(const TMainDocument &document, xmlDocPtr xml)
+{
+    const QChar decimal = TRegionalSettings::Current().DecimalSeparator;
+    const xmlNodePtr root = XmlNodes::RootElement(xml);
+    for (const char *attribute : {"dtd-version", "date-produced", "ro"})
+        XmlNodes::SetAttribute(root, QString::fromLatin1(attribute), QString());
+
+    const xmlNodePtr header = XmlNodes::AppendElement(root, "header");
+    const xmlNodePtr sender = XmlNodes::AppendElement(header, "sender");
+    XmlNodes::AppendTextElement(sender, "name", document.SenderName);
+    XmlNodes::AppendTextElement(sender, "registered-number", QString());
+    XmlNodes::AppendTextElement(header, "send-date", document.DateProduced);
+    const xmlNodePtr mode = XmlNodes::AppendElement(header, "mode-of-payment");
+    XmlNodes::SetAttribute(mode, QStringLiteral("payment-type"), QStringLiteral("deposit"));
+    XmlNodes::AppendTextElement(XmlNodes::AppendElement(mode, "deposit-account"),
+                                QStringLiteral("account-no"), document.DepositAccount);
+    XmlNodes::AppendTextElement(header, "payment-reference-id", document.PaymentReference);
+
+    const xmlNodePtr detail = XmlNodes::AppendElement(root, "detail");
+    const xmlNodePtr trailer = XmlNodes::AppendElement(root, "trailer");
+    XmlNodes::AppendCopy(trailer, mode);
+    const xmlNodePtr total =
+        XmlNodes::AppendTextElement(trailer, "batch-pay-total-amount", batchTotal(document).ToShortText(decimal));
+    XmlNodes::SetAttribute(total, QStringLiteral("currency"), QString());
+    XmlNodes::AppendTextElement(trailer, "total-records", QString::number(document.PaymentCount()));
+    return detail;
+}
+
+// One payment's fees element, appended to the batch's detail.
+void appendPayment(xmlNodePtr detail, const TPayment &payment, QChar decimal)
+{
+    const xmlNodePtr fees = XmlNodes::AppendElement(detail, "fees");
+    XmlNodes::SetAttribute(fees, QStringLiteral("procedure"), payment.Procedure);
+    appendDocumentId(fees, writtenAppNumber(payment.AppNumber), "application");
+    if (!payment.PatentNumber.isEmpty())
+        appendDocumentId(fees, payment.PatentNumber, "publication");
+    XmlNodes::AppendTextElement(fees, "file-reference-id", payment.FileReference);
+    XmlNodes::AppendTextElement(fees, "owner", payment.OwnerName);
+    for (int i = 0; i < payment.FeeCount(); ++i) {
+        const TFeeData *fee = payment.Fee(i);
+        if (!fee->Selected())
+            continue;
+        const xmlNodePtr element = XmlNodes::AppendElement(fees, "fee");
+        XmlNodes::AppendTextElement(element, "type-of-fee", fee->FeeCodeText());
+        XmlNodes::AppendTextElement(element, "fee-sub-amount",
+                                    fee->Amount().PayableCut2(1, fee->Reduction).ToShortText(decimal));
+        XmlNodes::AppendTextElement(element, "fee-factor", QString::number(fee->Quantity));
+        XmlNodes::AppendTextElement(element, "fee-total-amount", fee->PayableTotal().ToShortText(decimal));
+        if (payment.DueDate.isValid())
+            XmlNodes::AppendTextElement(element, "fee-date-due", payment.DueDateText());
+        if (fee->FeeCode() == payment.DesignationCode && fee->Quantity < fee->DefaultQuantity()
+            && payment.StateCount() > 0) {
+            for (const QString &code : writtenCountries(payment))
+                XmlNodes::AppendTextElement(element, "country", code);
+        }
+    }
+}
+
 // What the message that a batch is too large needs of address space: its
 // window, pictures and the libraries they load.
 constexpr size_t MessageAddressSpace = size_t(64) << 20;
@@ -302,6 +377,7 @@ void TMainDocument::LoadFromFile(const QString &fileName)
         const TXmlStreamedElements payments {"detail", "fees", [this, &readError](xmlNodePtr fees) {
                                                  if (readError)
                                                      return;
+                                                 TLongWork::Tick();
                                                  try {
                                                      if (PaymentCount() + 1 == failingPayment())
                                                          throw std::bad_alloc();
@@ -527,12 +603,31 @@ bool TMainDocument::SaveToFile(const QString &fileName, bool keepOwnName)
         const QString &dtd = MainIniStorage().BatchDtdPath;
         TXMLManager xml;
         xml.SetDocument(xml.NewDocument(QStringLiteral("batch-payment"), dtd));
-        BuildXml(xml.Document());
-        if (!xml.ValidateDtd(dtd)) {
-            ShowPlainMessage(notValidForDtd());
-            return false;
-        }
-        m_lock.ReplaceFile(target, xml.XmlText(), !keepOwnName);
+        buildBatchFrame(*this, xml.Document());
+        // Each payment is made, checked against the DTD, written and freed
+        // in turn: the tree never holds the whole batch, nor memory the file.
+        const QChar decimal = TRegionalSettings::Current().DecimalSeparator;
+        size_t next = 0;
+        const TXmlStreamedChildren payments {"detail", [this, &next, decimal](xmlNodePtr detail) {
+                                                 if (next == Payments.size())
+                                                     return false;
+                                                 TLongWork::Tick();
+                                                 appendPayment(detail, *Payments[next++], decimal);
+                                                 return true;
+                                             }};
+        m_lock.ReplaceFile(
+            target,
+            [&xml, &dtd, &payments](const TFileReplacement::TChunkSink &sink) {
+                bool refused = false;
+                const auto write = [&sink, &refused](const char *bytes, qsizetype length) {
+                    refused = !sink(bytes, length);
+                    return !refused;
+                };
+                if (!xml.WriteXmlStreamed(dtd, payments, write) && !refused)
+                    throw Exception(notValidForDtd());
+                return !refused;
+            },
+            !keepOwnName);
         if (!keepOwnName)
             FileName = target;
         return true;
@@ -551,60 +646,10 @@ bool TMainDocument::SaveToFile(const QString &fileName, bool keepOwnName)
 
 void TMainDocument::BuildXml(xmlDocPtr document) const
 {
+    const xmlNodePtr detail = buildBatchFrame(*this, document);
     const QChar decimal = TRegionalSettings::Current().DecimalSeparator;
-    const xmlNodePtr root = XmlNodes::RootElement(document);
-    for (const char *attribute : {"dtd-version", "date-produced", "ro"})
-        XmlNodes::SetAttribute(root, QString::fromLatin1(attribute), QString());
-
-    const xmlNodePtr header = XmlNodes::AppendElement(root, "header");
-    const xmlNodePtr sender = XmlNodes::AppendElement(header, "sender");
-    XmlNodes::AppendTextElement(sender, "name", SenderName);
-    XmlNodes::AppendTextElement(sender, "registered-number", QString());
-    XmlNodes::AppendTextElement(header, "send-date", DateProduced);
-    const xmlNodePtr mode = XmlNodes::AppendElement(header, "mode-of-payment");
-    XmlNodes::SetAttribute(mode, QStringLiteral("payment-type"), QStringLiteral("deposit"));
-    XmlNodes::AppendTextElement(XmlNodes::AppendElement(mode, "deposit-account"),
-                                QStringLiteral("account-no"), DepositAccount);
-    XmlNodes::AppendTextElement(header, "payment-reference-id", PaymentReference);
-
-    const xmlNodePtr detail = XmlNodes::AppendElement(root, "detail");
-    Currency total;
-    for (const std::unique_ptr<TPayment> &payment : Payments) {
-        const xmlNodePtr fees = XmlNodes::AppendElement(detail, "fees");
-        XmlNodes::SetAttribute(fees, QStringLiteral("procedure"), payment->Procedure);
-        appendDocumentId(fees, writtenAppNumber(payment->AppNumber), "application");
-        if (!payment->PatentNumber.isEmpty())
-            appendDocumentId(fees, payment->PatentNumber, "publication");
-        XmlNodes::AppendTextElement(fees, "file-reference-id", payment->FileReference);
-        XmlNodes::AppendTextElement(fees, "owner", payment->OwnerName);
-        for (int i = 0; i < payment->FeeCount(); ++i) {
-            const TFeeData *fee = payment->Fee(i);
-            if (!fee->Selected())
-                continue;
-            const xmlNodePtr element = XmlNodes::AppendElement(fees, "fee");
-            XmlNodes::AppendTextElement(element, "type-of-fee", fee->FeeCodeText());
-            XmlNodes::AppendTextElement(element, "fee-sub-amount",
-                                        fee->Amount().PayableCut2(1, fee->Reduction).ToShortText(decimal));
-            XmlNodes::AppendTextElement(element, "fee-factor", QString::number(fee->Quantity));
-            XmlNodes::AppendTextElement(element, "fee-total-amount",
-                                        fee->PayableTotal().ToShortText(decimal));
-            if (payment->DueDate.isValid())
-                XmlNodes::AppendTextElement(element, "fee-date-due", payment->DueDateText());
-            if (fee->FeeCode() == payment->DesignationCode && fee->Quantity < fee->DefaultQuantity()
-                && payment->StateCount() > 0) {
-                for (const QString &code : writtenCountries(*payment))
-                    XmlNodes::AppendTextElement(element, "country", code);
-            }
-            total += fee->PayableTotal();
-        }
-    }
-
-    const xmlNodePtr trailer = XmlNodes::AppendElement(root, "trailer");
-    XmlNodes::AppendCopy(trailer, mode);
-    const xmlNodePtr batchTotal =
-        XmlNodes::AppendTextElement(trailer, "batch-pay-total-amount", total.ToShortText(decimal));
-    XmlNodes::SetAttribute(batchTotal, QStringLiteral("currency"), QString());
-    XmlNodes::AppendTextElement(trailer, "total-records", QString::number(PaymentCount()));
+    for (const std::unique_ptr<TPayment> &payment : Payments)
+        appendPayment(detail, *payment, decimal);
 }
 
 void TMainDocument::LogDtdError(const TXmlValidationError &error) const

@@ -44,9 +44,12 @@ public:
     // Validates and writes the batch to `fileName` (or its own file when
     // empty); with `keepOwnName` the document stays on its own file. The
     // write is atomic and the batch stays locked throughout; failures are
-    // reported and leave any old file as it was. True when written.
+    // reported and leave any old file as it was. True when written. Each
+    // payment is checked against the DTD and written as it is made, so the
+    // batch is never held as a tree, nor its file in memory.
     bool SaveToFile(const QString &fileName, bool keepOwnName);
-    // Fills `document`'s root "batch-payment" with the batch.
+    // Fills `document`'s root "batch-payment" with the whole batch at once:
+    // the tree that SaveToFile makes and writes payment by payment.
     void BuildXml(xmlDocPtr document) const;
 
     void LockFile();

@@ -9,9 +9,10 @@
 #include "StrictInteger.h"
 #include "SyncFeeList.h"
 
-#include <QHash>
+#include <QHashFunctions>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -180,23 +181,45 @@ int FirstPaymentWithWrongStateCount(const TMainDocument &document)
 
 QStringList DuplicateApplicationNumbers(const TMainDocument &document)
 {
-    QStringList firstSeen;
-    QHash<QString, bool> repeated; // keyed by the upper-case number
-    for (int i = 0; i < document.PaymentCount(); ++i) {
-        const QString number = document.GetPayment(i)->AppNumber;
-        const QString key = number.toUpper();
-        const auto found = repeated.find(key);
-        if (found == repeated.end()) {
-            repeated.insert(key, false);
-            firstSeen.append(number);
-        } else {
-            *found = true;
+    // A save of 100,000 payments runs this first. Each payment is one word,
+    // the hash of its upper-case number above its index: sorted, the
+    // payments of one number stand together in batch order, in a list that
+    // is small and quick to sort, where sorting the payments by their
+    // numbers would fetch two numbers from all over the memory for every
+    // comparison.
+    const auto upper = [&document](int index) { return document.GetPayment(index)->AppNumber.toUpper(); };
+    std::vector<quint64> keys;
+    keys.reserve(size_t(document.PaymentCount()));
+    for (int i = 0; i < document.PaymentCount(); ++i)
+        keys.push_back(quint64(quint32(qHash(upper(i)))) << 32 | quint32(i));
+    std::sort(keys.begin(), keys.end());
+    constexpr quint32 Counted = 0xFFFFFFFF;
+    const auto indexOf = [](quint64 key) { return quint32(key); };
+    // The first payment of each number that more than one payment has;
+    // within one hash the numbers themselves tell (two may share a hash).
+    std::vector<int> repeatedFirst;
+    for (size_t run = 0, end = 0; run < keys.size(); run = end) {
+        for (end = run + 1; end < keys.size() && keys[end] >> 32 == keys[run] >> 32; ++end) {
+        }
+        for (size_t i = run; i < end; ++i) {
+            if (indexOf(keys[i]) == Counted)
+                continue;
+            const QString number = upper(int(indexOf(keys[i])));
+            bool repeated = false;
+            for (size_t j = i + 1; j < end; ++j) {
+                if (indexOf(keys[j]) != Counted && upper(int(indexOf(keys[j]))) == number) {
+                    repeated = true;
+                    keys[j] |= Counted;
+                }
+            }
+            if (repeated)
+                repeatedFirst.push_back(int(indexOf(keys[i])));
         }
     }
+    std::sort(repeatedFirst.begin(), repeatedFirst.end());
     QStringList duplicates;
-    for (const QString &number : firstSeen)
-        if (repeated.value(number.toUpper()))
-            duplicates.append(number);
+    for (const int index : repeatedFirst)
+        duplicates.append(document.GetPayment(index)->AppNumber);
     return duplicates;
 }
 

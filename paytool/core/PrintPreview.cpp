@@ -3,8 +3,10 @@
 #include "ApplicationTitle.h"
 #include "DepositAccountLine.h"
 #include "FileUtils.h"
+#include "LongWork.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
+#include "MessageTexts.h"
 #include "PrintTransform.h"
 #include "ProgramGlobals.h"
 #include "RegionalSettings.h"
@@ -81,9 +83,13 @@ void TPrintPreview::Run(const QString &copyName, const SaveCopy &saveCopy)
     QFile::remove(html);
 
     const TMainIniStorage &settings = MainIniStorage();
-    const TPrintTransformResult result =
-        TransformForPrint(batchCopy, m_tempDir + TemplateCopyName(), PrintLanguageFileName(settings.PrintXSLT, settings.Language),
-                          html, m_tempDir + fileNameOf(settings.PrintXSLT), pageParameters(m_document));
+    const TPrintTransformResult result = [&] {
+        // One call of the library, which cannot tick: shown from its start.
+        const TLongWork work(MessageText(QStringLiteral("Preparing the print preview …")), TLongWork::AtOnce);
+        return TransformForPrint(batchCopy, m_tempDir + TemplateCopyName(),
+                                 PrintLanguageFileName(settings.PrintXSLT, settings.Language), html,
+                                 m_tempDir + fileNameOf(settings.PrintXSLT), pageParameters(m_document));
+    }();
     ShowPrintTransformErrors(result);
     ShowShellError(ShellOpen::open(html));
 }

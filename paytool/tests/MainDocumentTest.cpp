@@ -710,6 +710,106 @@ TEST_F(MainDocumentTest, FailedSavesLeaveTheOldFileAndTheLock)
     EXPECT_EQ(load(second, file).size(), 1);
 }
 
+namespace {
+
+// What the whole tree gives for `document`: every payment built at once by
+// BuildXml, validated and written in one piece.
+QByteArray wholeTreeBytes(const TMainDocument &document, const QString &dtd)
+{
+    TXMLManager xml;
+    xml.SetDocument(xml.NewDocument(QStringLiteral("batch-payment"), dtd));
+    document.BuildXml(xml.Document());
+    EXPECT_TRUE(xml.ValidateDtd(dtd));
+    return xml.XmlText();
+}
+
+} // namespace
+
+// The save makes, checks and writes one payment at a time; the file must
+// hold the very bytes of the whole tree written at once, for every batch:
+// none (an empty detail), the test files read back, texts to escape, and
+// more payments than one piece of the written file holds.
+TEST_F(MainDocumentTest, TheSavePaymentByPaymentWritesTheBytesOfTheWholeTree)
+{
+    const auto opened = [this](const QByteArray &xml) {
+        return [this, xml](TMainDocument &document) {
+            ASSERT_TRUE(load(document, batch(QStringLiteral("opened.xml"), xml)).isEmpty());
+            ASSERT_GT(document.PaymentCount(), 0);
+        };
+    };
+    const QByteArray number = jq.toUtf8();
+    const struct {
+        const char *name;
+        std::function<void(TMainDocument &)> fill;
+    } cases[] = {
+        {"no payment", [](TMainDocument &document) { document.SenderName = QStringLiteral("S"); }},
+        {"four payments", [](TMainDocument &document) { addFourPayments(document); }},
+        {"a file read back, with fees the template lacks",
+         opened(batchXml({paymentXml(number, feeXml("001", "200", "1", "200") + feeXml("123", "9.5", "2", "19")),
+                          paymentXml(number, feeXml("001", "137.5", "1", "137.5") + feeXml("001", "137.5", "1", "137.5")),
+                          paymentXml("PCT/XY2003/12345", feeXml("006", "1,5", "3", "4.5"), "PCT")}))},
+        {"texts to escape",
+         [this](TMainDocument &document) {
+             document.SenderName = QStringLiteral("A & B <\"C\"> \u00e9\u20ac\U0001F600");
+             document.PaymentReference = QStringLiteral("line\r\nnext\tcolumn ]]>");
+             TPayment &payment = *document.AddPayment();
+             payment.AppNumber = jq;
+             payment.Procedure = QStringLiteral("JQ");
+             payment.OwnerName = QStringLiteral("O'Neil \"&\" <Söhne>\u0001");
+             selectFee(payment, "001", 1);
+         }},
+        {"2,000 payments",
+         [this](TMainDocument &document) {
+             addFourPayments(document);
+             for (int i = 0; i < 2000; ++i) {
+                 TPayment &payment = *document.AddPayment();
+                 payment.AppNumber = jq;
+                 payment.Procedure = QStringLiteral("JQ");
+                 payment.OwnerName = QStringLiteral("Owner %1").arg(i);
+                 selectFee(payment, "001", 1 + i % 3);
+             }
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TMainDocument document(QString(), templateFile);
+        c.fill(document);
+        document.DepositAccount = QStringLiteral("28000001");
+        const QString file = folder + QStringLiteral("/compared.xml");
+        RecordingNotifier notifier;
+        ASSERT_TRUE(document.SaveToFile(file, false));
+        EXPECT_TRUE(notifier.texts().isEmpty());
+        EXPECT_EQ(readFile(file), wholeTreeBytes(document, MainIniStorage().BatchDtdPath));
+        EXPECT_TRUE(xmllintValid(file, dtdDir));
+        document.Clear();
+    }
+}
+
+// A payment that breaks the DTD after many valid ones were written: the
+// file written so far is thrown away, the old one stays whole and held.
+TEST_F(MainDocumentTest, APaymentBreakingTheDtdLateLeavesTheOldFileWhole)
+{
+    const QString file = batch(QStringLiteral("kept.xml"), batchXml({paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"))}));
+    TMainDocument document(QString(), templateFile);
+    ASSERT_TRUE(load(document, file).isEmpty());
+    const QByteArray before = readFile(file);
+    for (int i = 0; i < 3000; ++i) {
+        TPayment &payment = *document.AddPayment();
+        payment.AppNumber = jq;
+        payment.Procedure = QStringLiteral("JQ");
+        selectFee(payment, "001", 1);
+    }
+    document.Payments.back()->Procedure = QStringLiteral("XX"); // not allowed by the DTD
+
+    RecordingNotifier notifier;
+    EXPECT_FALSE(document.SaveToFile(QString(), false));
+    EXPECT_EQ(notifier.texts(), QStringList({NotValid}));
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_FALSE(otherProcessCanLock(file));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("kept.xml")}))
+        << "no temporary file is left";
+}
+
 // A copy killed while saving leaves its temporary file; the next save into
 // that folder removes every such file that no running save holds.
 TEST_F(MainDocumentTest, SavingRemovesTheTemporaryFilesOfKilledSaves)

@@ -7,6 +7,7 @@
 #include "FeeSelection.h"
 #include "GridImageHandler.h"
 #include "LUUtils.h"
+#include "LongWork.h"
 #include "MLTranslate.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
@@ -15,6 +16,7 @@
 #include "ProgramGlobals.h"
 #include "TAction.h"
 #include "TActionList.h"
+#include "TBusyPresenter.h"
 #include "TFileChooser.h"
 #include "TFormLog.h"
 #include "TSplitter.h"
@@ -200,6 +202,7 @@ TFormMain::TFormMain(QWidget *owner) : TMLForm(owner), m_model(std::make_unique<
     CreateHeader();
     stbMain = CreateNamed<TStatusBar>(this, QStringLiteral("stbMain"));
     stbMain->SetBounds(0, ClientHeight() - 19, ClientWidth(), 19);
+    m_busy = std::make_unique<TBusyPresenter>(stbMain);
     pnlMain = PlainPanel(this, QStringLiteral("pnlMain"), alClient, ClientHeight() - 19 - pnlTop->height()
                                                                           - pnlHeader->height());
     CreatePaymentList();
@@ -626,6 +629,7 @@ void TFormMain::actOpenDocumentExecute()
 
 void TFormMain::OpenDocument(const QString &fileName)
 {
+    const TLongWork work(MessageText(QStringLiteral("Opening …")));
     const TOpenedBatch opened = Model().OpenBatch(fileName, cmbAccounts->Items().Strings());
     if (!opened.Opened) {
         CloseDocument();
@@ -697,6 +701,7 @@ void TFormMain::SaveDocument(bool saveAs, const QString &fileName)
         if (target.isEmpty())
             return;
     }
+    const TLongWork work(MessageText(QStringLiteral("Saving …")));
     if (Model().Session().SaveBatch(target, !fileName.isEmpty(), edSender->Text(), AccountLine(),
                                     edtBatchRefNumber->Text()))
         UpdateCaption();

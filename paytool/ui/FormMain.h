@@ -11,6 +11,7 @@ class QCloseEvent;
 class QShowEvent;
 class TAction;
 class TActionList;
+class TBusyPresenter;
 class TGridImageHandler;
 class TMenuItem;
 class TTemplate;
@@ -281,6 +282,9 @@ private:
 
     std::unique_ptr<TMainWindowModel> m_model;
     std::unique_ptr<TGridImageHandler> m_imageHandler;
+    // Shows long work (open, save, import, export, print preview, update
+    // check) in the status bar with the busy cursor.
+    std::unique_ptr<TBusyPresenter> m_busy;
     // The fee grid column last clicked, -1 when none: a second click on it
     // opens its editor.
     int LastFeeColumn = -1;

@@ -10,6 +10,7 @@
 #include "IniFile.h"
 #include "IniFileErrorText.h"
 #include "LUUtils.h"
+#include "LongWork.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
@@ -132,6 +133,7 @@ void ExportBatch(TFormMain &form, TExportKind kind)
     QString message;
     int result = 1;
     try {
+        const TLongWork work(MessageText(QStringLiteral("Exporting …")));
         result = kind == TExportKind::Csv ? ExportCsv(form.Document(), fileName, message)
                                           : ExportDiskette(form.Document(), fileName, message);
     } catch (const Exception &error) {

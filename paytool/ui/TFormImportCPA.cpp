@@ -3,6 +3,7 @@
 #include "ApplicationTitle.h"
 #include "BatchImport.h"
 #include "Clock.h"
+#include "LongWork.h"
 #include "MLTranslate.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
@@ -205,6 +206,7 @@ int TFormImportCPA::ImportWith(const TImportInput &input, const QString &current
     QString templateFile;
     TTemplate::ChooseForDate(templateFile, Clock::today());
     TMainDocument document(QString(), templateFile);
+    const TLongWork work(MessageText(QStringLiteral("Importing …")));
     return TBatchImport(document).Import(edtDetailFileName->Text(), edtResultFileName->Text(), &WriteLog, message,
                                          input.StartLine, input.QuoteChar, input.Separator, input.IsCsv, oldDtd,
                                          currentDtd);
