@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QMouseEvent>
 #include <QShortcut>
 #include <QTest>
 #include <QTimer>
@@ -627,8 +628,8 @@ TEST_F(DLGrid, AWrappingColumnShowsNoHint)
     EXPECT_TRUE(!hint || !hint->isVisible());
 }
 
-// Under a real pointer the hint opens over the cell, under the pointer:
-// the grid is told it was left, and the hint must stay all the same.
+// Under a real pointer the hint opens over the cell, under the pointer; it
+// takes no pointer input, so the pointer stays on the grid.
 class DLGridRealX : public DLGrid
 {
 protected:
@@ -667,14 +668,15 @@ TEST_F(DLGridRealX, TheCellHintStaysUnderThePointerUntilItMovesOnOrLeavesTheGrid
 }
 
 // A hint opened over the cell under the pointer takes no pointer input: a
-// click or double-click there acts on the grid as it does without the hint,
-// and the hint shows again once the pointer moves over the cell.
+// click, a double-click or a drag that starts there acts on the grid as it
+// does without the hint, press and release alike, and the hint shows again
+// once the pointer moves over the cell.
 TEST_F(DLGridRealX, AClickOrDoubleClickOnAHintedCellActsOnTheGrid)
 {
     const QString longText = QStringLiteral("a text far too long for a column this narrow");
     grid->SetShowHint(true);
     source.cellText = [&](int c, int r) {
-        return c == 1 && (r == 1 || r == 3 || r == 5) ? longText : QStringLiteral("x");
+        return c == 1 && (r == 1 || r == 3 || r == 5 || r == 7) ? longText : QStringLiteral("x");
     };
     auto *elsewhere = new Te3_Edit(form.get());
     elsewhere->setGeometry(0, 281, 100, 18);
@@ -693,12 +695,16 @@ TEST_F(DLGridRealX, AClickOrDoubleClickOnAHintedCellActsOnTheGrid)
         std::function<void(QWidget *, QPoint)> act;
         QStringList expected;
         bool focusElsewhere;
+        int endRow;
     };
+    const int rowHeight = grid->DefaultRowHeight() + grid->GridLineWidth();
     const Gesture gestures[] = {
-        {"click", 2, [](QWidget *w, QPoint p) { RealX::Click(w, p); }, {"click 1,1"}, false},
-        {"double-click", 4, RealX::DoubleClick, {"click 1,3", "double 1,4"}, false},
+        {"click", 2, [](QWidget *w, QPoint p) { RealX::Click(w, p); }, {"click 1,1"}, false, 2},
+        {"double-click", 4, RealX::DoubleClick, {"click 1,3", "double 1,4"}, false, 4},
         {"click with the focus in an edit", 6, [](QWidget *w, QPoint p) { RealX::Click(w, p); }, {"click 1,5"},
-         true},
+         true, 6},
+        {"drag to the next row", 8, [rowHeight](QWidget *w, QPoint p) { RealX::Drag(w, p, p + QPoint(0, rowHeight)); },
+         {"click 1,8"}, false, 9},
     };
     for (const Gesture &gesture : gestures) {
         SCOPED_TRACE(gesture.name);
@@ -714,7 +720,7 @@ TEST_F(DLGridRealX, AClickOrDoubleClickOnAHintedCellActsOnTheGrid)
         // Another point of the cell: xdotool's synchronous move waits long for a
         // pointer already where it is sent.
         gesture.act(grid->viewport(), At(1, gesture.row) + QPoint(3, 0));
-        EXPECT_TRUE(RealX::WaitFor([&] { return grid->Row() == gesture.row; })) << "row " << grid->Row();
+        EXPECT_TRUE(RealX::WaitFor([&] { return grid->Row() == gesture.endRow; })) << "row " << grid->Row();
         RealX::Sync();
         EXPECT_EQ(log.join(" | ").toStdString(), gesture.expected.join(" | ").toStdString());
         EXPECT_EQ(grid->GridState(), gsNormal);
@@ -724,6 +730,22 @@ TEST_F(DLGridRealX, AClickOrDoubleClickOnAHintedCellActsOnTheGrid)
         RealX::MoveTo(grid->viewport(), At(0, gesture.row + 1));
         EXPECT_TRUE(RealX::WaitFor([&] { return !shown(); }));
     }
+}
+
+// A release that never reached the grid (another window took the pointer
+// meanwhile) does not leave it selecting: the next move without a button
+// held ends the press.
+TEST_F(DLGrid, AMoveWithoutTheButtonEndsAPressWhoseReleaseWasLost)
+{
+    Bind();
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, Qt::NoModifier, At(1, 2));
+    ASSERT_EQ(grid->GridState(), gsSelecting);
+    const QPoint to = At(1, 3);
+    QMouseEvent move(QEvent::MouseMove, to, grid->viewport()->mapToGlobal(to), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &move);
+    EXPECT_EQ(grid->GridState(), gsNormal);
+    EXPECT_EQ(grid->Row(), 2) << "a move without the button selects nothing";
 }
 
 TEST_F(DLGrid, GetCellHintCases)
