@@ -1,9 +1,11 @@
+#include "HintedCellGestures.h"
 #include "RealX.h"
 #include "RecordingNotifier.h"
 #include "RegionalSettings.h"
 #include "TDLColumnEditors.h"
 #include "TDLHintWindow.h"
 #include "TForm.h"
+#include "TFormGridDemo.h"
 #include "Te3_CComboBox.h"
 #include "Te3_ComboBox.h"
 #include "Te3_DLDrawGrid.h"
@@ -730,6 +732,25 @@ TEST_F(DLGridRealX, AClickOrDoubleClickOnAHintedCellActsOnTheGrid)
         RealX::MoveTo(grid->viewport(), At(0, gesture.row + 1));
         EXPECT_TRUE(RealX::WaitFor([&] { return !shown(); }));
     }
+}
+
+// The grid demo's payment list, as the payment tool's windows build it: the
+// gestures on its shortened applicant act on the list, also while the fee
+// grid's amount editor has the focus.
+TEST(GridDemoRealX, GesturesOnAHintedCellActOnTheList)
+{
+    REQUIRE_REAL_X();
+    TFormGridDemo demo;
+    ASSERT_TRUE(RealX::ShowActive(&demo));
+    demo.ShowEverything();
+    QWidget *amount = demo.grdFees->Columns().GetColumn(2)->Editor();
+    ASSERT_TRUE(RealX::WaitFor([&] { return amount->isVisible() && HintedCellGestures::HintShown(*demo.grdPayments); }));
+    const QPoint cell = HintedCellGestures::FindHintedCell(*demo.grdPayments);
+    ASSERT_NE(cell, QPoint(-1, -1));
+    HintedCellGestures::ActOnTheHintedCell(*demo.grdPayments, cell, [&] {
+        demo.grdFees->ShowColumnEditor(2, 1, true);
+        return amount;
+    });
 }
 
 // A release that never reached the grid (another window took the pointer
