@@ -670,6 +670,22 @@ TEST_F(FormMainRealX, CancelAndDeleteKeepEqualWidthsWhenTheListIsResized)
     }
 }
 
+// Alt with a letter that is no accelerator of the window types nothing into
+// the batch reference.
+TEST_F(FormMainRealX, AnAltLetterTypesNothingIntoTheBatchReference)
+{
+    REQUIRE_REAL_X();
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    Te3_Edit *reference = probe().BatchRefNumber();
+    RealX::Click(reference);
+    ASSERT_TRUE(RealX::WaitFor([&] { return reference->hasFocus(); }));
+    RealX::Keys(QStringLiteral("ctrl+a BackSpace"));
+    RealX::Type(QStringLiteral("REF"));
+    RealX::Keys(QStringLiteral("alt+x alt+q"));
+    EXPECT_EQ(reference->Text(), QStringLiteral("REF"));
+    EXPECT_TRUE(reference->hasFocus());
+}
+
 // A click, a double click, a click from the batch reference and a drag on a
 // fee whose code, its column narrowed, shows its hint act on the fee grid.
 TEST_F(FormMainRealX, GesturesOnAHintedFeeActOnTheFeeGrid)
