@@ -36,6 +36,12 @@ bool IsCancelKey(const QKeyEvent &event)
     return event.key() == Qt::Key_Escape && !(event.modifiers() & Qt::ControlModifier);
 }
 
+// Ctrl+Escape belongs to the window, not to the edit in an editor.
+bool IsWindowKey(const QKeyEvent &event)
+{
+    return event.key() == Qt::Key_Escape && (event.modifiers() & Qt::ControlModifier);
+}
+
 // Focus that comes and goes with a pop-up, another window or the menu bar
 // is no entering or leaving of an editor.
 bool IsPassingFocus(Qt::FocusReason reason)
@@ -1081,6 +1087,11 @@ bool Te3_DLDrawGrid::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         if (IsCancelKey(*static_cast<QKeyEvent *>(event)) && m_openEditors.contains(editor)) {
             CancelColumnEditor(*editor);
+            return true;
+        }
+        if (IsWindowKey(*static_cast<QKeyEvent *>(event))) {
+            // Unseen by the editor, it goes on to the editor's window.
+            event->ignore();
             return true;
         }
         const int key = static_cast<QKeyEvent *>(event)->key();

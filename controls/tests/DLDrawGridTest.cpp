@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QTest>
@@ -487,6 +488,27 @@ TEST_F(DLGridEditing, EachOpenEditorReportsTheCellItWasOpenedOn)
     EXPECT_EQ(log.value(2), "begin 2,5 ''");
 }
 
+// Records the keys with Ctrl that reach the object it watches.
+class KeyRecorder : public QObject
+{
+public:
+    explicit KeyRecorder(QStringList &keys) : m_keys(keys) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->modifiers() & Qt::ControlModifier) && key->key() != Qt::Key_Control)
+                m_keys << QKeySequence(key->keyCombination()).toString();
+        }
+        return false;
+    }
+
+private:
+    QStringList &m_keys;
+};
+
 class DLGridEditingRealX : public DLGridEditing
 {
 protected:
@@ -556,6 +578,57 @@ TEST_F(DLGridEditingRealX, EscapeCancelsTheEditOpenedByClickOrKey)
     RealX::Keys(QStringLiteral("Return"));
     EXPECT_TRUE(RealX::WaitFor([&] { return grid->hasFocus(); }));
     EXPECT_EQ(log.value(1), QStringLiteral("end 2,%1 '45'").arg(row - 1));
+}
+
+// The keys that end or cancel an edit in a column editor, and Ctrl+Escape,
+// which is the window's: the editor stays open with what was typed.
+TEST_F(DLGridEditingRealX, TheKeysThatEndOrCancelAnEdit)
+{
+    ASSERT_NE(editor, nullptr);
+    QStringList windowKeys;
+    KeyRecorder recorder(windowKeys);
+    form->installEventFilter(&recorder);
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    struct Case
+    {
+        const char *keys;
+        bool closes;
+        bool ends;
+        QStringList window;
+    };
+    const Case cases[] = {
+        {"Return", true, true, {}},
+        {"KP_Enter", true, true, {}},
+        {"Escape", true, false, {}},
+        {"ctrl+Escape", false, false, {"Ctrl+Esc"}},
+    };
+    int row = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keys);
+        ++row;
+        if (editor->isVisible())
+            grid->setFocus();
+        ASSERT_TRUE(RealX::WaitFor([&] { return !editor->isVisible(); }));
+        log.clear();
+        windowKeys.clear();
+        grid->ShowColumnEditor(1, row, true);
+        ASSERT_TRUE(RealX::WaitFor([&] { return editor->hasFocus(); }));
+        RealX::Type(QStringLiteral("123"));
+        RealX::Keys(QString::fromLatin1(c.keys));
+        if (c.closes)
+            EXPECT_TRUE(RealX::WaitFor([&] { return !editor->isVisible() && grid->hasFocus(); }));
+        RealX::Sync();
+        QStringList expected{QStringLiteral("begin 1,%1 ''").arg(row)};
+        if (c.ends)
+            expected << QStringLiteral("end 1,%1 '123'").arg(row);
+        EXPECT_EQ(log, expected);
+        EXPECT_EQ(editor->isVisible(), !c.closes);
+        EXPECT_EQ(windowKeys, c.window);
+        if (!c.closes) {
+            EXPECT_TRUE(editor->hasFocus());
+            EXPECT_EQ(editor->Text(), QStringLiteral("123"));
+        }
+    }
 }
 
 TEST(DLColumnEditors, TheFactoryKnowsItsNamesInAnyCase)
