@@ -30,7 +30,8 @@ namespace {
 // A person's pace: a button is held about 100 ms, a double click's two
 // clicks follow each other well inside the double-click interval, typed text
 // goes at about 30 ms a key, and the pointer travels in a few steps.
-const QString kButtonHold = QStringLiteral("0.1");
+constexpr int kButtonHoldMs = 100;
+const QString kButtonHold = QString::number(kButtonHoldMs / 1000.0);
 const QString kDoubleClickPause = QStringLiteral("0.06");
 const QString kTypingDelay = QStringLiteral("30");
 const QString kMoveStepPause = QStringLiteral("0.01");
@@ -291,7 +292,8 @@ void PauseAfterClickNear(const QPoint &global, int button)
     if (!last.ended.isValid() || last.button != button || std::abs(apart.x()) > distance
         || std::abs(apart.y()) > distance)
         return;
-    const qint64 rest = QApplication::doubleClickInterval() + kClickPause - last.ended.elapsed();
+    // Qt measures from the last press, which came a hold before its end.
+    const qint64 rest = QApplication::doubleClickInterval() + kClickPause - kButtonHoldMs - last.ended.elapsed();
     if (rest > 0)
         Settle(int(rest));
 }
