@@ -88,7 +88,8 @@ QImage ScreenImage(const QWidget *w);
 int DarkPixels(const QImage &image);
 
 // Presses the left button on `from` of `w`, moves to `to` and releases it
-// there (a splitter or a scroll bar dragged).
+// there (a splitter or a scroll bar dragged). Near the last click it first
+// lets the double-click interval pass, as Click does.
 void Drag(QWidget *w, QPoint from, QPoint to);
 
 // Puts `text` on the X clipboard (CLIPBOARD, or the PRIMARY selection when
