@@ -22,6 +22,14 @@ void TMaskEditor::CaretAfterTextSet(TMaskEditState &state) const
     CheckCaret(state);
 }
 
+void TMaskEditor::CaretOnEntering(TMaskEditState &state, bool byKeyboard) const
+{
+    if (byKeyboard && state.selStart >= m_mask.PositionCount())
+        state.selStart = 0;
+    state.selLength = 0;
+    CaretAfterTextSet(state);
+}
+
 void TMaskEditor::placeCaret(TMaskEditState &state, int pos) const
 {
     state.selStart = pos;

@@ -26,6 +26,11 @@ public:
     // After the text was set from code: a caret on a literal moves on to the
     // next input position, then the caret is checked.
     void CaretAfterTextSet(TMaskEditState &state) const;
+    // Entering the edit: the caret stays where it was left, but not on a
+    // literal; entered by the keyboard with the caret left at or past the
+    // last position (a click right of the text, a drag across it), typing
+    // starts at the first input position.
+    void CaretOnEntering(TMaskEditState &state, bool byKeyboard) const;
 
     // Types `c` at the caret. False when it was refused (the caller beeps).
     bool TypeChar(TMaskEditState &state, QChar c) const;

@@ -907,13 +907,11 @@ void TAlignEdit::focusInEvent(QFocusEvent *event)
         if (!m_reentering)
             m_textOnEnter = EditText();
         m_reentering = false;
-        // The caret stays where it was left, but not on a literal (a field
-        // blanked as a whole leaves it on the first): typing starts at an
-        // input position, as after any text set on entering.
+        // Typing starts at an input position, as after any text set on
+        // entering (a field blanked as a whole leaves the caret on a literal).
         TMaskEditState state = MaskState();
         state.selStart = caret;
-        state.selLength = 0;
-        TMaskEditor(m_mask).CaretAfterTextSet(state);
+        TMaskEditor(m_mask).CaretOnEntering(state, event->reason() != Qt::MouseFocusReason);
         ApplyMaskState(state, false);
     } else if (m_autoSelect && event->reason() != Qt::MouseFocusReason) {
         selectAll();

@@ -3,15 +3,18 @@
 #include "TGraphics.h"
 #include "TextMeasure.h"
 
-#include <QMouseEvent>
-#include <QWindow>
 
-TDLHintWindow::TDLHintWindow(QWidget *grid) : QLabel(grid, Qt::ToolTip | Qt::WindowTransparentForInput)
+// On xcb a tool tip window is made to stay on top by Qt itself, which then
+// creates its X window anew when it is first shown; the new window would
+// keep the whole input shape, taking the press from the cell below. Asked
+// for from the start, staying on top needs no new window and the empty
+// input shape holds.
+TDLHintWindow::TDLHintWindow(QWidget *grid)
+    : QLabel(grid, Qt::ToolTip | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput)
 {
     setObjectName(QStringLiteral("DLCellHint"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    setMouseTracking(true);
     setWordWrap(true);
     setTextFormat(Qt::PlainText);
     setFont(grid->font());
@@ -32,33 +35,4 @@ void TDLHintWindow::ShowHint(const QPoint &ScreenPos, const QString &Text, int M
     setGeometry(QRect(ScreenPos, QSize(extent.width() + 5 + frame, extent.height() + frame)));
     show();
     raise();
-    // The window exists once shown; it may be a new one after a hide.
-    if (QWindow *window = windowHandle())
-        window->installEventFilter(this);
-}
-
-void TDLHintWindow::mouseMoveEvent(QMouseEvent *event)
-{
-    if (OnPointerMove)
-        OnPointerMove(event->globalPosition().toPoint());
-    QLabel::mouseMoveEvent(event);
-}
-
-void TDLHintWindow::leaveEvent(QEvent *event)
-{
-    if (OnPointerLeave)
-        OnPointerLeave();
-    QLabel::leaveEvent(event);
-}
-
-bool TDLHintWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    const bool button = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
-                        || type == QEvent::MouseButtonDblClick;
-    if (!button || watched != windowHandle())
-        return QLabel::eventFilter(watched, event);
-    if (OnPointerButton)
-        OnPointerButton(static_cast<const QMouseEvent &>(*event));
-    return true;
 }

@@ -36,6 +36,12 @@ bool IsCancelKey(const QKeyEvent &event)
     return event.key() == Qt::Key_Escape && !(event.modifiers() & Qt::ControlModifier);
 }
 
+// Ctrl+Escape belongs to the window, not to the edit in an editor.
+bool IsWindowKey(const QKeyEvent &event)
+{
+    return event.key() == Qt::Key_Escape && (event.modifiers() & Qt::ControlModifier);
+}
+
 // Focus that comes and goes with a pop-up, another window or the menu bar
 // is no entering or leaving of an editor.
 bool IsPassingFocus(Qt::FocusReason reason)
@@ -360,8 +366,8 @@ void Te3_DLDrawGrid::resizeEvent(QResizeEvent *event)
 
 bool Te3_DLDrawGrid::viewportEvent(QEvent *event)
 {
-    // The hint window opens under the pointer, and the window system tells
-    // the grid it was left: only a pointer that really left hides the hint.
+    // Where a window system gives the hint window the pointer after all, the
+    // grid is told it was left: only a pointer that really left hides the hint.
     if (event->type() == QEvent::Leave && !PointerOverCells())
         HideCellHint();
     const bool handled = Te3DrawGrid::viewportEvent(event);
@@ -1083,6 +1089,11 @@ bool Te3_DLDrawGrid::eventFilter(QObject *watched, QEvent *event)
             CancelColumnEditor(*editor);
             return true;
         }
+        if (IsWindowKey(*static_cast<QKeyEvent *>(event))) {
+            // Unseen by the editor, it goes on to the editor's window.
+            event->ignore();
+            return true;
+        }
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter)
             break;
@@ -1112,20 +1123,6 @@ bool Te3_DLDrawGrid::PointerOverCells() const
     return viewport()->rect().contains(viewport()->mapFromGlobal(QCursor::pos()));
 }
 
-void Te3_DLDrawGrid::PassToCells(const QMouseEvent &event)
-{
-    // Qt gives the focus on a press only for a press that came from the
-    // window system; this one is handed on, so the grid takes it here, as
-    // a press on its cells would give it.
-    if (event.type() != QEvent::MouseButtonRelease && (focusPolicy() & Qt::ClickFocus) && isEnabled()
-        && !hasFocus())
-        setFocus(Qt::MouseFocusReason);
-    QMouseEvent passed(event.type(), viewport()->mapFromGlobal(event.globalPosition()), event.globalPosition(),
-                       event.button(), event.buttons(), event.modifiers(), event.pointingDevice());
-    passed.setTimestamp(event.timestamp());
-    QCoreApplication::sendEvent(viewport(), &passed);
-}
-
 void Te3_DLDrawGrid::HideCellHint()
 {
     if (m_hintWindow)
@@ -1152,18 +1149,8 @@ void Te3_DLDrawGrid::UpdateCellHint(const QPoint &pos)
     const QFont cellFont = column->StyledFont(font());
     if (rect.isEmpty() || DLGridRules::ShortenText(cellFont, rect.width(), text, taRightJustify) == text)
         return;
-    if (!m_hintWindow) {
+    if (!m_hintWindow)
         m_hintWindow = new TDLHintWindow(this);
-        m_hintWindow->OnPointerMove = [this](const QPoint &screenPos) {
-            if (GridState() == gsNormal)
-                UpdateCellHint(viewport()->mapFromGlobal(screenPos));
-        };
-        m_hintWindow->OnPointerLeave = [this] {
-            if (!PointerOverCells())
-                HideCellHint();
-        };
-        m_hintWindow->OnPointerButton = [this](const QMouseEvent &event) { PassToCells(event); };
-    }
     m_hintWindow->ShowHint(viewport()->mapToGlobal(rect.topLeft()), text.trimmed(), width());
 }
 

@@ -202,8 +202,6 @@ private:
     // Whether the pointer is over the grid's cells (its viewport), also
     // when the hint window lies between.
     bool PointerOverCells() const;
-    // Hands a button event that reached the hint window to the cells below.
-    void PassToCells(const QMouseEvent &event);
     TDLColumn *ColumnOfEditor(const QObject *editor) const;
     void EditorEntered(QWidget &Editor);
     void EditorLeft(QWidget &Editor);

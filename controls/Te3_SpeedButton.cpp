@@ -400,14 +400,19 @@ bool Te3_SpeedButton::InClient(const QPoint &p) const
     return p.x() >= 0 && p.x() < width() && p.y() >= 0 && p.y() <= height();
 }
 
-void Te3_SpeedButton::mousePressEvent(QMouseEvent *event)
+void Te3_SpeedButton::MarkMouseIn()
 {
-    if (m_menuTracking)
-        return;
     if (!m_mouseIn && Enabled()) {
         m_mouseIn = true;
         repaint();
     }
+}
+
+void Te3_SpeedButton::mousePressEvent(QMouseEvent *event)
+{
+    if (m_menuTracking)
+        return;
+    MarkMouseIn();
     if (event->button() != Qt::LeftButton || !isEnabled()) {
         UpdateHover();
         return;
@@ -488,12 +493,14 @@ void Te3_SpeedButton::FinishPress(bool inside, bool clicks)
 
 void Te3_SpeedButton::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // Qt sends the second press of a double click as this event alone: it
-    // presses the button as any press does, so that two quick clicks click
-    // twice (and a click soon after one on a window that was there before
-    // is not lost).
-    mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && m_down && !m_menuTracking)
+    // Qt sends the second press of a double click as this event alone. It
+    // does not press the button again: a double click is one click, and a
+    // double click on a down button, so that an OK or an Add clicked twice
+    // by habit runs once.
+    if (m_menuTracking)
+        return;
+    MarkMouseIn();
+    if (event->button() == Qt::LeftButton && m_down)
         CallEvent(OnDblClick);
 }
 

@@ -138,6 +138,8 @@ protected:
 
 private:
     bool InClient(const QPoint &p) const;
+    // A press of any button, or a double click, puts the mouse in.
+    void MarkMouseIn();
     // Shows the drop-down menu: asked for explicitly (Enter) or by a press
     // when the menu opens by itself. True when it was shown.
     bool CheckMenuDropDown(bool manual);

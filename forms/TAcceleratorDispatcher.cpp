@@ -3,7 +3,9 @@
 #include "EventGuard.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -33,9 +35,26 @@ void TAcceleratorDispatcher::Remove(const QWidget *owner)
 
 bool TAcceleratorDispatcher::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType())
-        return Dispatch(static_cast<QKeyEvent *>(event));
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (Dispatch(key))
+        return true;
+    // A character typed with Alt is a command, never text, as in the
+    // system's own edits: one that no accelerator answered goes on to the
+    // edit's window, but the edit does not see it (an editable combo box
+    // hands its keys to its edit itself).
+    const auto *combo = qobject_cast<QComboBox *>(watched);
+    if ((qobject_cast<QLineEdit *>(watched) || (combo && combo->isEditable())) && TypedWithAlt(*key)) {
+        key->ignore();
+        return true;
+    }
     return false;
+}
+
+bool TAcceleratorDispatcher::TypedWithAlt(const QKeyEvent &event)
+{
+    return (event.modifiers() & Qt::AltModifier) && !event.text().isEmpty() && event.text().front().isPrint();
 }
 
 bool TAcceleratorDispatcher::Dispatch(const QKeyEvent *event)

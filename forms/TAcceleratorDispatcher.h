@@ -13,7 +13,8 @@ class QWidget;
 // form. Alt+letter goes first to the main menu's titles (Qt's menu bar takes
 // it as a shortcut before any key press is delivered), then to the controls
 // of the active window in tab order, starting after the focused one: two
-// controls sharing a letter are reached in turn.
+// controls sharing a letter are reached in turn. A character typed with Alt
+// that no accelerator answers is not typed into a single-line edit.
 class TAcceleratorDispatcher final : public QObject
 {
     Q_OBJECT
@@ -32,6 +33,7 @@ protected:
 private:
     TAcceleratorDispatcher();
     bool Dispatch(const QKeyEvent *event);
+    static bool TypedWithAlt(const QKeyEvent &event);
 
     struct Entry {
         QPointer<QWidget> owner;

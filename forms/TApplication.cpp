@@ -1,6 +1,7 @@
 #include "TApplication.h"
 
 #include "EventGuard.h"
+#include "TAcceleratorDispatcher.h"
 #include "TAccessibleFactory.h"
 #include "KnownFolders.h"
 #include "Paths.h"
@@ -51,6 +52,8 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setFont(ApplicationFont());
     InstallAccessibleFactory();
+    // Alt with a character reaches the windows' accelerators, never an edit.
+    TAcceleratorDispatcher::Instance();
     ShellOpen::setDesktopHandler([](const QUrl &url) { return QDesktopServices::openUrl(url); });
     // The pool the windows are painted with, ready before the memory may run
     // short. Creating its threads takes milliseconds the first paint need not

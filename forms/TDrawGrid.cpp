@@ -831,6 +831,11 @@ void TDrawGrid::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TDrawGrid::mouseMoveEvent(QMouseEvent *event)
 {
+    // A move without the left button held after a press that began a mode:
+    // its release went elsewhere (a window that took the pointer meanwhile),
+    // and the grid does not stay selecting or sizing for ever.
+    if (m_gridState != gsNormal && !(event->buttons() & Qt::LeftButton))
+        CancelMode();
     MouseMove(event->buttons(), event->modifiers(), event->position().toPoint());
 }
 

@@ -22,11 +22,26 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 namespace RealX {
 namespace {
+
+// A person's pace: a button is held about 100 ms, a double click's two
+// clicks follow each other well inside the double-click interval, typed text
+// goes at about 30 ms a key, and the pointer travels in a few steps.
+constexpr int kButtonHoldMs = 100;
+const QString kButtonHold = QString::number(kButtonHoldMs / 1000.0);
+const QString kDoubleClickPause = QStringLiteral("0.06");
+const QString kTypingDelay = QStringLiteral("30");
+const QString kMoveStepPause = QStringLiteral("0.01");
+constexpr int kMoveSteps = 4;
+constexpr int kMoveStepLength = 12;
+// How far past the double-click interval a second click on purpose waits.
+constexpr int kClickPause = 50;
 
 xcb_connection_t *Connection()
 {
@@ -257,7 +272,7 @@ void Keys(const QString &keys)
 
 void Type(const QString &text)
 {
-    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), kTypingDelay, text});
 }
 
 bool SetForeignClipboard(const QString &text, bool primary)
@@ -286,9 +301,20 @@ void MoveTo(QWidget *w, QPoint pos)
     // The server answers where the pointer is after the motion's events.
     QScreen *screen = w->screen();
     const auto arrived = [screen, global] { return QCursor::pos(screen) == global; };
-    if (arrived())
+    const QPoint start = QCursor::pos(screen);
+    if (start == global)
         return;
-    Xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
+    // A hand moves the pointer through the points between, not in one jump:
+    // what lies on the way is entered and left.
+    const int steps = std::clamp((global - start).manhattanLength() / kMoveStepLength, 1, kMoveSteps);
+    QStringList arguments;
+    for (int step = 1; step <= steps; ++step) {
+        const QPoint at = start + (global - start) * step / steps;
+        if (step > 1)
+            arguments << QStringLiteral("sleep") << kMoveStepPause;
+        arguments << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y());
+    }
+    Xdotool(arguments);
     if (arrived())
         return;
     const QString where = QStringLiteral("(%1, %2)").arg(global.x()).arg(global.y());
@@ -296,28 +322,85 @@ void MoveTo(QWidget *w, QPoint pos)
         Reported(Sync(), QStringLiteral("the events of the pointer's move to ") + where + QStringLiteral(" did not arrive"));
 }
 
+namespace {
+
+// Where and when the last click of a button ended, so that a click meant as
+// a click of its own is not taken for the second of a double click.
+struct LastClick
+{
+    QPoint point;
+    int button = 0;
+    QElapsedTimer ended;
+};
+
+LastClick &LastClickOf()
+{
+    static LastClick last;
+    return last;
+}
+
+// The time a person takes between two gestures: not a wait for a state of
+// the program, which WaitFor and Sync are. Events are handled meanwhile.
+void PersonsPause(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+}
+
+// A person who clicks the same place again on purpose lets the double-click
+// interval pass first; a click elsewhere needs no pause.
+void PauseAfterClickNear(const QPoint &global, int button)
+{
+    const LastClick &last = LastClickOf();
+    const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    const QPoint apart = global - last.point;
+    if (!last.ended.isValid() || last.button != button || std::abs(apart.x()) > distance
+        || std::abs(apart.y()) > distance)
+        return;
+    // Qt measures from the last press, which came a hold before its end.
+    const qint64 rest = QApplication::doubleClickInterval() + kClickPause - kButtonHoldMs - last.ended.elapsed();
+    if (rest > 0)
+        PersonsPause(int(rest));
+}
+
+void RememberClick(const QPoint &global, int button)
+{
+    LastClick &last = LastClickOf();
+    last.point = global;
+    last.button = button;
+    last.ended.start();
+}
+
+// One press held as a finger holds it, then its release.
+QStringList HeldClick(int button)
+{
+    const QString b = QString::number(button);
+    return {QStringLiteral("mousedown"), b, QStringLiteral("sleep"), kButtonHold, QStringLiteral("mouseup"), b};
+}
+
+} // namespace
+
 void Click(QWidget *w, QPoint pos, int button)
 {
-    // A click soon after another on the same point would make a double
-    // click: a move farther off than a double click may cancels that.
-    static QPoint lastPoint;
-    static QElapsedTimer lastClick;
     const QPoint global = GlobalPoint(w, pos);
-    if (lastClick.isValid() && lastPoint == global && lastClick.elapsed() <= QApplication::doubleClickInterval()) {
-        const int away = QGuiApplication::styleHints()->mouseDoubleClickDistance() + 2;
-        MoveTo(w, w->mapFromGlobal(global + QPoint(global.x() >= away ? -away : away, 0)));
-    }
+    PauseAfterClickNear(global, button);
     MoveTo(w, pos);
-    Xdotool({QStringLiteral("click"), QString::number(button)});
-    lastPoint = global;
-    lastClick.start();
+    Xdotool(HeldClick(button));
+    RememberClick(global, button);
 }
 
 void DoubleClick(QWidget *w, QPoint pos)
 {
+    const QPoint global = GlobalPoint(w, pos);
+    PauseAfterClickNear(global, 1);
     MoveTo(w, pos);
-    Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
-             QStringLiteral("80"), QStringLiteral("1")});
+    // Two held clicks with a short pause between: well inside the interval.
+    Xdotool(HeldClick(1) + QStringList{QStringLiteral("sleep"), kDoubleClickPause} + HeldClick(1));
+    RememberClick(global, 1);
 }
 
 bool Sync(int timeoutMs)
@@ -448,6 +531,8 @@ int DarkPixels(const QImage &image)
 
 void Drag(QWidget *w, QPoint from, QPoint to)
 {
+    // A press near the last click would make a double click of it.
+    PauseAfterClickNear(GlobalPoint(w, from), 1);
     MoveTo(w, from);
     Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
     // Through a point between, so that the press is seen moving.

@@ -43,13 +43,17 @@ bool ShowActive(QWidget *w, int timeoutMs = 5000);
 // Real key presses: xdotool's key names separated by blanks ("Tab",
 // "shift+Tab", "ctrl+a BackSpace", "Return"), sent to the focused window.
 void Keys(const QString &keys);
-// Types `text` character by character.
+// Types `text` character by character, about 30 ms a key.
 void Type(const QString &text);
-// Moves the pointer onto `pos` of `w` (its centre by default) and clicks:
-// a single click, even right after another on the same point.
+// Moves the pointer onto `pos` of `w` (its centre by default) and clicks as
+// a person does: the button held about 100 ms, then released. A single
+// click, even right after another on the same point: a click near the last
+// one waits until the double-click interval has passed.
 void Click(QWidget *w, QPoint pos = QPoint(-1, -1), int button = 1);
+// Two such clicks of the left button inside the double-click interval.
 void DoubleClick(QWidget *w, QPoint pos = QPoint(-1, -1));
-// Moves the pointer onto `pos` of `w` (its centre by default).
+// Moves the pointer onto `pos` of `w` (its centre by default) in a few
+// steps, as a hand moves it.
 void MoveTo(QWidget *w, QPoint pos = QPoint(-1, -1));
 
 // Processes events until `condition` holds or `timeoutMs` passed. False
@@ -97,7 +101,8 @@ QImage ScreenImage(const QWidget *w);
 int DarkPixels(const QImage &image);
 
 // Presses the left button on `from` of `w`, moves to `to` and releases it
-// there (a splitter or a scroll bar dragged).
+// there (a splitter or a scroll bar dragged). Near the last click it first
+// lets the double-click interval pass, as Click does.
 void Drag(QWidget *w, QPoint from, QPoint to);
 
 // Puts `text` on the X clipboard (CLIPBOARD, or the PRIMARY selection when

@@ -1,9 +1,11 @@
+#include "HintedCellGestures.h"
 #include "RealX.h"
 #include "RecordingNotifier.h"
 #include "RegionalSettings.h"
 #include "TDLColumnEditors.h"
 #include "TDLHintWindow.h"
 #include "TForm.h"
+#include "TFormGridDemo.h"
 #include "Te3_CComboBox.h"
 #include "Te3_ComboBox.h"
 #include "Te3_DLDrawGrid.h"
@@ -14,6 +16,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QShortcut>
 #include <QTest>
 #include <QTimer>
@@ -484,6 +488,27 @@ TEST_F(DLGridEditing, EachOpenEditorReportsTheCellItWasOpenedOn)
     EXPECT_EQ(log.value(2), "begin 2,5 ''");
 }
 
+// Records the keys with Ctrl that reach the object it watches.
+class KeyRecorder : public QObject
+{
+public:
+    explicit KeyRecorder(QStringList &keys) : m_keys(keys) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->modifiers() & Qt::ControlModifier) && key->key() != Qt::Key_Control)
+                m_keys << QKeySequence(key->keyCombination()).toString();
+        }
+        return false;
+    }
+
+private:
+    QStringList &m_keys;
+};
+
 class DLGridEditingRealX : public DLGridEditing
 {
 protected:
@@ -553,6 +578,57 @@ TEST_F(DLGridEditingRealX, EscapeCancelsTheEditOpenedByClickOrKey)
     RealX::Keys(QStringLiteral("Return"));
     EXPECT_TRUE(RealX::WaitFor([&] { return grid->hasFocus(); }));
     EXPECT_EQ(log.value(1), QStringLiteral("end 2,%1 '45'").arg(row - 1));
+}
+
+// The keys that end or cancel an edit in a column editor, and Ctrl+Escape,
+// which is the window's: the editor stays open with what was typed.
+TEST_F(DLGridEditingRealX, TheKeysThatEndOrCancelAnEdit)
+{
+    ASSERT_NE(editor, nullptr);
+    QStringList windowKeys;
+    KeyRecorder recorder(windowKeys);
+    form->installEventFilter(&recorder);
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    struct Case
+    {
+        const char *keys;
+        bool closes;
+        bool ends;
+        QStringList window;
+    };
+    const Case cases[] = {
+        {"Return", true, true, {}},
+        {"KP_Enter", true, true, {}},
+        {"Escape", true, false, {}},
+        {"ctrl+Escape", false, false, {"Ctrl+Esc"}},
+    };
+    int row = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keys);
+        ++row;
+        if (editor->isVisible())
+            grid->setFocus();
+        ASSERT_TRUE(RealX::WaitFor([&] { return !editor->isVisible(); }));
+        log.clear();
+        windowKeys.clear();
+        grid->ShowColumnEditor(1, row, true);
+        ASSERT_TRUE(RealX::WaitFor([&] { return editor->hasFocus(); }));
+        RealX::Type(QStringLiteral("123"));
+        RealX::Keys(QString::fromLatin1(c.keys));
+        if (c.closes)
+            EXPECT_TRUE(RealX::WaitFor([&] { return !editor->isVisible() && grid->hasFocus(); }));
+        RealX::Sync();
+        QStringList expected{QStringLiteral("begin 1,%1 ''").arg(row)};
+        if (c.ends)
+            expected << QStringLiteral("end 1,%1 '123'").arg(row);
+        EXPECT_EQ(log, expected);
+        EXPECT_EQ(editor->isVisible(), !c.closes);
+        EXPECT_EQ(windowKeys, c.window);
+        if (!c.closes) {
+            EXPECT_TRUE(editor->hasFocus());
+            EXPECT_EQ(editor->Text(), QStringLiteral("123"));
+        }
+    }
 }
 
 TEST(DLColumnEditors, TheFactoryKnowsItsNamesInAnyCase)
@@ -627,8 +703,8 @@ TEST_F(DLGrid, AWrappingColumnShowsNoHint)
     EXPECT_TRUE(!hint || !hint->isVisible());
 }
 
-// Under a real pointer the hint opens over the cell, under the pointer:
-// the grid is told it was left, and the hint must stay all the same.
+// Under a real pointer the hint opens over the cell, under the pointer; it
+// takes no pointer input, so the pointer stays on the grid.
 class DLGridRealX : public DLGrid
 {
 protected:
@@ -667,14 +743,15 @@ TEST_F(DLGridRealX, TheCellHintStaysUnderThePointerUntilItMovesOnOrLeavesTheGrid
 }
 
 // A hint opened over the cell under the pointer takes no pointer input: a
-// click or double-click there acts on the grid as it does without the hint,
-// and the hint shows again once the pointer moves over the cell.
+// click, a double-click or a drag that starts there acts on the grid as it
+// does without the hint, press and release alike, and the hint shows again
+// once the pointer moves over the cell.
 TEST_F(DLGridRealX, AClickOrDoubleClickOnAHintedCellActsOnTheGrid)
 {
     const QString longText = QStringLiteral("a text far too long for a column this narrow");
     grid->SetShowHint(true);
     source.cellText = [&](int c, int r) {
-        return c == 1 && (r == 1 || r == 3 || r == 5) ? longText : QStringLiteral("x");
+        return c == 1 && (r == 1 || r == 3 || r == 5 || r == 7) ? longText : QStringLiteral("x");
     };
     auto *elsewhere = new Te3_Edit(form.get());
     elsewhere->setGeometry(0, 281, 100, 18);
@@ -693,12 +770,16 @@ TEST_F(DLGridRealX, AClickOrDoubleClickOnAHintedCellActsOnTheGrid)
         std::function<void(QWidget *, QPoint)> act;
         QStringList expected;
         bool focusElsewhere;
+        int endRow;
     };
+    const int rowHeight = grid->DefaultRowHeight() + grid->GridLineWidth();
     const Gesture gestures[] = {
-        {"click", 2, [](QWidget *w, QPoint p) { RealX::Click(w, p); }, {"click 1,1"}, false},
-        {"double-click", 4, RealX::DoubleClick, {"click 1,3", "double 1,4"}, false},
+        {"click", 2, [](QWidget *w, QPoint p) { RealX::Click(w, p); }, {"click 1,1"}, false, 2},
+        {"double-click", 4, RealX::DoubleClick, {"click 1,3", "double 1,4"}, false, 4},
         {"click with the focus in an edit", 6, [](QWidget *w, QPoint p) { RealX::Click(w, p); }, {"click 1,5"},
-         true},
+         true, 6},
+        {"drag to the next row", 8, [rowHeight](QWidget *w, QPoint p) { RealX::Drag(w, p, p + QPoint(0, rowHeight)); },
+         {"click 1,8"}, false, 9},
     };
     for (const Gesture &gesture : gestures) {
         SCOPED_TRACE(gesture.name);
@@ -714,7 +795,7 @@ TEST_F(DLGridRealX, AClickOrDoubleClickOnAHintedCellActsOnTheGrid)
         // Another point of the cell: xdotool's synchronous move waits long for a
         // pointer already where it is sent.
         gesture.act(grid->viewport(), At(1, gesture.row) + QPoint(3, 0));
-        EXPECT_TRUE(RealX::WaitFor([&] { return grid->Row() == gesture.row; })) << "row " << grid->Row();
+        EXPECT_TRUE(RealX::WaitFor([&] { return grid->Row() == gesture.endRow; })) << "row " << grid->Row();
         ASSERT_TRUE(RealX::Sync());
         EXPECT_EQ(log.join(" | ").toStdString(), gesture.expected.join(" | ").toStdString());
         EXPECT_EQ(grid->GridState(), gsNormal);
@@ -724,6 +805,41 @@ TEST_F(DLGridRealX, AClickOrDoubleClickOnAHintedCellActsOnTheGrid)
         RealX::MoveTo(grid->viewport(), At(0, gesture.row + 1));
         EXPECT_TRUE(RealX::WaitFor([&] { return !shown(); }));
     }
+}
+
+// The grid demo's payment list, as the payment tool's windows build it: the
+// gestures on its shortened applicant act on the list, also while the fee
+// grid's amount editor has the focus.
+TEST(GridDemoRealX, GesturesOnAHintedCellActOnTheList)
+{
+    REQUIRE_REAL_X();
+    TFormGridDemo demo;
+    ASSERT_TRUE(RealX::ShowActive(&demo));
+    demo.ShowEverything();
+    QWidget *amount = demo.grdFees->Columns().GetColumn(2)->Editor();
+    ASSERT_TRUE(RealX::WaitFor([&] { return amount->isVisible() && HintedCellGestures::HintShown(*demo.grdPayments); }));
+    const QPoint cell = HintedCellGestures::FindHintedCell(*demo.grdPayments);
+    ASSERT_NE(cell, QPoint(-1, -1));
+    HintedCellGestures::ActOnTheHintedCell(*demo.grdPayments, cell, [&] {
+        demo.grdFees->ShowColumnEditor(2, 1, true);
+        return amount;
+    });
+}
+
+// A release that never reached the grid (another window took the pointer
+// meanwhile) does not leave it selecting: the next move without a button
+// held ends the press.
+TEST_F(DLGrid, AMoveWithoutTheButtonEndsAPressWhoseReleaseWasLost)
+{
+    Bind();
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, Qt::NoModifier, At(1, 2));
+    ASSERT_EQ(grid->GridState(), gsSelecting);
+    const QPoint to = At(1, 3);
+    QMouseEvent move(QEvent::MouseMove, to, grid->viewport()->mapToGlobal(to), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &move);
+    EXPECT_EQ(grid->GridState(), gsNormal);
+    EXPECT_EQ(grid->Row(), 2) << "a move without the button selects nothing";
 }
 
 TEST_F(DLGrid, GetCellHintCases)

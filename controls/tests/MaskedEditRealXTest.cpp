@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -139,6 +140,39 @@ TEST_F(MaskEditRealX, ABlankedFieldEnteredAgainStartsAtItsFirstInputPosition)
         EXPECT_EQ(edit->selectionStart(), edit->EditText().indexOf(QLatin1Char('_')));
         RealX::Type(row.typed);
         EXPECT_EQ(edit->EditText(), row.window);
+    }
+}
+
+// A blank field whose caret the pointer left after its last position (a
+// click right of the text, a drag across it) starts typing at its first
+// input position when Tab brings the focus back.
+TEST_F(MaskEditRealX, ACaretLeftAfterTheLastPositionStartsAtTheFirstOnTabEntry)
+{
+    REQUIRE_REAL_X();
+    struct Row
+    {
+        const char *how;
+        std::function<void(Te3_Edit *)> leave;
+    };
+    const Row rows[] = {
+        {"a click right of the text", [](Te3_Edit *e) { RealX::Click(e, QPoint(e->width() - 6, e->height() / 2)); }},
+        {"a drag across the text",
+         [](Te3_Edit *e) { RealX::Drag(e, QPoint(3, e->height() / 2), QPoint(e->width() - 6, e->height() / 2)); }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.how);
+        build();
+        edit->SetEditMask(kAppNumber);
+        ASSERT_TRUE(RealX::ShowActive(window.get()));
+        row.leave(edit);
+        ASSERT_TRUE(RealX::WaitFor([this] { return edit->hasFocus(); }));
+        ASSERT_GE(edit->cursorPosition(), edit->EditText().size() - 1) << "the caret is left at the end";
+        RealX::Keys(QStringLiteral("Tab"));
+        ASSERT_TRUE(RealX::WaitFor([this] { return after->hasFocus(); }));
+        RealX::Keys(QStringLiteral("shift+Tab"));
+        ASSERT_TRUE(RealX::WaitFor([this] { return edit->hasFocus(); }));
+        RealX::Type(QStringLiteral("123456789"));
+        EXPECT_EQ(edit->EditText(), QStringLiteral("JQ12345678.9"));
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -52,19 +53,28 @@ TEST_F(SpeedButton, PressTakesTheFocusAndReleaseClicks)
 }
 
 // Two quick clicks reach a widget as a press, a release, the double-click
-// event in place of the second press, and a release.
-TEST_F(SpeedButton, EachClickOfADoubleClickClicks)
+// event in place of the second press, and a release: one click, and the
+// double click on a down button only.
+TEST_F(SpeedButton, ADoubleClickIsOneClickAndADoubleClickOnADownButton)
 {
-    QTest::mousePress(button, Qt::LeftButton);
-    QTest::mouseRelease(button, Qt::LeftButton);
-    const QPoint centre = button->rect().center();
-    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, centre, button->mapToGlobal(centre), Qt::LeftButton,
-                            Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(button, &doubleClick);
-    EXPECT_EQ(button->State(), bsDown);
-    QTest::mouseRelease(button, Qt::LeftButton);
-    EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(button->State(), bsUp);
+    for (const int group : {0, 1}) {
+        SCOPED_TRACE(group ? "grouped" : "ungrouped");
+        clicks = 0;
+        int doubleClicks = 0;
+        button->SetGroupIndex(group);
+        button->OnDblClick = [&doubleClicks] { ++doubleClicks; };
+        QTest::mousePress(button, Qt::LeftButton);
+        QTest::mouseRelease(button, Qt::LeftButton);
+        const QPoint centre = button->rect().center();
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, centre, button->mapToGlobal(centre), Qt::LeftButton,
+                                Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &doubleClick);
+        QTest::mouseRelease(button, Qt::LeftButton);
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(doubleClicks, group ? 1 : 0);
+        EXPECT_EQ(button->Down(), group != 0);
+        EXPECT_EQ(button->State(), group ? bsExclusive : bsUp);
+    }
 }
 
 TEST_F(SpeedButton, ReleaseOutsideDoesNotClick)
@@ -373,9 +383,10 @@ TEST_F(ModalOkRealX, AnOkItsHandlerRefusesKeepsTheFormOpenWithWhatWasTyped)
 
 } // namespace
 
-// Two quick clicks of the real pointer on a button click it twice: the
-// second comes to the button as a double click.
-TEST(SpeedButtonRealX, TwoQuickClicksClickTwice)
+// The real pointer: a double click on a button clicks it once, and raises
+// its double click only when it is down; two clicks on purpose, the second
+// after the double-click interval, click twice.
+TEST(SpeedButtonRealX, ADoubleClickClicksOnceTwoClicksTwice)
 {
     REQUIRE_REAL_X();
     TForm form;
@@ -386,8 +397,32 @@ TEST(SpeedButtonRealX, TwoQuickClicksClickTwice)
     form.SetClientSize(200, 60);
     form.endLoad();
     int clicks = 0;
+    int doubleClicks = 0;
     add->OnClick = [&clicks] { ++clicks; };
+    add->OnDblClick = [&doubleClicks] { ++doubleClicks; };
     ASSERT_TRUE(RealX::ShowActive(&form));
-    RealX::DoubleClick(add);
-    EXPECT_TRUE(RealX::WaitFor([&clicks] { return clicks == 2; }, 5000)) << clicks << " clicks";
+    struct Case
+    {
+        const char *how;
+        int group;
+        std::function<void()> act;
+        int clicks;
+        int doubleClicks;
+    };
+    const Case cases[] = {
+        {"a double click", 0, [add] { RealX::DoubleClick(add); }, 1, 0},
+        {"two clicks", 0, [add] { RealX::Click(add); RealX::Click(add); }, 2, 0},
+        {"a double click on a grouped button", 1, [add] { RealX::DoubleClick(add); }, 1, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        clicks = doubleClicks = 0;
+        add->SetGroupIndex(c.group);
+        c.act();
+        // The last release has been handled when the input step returns.
+        ASSERT_TRUE(RealX::WaitFor([&clicks] { return clicks > 0; }, 5000));
+        RealX::Sync();
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_EQ(doubleClicks, c.doubleClicks);
+    }
 }

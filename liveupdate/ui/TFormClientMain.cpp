@@ -94,18 +94,26 @@ int MaxTextWidth(const QFont &font, const QStringList &texts)
     return widest;
 }
 
-// A grid's width inside its frame and its vertical scroll bar, which shows
-// while its rows are higher than the grid; its viewport is resized only
-// later, so the rows tell.
+// A grid's width inside its frame and its vertical scroll bar. Qt's two
+// bars decide each other: with the columns filling the room of a grid
+// without a vertical bar, a vertical bar shown for a moment (before the grid
+// has its size) brings the horizontal one, and beside that the rows no
+// longer fit, so both stay. The vertical bar's room is therefore kept
+// whenever the rows would not fit above a horizontal bar. Its viewport is
+// resized only later, so the rows tell.
 int GridClientWidth(const TDrawGrid &grid)
 {
     const int frame = 2 * grid.frameWidth();
-    int rowsHeight = 0;
+    const int extent = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    // As the grid counts them: no line after the last row.
+    int rowsHeight = -grid.GridLineWidth();
     for (int row = 0; row < grid.RowCount(); ++row)
         rowsHeight += grid.RowHeights(row) + grid.GridLineWidth();
+    const int room = grid.height() - frame
+                     - (grid.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff ? extent : 0);
     int width = grid.width() - frame;
-    if (grid.verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && rowsHeight > grid.height() - frame)
-        width -= grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    if (grid.verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && rowsHeight > room)
+        width -= extent;
     return width;
 }
 

@@ -640,20 +640,20 @@ TEST_F(ClientWindowRealX, TheFocusedGridFramesItsCurrentRow)
     EXPECT_TRUE(RowFramed(items, 2, onHighlight));
 }
 
-// With more items than the grid shows, its vertical scroll bar takes room
-// from the description column only: at the window's default size every
-// column stands whole in the grid, no horizontal scroll bar shows and the
-// tick column is not scrolled away, in English and German, with 12 items
-// and with 100.
-TEST_F(ClientWindowRealX, EveryItemColumnStaysVisibleWithMoreItemsThanFit)
+// The vertical scroll bar shows only with more items than the grid shows,
+// and takes room from the description column only: at the window's default
+// size every column stands whole in the grid, no horizontal scroll bar shows
+// and the tick column is not scrolled away, in English and German, with 1 to
+// 15 items (the grid's room runs out among them) and with 100.
+TEST_F(ClientWindowRealX, EveryItemColumnStaysVisibleWhateverTheNumberOfItems)
 {
     REQUIRE_REAL_X();
     const quint8 saved = MLCurrentLanguage;
-    TDrawGrid &grid = *Probe(*form).Items();
-    ASSERT_TRUE(RealX::ShowActive(form.get()));
     for (const quint8 language : {LangEnglish, LangGerman}) {
-        for (const int count : {12, 100}) {
+        for (const int count : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 100}) {
             SCOPED_TRACE(testing::Message() << "language " << int(language) << ", " << count << " items");
+            // A window opened on the list, as the client opens on a check's result.
+            form = std::make_unique<TFormClientMain>(QStringList{});
             MLCurrentLanguage = language;
             MLStart();
             MLLoadDictionary(QStringLiteral(BRENVIK_PROGRAM_DIR "/LUBrenviktool.lgf"));
@@ -661,12 +661,12 @@ TEST_F(ClientWindowRealX, EveryItemColumnStaysVisibleWithMoreItemsThanFit)
             while (int(form->Engine->Items.size()) < count)
                 Add(TUpdateKind::Patch, QStringLiteral("PATCH%1").arg(form->Engine->Items.size()),
                     DosDateTime(2028, 12, 28, 20, 58, 58));
-            form->FormResize();
             form->ShowItems(csAll);
-            ASSERT_TRUE(RealX::Sync());
-            ASSERT_GT(grid.RowCount() - 1, grid.VisibleRowCount()) << "more items than fit";
-            EXPECT_TRUE(grid.verticalScrollBar()->isVisible());
+            ASSERT_TRUE(RealX::ShowActive(form.get()));
+            TDrawGrid &grid = *Probe(*form).Items();
+            EXPECT_EQ(grid.verticalScrollBar()->isVisible(), grid.RowCount() - 1 > grid.VisibleRowCount());
             EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+            EXPECT_EQ(grid.TopRow(), 1);
             EXPECT_EQ(grid.LeftCol(), 0);
             for (int col = 0; col < grid.ColCount(); ++col) {
                 const QRect title = grid.CellRect(col, 0);

@@ -4,6 +4,7 @@
 #include "FeeData.h"
 #include "FileUtils.h"
 #include "FormMainProbe.h"
+#include "HintedCellGestures.h"
 #include "ListCells.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
@@ -722,4 +723,40 @@ TEST_F(FormMainRealX, CancelAndDeleteKeepEqualWidthsWhenTheListIsResized)
         EXPECT_EQ(del.right(), add.right());
         EXPECT_EQ(del.left() - cancel.right() - 1, 4);
     }
+}
+
+// Alt with a letter that is no accelerator of the window types nothing into
+// the batch reference.
+TEST_F(FormMainRealX, AnAltLetterTypesNothingIntoTheBatchReference)
+{
+    REQUIRE_REAL_X();
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    Te3_Edit *reference = probe().BatchRefNumber();
+    RealX::Click(reference);
+    ASSERT_TRUE(RealX::WaitFor([&] { return reference->hasFocus(); }));
+    RealX::Keys(QStringLiteral("ctrl+a BackSpace"));
+    RealX::Type(QStringLiteral("REF"));
+    RealX::Keys(QStringLiteral("alt+x alt+q"));
+    EXPECT_EQ(reference->Text(), QStringLiteral("REF"));
+    EXPECT_TRUE(reference->hasFocus());
+}
+
+// A click, a double click, a click from the batch reference and a drag on a
+// fee whose code, its column narrowed, shows its hint act on the fee grid.
+TEST_F(FormMainRealX, GesturesOnAHintedFeeActOnTheFeeGrid)
+{
+    REQUIRE_REAL_X();
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    // Narrowed as a user drags its border, the code column cuts its codes.
+    constexpr int CodeColumn = 1;
+    ASSERT_FALSE(grid().Columns().GetColumn(CodeColumn)->WordWrap());
+    grid().SetColWidths(CodeColumn, 15);
+    RealX::Sync();
+    const QPoint cell = HintedCellGestures::FindHintedCell(grid());
+    ASSERT_NE(cell, QPoint(-1, -1)) << "a fee with a shortened code";
+    HintedCellGestures::ActOnTheHintedCell(grid(), cell, [this]() -> QWidget * {
+        Te3_Edit *reference = probe().BatchRefNumber();
+        reference->setFocus(Qt::OtherFocusReason);
+        return reference;
+    });
 }
