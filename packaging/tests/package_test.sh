@@ -34,7 +34,7 @@ app_id=org.example.Brenviktool
 sizes="16 32 48 64 128 256"
 
 for tool in cpack dpkg-deb dpkg-parsechangelog python3 file xmllint desktop-file-validate appstreamcli lintian \
-    xvfb-run openbox xdotool xprop; do
+    hardening-check xvfb-run openbox xdotool xprop; do
     command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is missing"; exit 77; }
 done
 
@@ -140,6 +140,15 @@ for settings in Brenviktool.ini LUBrenviktool.ini; do
         || fail "$settings links to $(readlink -f "$program_dir/$settings"), not /etc/brenviktool/$settings"
 done
 file -b "$program" | grep -q ', stripped$' || fail "the installed program is not stripped: $(file -b "$program")"
+# Both programs read outside files and HTTP: built with Debian's hardening
+# flags (position-independent, stack protection, checked C library calls,
+# read-only relocations bound at start). Not the control-flow mark, which
+# the linker sets only when every object carries it, the C library's start
+# files too: Debian builds them without it.
+for binary in Brenviktool LUBrenviktool; do
+    hardening-check --nocfprotection "$program_dir/$binary" >"$work/hardening-$binary.txt" 2>&1 \
+        || { cat "$work/hardening-$binary.txt"; fail "$binary is not built hardened"; }
+done
 
 share=$root/usr/share
 
@@ -200,7 +209,7 @@ fi
 lintian_status=0
 lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
 [ "$lintian_status" -eq 0 ] || { cat "$work/lintian.log"; fail "lintian ended with $lintian_status (1: it found errors)"; }
-findings=$(grep -E ': (no-copyright-file|copyright-file-compressed|copyright-file-is-symlink|copyright-without-copyright-notice|no-changelog|debian-changelog-file-missing|changelog-not-compressed-with-max-compression|package-contains-timestamped-gzip|syntax-error-in-debian-changelog|no-manual-page|binary-without-manpage|manpage-has-errors-from-man|relative-symlink|symlink-should-be-absolute)( |$)' "$work/lintian.log" || true)
+findings=$(grep -E ': (no-copyright-file|copyright-file-compressed|copyright-file-is-symlink|copyright-without-copyright-notice|no-changelog|debian-changelog-file-missing|changelog-not-compressed-with-max-compression|package-contains-timestamped-gzip|syntax-error-in-debian-changelog|no-manual-page|binary-without-manpage|manpage-has-errors-from-man|relative-symlink|symlink-should-be-absolute|hardening-no-fortify-functions|hardening-no-bindnow|hardening-no-relro|hardening-no-pie)( |$)' "$work/lintian.log" || true)
 [ -z "$findings" ] || fail "lintian: $findings"
 desktop=$share/applications/$app_id.desktop
 metainfo=$share/metainfo/$app_id.metainfo.xml
