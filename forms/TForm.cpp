@@ -365,6 +365,16 @@ void TForm::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isWindow())
         CallEvent(isActiveWindow() ? OnActivate : OnDeactivate);
+    if (event->type() == QEvent::WindowStateChange && isWindow() && !m_takesWindowClose
+        && (windowState() & Qt::WindowMinimized))
+        // Restored once the manager has done with minimising it.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (windowState() & Qt::WindowMinimized)
+                    setWindowState(windowState() & ~Qt::WindowMinimized);
+            },
+            Qt::QueuedConnection);
     QWidget::changeEvent(event);
 }
 

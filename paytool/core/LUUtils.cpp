@@ -126,8 +126,10 @@ void RunLiveUpdate(const QString &clientDir)
     // The client sees its folder and name exactly as configured: no shell and
     // no command line stand in between.
     const QString client = Paths::join(clientDir, UpdateClientExeName());
-    RunAndWait(client, {QStringLiteral("check")});
-    if (QFileInfo::exists(serverXmlFile(clientDir)))
+    // A client that refused to run (another one runs) has said so; it is not
+    // started again to say it a second time.
+    const bool refused = RunAndWait(client, {QStringLiteral("check")}) == ClientRefusedExitCode;
+    if (!refused && QFileInfo::exists(serverXmlFile(clientDir)))
         RunAndWait(client, {});
     MainIniStorage().SetLastUpdate(Clock::today());
     ImportTemplatePackages();
