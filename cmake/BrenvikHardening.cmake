@@ -20,3 +20,11 @@ if(BRENVIK_HARDENING AND NOT BRENVIK_FUZZ)
   add_compile_options("$<${optimised}:${hardening_compile}>")
   add_link_options("$<${optimised}:LINKER:-z,relro,-z,now>")
 endif()
+# Whether this build's programs carry the flags: the package test checks them
+# with hardening-check only then (a Debug build or BRENVIK_HARDENING=OFF is
+# built so on purpose).
+if(BRENVIK_HARDENING AND NOT BRENVIK_FUZZ AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
+  set(BRENVIK_HARDENED_BUILD 1)
+else()
+  set(BRENVIK_HARDENED_BUILD 0)
+endif()

@@ -145,10 +145,16 @@ file -b "$program" | grep -q ', stripped$' || fail "the installed program is not
 # read-only relocations bound at start). Not the control-flow mark, which
 # the linker sets only when every object carries it, the C library's start
 # files too: Debian builds them without it.
-for binary in Brenviktool LUBrenviktool; do
-    hardening-check --nocfprotection "$program_dir/$binary" >"$work/hardening-$binary.txt" 2>&1 \
-        || { cat "$work/hardening-$binary.txt"; fail "$binary is not built hardened"; }
-done
+# Only a build made with them (Release or RelWithDebInfo, BRENVIK_HARDENING
+# on, as CMake says in BRENVIK_HARDENED_BUILD; run by hand: always).
+if [ "${BRENVIK_HARDENED_BUILD:-1}" = 1 ]; then
+    for binary in Brenviktool LUBrenviktool; do
+        hardening-check --nocfprotection "$program_dir/$binary" >"$work/hardening-$binary.txt" 2>&1 \
+            || { cat "$work/hardening-$binary.txt"; fail "$binary is not built hardened"; }
+    done
+else
+    echo "package test: hardening not checked, this build is made without the flags (Debug or BRENVIK_HARDENING=OFF)"
+fi
 
 share=$root/usr/share
 
