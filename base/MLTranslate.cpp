@@ -5,6 +5,7 @@
 #include "MLProgram.h"
 #include "MessageNotifier.h"
 #include "MultiLanguage.h"
+#include "QtTranslation.h"
 
 #include <QFile>
 
@@ -79,6 +80,8 @@ void MLStop()
 {
     translationLog().reset();
     MLFreeEngine();
+    // Qt's own texts end in the window language too.
+    RemoveQtTranslation();
     MLCurrentLanguage = LangEnglish;
     MLMainLanguage = LangUnilang;
 }

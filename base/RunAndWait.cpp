@@ -2,6 +2,8 @@
 
 #include "MessageNotifier.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QProcess>
 
 #include <algorithm>
@@ -33,9 +35,28 @@ void markDescriptorsCloseOnExec()
     }
 }
 
+// Refuses the window manager's close of every window for its lifetime (the
+// input a user gives meanwhile waits in the queue, as the event loop that
+// runs leaves it there).
+class TWindowCloseRefusal final : public QObject
+{
+public:
+    TWindowCloseRefusal()
+    {
+        if (QCoreApplication *application = QCoreApplication::instance())
+            application->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        return event->type() == QEvent::Close && event->spontaneous();
+    }
+};
+
 } // namespace
 
-bool RunAndWait(const QString &program, const QStringList &arguments)
+int RunAndWait(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.setProgram(program);
@@ -49,8 +70,14 @@ bool RunAndWait(const QString &program, const QStringList &arguments)
         MessageNotifier().Show(TMsgDlgType::mtInformation, QStringLiteral("Information"),
                                QStringLiteral("Cannot start application ") + commandLine,
                                {QStringLiteral("&Cancel")});
-        return false;
+        return -1;
     }
-    process.waitForFinished(-1);
-    return process.exitStatus() == QProcess::NormalExit;
+    {
+        const TWindowCloseRefusal refusal;
+        QEventLoop loop;
+        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        if (process.state() != QProcess::NotRunning)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }

@@ -3,10 +3,17 @@
 #include <QString>
 #include <QStringList>
 
-// Starts `program` with `arguments` (no shell in between) and blocks, without
-// handling events, until it ends. The child inherits no descriptor of ours
-// beyond the standard output and error. When the program cannot be started,
-// shows "Cannot start application " followed by the program and its
-// arguments. Answers whether the child started and ended normally; its exit
-// code is not passed on.
-bool RunAndWait(const QString &program, const QStringList &arguments);
+// The exit code with which the update client ends when it refuses to run
+// (another client runs, or its run lock cannot be had) after saying why: a
+// caller that would start it again does not, so the reason is said once.
+constexpr int ClientRefusedExitCode = 3;
+
+// Starts `program` with `arguments` (no shell in between) and waits until it
+// ends. The child inherits no descriptor of ours beyond the standard output
+// and error. While it runs, the program's windows are painted (a window of
+// the child closed over them leaves no picture of itself behind) but take
+// no input and no close of the window manager: the program waits. When the
+// program cannot be started, shows "Cannot start application " followed by
+// the program and its arguments. Answers the child's exit code; -1 when it
+// did not start or did not end normally.
+int RunAndWait(const QString &program, const QStringList &arguments);

@@ -5,8 +5,9 @@ set(BRENVIK_PACKAGE_CONFIG_DIR /etc/brenviktool)
 # Installs a program's default settings file where an administrator edits it:
 # "brenviktool" in the system configuration folder (/etc/brenviktool for the
 # /usr prefix, as in the Debian package, which marks it a conffile; else
-# <prefix>/etc/brenviktool), with a relative symbolic link of the same name in
-# the program folder, through which the programs read it. The folder is chosen
+# <prefix>/etc/brenviktool), with a symbolic link of the same name in the
+# program folder, through which the programs read it (absolute from /usr into
+# /etc, else relative). The folder is chosen
 # when installing, since `cmake --install --prefix` and CPack set the prefix
 # only then.
 function(brenvik_install_default_settings file)

@@ -81,6 +81,21 @@ function(brenvik_add_real_x_tests name)
   set_tests_properties(${name}_RealX PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" SKIP_RETURN_CODE 77 TIMEOUT 1800)
 endfunction()
 
+# brenvik_add_scaled_real_x_tests(<name> <suite filter> <factor>...): the
+# given "...RealX" suites once more under xvfb-run at each QT_SCALE_FACTOR
+# (1280 x 1024 at 1.5 is a screen of 853 x 683 pixels for the windows),
+# entries <name>_<suite filter>_<factor>.
+function(brenvik_add_scaled_real_x_tests name suites)
+  foreach(factor ${ARGN})
+    brenvik_next_display(display)
+    add_test(NAME ${name}_${suites}_${factor}
+             COMMAND sh -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a -n ${display} -s '-screen 0 1280x1024x24' \"$0\" --gtest_filter='*${suites}*'"
+                     $<TARGET_FILE:${name}>)
+    set_tests_properties(${name}_${suites}_${factor} PROPERTIES
+                         ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_SCALE_FACTOR=${factor}" SKIP_RETURN_CODE 77 TIMEOUT 600)
+  endforeach()
+endfunction()
+
 # The suites "...AtSpi" of a widget test program read its windows as a screen
 # reader does: under xvfb-run in a D-Bus session of their own with the AT-SPI
 # bus started and Qt's accessibility bridge switched on

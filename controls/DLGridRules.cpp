@@ -28,6 +28,37 @@ int ShareFree(QVector<int> &widths, const QVector<TScaleColumn> &columns, const 
     return used;
 }
 
+// Raises the scalable columns below their minimum to it, taking the
+// difference from those above theirs in proportion to their surplus, the
+// total unchanged; nothing changes when the surplus does not cover it.
+void RaiseToMinimums(QVector<int> &widths, const QVector<TScaleColumn> &columns, const QVector<int> &scalable)
+{
+    int deficit = 0;
+    int surplus = 0;
+    for (const int c : scalable) {
+        deficit += std::max(0, columns[c].Minimum - widths[c]);
+        surplus += std::max(0, widths[c] - columns[c].Minimum);
+    }
+    if (deficit == 0 || surplus < deficit)
+        return;
+    int taken = 0;
+    int giver = -1;
+    for (const int c : scalable) {
+        const int above = widths[c] - columns[c].Minimum;
+        if (above <= 0) {
+            widths[c] = columns[c].Minimum;
+            continue;
+        }
+        const int part = int(qint64(above) * deficit / surplus);
+        widths[c] -= part;
+        taken += part;
+        if (giver < 0 || widths[c] - columns[c].Minimum > widths[giver] - columns[giver].Minimum)
+            giver = c;
+    }
+    // The rounding rest from the one with the most room left.
+    widths[giver] -= deficit - taken;
+}
+
 int LineCount(const QVector<TScaleColumn> &columns, bool verticalLines)
 {
     return verticalLines ? int(columns.size()) : 0;
@@ -70,6 +101,8 @@ QVector<int> Scale(const QVector<TScaleColumn> &columns, int clientWidth, bool v
         widths[last] = std::max(0, widths[last] + room - used);
     else
         widths[last] = std::max(0, room - used);
+    if (!keeping)
+        RaiseToMinimums(widths, columns, scalable);
     return widths;
 }
 

@@ -17,12 +17,15 @@ struct TScaleColumn {
     int Current = 0; // the width the grid has now
     bool Visible = true;
     bool FixedWidth = false;
+    int Minimum = 0; // the width its title needs whole (0: none)
 };
 
 // The widths after scaling to `ClientWidth`: hidden columns 0, fixed-width
 // ones kept, the others share what is left in proportion to their stored
 // widths, the last of them taking the remainder less one pixel. With no
-// scalable column the remainder stays unused. No width is negative.
+// scalable column the remainder stays unused. No width is negative. A
+// scalable column given less than its Minimum gets it where the others can
+// give up what they have above theirs (in proportion to that surplus).
 QVector<int> ScaleColumnWidths(const QVector<TScaleColumn> &Columns, int ClientWidth, bool VerticalLines);
 
 // The same after the user sized column `Sized` to its Current width: every

@@ -314,9 +314,34 @@ QVector<DLGridRules::TScaleColumn> Te3_DLDrawGrid::ScaleInput() const
     for (int c = 0; c < ColCount(); ++c) {
         const TDLColumn *column = m_columns.Find(c);
         columns.append({int(m_storedWidths.value(c, DefaultColWidth())), ColWidths(c), !column || column->Visible(),
-                        column && column->FixedWidth()});
+                        column && column->FixedWidth(), TitleMinimum(c)});
     }
     return columns;
+}
+
+int Te3_DLDrawGrid::TitleMinimum(int c) const
+{
+    const TDLColumn *column = m_columns.Find(c);
+    if (!m_titleVisible || !column || column->Title().TitleType() != csString || column->Title().Caption().isEmpty())
+        return 0;
+    const TDLColumnTitle &title = column->Title();
+    const QFont titleFont = font();
+    if (!title.WordWrap())
+        return TextMeasure::Width(titleFont, title.Caption()) + 2;
+    // Two lines at most: the narrowest split of the words into two.
+    const QStringList words = title.Caption().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    int narrowest = TextMeasure::Width(titleFont, title.Caption());
+    for (qsizetype split = 1; split < words.size(); ++split)
+        narrowest = std::min(narrowest, std::max(TextMeasure::Width(titleFont, words.mid(0, split).join(u' ')),
+                                                 TextMeasure::Width(titleFont, words.mid(split).join(u' '))));
+    // As DrawCellText places a wrapped text in a row grown to two lines.
+    const int line = TextMeasure::LineHeight(titleFont);
+    const int step = std::max(1, DefaultRowHeight());
+    const int twoLines = std::max(m_titleHeight, (2 * line + step - 1) / step * step);
+    const int margin = title.VertAlign() == vaTopJustify
+                           ? 3
+                           : DLGridRules::TextTopOffset(title.VertAlign(), twoLines, line) + 1;
+    return narrowest + margin;
 }
 
 void Te3_DLDrawGrid::ApplyScaledWidths(const QVector<int> &Widths)

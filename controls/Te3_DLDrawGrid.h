@@ -192,6 +192,10 @@ private:
     void FillDataCell(TCanvas &Canvas, int ACol, int ARow, const QRect &Rect, TGridDrawState &State);
     void ApplyScaledWidths(const QVector<int> &Widths);
     QVector<DLGridRules::TScaleColumn> ScaleInput() const;
+    // The width data column `c`'s text title needs to be drawn whole: a
+    // wrapped title on two lines at most beside its margin, else the whole
+    // title.
+    int TitleMinimum(int c) const;
     int BorderColumnAt(const QPoint &pos) const;
     void AutoFitColumn(int DataCol);
     void SelectRowsOnPress(Qt::KeyboardModifiers Shift, const TGridCoord &cell, QPoint &pos);

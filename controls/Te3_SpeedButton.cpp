@@ -254,7 +254,10 @@ void Te3_SpeedButton::paintEvent(QPaintEvent *)
     }
     const bool inactive = IsInactive();
 
-    QPixmap buffer(size());
+    // At the screen's pixel ratio: a buffer of logical pixels scaled up at
+    // 1.5 draws the caption blurred, as twice half a pixel apart.
+    QPixmap buffer(size() * devicePixelRatioF());
+    buffer.setDevicePixelRatio(devicePixelRatioF());
     buffer.fill(clBtnFace());
     QPainter painter(&buffer);
     painter.setFont(font());

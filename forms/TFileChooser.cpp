@@ -6,6 +6,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +36,37 @@ QString startPath(const TFileDialogOptions &options)
     if (QFileInfo(options.FileName).isAbsolute() || options.InitialDir.isEmpty())
         return options.FileName;
     return QDir(options.InitialDir).filePath(options.FileName);
+}
+
+// Qt sizes the detail view's columns for "10/29/81 02:02PM" and "mp3Folder":
+// a date in the user's format and a type such as "XML document" are cut.
+// Once the folder is read, each column but the name gets the width of what
+// it shows, and the dialog grows (within the screen) until the name column
+// keeps its own width beside them.
+void fitColumns(QFileDialog &dialog)
+{
+    auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    if (!tree || !model)
+        return;
+    const int nameWidth = tree->header()->sectionSize(0);
+    const auto fit = [&dialog, tree, nameWidth] {
+        QHeaderView *header = tree->header();
+        int wanted = nameWidth;
+        for (int column = 1; column < header->count(); ++column) {
+            tree->resizeColumnToContents(column);
+            wanted += header->sectionSize(column);
+        }
+        const int missing = wanted - tree->viewport()->width();
+        if (missing <= 0)
+            return;
+        const QRect area = dialog.screen()->availableGeometry();
+        const int frame = dialog.frameGeometry().width() - dialog.width();
+        dialog.resize(std::min(dialog.width() + missing, area.width() - frame), dialog.height());
+        if (dialog.frameGeometry().right() > area.right())
+            dialog.move(std::max(area.left(), area.right() + 1 - dialog.frameGeometry().width()), dialog.y());
+    };
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog, fit, Qt::QueuedConnection);
 }
 
 // Qt's own dialogs, always the widget-based ones: their filters and options
@@ -73,6 +110,7 @@ private:
             dialog.setDirectory(options.InitialDir);
         if (!options.FileName.isEmpty())
             dialog.selectFile(startPath(options));
+        fitColumns(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
         return dialog.selectedFiles().front();

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QWindow>
 
 #include <algorithm>
@@ -364,6 +365,16 @@ void TForm::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isWindow())
         CallEvent(isActiveWindow() ? OnActivate : OnDeactivate);
+    if (event->type() == QEvent::WindowStateChange && isWindow() && !m_takesWindowClose
+        && (windowState() & Qt::WindowMinimized))
+        // Restored once the manager has done with minimising it.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (windowState() & Qt::WindowMinimized)
+                    setWindowState(windowState() & ~Qt::WindowMinimized);
+            },
+            Qt::QueuedConnection);
     QWidget::changeEvent(event);
 }
 
@@ -371,8 +382,16 @@ void TForm::FitToScreen()
 {
     if (!isWindow() || !screen())
         return;
-    const QMargins frame = FrameMargins();
-    m_fittedWithFrame = !frame.isNull() || m_borderStyle == bsNone;
+    const QMargins measured = FrameMargins();
+    m_fittedWithFrame = !measured.isNull() || m_borderStyle == bsNone;
+    // Until the manager has framed a window (and no other window of the
+    // program shows its frame), a title bar and a border are assumed: a
+    // window asking for the whole screen would otherwise get no frame at
+    // all from a manager that cannot fit one around it.
+    const int border = 4;
+    const QMargins frame = m_fittedWithFrame ? measured
+                                             : QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + border,
+                                                        border, border);
     const QRect area = screen()->availableGeometry();
     const QSize room = area.size().shrunkBy(frame);
     if (!room.isValid())

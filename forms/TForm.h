@@ -102,7 +102,10 @@ public:
     // Whether the window manager may close the form (its close function:
     // the title bar's close button, Alt+F4, WM_DELETE_WINDOW). A form that
     // goes away by itself when its work is done takes no such close; code
-    // still closes it.
+    // still closes it. Nor does it stay minimised: some window managers
+    // offer minimise to a window that asks for none, and a window of work
+    // in progress minimised would be out of reach while the windows below
+    // it wait for it.
     bool TakesWindowClose() const { return m_takesWindowClose; }
     void SetTakesWindowClose(bool value);
 

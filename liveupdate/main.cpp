@@ -4,6 +4,7 @@
 #include "LiveUpdate.h"
 #include "MLProgram.h"
 #include "RegionalSettings.h"
+#include "RunAndWait.h"
 #include "TApplication.h"
 #include "TFormClientMain.h"
 #include "TMessageFormPresenter.h"
@@ -31,6 +32,13 @@ QStringList ClientArguments()
     return arguments;
 }
 
+// The program's exit code after `engine`'s run: a caller that would start
+// the client again learns that it refused to run.
+int ExitCode(const TLiveUpdate &engine)
+{
+    return engine.RefusedToRun ? ClientRefusedExitCode : 0;
+}
+
 // Start-up, then the check in check mode; no window.
 int RunClient()
 {
@@ -38,7 +46,7 @@ int RunClient()
     TLiveUpdate engine;
     if (StartClient(engine, arguments) && CheckMode)
         engine.CheckForUpdates();
-    return 0;
+    return ExitCode(engine);
 }
 
 } // namespace
@@ -70,7 +78,7 @@ int main(int argc, char **argv)
     // items unless the start-up ended the run.
     TFormClientMain form(arguments);
     if (!form.Engine->Running)
-        return 0;
+        return ExitCode(*form.Engine);
     form.show();
     return app.exec();
 }

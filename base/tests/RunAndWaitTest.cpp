@@ -2,7 +2,9 @@
 #include "RunAndWait.h"
 #include "TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,8 +17,9 @@ TEST(RunAndWait, WaitsForTheChildAndPassesArgumentsUnchanged)
     const QString out = folder + "/out.txt";
     RecordingNotifier notifier;
     // Arguments reach the child as they are: no shell reads "$HOME" or ";".
-    EXPECT_TRUE(RunAndWait("/bin/sh", {"-c", "printf '%s|' \"$@\" > \"$0\"; exit 3", out,
-                                       "a b", "$HOME;x"}));
+    EXPECT_EQ(RunAndWait("/bin/sh", {"-c", "printf '%s|' \"$@\" > \"$0\"; exit 3", out,
+                                     "a b", "$HOME;x"}),
+              3);
     QFile file(out);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "a b|$HOME;x|");
@@ -26,7 +29,7 @@ TEST(RunAndWait, WaitsForTheChildAndPassesArgumentsUnchanged)
 TEST(RunAndWait, StartFailureShowsTheCommand)
 {
     RecordingNotifier notifier;
-    EXPECT_FALSE(RunAndWait("/nonexistent/LUBrenviktool", {"check"}));
+    EXPECT_EQ(RunAndWait("/nonexistent/LUBrenviktool", {"check"}), -1);
     ASSERT_EQ(notifier.shown.size(), 1);
     EXPECT_EQ(notifier.shown[0].text, "Cannot start application /nonexistent/LUBrenviktool check");
     EXPECT_EQ(notifier.shown[0].type, TMsgDlgType::mtInformation);
@@ -46,4 +49,56 @@ TEST(RunAndWait, ChildInheritsNoDescriptorOfOurs)
     const QList<QByteArray> open = file.readAll().split('\n');
     EXPECT_FALSE(open.contains(QByteArray::number(fd)));
     EXPECT_TRUE(open.contains("1"));
+}
+
+namespace {
+
+// Records whether a close reached it.
+class TCloseTarget final : public QObject
+{
+public:
+    bool closed = false;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        closed = closed || event->type() == QEvent::Close;
+        return QObject::event(event);
+    }
+};
+
+// A close as the window system sends it: spontaneous, through the
+// application's event filters.
+void SendSpontaneousClose(QObject *receiver)
+{
+    QEvent close(QEvent::Close);
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QCoreApplication::instance()->notify(receiver, &close);
+}
+
+} // namespace
+
+// While the child runs, what the program was asked to do (paint a window
+// uncovered meanwhile, here a queued call) is done; a close of the window
+// manager is refused; the wait still lasts until the child ends, and a close
+// afterwards arrives again.
+TEST(RunAndWait, HandlesEventsButRefusesAClosedWindowWhileTheChildRuns)
+{
+    const QString folder = TestEnvironment::freshDir("events");
+    const QString gone = folder + "/gone";
+    bool handledWhileRunning = false;
+    TCloseTarget window;
+    QMetaObject::invokeMethod(
+        &window,
+        [&] {
+            handledWhileRunning = !QFile::exists(gone);
+            SendSpontaneousClose(&window);
+        },
+        Qt::QueuedConnection);
+    EXPECT_EQ(RunAndWait("/bin/sh", {"-c", "sleep 0.3; : > \"$0\"", gone}), 0);
+    EXPECT_TRUE(handledWhileRunning);
+    EXPECT_TRUE(QFile::exists(gone)) << "returned before the child ended";
+    EXPECT_FALSE(window.closed);
+    SendSpontaneousClose(&window);
+    EXPECT_TRUE(window.closed);
 }

@@ -25,6 +25,11 @@ TEST(DLGridRules, ScaleColumnWidthsTable)
          {100, 80, 99}},
         {"a too narrow grid gives no negative width", {{100, 100}, {100, 100}}, 1, true, {0, 0}},
         {"no scalable column leaves the rest unused", {{100, 70, true, true}, {100, 0, false}}, 400, true, {70, 0}},
+        {"a column below its title's minimum takes it from the others above theirs",
+         {{100, 100, true, false, 0}, {50, 50, true, false, 80}, {100, 100, true, false, 90}}, 253, true,
+         {72, 80, 97}},
+        {"minimums the grid cannot hold leave the proportional widths",
+         {{100, 100, true, false, 200}, {100, 100, true, false, 200}}, 202, false, {100, 101}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(DLGridRules::ScaleColumnWidths(c.columns, c.clientWidth, c.lines), c.expected) << c.name;

@@ -8,10 +8,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QListView>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +156,61 @@ TEST(QtFileChooser, MasksMatchEitherCaseAndStarDotStarEveryFile)
     }
     EXPECT_EQ(ListedNames(dir.path(), 1), QStringList({"A.XML", "b.xml"}));
     EXPECT_EQ(ListedNames(dir.path(), 2), QStringList({"A.XML", "b.xml", "c.txt", "noext"}));
+}
+
+// The detail view shows a date in the user's format and a type such as "XML
+// document" whole, beside a name column as wide as Qt makes it.
+TEST(QtFileChooser, TheDetailViewShowsEveryColumnWhole)
+{
+    QTemporaryDir dir;
+    // A user who never opened a file dialog: Qt's own column widths, not
+    // those an earlier dialog stored in the user's Qt settings.
+    const QString settings = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("config"));
+    const auto restore = qScopeGuard(
+        [&settings] { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings); });
+    QFile file(dir.filePath("20261217_batch.xml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    struct Widths {
+        int name = 0, viewport = 0;
+        QList<int> shown, needed;
+    } widths;
+    QTimer::singleShot(0, [&widths] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        auto *tree = dialog ? dialog->findChild<QTreeView *>(QStringLiteral("treeView")) : nullptr;
+        if (tree) {
+            QAbstractItemModel *model = tree->model();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(tree->rootIndex()) > 0; }));
+            const int before = dialog->width();
+            // The columns are fitted once the folder is read.
+            QTest::qWaitFor([&] { return dialog->width() != before; }, 1000);
+            QHeaderView *header = tree->header();
+            widths.name = header->sectionSize(0);
+            widths.viewport = tree->viewport()->width();
+            for (int column = 1; column < header->count(); ++column) {
+                widths.shown.append(header->sectionSize(column));
+                int needed = header->sectionSizeHint(column);
+                for (int row = 0; row < model->rowCount(tree->rootIndex()); ++row)
+                    needed = std::max(needed,
+                                      tree->sizeHintForIndex(model->index(row, column, tree->rootIndex())).width());
+                widths.needed.append(needed);
+            }
+        }
+        if (dialog)
+            dialog->reject();
+    });
+    TFileDialogOptions options;
+    options.Filter = xmlFilter;
+    options.InitialDir = dir.path();
+    EXPECT_EQ(FileChooser().OpenFile(options), QString());
+    ASSERT_EQ(widths.shown.size(), 3) << "no detail view with size, type and date";
+    for (int i = 0; i < widths.shown.size(); ++i)
+        EXPECT_GE(widths.shown.at(i), widths.needed.at(i)) << "column " << i + 1;
+    int total = widths.name;
+    for (int shown : widths.shown)
+        total += shown;
+    EXPECT_LE(total, widths.viewport) << "the columns run past the view";
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "RealX.h"
+#include "TEventWatch.h"
 #include "TForm.h"
 #include "TWindowManagerHints.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QTimer>
 
@@ -145,6 +147,47 @@ TEST(FormWindowManagerRealX, AFormThatTakesNoCloseStaysOpenModalOrNotAndCodeStil
     });
     EXPECT_EQ(form->ShowModal(), mrOk);
     EXPECT_TRUE(stayed);
+}
+
+// openbox offers minimise to a window that asks for none (its title bar
+// has the button all the same); a window that takes no close comes back at
+// once, a window that allows minimising stays minimised.
+TEST(FormWindowManagerRealX, AFormThatTakesNoCloseComesBackWhenTheManagerMinimisesIt)
+{
+    REQUIRE_REAL_X();
+    struct Case {
+        const char *window;
+        TFormBorderStyle style;
+        TBorderIcons icons;
+        bool takesClose;
+        bool staysMinimised;
+    };
+    const Case cases[] = {
+        {"transfer window", bsDialog, 0, false, false},
+        {"waiting notice", bsSingle, 0, false, false},
+        {"main window", bsSizeable, biSystemMenu | biMinimize | biMaximize, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        const auto form = MadeForm(c.style, c.icons, c.takesClose);
+        ASSERT_TRUE(RealX::ShowActive(form.get()));
+        bool minimised = false;
+        const TEventWatch watch(form.get(), QEvent::WindowStateChange,
+                                [&] { minimised = minimised || form->isMinimized(); });
+        // What the title bar's minimise button does: the manager iconifies
+        // the window (ICCCM WM_CHANGE_STATE, as xdotool asks for it).
+        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                    {QStringLiteral("windowminimize"), QString::number(form->winId())}),
+                  0);
+        ASSERT_TRUE(RealX::WaitFor([&] { return minimised; })) << "the manager did not minimise it";
+        if (c.staysMinimised) {
+            EXPECT_TRUE(RealX::Sync());
+            EXPECT_TRUE(form->isMinimized());
+        } else {
+            EXPECT_TRUE(RealX::WaitFor([&] { return !form->isMinimized() && !RealX::ScreenImage(form.get()).isNull(); }))
+                << "the window stayed minimised, out of reach";
+        }
+    }
 }
 
 // The rule itself, on every platform.

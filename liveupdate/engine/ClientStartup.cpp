@@ -62,6 +62,7 @@ bool StartClient(TLiveUpdate &engine, const QStringList &arguments)
     if (!engine.TakeRunLock(refusal)) {
         engine.ReportError(refusal);
         engine.Running = false;
+        engine.RefusedToRun = true;
         return false;
     }
     // A run that was killed leaves its half-received files behind; while

@@ -12,6 +12,7 @@
 #include "AvailableLanguageList.h"
 #include "MessageNotifier.h"
 #include "Paths.h"
+#include "QtTranslation.h"
 #include "RunLock.h"
 #include "VersionResource.h"
 
@@ -162,12 +163,14 @@ void TLiveUpdate::LoadClientTranslations(const QString &languageCode)
     MLStart();
     try {
         MLLoadDictionary(ChangeFileExt(KnownFolders::programFilePath(), QStringLiteral(".lgf")));
+        InstallQtTranslation(languageCode);
         RegisterClientTexts();
         if (TranslateForm)
             TranslateForm();
     } catch (const std::exception &) {
         // Without a dictionary every text keeps its English default.
         MLStop();
+        RemoveQtTranslation();
     }
 }
 

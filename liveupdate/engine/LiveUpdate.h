@@ -88,6 +88,9 @@ public:
     QString UpdateDir;
     QStringList Applications;
     bool Running = true;
+    // Set when the run lock refused this run: the program ends with
+    // ClientRefusedExitCode.
+    bool RefusedToRun = false;
     QPointer<QObject> Form;
     quint8 VersionLevel = 2;
     QString InstalledIniName;

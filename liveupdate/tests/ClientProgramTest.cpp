@@ -1,4 +1,5 @@
 #include "IniFile.h"
+#include "RunAndWait.h"
 #include "TestPeers.h"
 
 #include "TestEnvironment.h"
@@ -174,13 +175,16 @@ TEST_F(ClientProgramTest, ASecondClientEndsAndLeavesTheRunningOneWhole)
         file.write("half");
     }
 
-    EXPECT_EQ(Run({QStringLiteral("Check"), QStringLiteral("Quiet")}, false, program), 0) << output.toStdString();
+    // It ends with the code that tells a caller not to start it again.
+    EXPECT_EQ(Run({QStringLiteral("Check"), QStringLiteral("Quiet")}, false, program), ClientRefusedExitCode)
+        << output.toStdString();
     QFile status(prog + QStringLiteral("/server.txt"));
     ASSERT_TRUE(status.open(QIODevice::ReadOnly));
     EXPECT_EQ(status.readAll(), "ERROR\r\nThe Live Update Client is already running.\r\n");
     status.close();
     // The window is not opened either: the message, in the language asked for.
-    EXPECT_EQ(Run({QStringLiteral("DefLanguage=de")}, true, program), 0) << output.toStdString();
+    EXPECT_EQ(Run({QStringLiteral("DefLanguage=de")}, true, program), ClientRefusedExitCode)
+        << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("Der Live-Update-Client läuft bereits."))) << output.toStdString();
 
     EXPECT_EQ(first.state(), QProcess::Running) << "the first client ended too early for this test";

@@ -8,9 +8,10 @@
 # Update". Each window must carry the icon and, for the payment tool, the
 # window class the desktop entry names; each is closed as a user closes it
 # (Alt+F4) and its program must end with 0 and have shown no message. The
-# copyright file and the Debian changelog are checked as Debian's policy
-# asks for them, and by lintian where it is installed. The installed programs
-# must write nothing into the installed tree.
+# copyright file, the Debian changelog and the manual page are checked as
+# Debian's policy asks for them, and the whole package by lintian, which
+# must find no error. The installed programs must write nothing into the
+# installed tree.
 #
 # With BRENVIK_PACKAGE_TEST_INSTALL=1, run as root on a machine that may be
 # changed (CI's throwaway machine: .ci/run sets it), the package is also
@@ -21,7 +22,7 @@
 # and /etc. Elsewhere the test says that it skipped this.
 #
 # usage: package_test.sh <build folder> <work folder> [<picture folder>]
-# BRENVIK_COPYRIGHT_HOLDER names the holder the copyright file must name.
+# BRENVIK_COPYRIGHT_NOTICE is the year and holder the copyright file must name.
 # Ends with 77 (skipped) where a tool it needs is missing.
 set -euo pipefail
 
@@ -32,7 +33,8 @@ pictures=${3:-}
 app_id=org.example.Brenviktool
 sizes="16 32 48 64 128 256"
 
-for tool in cpack dpkg-deb dpkg-parsechangelog python3 file xmllint desktop-file-validate appstreamcli xvfb-run openbox xdotool xprop; do
+for tool in cpack dpkg-deb dpkg-parsechangelog python3 file xmllint desktop-file-validate appstreamcli lintian \
+    hardening-check xvfb-run openbox xdotool xprop; do
     command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is missing"; exit 77; }
 done
 
@@ -115,6 +117,15 @@ grep -qx ' \.' <<<"$description" || fail "the description has no paragraphs: $de
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
+# The links from /usr into /etc are absolute, as Debian's policy asks; in
+# the scratch root they are pointed at its own /etc, as they reach / on an
+# installed machine.
+for settings in Brenviktool.ini LUBrenviktool.ini; do
+    link=$root/usr/lib/brenviktool/$settings
+    [ "$(readlink "$link")" = "/etc/brenviktool/$settings" ] \
+        || fail "$settings in the program folder does not link to /etc/brenviktool/$settings: $(readlink "$link")"
+    ln -sfn "$root/etc/brenviktool/$settings" "$link"
+done
 
 # --- The files' places -------------------------------------------------
 
@@ -134,17 +145,29 @@ for item in LUBrenviktool Brenviktool.ini LUBrenviktool.ini Brenviktool.lgf LUBr
     dtd img print templates filters help icons installed-folder.txt; do
     [ -e "$program_dir/$item" ] || fail "$item is missing from the program folder"
 done
-# The programs read their default settings through relative links into
-# /etc/brenviktool, which hold in the scratch root as in /.
+# The programs read their default settings through the links into
+# /etc/brenviktool.
 for settings in Brenviktool.ini LUBrenviktool.ini; do
     [ -L "$program_dir/$settings" ] || fail "$settings in the program folder is no link"
-    case "$(readlink "$program_dir/$settings")" in
-        /*) fail "$settings links to an absolute path: $(readlink "$program_dir/$settings")" ;;
-    esac
     [ "$(readlink -f "$program_dir/$settings")" = "$root/etc/brenviktool/$settings" ] \
         || fail "$settings links to $(readlink -f "$program_dir/$settings"), not /etc/brenviktool/$settings"
 done
 file -b "$program" | grep -q ', stripped$' || fail "the installed program is not stripped: $(file -b "$program")"
+# Both programs read outside files and HTTP: built with Debian's hardening
+# flags (position-independent, stack protection, checked C library calls,
+# read-only relocations bound at start). Not the control-flow mark, which
+# the linker sets only when every object carries it, the C library's start
+# files too: Debian builds them without it.
+# Only a build made with them (Release or RelWithDebInfo, BRENVIK_HARDENING
+# on, as CMake says in BRENVIK_HARDENED_BUILD; run by hand: always).
+if [ "${BRENVIK_HARDENED_BUILD:-1}" = 1 ]; then
+    for binary in Brenviktool LUBrenviktool; do
+        hardening-check --nocfprotection "$program_dir/$binary" >"$work/hardening-$binary.txt" 2>&1 \
+            || { cat "$work/hardening-$binary.txt"; fail "$binary is not built hardened"; }
+    done
+else
+    echo "package test: hardening not checked, this build is made without the flags (Debug or BRENVIK_HARDENING=OFF)"
+fi
 
 share=$root/usr/share
 
@@ -155,7 +178,7 @@ copyright=$doc/copyright
 [ -f "$copyright" ] && [ ! -L "$copyright" ] || fail "no copyright file /usr/share/doc/brenviktool/copyright"
 # Machine-readable (DEP-5): a header paragraph with the format, and files
 # paragraphs that each name the holder and a licence with its text.
-python3 - "$copyright" "${BRENVIK_COPYRIGHT_HOLDER:?}" <<'PYTHON' || fail "the copyright file is not as DEP-5 asks"
+python3 - "$copyright" "${BRENVIK_COPYRIGHT_NOTICE:?}" <<'PYTHON' || fail "the copyright file is not as DEP-5 asks"
 import re, sys
 text = open(sys.argv[1], encoding="utf-8").read()
 paragraphs = [p for p in re.split(r"\n[ \t]*\n", text.strip("\n"))]
@@ -190,12 +213,23 @@ gzip_header=$(od -A n -t x1 -N 10 "$changelog" | tr -d ' \n')
 changelog_version=$(zcat "$changelog" | dpkg-parsechangelog -l - -S Version)
 [ "$changelog_version" = "$(dpkg-deb -f "$deb" Version)" ] \
     || fail "the changelog's last entry is $changelog_version, the package $(dpkg-deb -f "$deb" Version)"
-# Only lintian's findings about these two files count here; the names of
-# older and newer lintian releases are both listed.
-if command -v lintian >/dev/null 2>&1; then
-    findings=$(lintian "$deb" 2>&1 | grep -E ': (no-copyright-file|copyright-file-compressed|copyright-file-is-symlink|no-changelog|debian-changelog-file-missing|changelog-not-compressed-with-max-compression|package-contains-timestamped-gzip|syntax-error-in-debian-changelog)( |$)' || true)
-    [ -z "$findings" ] || fail "lintian: $findings"
+# The manual page of the command on the PATH, which man reads without a
+# warning.
+manual=$share/man/man1/brenviktool.1.gz
+[ -f "$manual" ] || fail "no manual page /usr/share/man/man1/brenviktool.1.gz"
+gzip -t "$manual" || fail "the manual page is no gzip file"
+if command -v man >/dev/null 2>&1; then
+    manual_warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$manual" 2>&1 >/dev/null)
+    [ -z "$manual_warnings" ] || fail "the manual page: $manual_warnings"
 fi
+# lintian on the whole package: no error, and none of the warnings about the
+# documents above (the names of older and newer lintian releases are both
+# listed).
+lintian_status=0
+lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
+[ "$lintian_status" -eq 0 ] || { cat "$work/lintian.log"; fail "lintian ended with $lintian_status (1: it found errors)"; }
+findings=$(grep -E ': (no-copyright-file|copyright-file-compressed|copyright-file-is-symlink|copyright-without-copyright-notice|no-changelog|debian-changelog-file-missing|changelog-not-compressed-with-max-compression|package-contains-timestamped-gzip|syntax-error-in-debian-changelog|no-manual-page|binary-without-manpage|manpage-has-errors-from-man|relative-symlink|symlink-should-be-absolute|hardening-no-fortify-functions|hardening-no-bindnow|hardening-no-relro|hardening-no-pie)( |$)' "$work/lintian.log" || true)
+[ -z "$findings" ] || fail "lintian: $findings"
 desktop=$share/applications/$app_id.desktop
 metainfo=$share/metainfo/$app_id.metainfo.xml
 for size in $sizes; do

@@ -127,12 +127,15 @@ void RunLiveUpdate(const QString &clientDir)
     // The client sees its folder and name exactly as configured: no shell and
     // no command line stand in between.
     const QString client = Paths::join(clientDir, UpdateClientExeName());
+    // A client that refused to run (another one runs) has said so; it is not
+    // started again to say it a second time.
+    bool refused = false;
     {
         // The check waits for a child program, so it cannot tick.
         const TLongWork work(MessageText(QStringLiteral("Checking for updates …")), TLongWork::AtOnce);
-        RunAndWait(client, {QStringLiteral("check")});
+        refused = RunAndWait(client, {QStringLiteral("check")}) == ClientRefusedExitCode;
     }
-    if (QFileInfo::exists(serverXmlFile(clientDir)))
+    if (!refused && QFileInfo::exists(serverXmlFile(clientDir)))
         RunAndWait(client, {});
     MainIniStorage().SetLastUpdate(Clock::today());
     ImportTemplatePackages();

@@ -10,6 +10,7 @@
 #include "MLTranslate.h"
 #include "MessageTexts.h"
 #include "Paths.h"
+#include "QtTranslation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -177,9 +178,11 @@ void LoadTranslations()
         MLCurrentLanguage = MLLanguageByCode(code);
         MLStart();
         MLLoadDictionary(dictionary);
+        InstallQtTranslation(code);
     } catch (...) {
         // Translation stays off; the program runs in English, silently.
         MLFreeEngine();
+        RemoveQtTranslation();
     }
 }
 

@@ -45,6 +45,8 @@ const QDate kToday(2026, 3, 5);
 const char *const kFakeClient = R"(#!/bin/sh
 dir=$(dirname "$0")
 { printf 'run'; for a in "$@"; do printf ' <%s>' "$a"; done; printf '\n'; } >> "$dir/runs.log"
+# Another client runs: this one says so and refuses (ClientRefusedExitCode).
+if [ -f "$dir/running" ]; then exit 3; fi
 if [ "$1" = check ]; then
   if [ -f "$dir/offer.zip" ]; then printf '<software-update-item/>' > "$dir/server.xml"; fi
 else
@@ -162,6 +164,19 @@ TEST_F(LUUtilsTest, ClientRunsAgainWithoutArgumentsWhenItLeftServerXmlThenTheDel
     EXPECT_EQ(readFileOrMissing(templateDir + "/20260301_t.xml"), "march templates");
     EXPECT_EQ(entriesOf(updateDir), QStringList());
     EXPECT_EQ(notifier.texts(), QStringList{kUpdatedMessage});
+    EXPECT_EQ(storedLastUpdate(), DayNumber::fromDate(kToday));
+}
+
+// A client that refused the check (another one runs, and it said so) is not
+// started again for the list an earlier check left: the user hears it once.
+TEST_F(LUUtilsTest, ClientThatRefusesTheCheckIsNotStartedAgain)
+{
+    installFakeClient();
+    writeFile(clientDir + "/server.xml", "<software-update-item/>");
+    writeFile(clientDir + "/running", "");
+    RecordingNotifier notifier;
+    RunLiveUpdate(clientDir);
+    EXPECT_EQ(runs(), "run <check>\n");
     EXPECT_EQ(storedLastUpdate(), DayNumber::fromDate(kToday));
 }
 

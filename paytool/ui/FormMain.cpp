@@ -5,6 +5,7 @@
 #include "BatchGridLists.h"
 #include "Clock.h"
 #include "FeeSelection.h"
+#include "FormMainMetrics.h"
 #include "GridImageHandler.h"
 #include "LUUtils.h"
 #include "LongWork.h"
@@ -42,21 +43,7 @@
 
 namespace {
 
-// The window may not be made smaller than this, nor the payment list panel
-// narrower or wider than these.
-constexpr int MinimumWidth = 1000;
-constexpr int MinimumHeight = 430;
-constexpr int MainFeesMinWidth = 230;
-constexpr int MainFeesMaxWidth = 400;
-
-// The entry's two columns of labels and fields.
-constexpr int LabelLeft = 8;
-constexpr int LabelWidth = 170;
-constexpr int FieldLeft = LabelLeft + LabelWidth + 4;
-constexpr int SecondLabelLeft = FieldLeft + 150;
-constexpr int SecondLabelWidth = 118;
-constexpr int SecondFieldLeft = SecondLabelLeft + SecondLabelWidth + 4;
-constexpr int RowHeight = 21;
+using namespace FormMainMetrics;
 
 Te3_Label *FieldLabel(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width)
 {
@@ -213,6 +200,7 @@ TFormMain::TFormMain(QWidget *owner) : TMLForm(owner), m_model(std::make_unique<
     CreateEntry();
     CreatePages();
     ConnectHandlers();
+    KeepFitting();
     endLoad();
 }
 

@@ -258,6 +258,13 @@ private:
     void CreateEntry();
     void CreatePages();
     void ConnectHandlers();
+    // The header, the entry and the payment list follow the window's width
+    // (FormMainLayout.cpp): a window narrower than drawn, as at a scale
+    // factor on a small screen, still shows every field whole.
+    void KeepFitting();
+    void PlaceHeader();
+    void PlaceEntry();
+    void LimitPaymentList();
     // The layout as it is now, what the settings file keeps of it.
     TWindowLayout CurrentLayout() const;
 

@@ -12,6 +12,7 @@
 #include "SyncFeeList.h"
 #include "TAlignEdit.h"
 #include "TDLColumn.h"
+#include "TEventWatch.h"
 #include "Te3_CheckScrollBox.h"
 #include "Te3_ComboBox.h"
 #include "Te3_DLDrawGrid.h"
@@ -29,28 +30,6 @@
 namespace {
 
 namespace Column = DetailFeeColumn;
-
-// Runs `work` whenever `watched` receives the focus; the grid has no
-// OnEnter of its own.
-class TFocusInWatch final : public QObject
-{
-public:
-    TFocusInWatch(QObject *watched, std::function<void()> work) : QObject(watched), m_work(std::move(work))
-    {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            m_work();
-        return false;
-    }
-
-private:
-    std::function<void()> m_work;
-};
 
 bool IsEditableColumn(int column)
 {
@@ -91,7 +70,8 @@ void TFormMain::ConnectFeeHandlers()
     ddgDetailFees->OnEndEditorClick = [this](int Col, int Row, const QString &Text) {
         ddgDetailFeesEndEditorClick(Col, Row, Text);
     };
-    new TFocusInWatch(ddgDetailFees, [this] { ddgDetailFeesEnter(); });
+    // The grid has no OnEnter of its own.
+    new TEventWatch(ddgDetailFees, QEvent::FocusIn, [this] { ddgDetailFeesEnter(); });
     cmbFeeFilter->OnEnter = [this] { cmbFeeFilterEnter(); };
     cmbFeeFilter->OnSelect = [this] { cmbFeeFilterSelect(); };
     rbnAllStates->OnClick = [this] { rbnAllStatesClick(); };

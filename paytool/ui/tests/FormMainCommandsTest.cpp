@@ -471,7 +471,9 @@ TEST_F(FormMainCommandsTest, AMaximisedWindowStoresItsNormalRectangleAndComesBac
         auto form = window();
         const TFormMainProbe probe(*form);
         form->setGeometry(normal);
-        probe.MainFeesPanel()->SetBounds(0, 0, 300, probe.MainFeesPanel()->height());
+        // Wider than drawn, within what the 800-pixel screen leaves the list
+        // beside the entry and the fee grid.
+        probe.MainFeesPanel()->SetBounds(0, 0, 280, probe.MainFeesPanel()->height());
         form->showMaximized();
         QApplication::processEvents();
         form->SaveLayout();
@@ -485,7 +487,7 @@ TEST_F(FormMainCommandsTest, AMaximisedWindowStoresItsNormalRectangleAndComesBac
     TFormMain again;
     EXPECT_TRUE(again.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(again.normalGeometry().size(), normal.size());
-    EXPECT_EQ(TFormMainProbe(again).MainFeesPanel()->width(), 300);
+    EXPECT_EQ(TFormMainProbe(again).MainFeesPanel()->width(), 280);
 }
 
 TEST_F(FormMainCommandsTest, AWindowNeverPlacedIsLeftToTheWindowManagerToPlace)

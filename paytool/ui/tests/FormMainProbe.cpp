@@ -46,6 +46,7 @@ Te3_Label *TFormMainProbe::AppNumberLabel() const { return Named<Te3_Label>(QStr
 Te3_Label *TFormMainProbe::PatentNumberLabel() const { return Named<Te3_Label>(QStringLiteral("lblPatentNumber")); }
 Te3_Label *TFormMainProbe::ApplicantLabel() const { return Named<Te3_Label>(QStringLiteral("lblApplicant")); }
 Te3_Label *TFormMainProbe::DueDateLabel() const { return Named<Te3_Label>(QStringLiteral("lblDueDate")); }
+Te3_Edit *TFormMainProbe::FileRef() const { return Named<Te3_Edit>(QStringLiteral("edFileRef")); }
 Te3_Label *TFormMainProbe::FileRefLabel() const { return Named<Te3_Label>(QStringLiteral("lblFileRef")); }
 Te3_Label *TFormMainProbe::TotalValue() const { return Named<Te3_Label>(QStringLiteral("lblTotalValue")); }
 

@@ -54,6 +54,7 @@ public:
     Te3_Edit *PatentNumber() const;
     Te3_Edit *Applicant() const;
     Te3_DateEdit *DueDate() const;
+    Te3_Edit *FileRef() const;
     Te3_Label *AppNumberLabel() const;
     Te3_Label *PatentNumberLabel() const;
     Te3_Label *ApplicantLabel() const;

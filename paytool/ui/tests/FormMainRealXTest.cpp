@@ -18,6 +18,7 @@
 #include "SyncFeeList.h"
 #include "TAlignEdit.h"
 #include "TAction.h"
+#include "TMenuItem.h"
 #include "TMessageFormPresenter.h"
 #include "TDLColumn.h"
 #include "TSplitter.h"
@@ -592,9 +593,10 @@ TEST_F(FormMainRealX, KeysThatMoveTheRowOpenNoEditor)
     EXPECT_EQ(form->Model().EditState(), esBrowsing);
 }
 
-// After an Open that fails the window looks as at its first start: every
-// field, its label and the procedure buttons are disabled, on the screen
-// too, and the entry is back on a JQ number whatever payment it showed.
+// After an Open that fails, the Filters command and a cancelled Select
+// Template the window looks as at its first start: every field, its label
+// and the procedure buttons are disabled, on the screen too, and the entry
+// is back on a JQ number whatever payment it showed.
 TEST_F(FormMainRealX, AFailedOpenDisablesTheLabelsAndButtonsAsAtTheFirstStart)
 {
     REQUIRE_REAL_X();
@@ -648,6 +650,23 @@ TEST_F(FormMainRealX, AFailedOpenDisablesTheLabelsAndButtonsAsAtTheFirstStart)
              ASSERT_EQ(holder->PaymentCount(), 2);
              form->OpenDocument(held);
              holder.reset();
+         }},
+        // The two commands that close the batch before their dialog opens.
+        {"the Filters command, its dialog closed at once",
+         [this] {
+             TMessageFormPresenter presenter;
+             SetMessageNotifier(&presenter);
+             EXPECT_TRUE(RealX::AnswerModal([this] { form->findChild<TMenuItem *>(QStringLiteral("mniFilters"))->trigger(); }, QStringLiteral("alt+c")));
+             RealX::Settle(300);
+             SetMessageNotifier(nullptr);
+         }},
+        {"Select Template cancelled",
+         [this] {
+             TMessageFormPresenter presenter;
+             SetMessageNotifier(&presenter);
+             EXPECT_TRUE(RealX::AnswerModal([this] { form->findChild<TMenuItem *>(QStringLiteral("mniTemplates"))->trigger(); }, QStringLiteral("Escape")));
+             RealX::Settle(300);
+             SetMessageNotifier(nullptr);
          }},
     };
     const struct {
