@@ -33,7 +33,7 @@ QPoint FindHintedCell(Grid &grid)
             if (cell.isEmpty())
                 continue;
             RealX::MoveTo(grid.viewport(), cell.center());
-            RealX::Sync();
+            EXPECT_TRUE(RealX::Sync());
             if (HintShown(grid))
                 return QPoint(col, row);
         }
@@ -71,7 +71,7 @@ void ActOnTheHintedCell(Grid &grid, QPoint cell, const std::function<QWidget *()
         // Another row current first, one that needs no scrolling; the drag
         // starts on the current row and ends on another.
         grid.SetRow(gesture.endRow != row ? row : row != grid.FixedRows() ? grid.FixedRows() : row + 1);
-        RealX::Sync();
+        EXPECT_TRUE(RealX::Sync());
         const QPoint at = grid.CellRect(cell.x(), row).center();
         const QPoint below = grid.CellRect(cell.x(), row + 1).center();
         if (gesture.focusElsewhere) {
@@ -84,7 +84,7 @@ void ActOnTheHintedCell(Grid &grid, QPoint cell, const std::function<QWidget *()
         gesture.act(grid.viewport(), at + QPoint(2, 0), below);
         EXPECT_TRUE(RealX::WaitFor([&] { return grid.Row() == gesture.endRow; }))
             << "row " << grid.Row() << ", not " << gesture.endRow;
-        RealX::Sync();
+        EXPECT_TRUE(RealX::Sync());
         EXPECT_EQ(int(grid.GridState()), 0) << "left selecting";
         EXPECT_TRUE(grid.hasFocus());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -617,7 +617,7 @@ TEST_F(DLGridEditingRealX, TheKeysThatEndOrCancelAnEdit)
         RealX::Keys(QString::fromLatin1(c.keys));
         if (c.closes)
             EXPECT_TRUE(RealX::WaitFor([&] { return !editor->isVisible() && grid->hasFocus(); }));
-        RealX::Sync();
+        ASSERT_TRUE(RealX::Sync());
         QStringList expected{QStringLiteral("begin 1,%1 ''").arg(row)};
         if (c.ends)
             expected << QStringLiteral("end 1,%1 '123'").arg(row);

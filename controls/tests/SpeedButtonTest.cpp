@@ -421,7 +421,7 @@ TEST(SpeedButtonRealX, ADoubleClickClicksOnceTwoClicksTwice)
         c.act();
         // The last release has been handled when the input step returns.
         ASSERT_TRUE(RealX::WaitFor([&clicks] { return clicks > 0; }, 5000));
-        RealX::Sync();
+        ASSERT_TRUE(RealX::Sync());
         EXPECT_EQ(clicks, c.clicks);
         EXPECT_EQ(doubleClicks, c.doubleClicks);
     }

@@ -183,8 +183,10 @@ TEST(QtFileChooser, TheDetailViewShowsEveryColumnWhole)
             QAbstractItemModel *model = tree->model();
             EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(tree->rootIndex()) > 0; }));
             const int before = dialog->width();
-            // The columns are fitted once the folder is read.
-            QTest::qWaitFor([&] { return dialog->width() != before; }, 1000);
+            // The columns are fitted once the folder is read; a dialog wide
+            // enough already keeps its width, so the wait is no verdict: the
+            // widths below are.
+            [[maybe_unused]] const bool widened = QTest::qWaitFor([&] { return dialog->width() != before; }, 1000);
             QHeaderView *header = tree->header();
             widths.name = header->sectionSize(0);
             widths.viewport = tree->viewport()->width();

@@ -243,20 +243,21 @@ TEST_F(MainDocumentAddressSpaceTest, ASaveAtAnyLimitWritesTheWholeBatchOrSaysThe
     const qint64 peak = free.result("peak").toLongLong();
     ASSERT_GT(peak, 0);
 
-    int refused = 0;
-    for (const int percent : {10, 30, 50, 70, 90, 120}) {
-        const qint64 allowed = peak * percent / 100;
-        SCOPED_TRACE(QStringLiteral("%1% of %2 bytes").arg(percent).arg(peak).toStdString());
+    // The save writes payment by payment and needs no more than the open
+    // left behind, so even the smallest limits may let it through; where
+    // one does not, the old file stays whole.
+    QList<qint64> limits{256 * 1024, 1024 * 1024};
+    for (const int percent : {10, 30, 50, 70, 90, 120})
+        limits.append(peak * percent / 100);
+    for (const qint64 allowed : limits) {
+        SCOPED_TRACE(QStringLiteral("%1 bytes beyond what is in use (the save's peak: %2)").arg(allowed).arg(peak).toStdString());
         const TAddressSpaceChildRun child = run(allowed);
         const QByteArray written = TestFiles::readFile(large);
         if (child.result("save") == noMemory) {
-            ++refused;
             EXPECT_EQ(written, original) << "the old file stays whole";
         } else {
             EXPECT_EQ(child.result("save"), "1|");
             EXPECT_TRUE(written.contains(ChangedOwner));
         }
     }
-    // The lowest limits leave too little for the save: the refusal is tried.
-    EXPECT_GT(refused, 0);
 }

@@ -250,7 +250,7 @@ TEST_F(FormMainAddressSpaceRealX, ChildSavesUnderTheLimitGiven)
 {
     const QList<QByteArray> parts = qgetenv(SaveChildVariable).split(';');
     if (parts.size() != 3)
-        GTEST_SKIP() << "runs only as the child of ASaveWithLittleAddressSpaceSaysSoAndTheWindowGoesOn";
+        GTEST_SKIP() << "runs only as the child of ASaveWithLittleAddressSpaceWritesTheBatchAndTheWindowGoesOn";
     REQUIRE_REAL_X();
     const std::unique_ptr<TFormMain> form = showWindow();
     ASSERT_EQ(openAnswered(*form, QString::fromLocal8Bit(parts[1])),
@@ -274,10 +274,11 @@ TEST_F(FormMainAddressSpaceRealX, ChildSavesUnderTheLimitGiven)
     std::fflush(stdout);
 }
 
-// Ctrl+S with too little address space left for the save: the message box
-// says so, the old file stays whole, the window goes on with the whole batch,
-// saves it once there is room and closes without a question.
-TEST_F(FormMainAddressSpaceRealX, ASaveWithLittleAddressSpaceSaysSoAndTheWindowGoesOn)
+// Ctrl+S with half the address space an unlimited save took: the save, which
+// writes payment by payment, needs no more than the open left behind, so it
+// writes the whole batch without a message; the window goes on, saves again
+// and closes without a question.
+TEST_F(FormMainAddressSpaceRealX, ASaveWithLittleAddressSpaceWritesTheBatchAndTheWindowGoesOn)
 {
     REQUIRE_REAL_X();
     const QString folder = TestEnvironment::freshDir(QStringLiteral("save-address-space"));
@@ -301,10 +302,7 @@ TEST_F(FormMainAddressSpaceRealX, ASaveWithLittleAddressSpaceSaysSoAndTheWindowG
     const qint64 peak = free.result("peak").toLongLong();
     ASSERT_GT(peak, 0);
 
-    // Half of what the save took: the window and its message box fit, the
-    // document built for the file does not.
     const TAddressSpaceChildRun limited = run(peak / 2);
-    EXPECT_EQ(limited.result("save"), "There was not enough memory to complete the operation.")
-        << limited.output.right(2000).constData();
-    EXPECT_EQ(limited.result("unchanged"), "yes");
+    EXPECT_EQ(limited.result("save"), "") << limited.output.right(2000).constData();
+    EXPECT_EQ(limited.result("unchanged"), "no");
 }

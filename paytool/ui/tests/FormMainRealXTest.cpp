@@ -656,16 +656,16 @@ TEST_F(FormMainRealX, AFailedOpenDisablesTheLabelsAndButtonsAsAtTheFirstStart)
          [this] {
              TMessageFormPresenter presenter;
              SetMessageNotifier(&presenter);
-             EXPECT_TRUE(RealX::AnswerModal([this] { form->findChild<TMenuItem *>(QStringLiteral("mniFilters"))->trigger(); }, QStringLiteral("alt+c")));
-             RealX::Settle(300);
+             EXPECT_TRUE(RealX::AnswerModal([this] { probe().FiltersItem()->trigger(); }, QStringLiteral("alt+c")));
+             EXPECT_TRUE(RealX::WaitFor([this] { return form->isActiveWindow(); }));
              SetMessageNotifier(nullptr);
          }},
         {"Select Template cancelled",
          [this] {
              TMessageFormPresenter presenter;
              SetMessageNotifier(&presenter);
-             EXPECT_TRUE(RealX::AnswerModal([this] { form->findChild<TMenuItem *>(QStringLiteral("mniTemplates"))->trigger(); }, QStringLiteral("Escape")));
-             RealX::Settle(300);
+             EXPECT_TRUE(RealX::AnswerModal([this] { probe().TemplatesItem()->trigger(); }, QStringLiteral("Escape")));
+             EXPECT_TRUE(RealX::WaitFor([this] { return form->isActiveWindow(); }));
              SetMessageNotifier(nullptr);
          }},
     };
@@ -767,10 +767,9 @@ TEST_F(FormMainRealX, GesturesOnAHintedFeeActOnTheFeeGrid)
     REQUIRE_REAL_X();
     ASSERT_NO_FATAL_FAILURE(openWindow());
     // Narrowed as a user drags its border, the code column cuts its codes.
-    constexpr int CodeColumn = 1;
-    ASSERT_FALSE(grid().Columns().GetColumn(CodeColumn)->WordWrap());
-    grid().SetColWidths(CodeColumn, 15);
-    RealX::Sync();
+    ASSERT_FALSE(grid().Columns().GetColumn(DetailFeeColumn::Code)->WordWrap());
+    grid().SetColWidths(DetailFeeColumn::Code, 15);
+    ASSERT_TRUE(RealX::Sync());
     const QPoint cell = HintedCellGestures::FindHintedCell(grid());
     ASSERT_NE(cell, QPoint(-1, -1)) << "a fee with a shortened code";
     HintedCellGestures::ActOnTheHintedCell(grid(), cell, [this]() -> QWidget * {
