@@ -240,16 +240,28 @@ TEST(ControlAccessibility, DataListGridReadsItsSourceAndTellsPicturesAsCheckStat
     EXPECT_FALSE(table->cellAt(0, 0)->state().checkable);
 }
 
-TEST(ControlAccessibility, ColumnEditorIsNamedByItsColumn)
+namespace {
+
+// A fee grid on `parent` whose description column is edited in a typed edit.
+TDLColumn *EditableDescription(QWidget &parent, FeeSource &source, Te3_DLDrawGrid *&grid)
 {
-    QWidget window;
-    auto *grid = new Te3_DLDrawGrid(&window);
+    grid = new Te3_DLDrawGrid(&parent);
     grid->setGeometry(0, 0, 300, 100);
-    FeeSource source;
     grid->SetDataList(&source);
     TDLColumn *column = grid->Columns().GetColumn(1);
     column->SetReadOnly(false);
     column->SetClassEditor(QStringLiteral("Te3_Edit"));
+    return column;
+}
+
+} // namespace
+
+TEST(ControlAccessibility, ColumnEditorIsNamedByItsColumn)
+{
+    QWidget window;
+    FeeSource source;
+    Te3_DLDrawGrid *grid = nullptr;
+    TDLColumn *column = EditableDescription(window, source, grid);
     window.show();
     grid->ShowColumnEditor(1, 0, true);
     ASSERT_NE(column->Editor(), nullptr);
@@ -261,13 +273,9 @@ TEST(ControlAccessibility, ColumnEditorIsNamedByItsColumn)
 TEST(ControlAccessibility, AColumnEditorIsInTheTreeOnlyWhileItEdits)
 {
     TForm form;
-    auto *grid = new Te3_DLDrawGrid(&form);
-    grid->setGeometry(0, 0, 300, 100);
     FeeSource source;
-    grid->SetDataList(&source);
-    TDLColumn *column = grid->Columns().GetColumn(1);
-    column->SetReadOnly(false);
-    column->SetClassEditor(QStringLiteral("Te3_Edit"));
+    Te3_DLDrawGrid *grid = nullptr;
+    EditableDescription(form, source, grid);
     form.endLoad();
     form.show();
     const QString editor = QStringLiteral("EditableText \"Description\"");
