@@ -627,16 +627,22 @@ void TFormMain::OpenDocument(const QString &fileName)
             ShowPlainMessage(opened.Message);
         return;
     }
-    edSender->SetText(opened.Sender);
-    edtBatchRefNumber->SetText(opened.BatchReference);
-
     const TOpenedAccount &account = opened.Account;
-    if (!account.NewLine.isEmpty())
-        cmbAccounts->Items().Add(account.NewLine);
-    // By number once the line is in: the combo sorts its lines.
-    cmbAccounts->SetItemIndex(account.Account.isEmpty()
-                                  ? -1
-                                  : AccountLineIndex(cmbAccounts->Items().Strings(), account.Account));
+    {
+        // The header shown is the file's, not an edit: it leaves the batch
+        // unmodified also when another batch was open before.
+        const THandlerPause senderPause(edSender->OnChange);
+        const THandlerPause referencePause(edtBatchRefNumber->OnChange);
+        const THandlerPause accountPause(cmbAccounts->OnChange);
+        edSender->SetText(opened.Sender);
+        edtBatchRefNumber->SetText(opened.BatchReference);
+        if (!account.NewLine.isEmpty())
+            cmbAccounts->Items().Add(account.NewLine);
+        // By number once the line is in: the combo sorts its lines.
+        cmbAccounts->SetItemIndex(account.Account.isEmpty()
+                                      ? -1
+                                      : AccountLineIndex(cmbAccounts->Items().Strings(), account.Account));
+    }
 
     Model().Fees().ApplyChosenFilter(-1);
     RefreshStates();

@@ -586,4 +586,28 @@ TEST_F(FormMainCommandsTest, AnOpenedBatchStaysShownAsStoredWhenItsNewAccountCan
     form->Document().UnlockFile();
 }
 
+// Showing an opened batch's sender and reference is the window filling its
+// fields from the file, not an edit: opening over another batch leaves the
+// new one unmodified, so the next command closes it without asking.
+TEST_F(FormMainCommandsTest, OpeningOverAnotherBatchLeavesTheNewOneUnmodified)
+{
+    const QString folder = TestEnvironment::freshDir(QStringLiteral("batches"));
+    const QString first = folder + QStringLiteral("/first.xml");
+    const QString second = folder + QStringLiteral("/second.xml");
+    writeBatch(first, {jq("00000001")}, QStringLiteral("28000099"), [](TMainDocument &document) {
+        document.SenderName = QStringLiteral("First Sender");
+        document.PaymentReference = QStringLiteral("FIRST-REF");
+    });
+    writeBatch(second, {jq("00000002")}, QStringLiteral("28000099"));
+    auto form = window();
+    const TFormMainProbe probe(*form);
+    form->OpenDocument(first);
+    form->Document().UnlockFile();
+    form->OpenDocument(second);
+    EXPECT_EQ(probe.Sender()->Text(), QStringLiteral("File Sender"));
+    EXPECT_EQ(probe.BatchRefNumber()->Text(), QStringLiteral("REF-1"));
+    EXPECT_FALSE(form->Model().AsksToSave());
+    form->Document().UnlockFile();
+}
+
 } // namespace
