@@ -212,8 +212,9 @@ TEST_F(FormMainCommandsTest, EveryFileCommandAndToolbarButtonReachesItsEffect)
             ASSERT_EQ(form->Document().FileName, saved);
             form->Model().SetModified(true);
         }
-        if (c.start == Start::PaymentBegun)
+        if (c.start == Start::PaymentBegun) {
             EXPECT_TRUE(probe.NewPaymentAction()->Execute());
+        }
         const int payments = form->Document().PaymentCount();
         ScriptedFileChooser files;
         RecordingNotifier notifier(0); // "&Yes" to the delete question
