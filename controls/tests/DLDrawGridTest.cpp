@@ -615,8 +615,9 @@ TEST_F(DLGridEditingRealX, TheKeysThatEndOrCancelAnEdit)
         ASSERT_TRUE(RealX::WaitFor([&] { return editor->hasFocus(); }));
         RealX::Type(QStringLiteral("123"));
         RealX::Keys(QString::fromLatin1(c.keys));
-        if (c.closes)
+        if (c.closes) {
             EXPECT_TRUE(RealX::WaitFor([&] { return !editor->isVisible() && grid->hasFocus(); }));
+        }
         ASSERT_TRUE(RealX::Sync());
         QStringList expected{QStringLiteral("begin 1,%1 ''").arg(row)};
         if (c.ends)
