@@ -179,6 +179,14 @@ const std::array<TEntry, MessageTextCount> entries = {{
     {"it is not a folder"},
     {"it belongs to another user"},
     {"other users have access to it"},
+    // The names a screen reader gives lists and fields that have no caption
+    {"Payments"},
+    {"Templates"},
+    {"Log"},
+    {"Filters"},
+    {"View"},
+    {"Fees"},
+    {"Port"},
 }};
 
 struct TLoaded {

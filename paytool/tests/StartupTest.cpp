@@ -12,6 +12,7 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -298,4 +299,35 @@ TEST(MessageTexts, TableHoldsEveryTextWithItsKeyAndDefault)
     EXPECT_TRUE(keys.contains("Save result as "));
     EXPECT_EQ(keys.count("Unknown"), 1);
     EXPECT_EQ(keys.indexOf("FILTER_Unknown") + 1, keys.indexOf("Show all fees (default)"));
+}
+
+// A key that is not in the table shows its English key in every language, so
+// each text the payment tool's code asks for by a literal key must be there.
+TEST(MessageTexts, EveryKeyTheProgramAsksForIsInTheTable)
+{
+    static const QRegularExpression call(
+        QStringLiteral(R"re(MessageText(?:With|Args)?\(\s*QStringLiteral\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re"));
+    static const QRegularExpression piece(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
+    const QStringList keys = MessageTextKeys();
+    int asked = 0;
+    QDirIterator sources(QStringLiteral(BRENVIK_SOURCE_DIR "/paytool"), {QStringLiteral("*.cpp")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+    while (sources.hasNext()) {
+        const QString path = sources.next();
+        if (path.contains(QLatin1String("/tests/")))
+            continue;
+        const QString text = QString::fromUtf8(TestFiles::readFile(path));
+        for (const QRegularExpressionMatch &match : call.globalMatch(text)) {
+            QString key;
+            for (const QRegularExpressionMatch &part : piece.globalMatch(match.captured(1)))
+                key += part.captured(1);
+            key.replace(QLatin1String("\\\""), QLatin1String("\""));
+            static const QRegularExpression universal(QStringLiteral(R"re(\\u([0-9A-Fa-f]{4}))re"));
+            for (QRegularExpressionMatch code = universal.match(key); code.hasMatch(); code = universal.match(key))
+                key.replace(code.capturedStart(), code.capturedLength(), QChar(code.captured(1).toUShort(nullptr, 16)));
+            ++asked;
+            EXPECT_TRUE(keys.contains(key)) << (path + QStringLiteral(": ") + key).toStdString();
+        }
+    }
+    EXPECT_GT(asked, 50) << "the scan found the program's calls";
 }
