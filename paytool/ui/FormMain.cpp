@@ -4,9 +4,11 @@
 #include "ApplicationTitle.h"
 #include "BatchGridLists.h"
 #include "Clock.h"
+#include "EIniFileError.h"
 #include "FeeSelection.h"
 #include "FormMainMetrics.h"
 #include "GridImageHandler.h"
+#include "IniFileErrorText.h"
 #include "LUUtils.h"
 #include "LongWork.h"
 #include "MLTranslate.h"
@@ -658,8 +660,13 @@ void TFormMain::OpenDocument(const QString &fileName)
     FocusIfPossible(edtBatchRefNumber);
     UpdateCaption();
     // The settings list every account the combo offers. Written once the
-    // batch is shown: a write that fails is reported over an open batch.
-    TBatchSession::StoreOpenedAccount(account);
+    // batch is shown: a write that fails is reported, in the user's language,
+    // over the open batch.
+    try {
+        TBatchSession::StoreOpenedAccount(account);
+    } catch (const EIniFileError &error) {
+        ShowPlainMessage(IniFileErrorText(error));
+    }
 }
 
 QString TFormMain::DefaultFileName()

@@ -562,8 +562,8 @@ TEST_F(FormMainCommandsTest, AFailedLayoutWriteIsShownAndNotThrown)
 }
 
 // An opened batch brings an account the settings lack, and the settings
-// file cannot take it: the write's failure comes once the batch is shown,
-// open and stored, with the account chosen.
+// file cannot take it: the write's failure is shown once the batch is shown,
+// open and stored, with the account chosen, and goes no further.
 TEST_F(FormMainCommandsTest, AnOpenedBatchStaysShownAsStoredWhenItsNewAccountCannotBeWritten)
 {
     const QString batch = TestEnvironment::freshDir(QStringLiteral("batches")) + QStringLiteral("/batch.xml");
@@ -577,7 +577,9 @@ TEST_F(FormMainCommandsTest, AnOpenedBatchStaysShownAsStoredWhenItsNewAccountCan
     auto form = window();
     const TFormMainProbe probe(*form);
     RecordingNotifier notifier;
-    EXPECT_THROW(form->OpenDocument(batch), std::exception);
+    EXPECT_NO_THROW(form->OpenDocument(batch));
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].text, "Cannot write file \"" + blocker + "/Brenviktool.ini\". Not a directory");
     EXPECT_EQ(form->Document().PaymentCount(), 1);
     EXPECT_EQ(form->Model().EditState(), esBrowsing);
     EXPECT_FALSE(form->Model().Modified());
