@@ -33,6 +33,9 @@ const char *knownText(int error)
         return "File name too long";
     case ELOOP:
         return "Too many levels of symbolic links";
+    // A lock another program holds and did not give up in time.
+    case EWOULDBLOCK:
+        return "Resource temporarily unavailable";
     default:
         return nullptr;
     }

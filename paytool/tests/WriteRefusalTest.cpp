@@ -11,6 +11,7 @@
 #include "Exceptions.h"
 #include "IniFile.h"
 #include "IniFileErrorText.h"
+#include "IniFileLock.h"
 #include "MLTranslate.h"
 #include "MessageTexts.h"
 #include "NormalUser.h"
@@ -24,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,13 +146,31 @@ TEST_F(WriteRefusalLanguageTest, TheReasonIsTranslatedAndALockIsNamedOnlyWhereOn
     // A target whose folder is a regular file: refused as root too.
     writeFile(folder + QStringLiteral("/plain"), "x");
     const QString target = folder + QStringLiteral("/plain/export.csv");
+    // The settings' lock held elsewhere: the wait for it runs out at once.
+    const QString lockedSettings = folder + QStringLiteral("/Brenviktool.ini");
+    const QString lockFile = TIniFileLock::LockFileName(lockedSettings);
+    const int holder = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    const auto lockRefusal = [&] {
+        try {
+            const TIniFileLock lock(lockedSettings, 0);
+        } catch (const EIniFileError &error) {
+            return IniFileErrorText(error);
+        }
+        return QString();
+    };
     const struct {
         quint8 language;
         QString expected;
+        QString lockReason;
     } cases[] = {
-        {LangEnglish, QStringLiteral("Cannot write file \"%1\". Not a directory")},
-        {LangGerman, QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden. Ist kein Verzeichnis")},
-        {LangFrench, QStringLiteral("Impossible d'écrire le fichier « %1 ». N'est pas un dossier")},
+        {LangEnglish, QStringLiteral("Cannot write file \"%1\". Not a directory"),
+         QStringLiteral("Resource temporarily unavailable")},
+        {LangGerman, QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden. Ist kein Verzeichnis"),
+         QStringLiteral("Die Ressource ist zur Zeit nicht verfügbar")},
+        {LangFrench, QStringLiteral("Impossible d'écrire le fichier « %1 ». N'est pas un dossier"),
+         QStringLiteral("Ressource temporairement non disponible")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.language));
@@ -161,8 +182,10 @@ TEST_F(WriteRefusalLanguageTest, TheReasonIsTranslatedAndALockIsNamedOnlyWhereOn
         // The settings file says the same as every other file.
         const QString settings = folder + QStringLiteral("/plain/Brenviktool.ini");
         EXPECT_EQ(settingsRefusal(settings), c.expected.arg(settings));
+        EXPECT_TRUE(lockRefusal().endsWith(QStringLiteral(". ") + c.lockReason)) << lockRefusal().toStdString();
         MLStop();
     }
+    ::close(holder);
     MLCurrentLanguage = LangEnglish;
     LoadMessageTexts();
 
