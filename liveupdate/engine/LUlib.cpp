@@ -8,6 +8,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -75,9 +77,21 @@ void ReadSection(TUpdateItemList &list, xmlNodePtr root, TUpdateKind kind)
         ReadUpdateItem(list, element, kind);
 }
 
+// An element not yet in its document, freed unless it gets there: a write
+// that fails half-way leaves no half-written element behind.
+using TLooseElement = std::unique_ptr<xmlNode, void (*)(xmlNodePtr)>;
+
+TLooseElement looseElement(const TXmlDocument &document, const QString &name)
+{
+    return TLooseElement(document.CreateElement(name), xmlFreeNode);
+}
+
 xmlNodePtr AddChild(xmlNodePtr parent, const char *name)
 {
-    return xmlNewChild(parent, nullptr, reinterpret_cast<const xmlChar *>(name), nullptr);
+    xmlNodePtr child = xmlNewChild(parent, nullptr, reinterpret_cast<const xmlChar *>(name), nullptr);
+    if (!child)
+        throw std::bad_alloc();
+    return child;
 }
 
 } // namespace
@@ -228,11 +242,11 @@ void ReadMaintenanceItems(TUpdateItemList &list, xmlNodePtr root)
 
 void CreateUpdateDefinition(TXmlDocument &document, int version)
 {
-    xmlNodePtr root = document.CreateElement(QStringLiteral("software-update-item"));
-    XmlNode::SetAttribute(root, "version", QString::number(version));
+    TLooseElement root = looseElement(document, QStringLiteral("software-update-item"));
+    XmlNode::SetAttribute(root.get(), "version", QString::number(version));
     for (const char *section : {"installations", "patches", "maintenance-data-updates"})
-        AddChild(root, section);
-    document.SetDocumentElement(root);
+        AddChild(root.get(), section);
+    document.SetDocumentElement(root.release());
 }
 
 bool WriteUpdateItem(const TUpdateObject &item, TXmlDocument &document, bool onlyNew, const QString &path)
@@ -244,31 +258,31 @@ bool WriteUpdateItem(const TUpdateObject &item, TXmlDocument &document, bool onl
                 return false;
         }
     }
-    xmlNodePtr element = document.CreateElement(QString::fromLatin1(ElementName(item.Kind())));
-    XmlNode::SetAttribute(element, "id", item.Id);
-    XmlNode::SetAttribute(element, "url", item.Url);
-    XmlNode::SetAttribute(element, "descEn", item.DescEn);
-    XmlNode::SetAttribute(element, "descFr", item.DescFr);
-    XmlNode::SetAttribute(element, "descDe", item.DescDe);
-    XmlNode::SetAttribute(element, "path", path);
+    TLooseElement element = looseElement(document, QString::fromLatin1(ElementName(item.Kind())));
+    XmlNode::SetAttribute(element.get(), "id", item.Id);
+    XmlNode::SetAttribute(element.get(), "url", item.Url);
+    XmlNode::SetAttribute(element.get(), "descEn", item.DescEn);
+    XmlNode::SetAttribute(element.get(), "descFr", item.DescFr);
+    XmlNode::SetAttribute(element.get(), "descDe", item.DescDe);
+    XmlNode::SetAttribute(element.get(), "path", path);
     if (item.Critical)
-        XmlNode::SetAttribute(element, "critical", QString());
-    XmlNode::SetAttribute(element, "fileSize", QString::number(item.FileSize));
-    XmlNode::SetAttribute(element, "fileDate", QString::number(item.FileDate));
+        XmlNode::SetAttribute(element.get(), "critical", QString());
+    XmlNode::SetAttribute(element.get(), "fileSize", QString::number(item.FileSize));
+    XmlNode::SetAttribute(element.get(), "fileDate", QString::number(item.FileDate));
     if (const auto *maint = dynamic_cast<const TMaint *>(&item)) {
-        XmlNode::SetAttribute(element, "crDate", QString::number(DayNumber::fromDate(maint->CreationDate)));
-        XmlNode::SetAttribute(element, "colDate", QString::number(DayNumber::fromDate(maint->CollectionDate)));
-        XmlNode::SetAttribute(element, "effDate", QString::number(DayNumber::fromDate(maint->EffectiveDate)));
+        XmlNode::SetAttribute(element.get(), "crDate", QString::number(DayNumber::fromDate(maint->CreationDate)));
+        XmlNode::SetAttribute(element.get(), "colDate", QString::number(DayNumber::fromDate(maint->CollectionDate)));
+        XmlNode::SetAttribute(element.get(), "effDate", QString::number(DayNumber::fromDate(maint->EffectiveDate)));
     } else {
         for (const auto &file : item.Files) {
-            xmlNodePtr child = AddChild(element, "file");
+            xmlNodePtr child = AddChild(element.get(), "file");
             XmlNode::SetAttribute(child, "name", file->Name);
             XmlNode::SetAttribute(child, "version", file->Version);
         }
     }
     for (const QString &name : item.MappingNames.Names())
-        XmlNode::SetAttribute(AddChild(element, "mapitem"), "name", name);
-    xmlAddChild(section, element);
+        XmlNode::SetAttribute(AddChild(element.get(), "mapitem"), "name", name);
+    xmlAddChild(section, element.release());
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <libxml/xmlsave.h>
 
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -55,6 +56,8 @@ void TXmlDocument::Clear()
 {
     xmlFreeDoc(m_doc);
     m_doc = xmlNewDoc(utf8("1.0"));
+    if (!m_doc)
+        throw std::bad_alloc();
 }
 
 namespace {
@@ -122,6 +125,11 @@ bool TXmlDocument::SaveToFile(const QString &fileName) const
     xmlChar *text = nullptr;
     int size = 0;
     xmlDocDumpFormatMemoryEnc(m_doc, &text, &size, "UTF-8", 1);
+    // libxml2 gives no text when it ran out of memory: nothing is written.
+    if (!text || size < 0) {
+        xmlFree(text);
+        throw std::bad_alloc();
+    }
     const QByteArray content(reinterpret_cast<const char *>(text), size);
     xmlFree(text);
     QSaveFile file(fileName);
@@ -144,7 +152,10 @@ void TXmlDocument::SetDocumentElement(xmlNodePtr element)
 
 xmlNodePtr TXmlDocument::CreateElement(const QString &name) const
 {
-    return xmlNewDocNode(m_doc, nullptr, utf8(name.toUtf8()), nullptr);
+    xmlNodePtr element = xmlNewDocNode(m_doc, nullptr, utf8(name.toUtf8()), nullptr);
+    if (!element)
+        throw std::bad_alloc();
+    return element;
 }
 
 namespace XmlNode {
@@ -181,7 +192,8 @@ QString AttributeText(xmlNodePtr node, const char *name)
 
 void SetAttribute(xmlNodePtr node, const char *name, const QString &value)
 {
-    xmlSetProp(node, utf8(QByteArray(name)), utf8(value.toUtf8()));
+    if (!xmlSetProp(node, utf8(QByteArray(name)), utf8(value.toUtf8())))
+        throw std::bad_alloc();
 }
 
 } // namespace XmlNode

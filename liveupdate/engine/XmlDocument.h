@@ -22,9 +22,12 @@ public:
     // LastError) when the file cannot be read or is not well-formed XML.
     bool LoadFromFile(const QString &fileName);
     bool LoadFromBytes(const QByteArray &content);
+    // False when the file cannot be written; std::bad_alloc when libxml2 ran
+    // out of memory for the text (the old file is left whole either way).
     bool SaveToFile(const QString &fileName) const;
 
-    // Starts a new, empty document.
+    // Starts a new, empty document; std::bad_alloc when there is no memory
+    // for one, as from CreateElement for an element.
     void Clear();
 
     xmlNodePtr DocumentElement() const;
@@ -50,6 +53,7 @@ QList<xmlNodePtr> ChildElements(xmlNodePtr node);
 std::optional<QString> Attribute(xmlNodePtr node, const char *name);
 // A missing attribute reads as empty text.
 QString AttributeText(xmlNodePtr node, const char *name);
+// Raises std::bad_alloc when libxml2 has no memory for the attribute.
 void SetAttribute(xmlNodePtr node, const char *name, const QString &value);
 
 } // namespace XmlNode

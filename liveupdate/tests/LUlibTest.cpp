@@ -1,7 +1,9 @@
 #include "ClientGlobals.h"
 #include "LUlib.h"
 
+#include "LibxmlMemoryLimit.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 
 #include <QFile>
 
@@ -323,4 +325,39 @@ TEST_F(LUlibTest, FailedSaveLeavesTheOldFileWhole)
     QFile raw(file);
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_TRUE(raw.readAll().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+}
+
+// A list or record written while libxml2 runs out of memory is written whole
+// or reported as not written, the file before it left as it was: never a
+// file that lacks items and passes for saved.
+TEST_F(LUlibTest, ARecordWrittenAsTheMemoryRunsOutIsWholeOrNotWritten)
+{
+    const TUpdateItemList items = Read(kDefinition);
+    const QString file = folder + QStringLiteral("/record.xml");
+    const auto write = [&] {
+        TXmlDocument out;
+        CreateUpdateDefinition(out, 2);
+        for (const auto &item : items)
+            WriteUpdateItem(*item, out, false, QString());
+        return out.SaveToFile(file);
+    };
+    ASSERT_TRUE(write());
+    const QByteArray whole = TestFiles::readFile(file);
+    TestFiles::writeFile(file, "old");
+    int refused = 0;
+    for (const long allowed : LibxmlAllocationLimits([&] { write(); })) {
+        SCOPED_TRACE(allowed);
+        TestFiles::writeFile(file, "old");
+        bool saved = false;
+        {
+            const LibxmlMemoryLimit limit(allowed);
+            try {
+                saved = write();
+            } catch (const std::bad_alloc &) {
+            }
+        }
+        EXPECT_EQ(TestFiles::readFile(file), saved ? whole : QByteArray("old"));
+        refused += saved ? 0 : 1;
+    }
+    EXPECT_GT(refused, 0);
 }
