@@ -11,7 +11,7 @@
 TWindowManagerHints TWindowManagerHints::Of(TFormBorderStyle style, TBorderIcons icons, bool takesClose)
 {
     TWindowManagerHints hints;
-    hints.m_functions = FuncMove | (takesClose ? FuncClose : 0);
+    hints.m_functions = FuncMove | (takesClose ? quint32(FuncClose) : 0u);
     if (style == bsNone)
         return hints;
     hints.m_decorations = DecorBorder | DecorTitle;

@@ -76,8 +76,11 @@ void createKey(const QString &keyFile)
         return;
     const bool written = writeAll(fd, key);
     ::close(fd);
-    if (written)
-        ::link(temporary.constData(), QFile::encodeName(keyFile).constData());
+    // A link refused because another program linked its key first leaves
+    // that key in place, and it is the one read afterwards.
+    if (written) {
+        [[maybe_unused]] const int linked = ::link(temporary.constData(), QFile::encodeName(keyFile).constData());
+    }
     ::unlink(temporary.constData());
 }
 

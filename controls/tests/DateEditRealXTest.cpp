@@ -172,7 +172,7 @@ TEST_F(DateEditRealX, AfterTheErrorBoxOnlyTheFieldInErrorShowsItsMask)
 TEST_F(DateEditRealX, TheErrorBoxShowsTheErrorIcon)
 {
     REQUIRE_REAL_X();
-    for (const QString errMsg : {QStringLiteral("Invalid date"), QString()}) {
+    for (const QString &errMsg : {QStringLiteral("Invalid date"), QString()}) {
         SCOPED_TRACE(errMsg.isEmpty() ? "cleared date" : "ErrMsg");
         edit->SetDate(QDate());
         edit->SetErrMsg(errMsg);
