@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QByteArray>
 #include <QImage>
 #include <QPoint>
@@ -7,6 +8,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QVector>
+#include <QWidget>
 
 #include <functional>
 
@@ -85,6 +87,17 @@ QByteArray AtomName(quint32 atom);
 // Sends WM_DELETE_WINDOW to `w`'s window, as a window manager does when the
 // title bar's close button is pressed or Alt+F4 is chosen.
 void SendDeleteWindow(const QWidget *w);
+
+// The top-level window of class `T` that the window manager has made active
+// (a message box a step waits for), or none.
+template<class T>
+T *ActiveWindowOf()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<T *>(w); window && window->isActiveWindow())
+            return window;
+    return nullptr;
+}
 
 // Sends `w`'s window the ConfigureNotify a window manager sends while it
 // frames a window and has not yet placed the frame: the window reported at
