@@ -44,6 +44,18 @@ void TForm::SetClientSize(int width, int height)
     PlaceClient();
 }
 
+namespace {
+
+// Margins read while the manager is still making the frame (a frame of one
+// pixel round a larger window gives negative sides) are no frame yet.
+bool IsFrame(const QMargins &margins)
+{
+    return !margins.isNull() && margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0
+           && margins.bottom() >= 0;
+}
+
+} // namespace
+
 QMargins TForm::FrameMargins() const
 {
     if (!isWindow() || m_borderStyle == bsNone)
@@ -53,13 +65,13 @@ QMargins TForm::FrameMargins() const
     // the frame of another framed window of the program stands in: the
     // manager frames them alike.
     winId();
-    if (const QMargins own = windowHandle()->frameMargins(); !own.isNull())
+    if (const QMargins own = windowHandle()->frameMargins(); IsFrame(own))
         return own;
     for (const QWidget *other : QApplication::topLevelWidgets()) {
         if (other == this || !other->isVisible() || !other->windowHandle()
             || other->windowType() == Qt::Popup || other->windowType() == Qt::ToolTip)
             continue;
-        if (const QMargins margins = other->windowHandle()->frameMargins(); !margins.isNull())
+        if (const QMargins margins = other->windowHandle()->frameMargins(); IsFrame(margins))
             return margins;
     }
     return {};
@@ -315,6 +327,7 @@ void TForm::showEvent(QShowEvent *event)
     if (!event->spontaneous()) {
         // Before the window is mapped: the manager reads the hints then.
         WriteWindowManagerHints();
+        m_shownAt = pos();
         FitToScreen();
         PlaceAtFirstShow();
         CallEvent(OnShow);
@@ -399,9 +412,15 @@ void TForm::FitToScreen()
     setMinimumSize(minimumSize().boundedTo(room));
     if (!KeepsItsSize() && (width() > room.width() || height() > room.height()))
         resize(size().boundedTo(room));
-    if (isVisible() && !area.contains(frameGeometry()))
-        move(std::clamp(x(), area.left(), std::max(area.left(), area.right() + 1 - width() - frame.left() - frame.right())),
-             std::clamp(y(), area.top(), std::max(area.top(), area.bottom() + 1 - height() - frame.top() - frame.bottom())));
+    // Moved from where the form was shown, not from where the manager last
+    // reported it: while it frames the window it may report it at the
+    // screen's corner.
+    const QRect shown(m_shownAt, size().grownBy(frame));
+    if (isVisible() && !area.contains(shown)) {
+        m_shownAt = QPoint(std::clamp(m_shownAt.x(), area.left(), std::max(area.left(), area.right() + 1 - shown.width())),
+                           std::clamp(m_shownAt.y(), area.top(), std::max(area.top(), area.bottom() + 1 - shown.height())));
+        move(m_shownAt);
+    }
 }
 
 void TForm::PlaceAtFirstShow()
@@ -418,8 +437,10 @@ void TForm::PlaceAtFirstShow()
     // The window, frame and all, is centred; move() places the frame.
     const QMargins frame = FrameMargins();
     const QSize window = size().grownBy(frame);
-    if (area.isValid())
-        move(area.x() + (area.width() - window.width()) / 2, area.y() + (area.height() - window.height()) / 2);
+    if (area.isValid()) {
+        m_shownAt = QPoint(area.x() + (area.width() - window.width()) / 2, area.y() + (area.height() - window.height()) / 2);
+        move(m_shownAt);
+    }
 }
 
 void TForm::resizeEvent(QResizeEvent *event)

@@ -476,6 +476,41 @@ void SendDeleteWindow(const QWidget *w)
     Reported(Sync(), QStringLiteral("WM_DELETE_WINDOW had not reached the program within 3 s"));
 }
 
+void SendConfigureNotify(const QWidget *w, QPoint rootPos)
+{
+    xcb_connection_t *c = Connection();
+    const qreal ratio = w->devicePixelRatioF();
+    xcb_configure_notify_event_t event{};
+    event.response_type = XCB_CONFIGURE_NOTIFY;
+    event.event = static_cast<xcb_window_t>(w->window()->winId());
+    event.window = event.event;
+    event.x = static_cast<int16_t>(qRound(rootPos.x() * ratio));
+    event.y = static_cast<int16_t>(qRound(rootPos.y() * ratio));
+    event.width = static_cast<uint16_t>(qRound(w->window()->width() * ratio));
+    event.height = static_cast<uint16_t>(qRound(w->window()->height() * ratio));
+    xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char *>(&event));
+    xcb_flush(c);
+    Reported(Sync(), QStringLiteral("the ConfigureNotify had not reached the program within 3 s"));
+}
+
+QRect ServerGeometry(const QWidget *w)
+{
+    xcb_connection_t *c = Connection();
+    const auto window = static_cast<xcb_window_t>(w->window()->winId());
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &free);
+    if (!geometry)
+        return {};
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> origin(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, geometry->root, 0, 0), nullptr),
+        &free);
+    if (!origin)
+        return {};
+    const qreal ratio = w->devicePixelRatioF();
+    return QRect(qRound(origin->dst_x / ratio), qRound(origin->dst_y / ratio), qRound(geometry->width / ratio),
+                 qRound(geometry->height / ratio));
+}
+
 bool MoveFocus(QWidget *window, QWidget *from, const QString &keys, QWidget *target)
 {
     if (!ShowActive(window))

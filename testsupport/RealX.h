@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QApplication>
 #include <QByteArray>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QStandardPaths>
 #include <QString>
 #include <QVector>
+#include <QWidget>
 
 #include <functional>
 
@@ -84,6 +87,27 @@ QByteArray AtomName(quint32 atom);
 // Sends WM_DELETE_WINDOW to `w`'s window, as a window manager does when the
 // title bar's close button is pressed or Alt+F4 is chosen.
 void SendDeleteWindow(const QWidget *w);
+
+// The top-level window of class `T` that the window manager has made active
+// (a message box a step waits for), or none.
+template<class T>
+T *ActiveWindowOf()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<T *>(w); window && window->isActiveWindow())
+            return window;
+    return nullptr;
+}
+
+// Sends `w`'s window the ConfigureNotify a window manager sends while it
+// frames a window and has not yet placed the frame: the window reported at
+// `rootPos` (root coordinates), whatever the server has. Waits until the
+// program has handled it.
+void SendConfigureNotify(const QWidget *w, QPoint rootPos);
+// Where the X server has `w`'s window, in root coordinates and Qt's
+// (device-independent) pixels: what the screen shows, whatever the program
+// was last told.
+QRect ServerGeometry(const QWidget *w);
 
 // Shows `window` active, puts the focus on `from`, presses `keys` (as Keys)
 // and waits until `target` has the focus. False when one step failed.

@@ -504,12 +504,8 @@ protected:
     {
         QTimer::singleShot(0, [action] {
             TMessageForm *shown = nullptr;
-            const bool active = RealX::WaitFor([&shown] {
-                for (QWidget *w : QApplication::topLevelWidgets())
-                    if (auto *form = qobject_cast<TMessageForm *>(w); form && form->isActiveWindow())
-                        shown = form;
-                return shown != nullptr;
-            }, 15000);
+            const bool active = RealX::WaitFor(
+                [&shown] { return (shown = RealX::ActiveWindowOf<TMessageForm>()) != nullptr; }, 15000);
             EXPECT_TRUE(active) << "the dialog never became active";
             if (active) {
                 EXPECT_TRUE(RealX::Sync());

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,45 @@ TEST(FormWindowManagerRealX, AMinimumLargerThanTheScreenShrinksToItAndTheFrameFi
         << area.width() << "x" << area.height();
     EXPECT_LE(form->minimumWidth(), area.width());
     EXPECT_LE(form->minimumHeight(), area.height());
+}
+
+// While openbox frames a window it may report it at the screen's corner
+// (the window at 0,0 in a frame not yet placed). A form centred on the
+// screen, a message box above all, keeps its place: it asks for no move on
+// that report, and shows centred once the manager has told where it is.
+TEST(FormWindowManagerRealX, AReportOfTheCornerWhileTheFormIsFramedLeavesItCentred)
+{
+    REQUIRE_REAL_X();
+    const auto form = MadeForm(bsDialog, 0, true);
+    form->SetPosition(poScreenCenter);
+    // The report comes as the program first learns the frame, before the
+    // form has seen a move or a resize with it.
+    bool reported = false;
+    const auto reportCorner = [&] {
+        if (reported || !form->isVisible() || form->windowHandle()->frameMargins().isNull())
+            return;
+        reported = true;
+        RealX::SendConfigureNotify(form.get(), QPoint(0, 0));
+    };
+    const TEventWatch moves(form.get(), QEvent::Move, reportCorner);
+    const TEventWatch resizes(form.get(), QEvent::Resize, reportCorner);
+    form->show();
+    ASSERT_TRUE(RealX::WaitFor([&] { return !form->windowHandle()->frameMargins().isNull(); }))
+        << "openbox never framed the form";
+    reportCorner();
+    ASSERT_TRUE(reported);
+    ASSERT_TRUE(RealX::Sync());
+    EXPECT_EQ(form->geometry().topLeft(), QPoint(0, 0)) << "the form moved itself on the report";
+
+    // The manager's next report tells where the server has the window.
+    RealX::SendConfigureNotify(form.get(), RealX::ServerGeometry(form.get()).topLeft());
+    ASSERT_TRUE(RealX::WaitFor([&] { return form->geometry() == RealX::ServerGeometry(form.get()); }));
+    const QPoint centre = QApplication::primaryScreen()->availableGeometry().center();
+    const QPoint frameCentre = form->frameGeometry().center();
+    // Centred with the frame the form assumed before it was framed.
+    EXPECT_LE((frameCentre - centre).manhattanLength(), 16)
+        << "frame centre " << frameCentre.x() << "," << frameCentre.y() << " for the screen's " << centre.x() << ","
+        << centre.y();
 }
 
 TEST(FormWindowManagerRealX, TheManagersCloseAsksTheCloseQueryOfAFormThatTakesIt)

@@ -47,7 +47,6 @@ void LocateProgramFiles()
     ServerTxtFile = KnownFolders::besideProgram(QStringLiteral("server.txt"), configFolder);
     ServerXmlFile = KnownFolders::besideProgram(QStringLiteral("server.xml"), configFolder);
     DownloadRecordFile = KnownFolders::besideProgram(QStringLiteral("live_update_def_3_20.xml"), configFolder);
-    QFile::remove(ServerTxtFile);
 }
 
 bool StartClient(TLiveUpdate &engine, const QStringList &arguments)
@@ -65,8 +64,11 @@ bool StartClient(TLiveUpdate &engine, const QStringList &arguments)
         engine.RefusedToRun = true;
         return false;
     }
-    // A run that was killed leaves its half-received files behind; while
-    // another client may be running they could be its own.
+    // The status of the last run goes only now: a refused start would take
+    // it from the client that runs. A run that was killed leaves its
+    // half-received files behind; while another client may be running they
+    // could be its own.
+    QFile::remove(ServerTxtFile);
     if (engine.HoldsRunLock()) {
         TLoadDataUnit::RemoveStaleReceiveFiles(QFileInfo(ServerXmlFile).absolutePath());
         TLoadDataUnit::RemoveStaleReceiveFiles(engine.Loader.PKCSDir);

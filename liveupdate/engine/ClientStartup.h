@@ -15,10 +15,12 @@ void ReadCommandLine(const QStringList &arguments);
 // window, so it runs without a screen.
 bool IsQuietCheck(const QStringList &arguments);
 
-// The files beside the program; deletes the status file of the last run.
+// The paths of the files beside the program.
 void LocateProgramFiles();
 
 // Command line, program files, settings file, installation facts and the
-// application title. False when another client runs with the same settings
-// folder: that has been told and the run is over (Running cleared).
+// application title; the status file of the last run is deleted once the
+// run lock is taken. False when another client runs with the same settings
+// folder: that has been told, no file of the running client was touched,
+// and the run is over (Running cleared).
 bool StartClient(TLiveUpdate &engine, const QStringList &arguments);

@@ -8,6 +8,7 @@
 #include "LUConst.h"
 #include "LiveUpdate.h"
 #include "MLTranslate.h"
+#include "RunLock.h"
 #include "VersionResource.h"
 
 #include "NumberLocales.h"
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QPair>
 
 #include <gtest/gtest.h>
 
@@ -86,11 +89,52 @@ TEST(ClientProgramFiles, StatusFileOfTheLastRunIsDeleted)
 {
     const QString status = KnownFolders::programFolder() + QStringLiteral("/server.txt");
     WriteFile(status, "OK\r\n");
-    LocateProgramFiles();
+    WriteFile(GetClientIniFileName(), "[Common]\r\nLUService=0\r\n");
+    const RecordingNotifier notifier;
+    TLiveUpdate engine;
+    EXPECT_TRUE(StartClient(engine, {}));
+    ReadCommandLine({});
     EXPECT_EQ(ServerTxtFile, status);
     EXPECT_EQ(ServerXmlFile, KnownFolders::programFolder() + QStringLiteral("/server.xml"));
     EXPECT_EQ(DownloadRecordFile, KnownFolders::programFolder() + QStringLiteral("/live_update_def_3_20.xml"));
     EXPECT_FALSE(QFileInfo::exists(status));
+}
+
+// While a client runs (it holds the run lock), a second start in a mode
+// that tells its refusal in a message box touches none of the running
+// client's files beside the program: not its status file, its update list
+// or its download record.
+TEST(ClientProgramFiles, AClientRefusedByTheRunLockLeavesTheRunningOnesFilesAlone)
+{
+    const QString settings = GetClientIniFileName();
+    WriteFile(settings, "[Common]\r\nLUService=0\r\n");
+    TRunLock running;
+    ASSERT_EQ(running.Take(QFileInfo(settings).absolutePath() + QStringLiteral("/LUBrenviktool.lock")),
+              TRunLock::TResult::Taken);
+    LocateProgramFiles();
+    const QList<QPair<QString, QByteArray>> files = {
+        {ServerTxtFile, "OK\r\nNew updates found. Would you like to download them now?\r\n"},
+        {ServerXmlFile, "<software-update-item version=\"2\"/>"},
+        {DownloadRecordFile, "<software-update-item/>"},
+    };
+    for (const QStringList &arguments : {QStringList{}, QStringList{QStringLiteral("Check")}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        for (const auto &[path, content] : files)
+            WriteFile(path, content);
+        const RecordingNotifier notifier;
+        TLiveUpdate engine;
+        EXPECT_FALSE(StartClient(engine, arguments));
+        EXPECT_TRUE(engine.RefusedToRun);
+        EXPECT_EQ(notifier.texts(), QStringList{csMsgClientAlreadyRunning});
+        for (const auto &[path, content] : files) {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString() << " is gone";
+            EXPECT_EQ(file.readAll(), content) << path.toStdString();
+        }
+    }
+    for (const auto &[path, content] : files)
+        QFile::remove(path);
+    ReadCommandLine({});
 }
 
 TEST(ClientServerUrls, SchemeOrThreeCharactersCut)
