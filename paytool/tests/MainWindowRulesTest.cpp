@@ -266,6 +266,7 @@ TEST(MainWindowRules, AStateCountOtherThanTheDesignationQuantityFailsTheSave)
         QStringList selected; // codes of selected states; "LI" is the dual member
         bool selectedFee;
         bool wrong;
+        int secondQuantity = 0; // a second selected designation fee's, 0 for none
     };
     const Case cases[] = {
         {2, 5, {"AT", "BE"}, true, false},
@@ -273,6 +274,10 @@ TEST(MainWindowRules, AStateCountOtherThanTheDesignationQuantityFailsTheSave)
         {2, 5, {"AT", "BE", "LI"}, true, false}, // a dual member does not count
         {5, 5, {"AT"}, true, false},             // all states: not checked
         {2, 5, {"AT"}, false, false},            // fee not selected
+        {2, 5, {"AT", "BE"}, true, false, 2},    // both fees name the count
+        {2, 5, {"AT", "BE"}, true, true, 1},     // the second does not
+        {1, 5, {"AT", "BE"}, true, true, 2},     // the first does not
+        {2, 5, {"AT", "BE"}, false, true, 1},    // only the second is selected
     };
     for (const Case &c : cases) {
         RulesBatch batch;
@@ -284,6 +289,11 @@ TEST(MainWindowRules, AStateCountOtherThanTheDesignationQuantityFailsTheSave)
         auto designation = fee(5, c.selectedFee, c.defaultQuantity);
         designation->Quantity = c.quantity;
         payment.AddFee(std::move(designation));
+        if (c.secondQuantity > 0) {
+            auto second = fee(5, true, c.defaultQuantity);
+            second->Quantity = c.secondQuantity;
+            payment.AddFee(std::move(second));
+        }
         for (const char *code : {"AT", "BE", "LI"}) {
             const QString name = QString::fromLatin1(code);
             payment.AddState(std::make_unique<TStateData>(c.selected.contains(name), name, name, name, name,
