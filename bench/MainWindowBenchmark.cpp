@@ -14,7 +14,7 @@
 //   again, against TMainDocument::SaveToFile of the same batch opened by the
 //   document alone; each a child process of its own that has saved a small
 //   batch once before (so that the code of a save is paged in, as in a
-//   program that has saved before), taken by turns, the median of 3 of
+//   program that has saved before), taken by turns, the median of 5 of
 //   each. Targets: the window's save at most 1.2 x the document's CPU
 //   time, and each save's peak resident memory no higher than the peak of
 //   the open before it in the same process, but for 1 MiB of fixed buffers.
@@ -52,7 +52,7 @@ constexpr double StartOverBareMs = 25;
 constexpr int OpenPayments = 10000;
 constexpr int OpenRounds = 3;
 const std::vector<int> SavePayments = {10000, 100000};
-constexpr int SaveRounds = 3;
+constexpr int SaveRounds = 5;
 constexpr double SaveOverDocument = 1.2;
 // What a save needs whatever the batch's size, beyond what the open freed:
 // the DTD read again, a piece of the text, one payment's tree, the code of

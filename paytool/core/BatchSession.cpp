@@ -68,18 +68,25 @@ bool TBatchSession::SaveBatch(const QString &target, bool keepOwnName, const QSt
     return true;
 }
 
-TBatchProblem TBatchSession::BatchProblem(const QString &sender, bool accountChosen) const
+TBatchProblem TBatchSession::BatchProblem(const QString &sender, bool accountChosen,
+                                          QStringList *duplicateNumbers) const
 {
     if (sender.trimmed().isEmpty())
         return {MessageText(QStringLiteral("Sender name must be not empty!")), -1};
     if (!accountChosen)
         return {MessageText(QStringLiteral("Deposit account must be not empty!")), -1};
-    int failing = FirstPaymentWithoutFee(*m_document);
-    if (failing >= 0)
-        return {MessageText(QStringLiteral("At least one fee must be chosen!")), failing};
-    failing = FirstPaymentWithWrongStateCount(*m_document);
-    if (failing >= 0)
-        return {MessageText(QStringLiteral("Number of items in country list not equal to fee factor.")), failing};
+    TPaymentsReview review = ReviewPayments(*m_document, duplicateNumbers != nullptr);
+    switch (review.Fault) {
+    case TPaymentFault::NoFeeChosen:
+        return {MessageText(QStringLiteral("At least one fee must be chosen!")), review.PaymentIndex};
+    case TPaymentFault::WrongStateCount:
+        return {MessageText(QStringLiteral("Number of items in country list not equal to fee factor.")),
+                review.PaymentIndex};
+    case TPaymentFault::None:
+        break;
+    }
+    if (duplicateNumbers)
+        *duplicateNumbers = std::move(review.DuplicateNumbers);
     return {};
 }
 

@@ -77,7 +77,11 @@ public:
                    const QString &batchReference);
 
     // The checks before a save or export, in the order of their messages.
-    TBatchProblem BatchProblem(const QString &sender, bool accountChosen) const;
+    // A save passes `duplicateNumbers`, which gets the numbers of its
+    // duplicate-number log when no check fails: the checks and the log walk
+    // the payments once.
+    TBatchProblem BatchProblem(const QString &sender, bool accountChosen,
+                               QStringList *duplicateNumbers = nullptr) const;
     // The batch's own file, else today's name in the default folder.
     QString DefaultFileName() const;
     // The batch's part of the window caption: its file, or "New document".

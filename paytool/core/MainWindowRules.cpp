@@ -39,19 +39,6 @@ int selectedStatesWithoutDualCode(const TPayment &payment)
     return count;
 }
 
-bool hasWrongStateCount(const TPayment &payment)
-{
-    if (payment.StateCount() == 0)
-        return false;
-    for (int i = 0; i < payment.FeeCount(); ++i) {
-        const TFeeData *fee = payment.Fee(i);
-        if (fee->FeeCode() == payment.DesignationCode && fee->Selected()
-            && fee->Quantity < fee->DefaultQuantity() && selectedStatesWithoutDualCode(payment) != fee->Quantity)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 TMainControlStates ControlStatesFor(TMainEditState state, bool hasPayments, bool unitaryChecked)
@@ -163,36 +150,44 @@ QString DefaultBatchFileName(const QString &documentFileName, const QString &def
     return defaultDir + today.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".xml");
 }
 
-int FirstPaymentWithoutFee(const TMainDocument &document)
+namespace {
+
+// The hash of `number` upper-cased, as qHash gives it for the text of
+// QString::toUpper; a number of plain ASCII, as batches hold, is upper-cased
+// on the stack instead of into a string of its own.
+quint32 upperNumberHash(const QString &number)
 {
-    for (int i = 0; i < document.PaymentCount(); ++i)
-        if (!document.HasSelectedFee(i))
-            return i;
-    return -1;
+    constexpr qsizetype Room = 32;
+    if (number.size() <= Room) {
+        char16_t upper[Room];
+        bool ascii = true;
+        for (qsizetype i = 0; ascii && i < number.size(); ++i) {
+            const char16_t c = number.at(i).unicode();
+            ascii = c < 0x80;
+            upper[i] = c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+        }
+        if (ascii)
+            return quint32(qHash(QStringView(upper, number.size())));
+    }
+    return quint32(qHash(QStringView(number.toUpper())));
 }
 
-int FirstPaymentWithWrongStateCount(const TMainDocument &document)
+// Each payment as one word, the hash of its upper-case number above its
+// index: sorted, the payments of one number stand together in batch order,
+// in a list that is small and quick to sort, where sorting the payments by
+// their numbers would fetch two numbers from all over the memory for every
+// comparison.
+quint64 numberKey(const TPayment &payment, int index)
 {
-    for (int i = 0; i < document.PaymentCount(); ++i)
-        if (hasWrongStateCount(*document.GetPayment(i)))
-            return i;
-    return -1;
+    return quint64(upperNumberHash(payment.AppNumber)) << 32 | quint32(index);
 }
 
-QStringList DuplicateApplicationNumbers(const TMainDocument &document)
+// The numbers that more than one payment has, each once, in the order of
+// their first payment, from the words of every payment (sorted here).
+QStringList repeatedNumbers(const TMainDocument &document, std::vector<quint64> &keys)
 {
-    // A save of 100,000 payments runs this first. Each payment is one word,
-    // the hash of its upper-case number above its index: sorted, the
-    // payments of one number stand together in batch order, in a list that
-    // is small and quick to sort, where sorting the payments by their
-    // numbers would fetch two numbers from all over the memory for every
-    // comparison.
-    const auto upper = [&document](int index) { return document.GetPayment(index)->AppNumber.toUpper(); };
-    std::vector<quint64> keys;
-    keys.reserve(size_t(document.PaymentCount()));
-    for (int i = 0; i < document.PaymentCount(); ++i)
-        keys.push_back(quint64(quint32(qHash(upper(i)))) << 32 | quint32(i));
     std::sort(keys.begin(), keys.end());
+    const auto upper = [&document](quint32 index) { return document.GetPayment(int(index))->AppNumber.toUpper(); };
     constexpr quint32 Counted = 0xFFFFFFFF;
     const auto indexOf = [](quint64 key) { return quint32(key); };
     // The first payment of each number that more than one payment has;
@@ -201,13 +196,13 @@ QStringList DuplicateApplicationNumbers(const TMainDocument &document)
     for (size_t run = 0, end = 0; run < keys.size(); run = end) {
         for (end = run + 1; end < keys.size() && keys[end] >> 32 == keys[run] >> 32; ++end) {
         }
-        for (size_t i = run; i < end; ++i) {
+        for (size_t i = run; end - run > 1 && i < end; ++i) {
             if (indexOf(keys[i]) == Counted)
                 continue;
-            const QString number = upper(int(indexOf(keys[i])));
+            const QString number = upper(indexOf(keys[i]));
             bool repeated = false;
             for (size_t j = i + 1; j < end; ++j) {
-                if (indexOf(keys[j]) != Counted && upper(int(indexOf(keys[j]))) == number) {
+                if (indexOf(keys[j]) != Counted && upper(indexOf(keys[j])) == number) {
                     repeated = true;
                     keys[j] |= Counted;
                 }
@@ -221,6 +216,61 @@ QStringList DuplicateApplicationNumbers(const TMainDocument &document)
     for (const int index : repeatedFirst)
         duplicates.append(document.GetPayment(index)->AppNumber);
     return duplicates;
+}
+
+// What the fees of one payment fail, in one walk over them: no selected
+// fee, else a selected designation fee, paid for fewer than all states,
+// whose quantity is not the number of selected states without a dual
+// country code.
+TPaymentFault feesFault(const TPayment &payment)
+{
+    const bool hasStates = payment.StateCount() > 0;
+    bool chosen = false;
+    int countedStates = -1;
+    for (int i = 0; i < payment.FeeCount(); ++i) {
+        const TFeeData *fee = payment.Fee(i);
+        if (!fee->Selected())
+            continue;
+        chosen = true;
+        if (!hasStates)
+            break;
+        if (fee->FeeCode() == payment.DesignationCode && fee->Quantity < fee->DefaultQuantity()) {
+            if (countedStates < 0)
+                countedStates = selectedStatesWithoutDualCode(payment);
+            if (countedStates != fee->Quantity)
+                return TPaymentFault::WrongStateCount;
+        }
+    }
+    return chosen ? TPaymentFault::None : TPaymentFault::NoFeeChosen;
+}
+
+} // namespace
+
+TPaymentsReview ReviewPayments(const TMainDocument &document, bool withDuplicateNumbers)
+{
+    // A save of 100,000 payments runs this first: one walk fetches each
+    // payment, its fees and its number once, where a walk per check fetched
+    // them from memory again each time.
+    TPaymentsReview review;
+    std::vector<quint64> keys;
+    if (withDuplicateNumbers)
+        keys.reserve(size_t(document.PaymentCount()));
+    for (int i = 0; i < document.PaymentCount(); ++i) {
+        const TPayment &payment = *document.GetPayment(i);
+        const TPaymentFault fault = feesFault(payment);
+        // A payment without a fee fails before any state count of the batch.
+        if (fault == TPaymentFault::NoFeeChosen)
+            return {fault, i, {}};
+        if (fault == TPaymentFault::WrongStateCount && review.Fault == TPaymentFault::None) {
+            review = {fault, i, {}};
+            withDuplicateNumbers = false;
+        }
+        if (withDuplicateNumbers)
+            keys.push_back(numberKey(payment, i));
+    }
+    if (withDuplicateNumbers)
+        review.DuplicateNumbers = repeatedNumbers(document, keys);
+    return review;
 }
 
 QString JQNumberMask()

@@ -121,16 +121,35 @@ void StoreHeaderValues(TMainDocument &document, const TBatchHeader &header);
 // separator) + today's "yyyymmdd" + ".xml".
 QString DefaultBatchFileName(const QString &documentFileName, const QString &defaultDir, const QDate &today);
 
-// The first payment, in document order, without a selected fee; -1 when
-// every payment has one.
-int FirstPaymentWithoutFee(const TMainDocument &document);
-// The first payment whose selected designation fee, paid for fewer than all
-// states, names a number of countries other than its selected states
-// without a dual country code; -1 when none.
-int FirstPaymentWithWrongStateCount(const TMainDocument &document);
-// The application numbers that more than one payment has (without regard
-// to case), each once, in the order of their first payment.
-QStringList DuplicateApplicationNumbers(const TMainDocument &document);
+// The faults of the payments that the checks before a save look for, in
+// the order of their messages.
+enum class TPaymentFault {
+    None,
+    // A payment without a selected fee.
+    NoFeeChosen,
+    // A payment whose selected designation fee, paid for fewer than all
+    // states, names a number of countries other than its selected states
+    // without a dual country code.
+    WrongStateCount,
+};
+
+// What the checks before a save find in the payments.
+struct TPaymentsReview {
+    // The first fault in the order of the messages: the first payment, in
+    // document order, without a selected fee, else the first with a wrong
+    // state count.
+    TPaymentFault Fault = TPaymentFault::None;
+    // The payment of the fault, -1 when there is none.
+    int PaymentIndex = -1;
+    // Asked for and no fault: the application numbers that more than one
+    // payment has (without regard to case), each once, in the order of their
+    // first payment.
+    QStringList DuplicateNumbers;
+};
+
+// The payments' checks before a save and, with `withDuplicateNumbers`, the
+// duplicate-number log's numbers, gathered in one walk over the payments.
+TPaymentsReview ReviewPayments(const TMainDocument &document, bool withDuplicateNumbers);
 
 // The masks of the application number edit.
 QString JQNumberMask();

@@ -344,6 +344,7 @@ TEST_F(ModelBatch, TheChecksBeforeASaveNameTheFirstFaultAndItsPayment)
 {
     add(validJQ(QStringLiteral("00000001")));
     add(validJQ(QStringLiteral("00000002")), false);
+    add(validJQ(QStringLiteral("00000001")));
     struct Case {
         const char *sender;
         bool account;
@@ -356,12 +357,22 @@ TEST_F(ModelBatch, TheChecksBeforeASaveNameTheFirstFaultAndItsPayment)
         {"Sender", true, "At least one fee must be chosen!", 1},
     };
     for (const Case &c : cases) {
-        const TBatchProblem problem = model.Session().BatchProblem(QString::fromLatin1(c.sender), c.account);
+        // A save asks for the duplicate numbers too: a failing check leaves
+        // its list alone.
+        QStringList duplicates = {QStringLiteral("untouched")};
+        const TBatchProblem problem =
+            model.Session().BatchProblem(QString::fromLatin1(c.sender), c.account, &duplicates);
         EXPECT_EQ(problem.Message, QString::fromLatin1(c.message));
         EXPECT_EQ(problem.PaymentIndex, c.payment);
+        EXPECT_EQ(duplicates, QStringList({QStringLiteral("untouched")})) << c.message;
+        EXPECT_EQ(model.Session().BatchProblem(QString::fromLatin1(c.sender), c.account).Message,
+                  QString::fromLatin1(c.message));
     }
     model.Document().GetPayment(1)->Fee(1)->SetSelected(true);
     EXPECT_TRUE(model.Session().BatchProblem(QStringLiteral("Sender"), true).Message.isEmpty());
+    QStringList duplicates;
+    EXPECT_TRUE(model.Session().BatchProblem(QStringLiteral("Sender"), true, &duplicates).Message.isEmpty());
+    EXPECT_EQ(duplicates, QStringList({validJQ(QStringLiteral("00000001"))}));
 }
 
 TEST_F(ModelBatch, OnlyASelectedWritableFeeIsEditedAndTheDesignationQuantityNever)

@@ -182,14 +182,81 @@ TEST(MainWindowRules, ANewBatchIsNamedForToday)
               QStringLiteral("/b/old.xml"));
 }
 
-TEST(MainWindowRules, TheFirstPaymentWithoutAFeeFailsTheSave)
+TEST(MainWindowRules, TheChecksBeforeASaveNameTheFirstFaultAndTheLogOnlyAFaultlessBatch)
 {
-    RulesBatch batch;
-    batch.add(QStringLiteral("A"));
-    EXPECT_EQ(FirstPaymentWithoutFee(batch.document), -1);
-    batch.add(QStringLiteral("B"), false);
-    batch.add(QStringLiteral("C"), false);
-    EXPECT_EQ(FirstPaymentWithoutFee(batch.document), 1);
+    // Each payment: its number and what its fees fail.
+    struct Entry {
+        const char *number;
+        TPaymentFault fault;
+    };
+    constexpr TPaymentFault Fine = TPaymentFault::None;
+    constexpr TPaymentFault NoFee = TPaymentFault::NoFeeChosen;
+    constexpr TPaymentFault States = TPaymentFault::WrongStateCount;
+    struct Case {
+        const char *what;
+        std::vector<Entry> payments;
+        TPaymentFault fault;
+        int index;
+        QStringList duplicates;
+    };
+    const Case cases[] = {
+        {"fine", {{"JQ1", Fine}, {"JQ2", Fine}}, Fine, -1, {}},
+        {"first without a fee", {{"JQ1", Fine}, {"JQ2", NoFee}, {"JQ3", NoFee}}, NoFee, 1, {}},
+        {"a missing fee before any state count",
+         {{"JQ1", States}, {"JQ2", Fine}, {"JQ3", NoFee}},
+         NoFee,
+         2,
+         {}},
+        {"first wrong state count", {{"JQ1", Fine}, {"JQ2", States}, {"JQ3", States}}, States, 1, {}},
+        {"no log after a failed check", {{"JQ1", Fine}, {"JQ1", States}}, States, 1, {}},
+        {"no log after a missing fee", {{"JQ1", Fine}, {"JQ1", Fine}, {"JQ2", NoFee}}, NoFee, 2, {}},
+        {"duplicates by their first payment",
+         {{"JQ2", Fine}, {"JQ1", Fine}, {"jq2", Fine}, {"JQ3", Fine}, {"JQ1", Fine}, {"JQ2", Fine}},
+         Fine,
+         -1,
+         {"JQ2", "JQ1"}},
+        {"numbers that differ", {{"JQ1", Fine}, {"JQ10", Fine}, {"JQ01", Fine}, {"", Fine}}, Fine, -1, {}},
+        {"empty numbers", {{"", Fine}, {"JQ1", Fine}, {"", Fine}}, Fine, -1, {""}},
+        // Upper-cased as QString::toUpper does: U+00DF becomes "SS", the
+        // dotless i (U+0131) "I".
+        {"letters beyond ASCII",
+         {{"jq\u00df", Fine}, {"JQSS", Fine}, {"\u0131JQ", Fine}, {"IJQ", Fine}, {"\u00e9", Fine}, {"E", Fine}},
+         Fine,
+         -1,
+         {"jq\u00df", "\u0131JQ"}},
+        {"long numbers",
+         {{"jq0123456789012345678901234567890123456789", Fine},
+          {"JQ0123456789012345678901234567890123456789", Fine},
+          {"JQ012345678901234567890123456789", Fine},
+          {"jq012345678901234567890123456789", Fine}},
+         Fine,
+         -1,
+         {"jq0123456789012345678901234567890123456789", "JQ012345678901234567890123456789"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RulesBatch batch;
+        for (const Entry &entry : c.payments) {
+            TPayment &payment = batch.add(QString::fromUtf8(entry.number), entry.fault != NoFee);
+            if (entry.fault == States) {
+                // A designation fee for two states of five with one chosen.
+                payment.DesignationCode = 5;
+                auto designation = fee(5, true, 5);
+                designation->Quantity = 2;
+                payment.AddFee(std::move(designation));
+                const QString at = QStringLiteral("AT");
+                payment.AddState(std::make_unique<TStateData>(true, at, at, at, at, QString()));
+            }
+        }
+        const TPaymentsReview review = ReviewPayments(batch.document, true);
+        EXPECT_EQ(review.Fault, c.fault);
+        EXPECT_EQ(review.PaymentIndex, c.index);
+        EXPECT_EQ(review.DuplicateNumbers, c.duplicates);
+        const TPaymentsReview checksOnly = ReviewPayments(batch.document, false);
+        EXPECT_EQ(checksOnly.Fault, c.fault);
+        EXPECT_EQ(checksOnly.PaymentIndex, c.index);
+        EXPECT_TRUE(checksOnly.DuplicateNumbers.isEmpty());
+    }
 }
 
 TEST(MainWindowRules, AStateCountOtherThanTheDesignationQuantityFailsTheSave)
@@ -199,6 +266,7 @@ TEST(MainWindowRules, AStateCountOtherThanTheDesignationQuantityFailsTheSave)
         QStringList selected; // codes of selected states; "LI" is the dual member
         bool selectedFee;
         bool wrong;
+        int secondQuantity = 0; // a second selected designation fee's, 0 for none
     };
     const Case cases[] = {
         {2, 5, {"AT", "BE"}, true, false},
@@ -206,39 +274,41 @@ TEST(MainWindowRules, AStateCountOtherThanTheDesignationQuantityFailsTheSave)
         {2, 5, {"AT", "BE", "LI"}, true, false}, // a dual member does not count
         {5, 5, {"AT"}, true, false},             // all states: not checked
         {2, 5, {"AT"}, false, false},            // fee not selected
+        {2, 5, {"AT", "BE"}, true, false, 2},    // both fees name the count
+        {2, 5, {"AT", "BE"}, true, true, 1},     // the second does not
+        {1, 5, {"AT", "BE"}, true, true, 2},     // the first does not
+        {2, 5, {"AT", "BE"}, false, true, 1},    // only the second is selected
     };
     for (const Case &c : cases) {
         RulesBatch batch;
         batch.add(QStringLiteral("A"));
+        // The payment's first fee is selected and is no designation fee: the
+        // designation fee after it is still checked.
         TPayment &payment = batch.add(QStringLiteral("B"));
         payment.DesignationCode = 5;
         auto designation = fee(5, c.selectedFee, c.defaultQuantity);
         designation->Quantity = c.quantity;
         payment.AddFee(std::move(designation));
+        if (c.secondQuantity > 0) {
+            auto second = fee(5, true, c.defaultQuantity);
+            second->Quantity = c.secondQuantity;
+            payment.AddFee(std::move(second));
+        }
         for (const char *code : {"AT", "BE", "LI"}) {
             const QString name = QString::fromLatin1(code);
             payment.AddState(std::make_unique<TStateData>(c.selected.contains(name), name, name, name, name,
                                                           name == QLatin1String("LI") ? QStringLiteral("CH") : QString()));
         }
-        EXPECT_EQ(FirstPaymentWithWrongStateCount(batch.document), c.wrong ? 1 : -1) << c.selected.join(',').toStdString();
+        const TPaymentsReview review = ReviewPayments(batch.document, false);
+        EXPECT_EQ(review.Fault, c.wrong ? TPaymentFault::WrongStateCount : TPaymentFault::None)
+            << c.selected.join(',').toStdString();
+        EXPECT_EQ(review.PaymentIndex, c.wrong ? 1 : -1) << c.selected.join(',').toStdString();
     }
     RulesBatch withoutStates;
     TPayment &payment = withoutStates.add(QStringLiteral("A"));
     payment.DesignationCode = 1;
     payment.Fee(0)->SetDefaultQuantity(5);
-    EXPECT_EQ(FirstPaymentWithWrongStateCount(withoutStates.document), -1);
-}
-
-TEST(MainWindowRules, DuplicateNumbersAreListedOnceInTheOrderOfTheirFirstPayment)
-{
-    RulesBatch batch;
-    for (const char *number : {"JQ2", "JQ1", "jq2", "JQ3", "JQ1", "JQ2"})
-        batch.add(QString::fromLatin1(number));
-    EXPECT_EQ(DuplicateApplicationNumbers(batch.document), QStringList({"JQ2", "JQ1"}));
-    RulesBatch unique;
-    unique.add(QStringLiteral("JQ1"));
-    unique.add(QStringLiteral("JQ2"));
-    EXPECT_TRUE(DuplicateApplicationNumbers(unique.document).isEmpty());
+    EXPECT_EQ(ReviewPayments(withoutStates.document, false).Fault, TPaymentFault::None);
 }
 
 TEST(MainWindowRules, PctNumbersGainTheirBlankOnScreenAndLoseItWhenStored)

@@ -686,8 +686,9 @@ void TFormMain::mniSaveASClick()
 
 void TFormMain::SaveDocument(bool saveAs, const QString &fileName)
 {
-    CheckBeforeSave();
-    ShowDuplicateLog();
+    QStringList duplicateNumbers;
+    CheckBeforeSave(&duplicateNumbers);
+    ShowDuplicateLog(duplicateNumbers);
     QString target = Model().Session().SaveTarget(saveAs, fileName);
     if (target.isEmpty()) {
         const QFileInfo proposal(DefaultFileName());
@@ -710,10 +711,16 @@ void TFormMain::SaveDocument(bool saveAs, const QString &fileName)
 
 void TFormMain::CheckBeforeSave()
 {
+    CheckBeforeSave(nullptr);
+}
+
+void TFormMain::CheckBeforeSave(QStringList *duplicateNumbers)
+{
     EndFeeEditor();
     if (Model().CommitsFirst())
         CommitEntry(true);
-    const TBatchProblem problem = Model().Session().BatchProblem(edSender->Text(), cmbAccounts->ItemIndex() >= 0);
+    const TBatchProblem problem =
+        Model().Session().BatchProblem(edSender->Text(), cmbAccounts->ItemIndex() >= 0, duplicateNumbers);
     if (problem.Message.isEmpty())
         return;
     if (problem.PaymentIndex >= 0)
@@ -721,9 +728,8 @@ void TFormMain::CheckBeforeSave()
     throw Exception(problem.Message);
 }
 
-void TFormMain::ShowDuplicateLog()
+void TFormMain::ShowDuplicateLog(const QStringList &numbers)
 {
-    const QStringList numbers = DuplicateApplicationNumbers(Document());
     if (numbers.isEmpty())
         return;
     TFormLog log(this);

@@ -207,7 +207,10 @@ private:
     QString DefaultFileName();
     // The chosen account combo line, empty when none is chosen.
     QString AccountLine() const;
-    void ShowDuplicateLog();
+    // The checks before a save or export; a save also gets the numbers of
+    // its duplicate-number log from the same walk over the payments.
+    void CheckBeforeSave(QStringList *duplicateNumbers);
+    void ShowDuplicateLog(const QStringList &numbers);
 
     // The payment entry.
     void SelectPayment(int row);

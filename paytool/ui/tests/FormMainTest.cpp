@@ -219,6 +219,17 @@ TEST_F(FormMainTest, SavingIsRefusedForEachMissingPartAndTheListMovesToTheFailin
         const char *message;
         int row; // the payment the list shows afterwards
     };
+    // Payment 1 pays its designation fee for two states and designates one.
+    const auto wrongCountries = [](TMainDocument &document) {
+        TPayment &payment = *document.GetPayment(1);
+        TFeeData *designation = payment.DesignationFee();
+        designation->SetSelected(true);
+        designation->Quantity = 2;
+        designation->Recalculate();
+        for (const auto &state : payment.States)
+            state->Selected = false;
+        payment.States.front()->Selected = true;
+    };
     const Case cases[] = {
         {"sender", {}, [](TFormMain &form) { TFormMainProbe(form).Sender()->SetText(QStringLiteral("  ")); },
          "Sender name must be not empty!", 0},
@@ -227,22 +238,19 @@ TEST_F(FormMainTest, SavingIsRefusedForEachMissingPartAndTheListMovesToTheFailin
         {"fee",
          [](TMainDocument &document) { feeWithId(*document.GetPayment(2), "001")->SetSelected(false); },
          {}, "At least one fee must be chosen!", 2},
-        {"countries",
-         [](TMainDocument &document) {
-             TPayment &payment = *document.GetPayment(1);
-             TFeeData *designation = payment.DesignationFee();
-             designation->SetSelected(true);
-             designation->Quantity = 2;
-             designation->Recalculate();
-             for (const auto &state : payment.States)
-                 state->Selected = false;
-             payment.States.front()->Selected = true;
+        {"countries", wrongCountries, {}, "Number of items in country list not equal to fee factor.", 1},
+        {"fee after countries",
+         [&](TMainDocument &document) {
+             wrongCountries(document);
+             feeWithId(*document.GetPayment(2), "001")->SetSelected(false);
          },
-         {}, "Number of items in country list not equal to fee factor.", 1},
+         {}, "At least one fee must be chosen!", 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const QString file = writeBatch({jq("00000001"), jq("00000002"), jq("00000003")}, c.prepare);
+        // The batch has a duplicate number too: a failing check ends the save
+        // before the duplicate-number log.
+        const QString file = writeBatch({jq("00000001"), jq("00000002"), jq("00000003"), jq("00000001")}, c.prepare);
         const QByteArray before = [&] {
             QFile in(file);
             in.open(QIODevice::ReadOnly);
@@ -252,7 +260,19 @@ TEST_F(FormMainTest, SavingIsRefusedForEachMissingPartAndTheListMovesToTheFailin
         const TFormMainProbe probe(*form);
         if (c.change)
             c.change(*form);
+        // Ends a log that shows; stopped with this case when none does.
+        bool logShown = false;
+        QTimer closeLog;
+        closeLog.setSingleShot(true);
+        QObject::connect(&closeLog, &QTimer::timeout, [&] {
+            if (auto *log = qobject_cast<TFormLog *>(QApplication::activeModalWidget())) {
+                logShown = true;
+                Probe(*log).CancelButton()->Click();
+            }
+        });
+        closeLog.start(0);
         expectRaises([&] { form->SaveDocument(false, QString()); }, QString::fromLatin1(c.message));
+        EXPECT_FALSE(logShown);
         EXPECT_EQ(currentRow(*form), c.row);
         EXPECT_EQ(probe.AppNumber()->Text(), form->Document().GetPayment(c.row)->AppNumber);
         QFile in(file);
