@@ -338,10 +338,18 @@ int Te3_DLDrawGrid::TitleMinimum(int c) const
     const int line = TextMeasure::LineHeight(titleFont);
     const int step = std::max(1, DefaultRowHeight());
     const int twoLines = std::max(m_titleHeight, (2 * line + step - 1) / step * step);
-    const int margin = title.VertAlign() == vaTopJustify
-                           ? 3
-                           : DLGridRules::TextTopOffset(title.VertAlign(), twoLines, line) + 1;
-    return narrowest + margin;
+    const int top = DLGridRules::TextTopOffset(title.VertAlign(), twoLines, line);
+    const int margin = title.VertAlign() == vaTopJustify ? 3 : top + 1;
+    // The painter breaks the lines by its own measure, which may round the
+    // words' widths up at a fractional scale factor: the width is the one
+    // at which it breaks the title into two lines that fit.
+    int width = narrowest + margin;
+    for (const int widest = TextMeasure::Width(titleFont, title.Caption()) + margin; width < widest; ++width) {
+        const QSize extent = TextMeasure::WrappedExtent(titleFont, title.Caption(), width - margin);
+        if (extent.width() <= width - margin && extent.height() <= twoLines - top)
+            break;
+    }
+    return width;
 }
 
 void Te3_DLDrawGrid::ApplyScaledWidths(const QVector<int> &Widths)

@@ -28,11 +28,10 @@ namespace {
 
 // The main window at its narrowest on a real 1280 x 1024 screen, in English
 // and German, with the payment list at its drawn width, 100 pixels wider
-// and at its widest. ctest runs the fields also at QT_SCALE_FACTOR 1.5 and
-// 2, the titles at 1.5 (entries paytool_ui_tests_...FitRealX_<factor>),
-// where the screen is narrower than the window was drawn for. At 2 the
-// window has 640 pixels: the fee grid's titles need more beside the payment
-// list's narrowest.
+// and at its widest. ctest runs both also at QT_SCALE_FACTOR 1.5 and 2
+// (entries paytool_ui_tests_...FitRealX_<factor>), where the screen is
+// narrower than the window was drawn for. At 2 the window has 640 pixels:
+// the fee grid's titles of several words take two lines there.
 class MainWindowFitRealX : public MainWindowProgram, public ::testing::WithParamInterface<const char *>
 {
 protected:
