@@ -179,8 +179,9 @@ void TDetailFeesDataList::InitGrid()
     TDGDataListClient::InitGrid();
     // The titles of several words take a second line where the grid is too
     // narrow for them on one (at a scale factor of 2 the fee grid has less
-    // than 400 pixels): the title row grows to hold it. The one-word titles
-    // stay on one line, the fee code's too, whose column a user may narrow.
+    // than 400 pixels): the title row grows to hold it, and every title
+    // begins at its top. The fee code's stays on one line: a user may narrow
+    // its column.
     const TListColumn right{.Width = 54, .Alignment = taRightJustify, .VertAlign = vaCenter, .WordWrap = false,
                             .TitleWordWrap = true, .TitleVertAlign = vaTopJustify};
     const TListColumn centred{.Width = 54, .Alignment = taCenter, .VertAlign = vaCenter, .WordWrap = false,
@@ -190,10 +191,10 @@ void TDetailFeesDataList::InitGrid()
     TListColumn code = centred;
     code.Title = "Fee code";
     code.TitleWordWrap = false;
-    code.TitleVertAlign = vaCenter;
     // The last title is the longest ("Zu zahlender Betrag EUR"): its room
     // comes from the description, which wraps.
-    const TListColumn description{.Title = "Description", .Width = 124, .VertAlign = vaTopJustify};
+    const TListColumn description{.Title = "Description", .Width = 124, .VertAlign = vaTopJustify,
+                                  .TitleVertAlign = vaTopJustify};
     TListColumn amount = right;
     amount.Title = "Amount EUR";
     amount.ReadOnly = false;
