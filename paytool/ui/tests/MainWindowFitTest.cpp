@@ -3,8 +3,6 @@
 #include "FormMain.h"
 #include "FormMainProbe.h"
 #include "GridTitles.h"
-#include "IniFile.h"
-#include "MLTranslate.h"
 #include "RealX.h"
 #include "TAction.h"
 #include "Te3_ComboBox.h"
@@ -32,25 +30,13 @@ namespace {
 // (entries paytool_ui_tests_...FitRealX_<factor>), where the screen is
 // narrower than the window was drawn for. At 2 the window has 640 pixels:
 // the fee grid's titles of several words take two lines there.
-class MainWindowFitRealX : public MainWindowProgram, public ::testing::WithParamInterface<const char *>
+class MainWindowFitRealX : public MainWindowProgramInLanguage, public ::testing::WithParamInterface<const char *>
 {
 protected:
     void SetUp() override
     {
         MainWindowProgram::SetUp();
-        const QString language = QString::fromLatin1(GetParam());
-        TIniFile(MainIniStorage().IniFileName)
-            .WriteString(QStringLiteral("Main"), QStringLiteral("Language"), language);
-        MainIniStorage().Language = language;
-        LoadTranslations();
-        LoadMessageTexts();
-    }
-
-    void TearDown() override
-    {
-        MLStop();
-        LoadMessageTexts();
-        MainWindowProgram::TearDown();
+        StartIn(GetParam());
     }
 
     // The window shown at its narrowest with a new batch.
@@ -120,13 +106,15 @@ TEST_P(MainWindowFieldsFitRealX, EveryFieldIsWholeAtTheNarrowestWidth)
                                                       << "," << place.y() << " " << place.width() << "x"
                                                       << place.height() << " in " << form->width();
             for (QWidget *other : fields) {
-                if (other != field && other->parentWidget() == field->parentWidget())
+                if (other != field && other->parentWidget() == field->parentWidget()) {
                     EXPECT_FALSE(place.intersects(InForm(form.get(), other)))
                         << field->objectName().toStdString() << " covers " << other->objectName().toStdString();
+                }
             }
-            if (field->parentWidget() == probe.AppNumber()->parentWidget())
+            if (field->parentWidget() == probe.AppNumber()->parentWidget()) {
                 EXPECT_LT(place.bottom(), InForm(form.get(), probe.Pages()).top())
                     << field->objectName().toStdString() << " is under the pages";
+            }
         }
     });
     form->Model().SetModified(false);
