@@ -6,6 +6,7 @@
 #include "MessageTexts.h"
 #include "RealX.h"
 #include "RecordingNotifier.h"
+#include "TestFiles.h"
 #include "TFormAbout.h"
 #include "TFormDepositAccounts.h"
 #include "TFormFilters.h"
@@ -15,6 +16,7 @@
 #include "TFormLog.h"
 #include "TFormSupport.h"
 #include "TFormTemplateEdit.h"
+#include "TFileChooser.h"
 #include "TMessageForm.h"
 #include "Te3_CheckBox.h"
 #include "Te3_Label.h"
@@ -23,8 +25,10 @@
 #include "TextMeasure.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QDir>
 #include <QScreen>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -84,6 +88,44 @@ QStringList CutParts(const QWidget &window)
             cut << name + QStringLiteral(" cuts its caption");
     }
     return cut;
+}
+
+// The frame the window manager drew around `window`, from the extents it
+// wrote on it (in the server's pixels); empty until it has written them.
+QRect ManagersFrame(const QWidget &window)
+{
+    const QVector<quint32> extents = RealX::WindowProperty32(&window, "_NET_FRAME_EXTENTS");
+    if (extents.size() != 4)
+        return {};
+    const qreal ratio = window.devicePixelRatio();
+    const auto logical = [ratio](quint32 pixels) { return qRound(pixels / ratio); };
+    return window.geometry().adjusted(-logical(extents[0]), -logical(extents[2]), logical(extents[1]),
+                                      logical(extents[3]));
+}
+
+// Whether the window manager has framed `window` and the frame lies whole on
+// the screen, waiting for it; the frame's size is told when it does not.
+::testing::AssertionResult FramedOnTheScreen(const QWidget &window)
+{
+    const QRect screen = window.screen()->availableGeometry();
+    if (RealX::WaitFor([&] { return !ManagersFrame(window).isEmpty() && screen.contains(ManagersFrame(window)); }))
+        return ::testing::AssertionSuccess();
+    const QRect frame = ManagersFrame(window);
+    return ::testing::AssertionFailure() << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                         << frame.height() << " on " << screen.width() << "x" << screen.height();
+}
+
+// With BRENVIK_WINDOW_SHOTS naming a folder, the screen with `window` on it
+// is left there as <name>-<language>-<pixel ratio>.png.
+void LeavePicture(const QWidget &window, const QString &name, const char *language)
+{
+    const QByteArray folder = qgetenv("BRENVIK_WINDOW_SHOTS");
+    if (folder.isEmpty())
+        return;
+    const QString file = QStringLiteral("%1/%2-%3-%4.png")
+                             .arg(QString::fromLocal8Bit(folder), name, QString::fromLatin1(language),
+                                  QString::number(window.devicePixelRatio()));
+    EXPECT_TRUE(window.screen()->grabWindow(0).save(file)) << file.toStdString();
 }
 
 // Every window of the payment tool in English and German, on the real
@@ -157,22 +199,10 @@ TEST_P(WindowsFitRealX, TheWindowIsWholeOnTheScreen)
     const std::unique_ptr<QWidget> window = Make(name);
     ASSERT_TRUE(window) << name.toStdString();
     ASSERT_TRUE(RealX::ShowActive(window.get()));
-    // The frame as the window manager placed it, once it has: whole on the
-    // screen.
-    const QRect screen = window->screen()->availableGeometry();
-    ASSERT_TRUE(RealX::WaitFor([&] {
-        return !window->frameGeometry().isEmpty() && screen.contains(window->frameGeometry());
-    })) << "frame " << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " on "
-        << screen.width() << "x" << screen.height();
+    ASSERT_TRUE(FramedOnTheScreen(*window));
     ASSERT_TRUE(RealX::Sync());
     EXPECT_EQ(CutParts(*window).join(QStringLiteral("; ")).toStdString(), "");
-    if (const QByteArray folder = qgetenv("BRENVIK_WINDOW_SHOTS"); !folder.isEmpty()) {
-        const QString file = QStringLiteral("%1/%2-%3-%4.png")
-                                 .arg(QString::fromLocal8Bit(folder), name,
-                                      QString::fromLatin1(std::get<1>(GetParam())),
-                                      QString::number(window->devicePixelRatio()));
-        EXPECT_TRUE(window->screen()->grabWindow(0).save(file)) << file.toStdString();
-    }
+    LeavePicture(*window, name, std::get<1>(GetParam()));
     if (auto *form = dynamic_cast<TFormMain *>(window.get()))
         form->Model().SetModified(false);
 }
@@ -185,3 +215,59 @@ INSTANTIATE_TEST_SUITE_P(Windows, WindowsFitRealX,
                          [](const auto &info) {
                              return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
                          });
+
+namespace {
+
+// The open and save dialogs as the main window asks for them (Qt's own
+// dialogs, widened by the chooser for the file names).
+class FileChooserWindowsFitRealX : public MainWindowProgramInLanguage, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowProgram::SetUp();
+        StartIn(GetParam());
+    }
+};
+
+} // namespace
+
+TEST_P(FileChooserWindowsFitRealX, TheOpenAndSaveDialogsAreWholeOnTheScreen)
+{
+    REQUIRE_REAL_X();
+    const QString folder = MainIniStorage().GetDefaultDir();
+    TestFiles::writeFile(folder + QStringLiteral("20260305.xml"), "<batch/>");
+    const TFileDialogOptions options{.Title = MessageText(QStringLiteral("Save file as")),
+                                     .Filter = QStringLiteral("xml file (*.xml)|*.xml|Any file (*.*)|*.*"),
+                                     .DefaultExt = QStringLiteral("xml"),
+                                     .InitialDir = folder,
+                                     .FileName = QStringLiteral("20260305.xml")};
+    const struct {
+        const char *name;
+        std::function<QString()> pick;
+    } dialogs[] = {
+        {"OpenDialog", [&] { return FileChooser().OpenFile(options); }},
+        {"SaveDialog", [&] { return FileChooser().SaveFile(options); }},
+    };
+    for (const auto &dialog : dialogs) {
+        SCOPED_TRACE(dialog.name);
+        bool looked = false;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isActiveWindow())
+                return;
+            look.stop();
+            EXPECT_TRUE(FramedOnTheScreen(*modal));
+            EXPECT_TRUE(RealX::Sync());
+            LeavePicture(*modal, QString::fromLatin1(dialog.name), GetParam());
+            looked = true;
+            RealX::Keys(QStringLiteral("Escape"));
+        });
+        look.start(50);
+        EXPECT_EQ(dialog.pick(), QString());
+        EXPECT_TRUE(looked);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FileChooserWindowsFitRealX, ::testing::Values("en", "de"));
