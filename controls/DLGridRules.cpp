@@ -158,11 +158,14 @@ int TextTopOffset(TVertAlignment VertAlign, int Height, int LineHeight)
     return 2;
 }
 
-int WrappedTextHeight(const QFont &Font, const QString &Text, int Width, int Height, TVertAlignment VertAlign,
-                      int RowHeight)
+int WrapMargin(TVertAlignment VertAlign, int RowHeight, int LineHeight)
 {
-    const int margin = VertAlign == vaTopJustify ? 3 : TextTopOffset(VertAlign, Height, TextMeasure::LineHeight(Font)) + 1;
-    const int width = Width - margin;
+    return VertAlign == vaTopJustify ? 3 : TextTopOffset(VertAlign, RowHeight, LineHeight) + 1;
+}
+
+int WrappedTextHeight(const QFont &Font, const QString &Text, int Width, TVertAlignment VertAlign, int RowHeight)
+{
+    const int width = Width - WrapMargin(VertAlign, RowHeight, TextMeasure::LineHeight(Font));
     if (width <= 0 || RowHeight <= 0)
         return 0;
     const int measured = TextMeasure::WrappedExtent(Font, DrawableText(Text), width).height();

@@ -46,11 +46,17 @@ QString ShortenText(const QFont &Font, int Width, const QString &Text, TAlignmen
 // The top offset of one line of text in a cell of `Height`.
 int TextTopOffset(TVertAlignment VertAlign, int Height, int LineHeight);
 
-// The height a word-wrapped text needs in a cell `Width` wide (less the
-// margin its vertical alignment takes), rounded up to whole rows of
-// `RowHeight`; 0 for a width of 0 or less.
-int WrappedTextHeight(const QFont &Font, const QString &Text, int Width, int Height, TVertAlignment VertAlign,
-                      int RowHeight);
+// The left margin of a word-wrapped text: 3 when top-aligned, else one more
+// than the offset of one line in a row of `RowHeight`. It is that of a cell
+// one row high however tall its row has grown, so that the text is measured
+// and drawn with the same width (a margin that grew with the row would
+// narrow the text as the row grows for it).
+int WrapMargin(TVertAlignment VertAlign, int RowHeight, int LineHeight);
+
+// The height a word-wrapped text needs in a cell `Width` wide (less its
+// WrapMargin), rounded up to whole rows of `RowHeight`; 0 for a width of 0
+// or less.
+int WrappedTextHeight(const QFont &Font, const QString &Text, int Width, TVertAlignment VertAlign, int RowHeight);
 
 // A cell's text for drawing: CR LF as "\n".
 QString DrawableText(const QString &Text);

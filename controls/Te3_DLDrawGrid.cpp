@@ -338,10 +338,18 @@ int Te3_DLDrawGrid::TitleMinimum(int c) const
     const int line = TextMeasure::LineHeight(titleFont);
     const int step = std::max(1, DefaultRowHeight());
     const int twoLines = std::max(m_titleHeight, (2 * line + step - 1) / step * step);
-    const int margin = title.VertAlign() == vaTopJustify
-                           ? 3
-                           : DLGridRules::TextTopOffset(title.VertAlign(), twoLines, line) + 1;
-    return narrowest + margin;
+    const int top = DLGridRules::TextTopOffset(title.VertAlign(), twoLines, line);
+    const int margin = DLGridRules::WrapMargin(title.VertAlign(), step, line);
+    // The painter breaks the lines by its own measure, which may round the
+    // words' widths up at a fractional scale factor: the width is the one
+    // at which it breaks the title into two lines that fit.
+    int width = narrowest + margin;
+    for (const int widest = TextMeasure::Width(titleFont, title.Caption()) + margin; width < widest; ++width) {
+        const QSize extent = TextMeasure::WrappedExtent(titleFont, title.Caption(), width - margin);
+        if (extent.width() <= width - margin && extent.height() <= twoLines - top)
+            break;
+    }
+    return width;
 }
 
 void Te3_DLDrawGrid::ApplyScaledWidths(const QVector<int> &Widths)
@@ -447,7 +455,7 @@ int Te3_DLDrawGrid::RowAutoHeight(int ARow)
             if (!column || !column->Title().WordWrap() || column->Title().TitleType() != csString)
                 continue;
             wanted = std::max(wanted, DLGridRules::WrappedTextHeight(font(), column->Title().Caption(),
-                                                                     ColWidths(DisplayColumn(c)), m_titleHeight,
+                                                                     ColWidths(DisplayColumn(c)),
                                                                      column->Title().VertAlign(), DefaultRowHeight()));
         }
         return wanted;
@@ -465,7 +473,7 @@ int Te3_DLDrawGrid::RowAutoHeight(int ARow)
             return DefaultRowHeight();
         const QFont cellFont = column ? column->StyledFont(font()) : font();
         const QString text = cell.Text.isEmpty() ? QStringLiteral("W") : cell.Text;
-        wanted = std::max(wanted, DLGridRules::WrappedTextHeight(cellFont, text, ColWidths(DisplayColumn(c)), wanted,
+        wanted = std::max(wanted, DLGridRules::WrappedTextHeight(cellFont, text, ColWidths(DisplayColumn(c)),
                                                                  column ? column->VertAlign() : vaTopJustify,
                                                                  DefaultRowHeight()));
     }
@@ -686,7 +694,7 @@ void Te3_DLDrawGrid::DrawCellText(TCanvas &Canvas, const QRect &Rect, int ACol, 
     const int top = Rect.top() + DLGridRules::TextTopOffset(VertAlign, Rect.height(), lineHeight);
     if (WordWrap) {
         const QString text = DLGridRules::DrawableText(Text);
-        const int margin = VertAlign == vaTopJustify ? 3 : top - Rect.top() + 1;
+        const int margin = DLGridRules::WrapMargin(VertAlign, DefaultRowHeight(), lineHeight);
         int flags = Qt::TextWordWrap | Qt::TextExpandTabs | Qt::AlignTop;
         flags |= Alignment == taRightJustify ? Qt::AlignRight : Alignment == taCenter ? Qt::AlignHCenter : Qt::AlignLeft;
         const int wrapWidth = std::max(0, Rect.width() - margin);

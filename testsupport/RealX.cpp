@@ -304,12 +304,18 @@ void MoveTo(QWidget *w, QPoint pos)
     const QPoint start = QCursor::pos(screen);
     if (start == global)
         return;
+    // xdotool moves in the server's pixels, Qt's points are device-independent:
+    // at a QT_SCALE_FACTOR of 1.5 the point (100, 100) is the pixel (150, 150).
+    // Rounded, the pixel maps back to the same point.
+    const qreal ratio = screen->devicePixelRatio();
+    const QPoint from = (QPointF(start) * ratio).toPoint();
+    const QPoint target = (QPointF(global) * ratio).toPoint();
     // A hand moves the pointer through the points between, not in one jump:
     // what lies on the way is entered and left.
     const int steps = std::clamp((global - start).manhattanLength() / kMoveStepLength, 1, kMoveSteps);
     QStringList arguments;
     for (int step = 1; step <= steps; ++step) {
-        const QPoint at = start + (global - start) * step / steps;
+        const QPoint at = from + (target - from) * step / steps;
         if (step > 1)
             arguments << QStringLiteral("sleep") << kMoveStepPause;
         arguments << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y());

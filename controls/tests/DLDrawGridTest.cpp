@@ -994,6 +994,43 @@ TEST_F(DLGrid, WrappedRowsGrowInStepsOfTheRowHeight)
     EXPECT_EQ(grid->RowHeights(2) % grid->DefaultRowHeight(), 0);
 }
 
+// A centred wrapped text keeps the margin of a one-row cell in a row grown
+// tall for its neighbour: the same code is drawn whole in both rows (a
+// margin that grew with the row left it no room, and it was drawn cut).
+TEST_F(DLGrid, ACentredWrappedTextIsWholeInARowGrownTall)
+{
+    source.cellText = [](int c, int r) {
+        if (c == 0)
+            return QStringLiteral("001");
+        return r == 0 ? QStringLiteral("one two three four five six seven eight nine ten eleven twelve")
+                      : QStringLiteral("x");
+    };
+    Bind();
+    for (int c = 0; c < 2; ++c) {
+        TDLColumn *column = grid->Columns().GetColumn(c);
+        column->SetWordWrap(true);
+        column->SetVertAlign(vaCenter);
+        column->SetAlignment(taCenter);
+    }
+    grid->SetColWidths(0, 40);
+    grid->SetColWidths(1, 50);
+    grid->SetRow(4);
+    Paint(); // the rows take their heights as they are painted
+    const QImage image = Paint();
+    ASSERT_GE(grid->RowHeights(1), 6 * grid->DefaultRowHeight());
+    ASSERT_EQ(grid->RowHeights(3), grid->DefaultRowHeight());
+    const auto dark = [&](int gridRow) {
+        const QRect cell = grid->CellRect(0, gridRow);
+        int count = 0;
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                count += image.pixelColor(x, y).lightness() < 100;
+        return count;
+    };
+    EXPECT_GT(dark(3), 10);
+    EXPECT_EQ(dark(1), dark(3)); // rows of the same colour
+}
+
 TEST_F(DLGrid, AdjustLayoutCutsTheClientHeightToWholeRows)
 {
     grid->SetAdjustRows(true);

@@ -159,10 +159,10 @@ TEST(DLGridRules, TextTopOffsetTable)
 TEST_F(FixedMeasure, WrappedTextHeightRoundsUpToWholeRows)
 {
     // Width 63 less the top margin of 3: six characters a line.
-    EXPECT_EQ(DLGridRules::WrappedTextHeight(QFont(), "abc", 63, 18, vaTopJustify, 18), 18);
-    EXPECT_EQ(DLGridRules::WrappedTextHeight(QFont(), "ab cd ef", 63, 18, vaTopJustify, 18), 36);
-    EXPECT_EQ(DLGridRules::WrappedTextHeight(QFont(), "abc\r\ndef\r\nghi", 63, 18, vaTopJustify, 18), 54);
-    EXPECT_EQ(DLGridRules::WrappedTextHeight(QFont(), "abc", 0, 18, vaTopJustify, 18), 0);
+    EXPECT_EQ(DLGridRules::WrappedTextHeight(QFont(), "abc", 63, vaTopJustify, 18), 18);
+    EXPECT_EQ(DLGridRules::WrappedTextHeight(QFont(), "ab cd ef", 63, vaTopJustify, 18), 36);
+    EXPECT_EQ(DLGridRules::WrappedTextHeight(QFont(), "abc\r\ndef\r\nghi", 63, vaTopJustify, 18), 54);
+    EXPECT_EQ(DLGridRules::WrappedTextHeight(QFont(), "abc", 0, vaTopJustify, 18), 0);
 }
 
 TEST(DLGridRules, RowsBetweenRunsFromThePressedRowAndLeavesOutFixedRows)

@@ -177,15 +177,24 @@ void TDetailFeesDataList::Reload(int paymentIndex, int filterId, bool preselect)
 void TDetailFeesDataList::InitGrid()
 {
     TDGDataListClient::InitGrid();
-    const TListColumn right{.Width = 54, .Alignment = taRightJustify, .VertAlign = vaCenter, .WordWrap = false};
-    const TListColumn centred{.Width = 54, .Alignment = taCenter, .VertAlign = vaCenter, .WordWrap = false};
+    // The titles of several words take a second line where the grid is too
+    // narrow for them on one (at a scale factor of 2 the fee grid has less
+    // than 400 pixels): the title row grows to hold it, and every title
+    // begins at its top. The fee code's stays on one line: a user may narrow
+    // its column.
+    const TListColumn right{.Width = 54, .Alignment = taRightJustify, .VertAlign = vaCenter, .WordWrap = false,
+                            .TitleWordWrap = true, .TitleVertAlign = vaTopJustify};
+    const TListColumn centred{.Width = 54, .Alignment = taCenter, .VertAlign = vaCenter, .WordWrap = false,
+                              .TitleWordWrap = true, .TitleVertAlign = vaTopJustify};
     TListColumn check{.Title = "3_uncheck_title", .Width = 15, .Alignment = taCenter, .VertAlign = vaCenter,
                       .Type = csImage, .FixedWidth = true, .TitleType = csImage};
     TListColumn code = centred;
     code.Title = "Fee code";
+    code.TitleWordWrap = false;
     // The last title is the longest ("Zu zahlender Betrag EUR"): its room
     // comes from the description, which wraps.
-    const TListColumn description{.Title = "Description", .Width = 124, .VertAlign = vaTopJustify};
+    const TListColumn description{.Title = "Description", .Width = 124, .VertAlign = vaTopJustify,
+                                  .TitleVertAlign = vaTopJustify};
     TListColumn amount = right;
     amount.Title = "Amount EUR";
     amount.ReadOnly = false;

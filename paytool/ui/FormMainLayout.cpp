@@ -74,7 +74,9 @@ void TFormMain::PlaceHeader()
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const int width = i + 1 < fields.size() ? HeaderWidths[i] * room / drawn
                                                 : Margin + room + HeaderGap * int(i) - left;
-        Place(fields[i].first, left, HeaderLabelTop, width);
+        // A label may use the gap after its field: its text is not cut
+        // where the field has lost its share.
+        Place(fields[i].first, left, HeaderLabelTop, i + 1 < fields.size() ? width + HeaderGap - 1 : width);
         Place(fields[i].second, left, HeaderFieldTop, width);
         left += width + HeaderGap;
     }

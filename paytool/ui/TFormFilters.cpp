@@ -17,19 +17,27 @@
 #include "Te3_Label.h"
 #include "Te3_Panel.h"
 #include "Te3_SpeedButton.h"
+#include "TEventWatch.h"
 #include "Template.h"
+#include "TextMeasure.h"
 #include "TSplitter.h"
 #include "VirtualKeys.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <map>
 
 namespace {
 
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 25;
+// The view combo as drawn and the narrowest it is made for the fee count
+// beside it, which begins as drawn at SelectedCountLeft.
+constexpr int ViewWidth = 280;
+constexpr int MinimumViewWidth = 120;
+constexpr int SelectedCountLeft = 372;
 
 // The characters a filter name may hold besides letters, digits and blanks.
 const QString NameExtraChars = QStringLiteral("&>'\"?/()@$%#\u2116:;");
@@ -174,19 +182,19 @@ void TFormFilters::CreateFilterPane()
     edtName->OnChange = [this] { edtNameChange(); };
     lblName->SetFocusControl(edtName);
     cmbFilter = CreateNamed<Te3_ComboBox>(pnlName, QStringLiteral("cmbFilter"));
-    cmbFilter->SetBounds(84, 36, 280, 21);
+    cmbFilter->SetBounds(84, 36, ViewWidth, 21);
     cmbFilter->SetStyle(csDropDownList);
     cmbFilter->SetSorted(true);
     cmbFilter->OnSelect = [this] { cmbFilterSelect(); };
     // No label names it: a screen reader reads it by this name.
     cmbFilter->setAccessibleName(MessageText(QStringLiteral("View")));
     lblSelectedFees = CreateNamed<Te3_Label>(pnlName, QStringLiteral("lblSelectedFees"));
-    lblSelectedFees->SetBounds(372, 40, pnlName->width() - 380, 13);
-    lblSelectedFees->SetAnchors(akLeft | akTop | akRight);
+    lblSelectedFees->SetBounds(SelectedCountLeft, 40, pnlName->width() - SelectedCountLeft - 8, 13);
     lblSelectedFees->SetAlignment(taRightJustify);
     QFont bold = lblSelectedFees->font();
     bold.setBold(true);
     lblSelectedFees->setFont(bold);
+    new TEventWatch(pnlName, QEvent::Resize, [this] { PlaceSelectedCount(); });
     ddgFees = CreateListGrid(pnlClient, QStringLiteral("ddgFees"));
     ddgFees->OnSelectCell = [this](int ACol, int, bool &) { m_lastColumn = ACol; };
     ddgFees->OnMouseDown = [this](Qt::MouseButton Button, Qt::KeyboardModifiers, bool, int X, int Y) {
@@ -347,6 +355,20 @@ void TFormFilters::UpdateCount()
     const QStringList codes = SelectedCodes(m_fees->View());
     lblSelectedFees->SetCaption(
         MessageTextWith(QStringLiteral("%s fees selected"), QString::number(codes.size())));
+    PlaceSelectedCount();
+}
+
+void TFormFilters::PlaceSelectedCount()
+{
+    // The count ends at the pane's right; where the pane is narrower than
+    // drawn (at a scale factor) it keeps the room its text needs and the view
+    // combo beside it gives it up.
+    const int right = pnlName->width() - 8;
+    const int needed = TextMeasure::Width(lblSelectedFees->font(), lblSelectedFees->GetCaption()) + 2;
+    const int left = std::max(cmbFilter->x() + MinimumViewWidth + 8, std::min(SelectedCountLeft, right - needed));
+    lblSelectedFees->SetBounds(left, lblSelectedFees->y(), std::max(0, right - left), lblSelectedFees->height());
+    cmbFilter->SetBounds(cmbFilter->x(), cmbFilter->y(), std::min(ViewWidth, left - 8 - cmbFilter->x()),
+                         cmbFilter->height());
 }
 
 void TFormFilters::Changed()

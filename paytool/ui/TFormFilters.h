@@ -100,6 +100,7 @@ private:
     void EnterEmptyState();
     void UpdateControls();
     void UpdateCount();
+    void PlaceSelectedCount();
     void Changed();
 
     // Takes the name and the fee marks into the edited filter; raises the

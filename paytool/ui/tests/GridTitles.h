@@ -22,8 +22,9 @@ inline QStringList CutGridTitles(Te3_DLDrawGrid &grid)
         const QRect cell = grid.CellRect(display, 0);
         bool fits = false;
         if (title.WordWrap()) {
-            const int top = DLGridRules::TextTopOffset(title.VertAlign(), cell.height(), TextMeasure::LineHeight(font));
-            const int margin = title.VertAlign() == vaTopJustify ? 3 : top + 1;
+            const int line = TextMeasure::LineHeight(font);
+            const int top = DLGridRules::TextTopOffset(title.VertAlign(), cell.height(), line);
+            const int margin = DLGridRules::WrapMargin(title.VertAlign(), grid.DefaultRowHeight(), line);
             const QSize extent = TextMeasure::WrappedExtent(font, title.Caption(), cell.width() - margin);
             fits = extent.width() <= cell.width() - margin && extent.height() <= cell.height() - top;
         } else {

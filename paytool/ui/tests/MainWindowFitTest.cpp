@@ -3,8 +3,6 @@
 #include "FormMain.h"
 #include "FormMainProbe.h"
 #include "GridTitles.h"
-#include "IniFile.h"
-#include "MLTranslate.h"
 #include "RealX.h"
 #include "TAction.h"
 #include "Te3_ComboBox.h"
@@ -28,30 +26,17 @@ namespace {
 
 // The main window at its narrowest on a real 1280 x 1024 screen, in English
 // and German, with the payment list at its drawn width, 100 pixels wider
-// and at its widest. ctest runs the fields also at QT_SCALE_FACTOR 1.5 and
-// 2, the titles at 1.5 (entries paytool_ui_tests_...FitRealX_<factor>),
-// where the screen is narrower than the window was drawn for. At 2 the
-// window has 640 pixels: the fee grid's titles need more beside the payment
-// list's narrowest.
-class MainWindowFitRealX : public MainWindowProgram, public ::testing::WithParamInterface<const char *>
+// and at its widest. ctest runs both also at QT_SCALE_FACTOR 1.5 and 2
+// (entries paytool_ui_tests_...FitRealX_<factor>), where the screen is
+// narrower than the window was drawn for. At 2 the window has 640 pixels:
+// the fee grid's titles of several words take two lines there.
+class MainWindowFitRealX : public MainWindowProgramInLanguage, public ::testing::WithParamInterface<const char *>
 {
 protected:
     void SetUp() override
     {
         MainWindowProgram::SetUp();
-        const QString language = QString::fromLatin1(GetParam());
-        TIniFile(MainIniStorage().IniFileName)
-            .WriteString(QStringLiteral("Main"), QStringLiteral("Language"), language);
-        MainIniStorage().Language = language;
-        LoadTranslations();
-        LoadMessageTexts();
-    }
-
-    void TearDown() override
-    {
-        MLStop();
-        LoadMessageTexts();
-        MainWindowProgram::TearDown();
+        StartIn(GetParam());
     }
 
     // The window shown at its narrowest with a new batch.
@@ -121,13 +106,15 @@ TEST_P(MainWindowFieldsFitRealX, EveryFieldIsWholeAtTheNarrowestWidth)
                                                       << "," << place.y() << " " << place.width() << "x"
                                                       << place.height() << " in " << form->width();
             for (QWidget *other : fields) {
-                if (other != field && other->parentWidget() == field->parentWidget())
+                if (other != field && other->parentWidget() == field->parentWidget()) {
                     EXPECT_FALSE(place.intersects(InForm(form.get(), other)))
                         << field->objectName().toStdString() << " covers " << other->objectName().toStdString();
+                }
             }
-            if (field->parentWidget() == probe.AppNumber()->parentWidget())
+            if (field->parentWidget() == probe.AppNumber()->parentWidget()) {
                 EXPECT_LT(place.bottom(), InForm(form.get(), probe.Pages()).top())
                     << field->objectName().toStdString() << " is under the pages";
+            }
         }
     });
     form->Model().SetModified(false);

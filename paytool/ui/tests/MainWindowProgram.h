@@ -4,6 +4,8 @@
 #include "FeeData.h"
 #include "FileUtils.h"
 #include "FormMain.h"
+#include "IniFile.h"
+#include "MLTranslate.h"
 #include "MainDocument.h"
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
@@ -86,5 +88,28 @@ protected:
         form->show();
         form->OpenDocument(file);
         return form;
+    }
+};
+
+// The same program in another language ("en", "de", "fr"): its settings name
+// the language and the dictionary and message texts are loaded for it;
+// English again afterwards.
+class MainWindowProgramInLanguage : public MainWindowProgram
+{
+protected:
+    void StartIn(const char *language)
+    {
+        const QString code = QString::fromLatin1(language);
+        TIniFile(MainIniStorage().IniFileName).WriteString(QStringLiteral("Main"), QStringLiteral("Language"), code);
+        MainIniStorage().Language = code;
+        LoadTranslations();
+        LoadMessageTexts();
+    }
+
+    void TearDown() override
+    {
+        MLStop();
+        LoadMessageTexts();
+        MainWindowProgram::TearDown();
     }
 };
