@@ -327,7 +327,6 @@ void TForm::showEvent(QShowEvent *event)
     if (!event->spontaneous()) {
         // Before the window is mapped: the manager reads the hints then.
         WriteWindowManagerHints();
-        m_shownAt = pos();
         FitToScreen();
         PlaceAtFirstShow();
         CallEvent(OnShow);
@@ -412,15 +411,13 @@ void TForm::FitToScreen()
     setMinimumSize(minimumSize().boundedTo(room));
     if (!KeepsItsSize() && (width() > room.width() || height() > room.height()))
         resize(size().boundedTo(room));
-    // Moved from where the form was shown, not from where the manager last
-    // reported it: while it frames the window it may report it at the
-    // screen's corner.
-    const QRect shown(m_shownAt, size().grownBy(frame));
-    if (isVisible() && !area.contains(shown)) {
-        m_shownAt = QPoint(std::clamp(m_shownAt.x(), area.left(), std::max(area.left(), area.right() + 1 - shown.width())),
-                           std::clamp(m_shownAt.y(), area.top(), std::max(area.top(), area.bottom() + 1 - shown.height())));
-        move(m_shownAt);
-    }
+    // While the manager frames a window it may report it at the screen's
+    // very corner: a form is not moved on that report (the next one tells
+    // where it is), else the move would put it there.
+    const bool cornerReport = geometry().topLeft() == screen()->geometry().topLeft();
+    if (isVisible() && !cornerReport && !area.contains(frameGeometry()))
+        move(std::clamp(x(), area.left(), std::max(area.left(), area.right() + 1 - width() - frame.left() - frame.right())),
+             std::clamp(y(), area.top(), std::max(area.top(), area.bottom() + 1 - height() - frame.top() - frame.bottom())));
 }
 
 void TForm::PlaceAtFirstShow()
@@ -437,10 +434,8 @@ void TForm::PlaceAtFirstShow()
     // The window, frame and all, is centred; move() places the frame.
     const QMargins frame = FrameMargins();
     const QSize window = size().grownBy(frame);
-    if (area.isValid()) {
-        m_shownAt = QPoint(area.x() + (area.width() - window.width()) / 2, area.y() + (area.height() - window.height()) / 2);
-        move(m_shownAt);
-    }
+    if (area.isValid())
+        move(area.x() + (area.width() - window.width()) / 2, area.y() + (area.height() - window.height()) / 2);
 }
 
 void TForm::resizeEvent(QResizeEvent *event)

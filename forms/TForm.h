@@ -182,9 +182,6 @@ private:
     TFormStyle m_formStyle = fsNormal;
     bool m_takesWindowClose = true;
     bool m_placed = false;
-    // Where the frame was put when the form was last shown (by the form or
-    // by whoever moved it before), before the manager framed it.
-    QPoint m_shownAt;
     bool m_fittedWithFrame = false;
     QPointer<QWidget> m_activeControl;
     bool m_keyPreview = false;

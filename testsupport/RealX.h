@@ -40,8 +40,10 @@ QString Missing();
 
 // Shows the top-level window `w`, waits until the window manager has mapped
 // it, activates it through the window manager and waits until Qt sees it
-// active and `w` has been painted.
-bool ShowActive(QWidget *w, int timeoutMs = 5000);
+// active and `w` has been painted. The first window of a test program
+// waits for the program's first paint too (fonts, input method, the
+// accessibility bridge), which on a busy machine takes seconds.
+bool ShowActive(QWidget *w, int timeoutMs = 15000);
 
 // Real key presses: xdotool's key names separated by blanks ("Tab",
 // "shift+Tab", "ctrl+a BackSpace", "Return"), sent to the focused window.

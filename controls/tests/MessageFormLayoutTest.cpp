@@ -101,10 +101,12 @@ TEST(MessageFormLayout, TheWidestTextAndCheckBoxKeepTheRightMarginFree)
         EXPECT_EQ(layout.ClientSize.width() + 8, 640);
         const QRect text = layout.ScrollBox.isNull() ? layout.Label : layout.ScrollBox;
         EXPECT_EQ(text.right() + 1 + 14, layout.ClientSize.width());
-        if (!layout.ScrollBox.isNull())
+        if (!layout.ScrollBox.isNull()) {
             EXPECT_EQ(layout.ScrolledLabel.width() + 15, layout.ScrollBox.width());
-        if (!check.isEmpty())
+        }
+        if (!check.isEmpty()) {
             EXPECT_EQ(layout.CheckBox.right() + 1 + 14, layout.ClientSize.width());
+        }
     }
 }
 
@@ -148,8 +150,9 @@ TEST(MessageFormLayout, ButtonsWiderThanTheDialogShareItsWidthAndCutTheirCaption
         SCOPED_TRACE(buttons[i].toStdString());
         EXPECT_EQ(button.Bounds.width(), width);
         EXPECT_EQ(button.Bounds.top(), layout.Buttons[0].Bounds.top());
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(button.Bounds.left(), layout.Buttons[i - 1].Bounds.right() + 1 + 7);
+        }
         EXPECT_LE(button.Bounds.right(), layout.ClientSize.width() - 14);
         const bool fits = int(WithoutAccelerators(buttons[i]).size()) * 7 + 20 <= width;
         // A cut caption keeps the button's air of 20 beside it, as a whole one does.

@@ -582,8 +582,9 @@ TEST_F(MessageFormRealX, EightButtonsShowTheCaptionsThatFitWhole)
     EXPECT_EQ(shown[7], "No to a&ll");
     for (int i = 0; i < 8; ++i) {
         const int text = QFontMetrics(font).horizontalAdvance(QString(captions[i]).remove(u'&'));
-        if (text + 20 <= widths[i])
+        if (text + 20 <= widths[i]) {
             EXPECT_EQ(shown[i], captions[i]) << "fits a button of " << widths[i];
+        }
     }
 }
 

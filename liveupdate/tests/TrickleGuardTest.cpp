@@ -25,8 +25,9 @@ TEST(TrickleGuard, ExactlyTheMinimumPerWindowIsNotStarved)
                           Case{5000, 5000 + kMinBytes, false}, Case{5000, 5000 + kMinBytes - 1, true}}) {
         TTrickleGuard guard(kWindowMs, kMinBytes);
         guard.Start(0);
-        if (c.early > 0)
+        if (c.early > 0) {
             EXPECT_FALSE(guard.Starved(c.early));
+        }
         QThread::msleep(kWindowMs + 20);
         EXPECT_EQ(guard.Starved(c.late), c.starved) << c.early << " then " << c.late;
     }

@@ -182,11 +182,11 @@ TEST_F(SettingsCopiesTest, EachCopysOwnChangesSurviveAndOfAKeyBothChangedTheLast
 {
     auto first = StartCopy();
     auto second = StartCopy();
-    for (const QByteArray &command : {"account 100=First", "days 9", "sender First Sender"})
-        EXPECT_EQ(first->Run(command), "done") << command.constData();
+    for (const char *command : {"account 100=First", "days 9", "sender First Sender"})
+        EXPECT_EQ(first->Run(command), "done") << command;
     EXPECT_EQ(first->Run("global"), "done");
-    for (const QByteArray &command : {"account 200=Second", "language de", "sender Second Sender"})
-        EXPECT_EQ(second->Run(command), "done") << command.constData();
+    for (const char *command : {"account 200=Second", "language de", "sender Second Sender"})
+        EXPECT_EQ(second->Run(command), "done") << command;
     ASSERT_TRUE(second->Exit());
     EXPECT_EQ(Stored("DepAccSettings", "SenderName"), "Second Sender");
     // The first copy's sender was written before the second's; the days it

@@ -399,8 +399,9 @@ protected:
             EXPECT_EQ(qobject_cast<TAlignEdit *>(editor(DetailFeeColumn::Amount))->Text(), QString::fromLatin1(paste.edited));
             // For a look at the pasted amount in its editor: BRENVIK_SCREENSHOT_DIR names a folder for it.
             const QString folder = qEnvironmentVariable("BRENVIK_SCREENSHOT_DIR");
-            if (!folder.isEmpty() && paste.clip == pastes.begin()->clip)
+            if (!folder.isEmpty() && paste.clip == pastes.begin()->clip) {
                 EXPECT_TRUE(RealX::ScreenImage(form.get()).save(folder + QLatin1Char('/') + QLatin1String(screenshot)));
+            }
             RealX::Keys(QStringLiteral("Return"));
             ASSERT_TRUE(RealX::WaitFor([&] { return grid().hasFocus(); }));
             EXPECT_EQ(shownAmount(), money(paste.amount));

@@ -746,14 +746,16 @@ TEST_P(FormTemplateEditShowcase, EveryCaptionTheDateAndTheGridTitlesAreWhole)
         probe().Pages()->SetActivePage(page);
         QTest::qWait(seconds > 0 ? seconds * 1000 : 50);
         for (Te3_Label *label : form->findChildren<Te3_Label *>()) {
-            if (label->isVisible())
+            if (label->isVisible()) {
                 EXPECT_LE(label->fontMetrics().horizontalAdvance(label->GetCaption().remove(QLatin1Char('&'))),
                           label->width())
                     << label->objectName().toStdString() << ": " << label->GetCaption().toStdString();
+            }
         }
         for (Te3_CheckBox *box : form->findChildren<Te3_CheckBox *>()) {
-            if (box->isVisible())
+            if (box->isVisible()) {
                 EXPECT_LE(box->sizeHint().width(), box->width()) << box->objectName().toStdString();
+            }
         }
     }
     // The longest date in words, with room for the calendar button at its right.

@@ -115,11 +115,11 @@ QRect ManagersFrame(const QWidget &window)
                                          << frame.height() << " on " << screen.width() << "x" << screen.height();
 }
 
-// With BRENVIK_WINDOW_SHOTS naming a folder, the screen with `window` on it
+// With BRENVIK_SCREENSHOT_DIR naming a folder, the screen with `window` on it
 // is left there as <name>-<language>-<pixel ratio>.png.
 void LeavePicture(const QWidget &window, const QString &name, const char *language)
 {
-    const QByteArray folder = qgetenv("BRENVIK_WINDOW_SHOTS");
+    const QByteArray folder = qgetenv("BRENVIK_SCREENSHOT_DIR");
     if (folder.isEmpty())
         return;
     const QString file = QStringLiteral("%1/%2-%3-%4.png")
@@ -131,7 +131,7 @@ void LeavePicture(const QWidget &window, const QString &name, const char *langua
 // Every window of the payment tool in English and German, on the real
 // 1280 x 1024 screen; ctest runs the suite also at QT_SCALE_FACTOR 1.5 and 2
 // (entries paytool_ui_tests_WindowsFitRealX_<factor>), where the screen is
-// 853 and 640 pixels wide for the windows. With BRENVIK_WINDOW_SHOTS naming
+// 853 and 640 pixels wide for the windows. With BRENVIK_SCREENSHOT_DIR naming
 // a folder, each window's picture is left there for a person to look at.
 class WindowsFitRealX : public MainWindowProgramInLanguage,
                         public ::testing::WithParamInterface<std::tuple<const char *, const char *>>
@@ -241,7 +241,8 @@ TEST_P(FileChooserWindowsFitRealX, TheOpenAndSaveDialogsAreWholeOnTheScreen)
                                      .Filter = QStringLiteral("xml file (*.xml)|*.xml|Any file (*.*)|*.*"),
                                      .DefaultExt = QStringLiteral("xml"),
                                      .InitialDir = folder,
-                                     .FileName = QStringLiteral("20260305.xml")};
+                                     .FileName = QStringLiteral("20260305.xml"),
+                                     .OverwriteQuestion = {}};
     const struct {
         const char *name;
         std::function<QString()> pick;
