@@ -21,11 +21,13 @@
 #include <libxml/xmlsave.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -592,6 +594,7 @@ private:
         guarded(parserContext, [](TStreamedParse &parse, xmlParserCtxtPtr context) {
             parse.newText(context);
             parse.started(context->myDoc, context->node);
+            parse.m_blanksIgnored.push_back(parse.blanksIgnoredIn(context, context->node));
         });
     }
 
@@ -603,6 +606,8 @@ private:
         xmlSAX2EndElementNs(parserContext, localName, prefix, uri);
         guarded(parserContext, [element](TStreamedParse &parse, xmlParserCtxtPtr context) {
             parse.newText(context);
+            if (!parse.m_blanksIgnored.empty())
+                parse.m_blanksIgnored.pop_back();
             if (!element || !parse.m_parent || element->parent != parse.m_parent
                 || element->type != XML_ELEMENT_NODE || !xmlStrEqual(element->name, utf8(parse.m_streamed.ElementName)))
                 return;
@@ -614,7 +619,8 @@ private:
     {
         guarded(parserContext, [text, length](TStreamedParse &parse, xmlParserCtxtPtr context) {
             parse.addText(context, length);
-            parse.m_characters(context, text, length);
+            if (!parse.isIgnoredBlank(text, length))
+                parse.m_characters(context, text, length);
         });
     }
 
@@ -622,7 +628,8 @@ private:
     {
         guarded(parserContext, [text, length](TStreamedParse &parse, xmlParserCtxtPtr context) {
             parse.addText(context, length);
-            parse.m_whitespace(context, text, length);
+            if (!parse.isIgnoredBlank(text, length))
+                parse.m_whitespace(context, text, length);
         });
     }
 
@@ -649,6 +656,52 @@ private:
             const xmlNodePtr element = context->node;
             throw EXmlTextTooLong(element ? XmlNodes::Name(element) : QString(), m_textLine);
         }
+    }
+
+    // Whether blank text directly inside `element` may be left out of the
+    // tree: every DTD that can still accept the file declares the element
+    // with element content, where the validator passes over blank text (it
+    // counts only in a standalone document, which keeps it) and no reader
+    // takes a value from it. A DTD-less acceptance keeps the text as it is.
+    bool blanksIgnoredIn(xmlParserCtxtPtr context, xmlNodePtr element)
+    {
+        if (!element || element->type != XML_ELEMENT_NODE || element->ns || !element->name || !context->myDoc
+            || context->myDoc->standalone == 1)
+            return false;
+        // Names come from the parser's dictionary, so each is decided once.
+        const bool cached = context->dict && xmlDictOwns(context->dict, element->name) == 1;
+        if (cached) {
+            const auto known = m_elementContent.find(element->name);
+            if (known != m_elementContent.end())
+                return known->second;
+        }
+        bool declared = false;
+        bool elementContent = true;
+        for (const TStreamDtd &dtd : m_dtds) {
+            if (dtd.acceptsAll) {
+                elementContent = false;
+                break;
+            }
+            if (!dtd.dtd)
+                continue;
+            const xmlElementPtr declaration = xmlGetDtdElementDesc(dtd.dtd.get(), element->name);
+            declared = true;
+            elementContent = elementContent && declaration && declaration->etype == XML_ELEMENT_TYPE_ELEMENT;
+        }
+        const bool ignored = declared && elementContent;
+        if (cached)
+            m_elementContent.emplace(element->name, ignored);
+        return ignored;
+    }
+
+    // Whether `text` is blank and goes, inside the current element, into no
+    // node (see blanksIgnoredIn): most of a batch's text nodes are the
+    // indentation between its elements.
+    bool isIgnoredBlank(const xmlChar *text, int length) const
+    {
+        if (m_blanksIgnored.empty() || !m_blanksIgnored.back())
+            return false;
+        return std::all_of(text, text + length, [](xmlChar c) { return c == 0x20 || c == 0x9 || c == 0xA || c == 0xD; });
     }
 
     void started(xmlDocPtr document, xmlNodePtr element)
@@ -711,6 +764,10 @@ private:
     charactersSAXFunc m_characters = nullptr;
     ignorableWhitespaceSAXFunc m_whitespace = nullptr;
     cdataBlockSAXFunc m_cdata = nullptr;
+    // For each element open in the parse, whether blank text in it is left out.
+    std::vector<bool> m_blanksIgnored;
+    // Element names (the parser's dictionary's) with that decision for each.
+    std::unordered_map<const xmlChar *, bool> m_elementContent;
     // The length of the text being read, and the line in which it began.
     qsizetype m_textBytes = 0;
     int m_textLine = 1;

@@ -1,6 +1,7 @@
 #include "XmlNodes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -35,6 +36,16 @@ xmlNodePtr firstFrom(xmlNodePtr node, const QString &name)
 {
     for (; node; node = node->next) {
         if (node->type == XML_ELEMENT_NODE && sameName(node->name, name))
+            return node;
+    }
+    return nullptr;
+}
+
+xmlNodePtr firstFrom(xmlNodePtr node, const char *name)
+{
+    for (; node; node = node->next) {
+        if (node->type == XML_ELEMENT_NODE && node->name
+            && std::strcmp(reinterpret_cast<const char *>(node->name), name) == 0)
             return node;
     }
     return nullptr;
@@ -134,6 +145,30 @@ xmlNodePtr FirstChildElement(xmlNodePtr parent, const QString &name)
 xmlNodePtr NextSiblingElement(xmlNodePtr node, const QString &name)
 {
     return node ? firstFrom(node->next, name) : nullptr;
+}
+
+xmlNodePtr FirstChildElement(xmlNodePtr parent, const char *name)
+{
+    return parent ? firstFrom(parent->children, name) : nullptr;
+}
+
+xmlNodePtr NextSiblingElement(xmlNodePtr node, const char *name)
+{
+    return node ? firstFrom(node->next, name) : nullptr;
+}
+
+bool TextContentIs(xmlNodePtr node, const char *text)
+{
+    if (!node)
+        return *text == 0;
+    const xmlNode *only = node->children;
+    if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE)
+        only = node;
+    else if (!only)
+        return *text == 0;
+    else if (only->next || (only->type != XML_TEXT_NODE && only->type != XML_CDATA_SECTION_NODE))
+        return TextContent(node) == QString::fromUtf8(text);
+    return std::strcmp(only->content ? reinterpret_cast<const char *>(only->content) : "", text) == 0;
 }
 
 QString Name(xmlNodePtr node)

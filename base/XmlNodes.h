@@ -19,6 +19,15 @@ xmlNodePtr FirstChildElement(xmlNodePtr parent, const QString &name);
 // The next sibling element after `node` named `name`, or nullptr.
 xmlNodePtr NextSiblingElement(xmlNodePtr node, const QString &name);
 
+// The same for a name given in UTF-8, as the readers' fixed names are: the
+// names are compared byte by byte, without a string made for either.
+xmlNodePtr FirstChildElement(xmlNodePtr parent, const char *name);
+xmlNodePtr NextSiblingElement(xmlNodePtr node, const char *name);
+
+// Whether TextContent(node) is the UTF-8 text `text`; without a copy when
+// the node holds at most one text, the common form of a value.
+bool TextContentIs(xmlNodePtr node, const char *text);
+
 // The name of an element.
 QString Name(xmlNodePtr node);
 

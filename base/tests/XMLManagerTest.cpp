@@ -341,6 +341,15 @@ const char *const OlderDtd = "<!ELEMENT batch (head, list, tail)>\n"
                              "<!ELEMENT item (a)>\n"
                              "<!ELEMENT a (#PCDATA)>\n"
                              "<!ELEMENT tail EMPTY>\n";
+// An item of text and elements mixed: its blank text is content.
+const char *const MixedDtd = "<!ELEMENT batch (head, list, tail)>\n"
+                             "<!ELEMENT head (#PCDATA)>\n"
+                             "<!ELEMENT list (item*)>\n"
+                             "<!ELEMENT item (#PCDATA|a|b)*>\n"
+                             "<!ATTLIST item kind (x|y) #REQUIRED>\n"
+                             "<!ELEMENT a (#PCDATA)>\n"
+                             "<!ELEMENT b (#PCDATA)>\n"
+                             "<!ELEMENT tail EMPTY>\n";
 // IDs tie items together across the list.
 const char *const IdDtd = "<!ELEMENT batch (head, list, tail)>\n"
                           "<!ELEMENT head (#PCDATA)>\n"
@@ -376,8 +385,10 @@ TEST(XMLManager, StreamedParseJudgesAndLogsAsParsingWithEachDtdInTurn)
     const QString older = folder + QStringLiteral("/older.dtd");
     const QString ids = folder + QStringLiteral("/ids.dtd");
     const QString broken = folder + QStringLiteral("/broken.dtd");
+    const QString mixed = folder + QStringLiteral("/mixed.dtd");
     writeFile(current, CurrentDtd);
     writeFile(older, OlderDtd);
+    writeFile(mixed, MixedDtd);
     writeFile(ids, IdDtd);
     writeFile(broken, "<!ELEMENT batch (head");
     const char *const doctype = "<!DOCTYPE batch SYSTEM \"current.dtd\">";
@@ -401,6 +412,19 @@ TEST(XMLManager, StreamedParseJudgesAndLogsAsParsingWithEachDtdInTurn)
         batchText(doctype, "<item id=\"i1\" ref=\"i9\"><a>1</a></item>"),
         QStringLiteral("<?xml version=\"1.0\"?><batch><head>h</head><list><list><item kind=\"x\"><a>1</a></item>"
                        "</list></list><tail/></batch>"),
+        // Blank text where the DTDs allow elements only passes; text, blank
+        // CDATA, blanks in an empty element or in a standalone document do not.
+        batchText(doctype, "<item kind=\"x\">\t\r\n <a> 1 </a>  <b>\n</b>\n</item>  <item kind=\"y\"> <a/> </item>"),
+        batchText(doctype, "<item kind=\"x\">  x <a>1</a></item>"),
+        batchText(doctype, "<item kind=\"x\"><a>1</a>  &#65;</item>"),
+        batchText(doctype, "<item kind=\"x\">&#32;<a>1</a></item>"),
+        batchText(doctype, "<item kind=\"x\"><![CDATA[ ]]><a>1</a></item>"),
+        batchText(doctype, "<item kind=\"x\"><a>1</a></item>", "<tail> </tail>"),
+        batchText(doctype, "<item kind=\"x\"> <a>1</a> &undeclared; </item>"),
+        QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>\n<!DOCTYPE batch SYSTEM \"current.dtd\">\n"
+                       "<batch><head>h</head><list><item kind=\"x\"> <a>1</a></item></list><tail/></batch>"),
+        QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>\n<!DOCTYPE batch SYSTEM \"current.dtd\">\n"
+                       "<batch><head>h</head><list><item kind=\"x\"><a>1</a></item></list><tail/></batch>"),
     };
     const QStringList dtdLists[] = {{current},
                                     {current, older},
@@ -408,7 +432,9 @@ TEST(XMLManager, StreamedParseJudgesAndLogsAsParsingWithEachDtdInTurn)
                                     {current, QString()},
                                     {folder + QStringLiteral("/missing.dtd"), current},
                                     {broken, older},
-                                    {ids}};
+                                    {ids},
+                                    {current, mixed},
+                                    {mixed}};
     int number = 0;
     for (const QString &text : documents) {
         const QString file = folder + QStringLiteral("/batch-%1.xml").arg(number++);
@@ -431,6 +457,42 @@ TEST(XMLManager, StreamedParseJudgesAndLogsAsParsingWithEachDtdInTurn)
             EXPECT_EQ(index, expected) << qPrintable(text) << qPrintable(dtds.join(u' '));
             EXPECT_EQ(messages(log), expectedLog) << qPrintable(text) << qPrintable(dtds.join(u' '));
         }
+    }
+}
+
+// Blank text between elements is left out of a streamed element only where
+// every DTD allows elements alone; a value's blanks, and any text where a
+// DTD allows text or no DTD is asked, reach the reader as they are written.
+TEST(XMLManager, StreamedParseHandsOutEveryTextAReaderCanSee)
+{
+    const QString folder = TestEnvironment::freshDir(QStringLiteral("streamed-texts"));
+    const QString current = folder + QStringLiteral("/current.dtd");
+    const QString mixed = folder + QStringLiteral("/mixed.dtd");
+    writeFile(current, CurrentDtd);
+    writeFile(mixed, MixedDtd);
+    const QString file = folder + QStringLiteral("/batch.xml");
+    writeFile(file, batchText("<!DOCTYPE batch SYSTEM \"current.dtd\">",
+                              "<item kind=\"x\">\n  <a> one </a>\n  <b>\ttwo</b>\n</item>")
+                        .toUtf8());
+    const struct {
+        QStringList dtds;
+        QString item;
+    } cases[] = {
+        {{current}, QStringLiteral(" one \ttwo")},
+        {{mixed}, QStringLiteral("\n   one \n  \ttwo\n")},
+        {{current, mixed}, QStringLiteral("\n   one \n  \ttwo\n")},
+        {{current, QString()}, QStringLiteral("\n   one \n  \ttwo\n")},
+    };
+    for (const auto &c : cases) {
+        QStringList seen;
+        TXMLManager manager;
+        EXPECT_GE(manager.ParseXmlFileStreamed(file, c.dtds, {"list", "item", [&seen](xmlNodePtr item) {
+                                                    seen.append(XmlNodes::TextContent(item));
+                                                    seen.append(XmlNodes::TextContent(
+                                                        XmlNodes::FirstChildElement(item, QStringLiteral("a"))));
+                                                }}),
+                  0);
+        EXPECT_EQ(seen, QStringList({c.item, QStringLiteral(" one ")})) << qPrintable(c.dtds.join(u' '));
     }
 }
 
