@@ -22,6 +22,8 @@
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -346,6 +348,68 @@ int validateShallow(xmlValidCtxtPtr context, xmlDocPtr document, xmlNodePtr elem
     return valid;
 }
 
+bool isBlank(xmlChar c)
+{
+    return c == 0x20 || c == 0x9 || c == 0xA || c == 0xD;
+}
+
+// The forms of a leaf element: one without attributes, namespaces or
+// prefix whose content is at most one text node.
+enum class TLeaf { None, Empty, BlankText, Text };
+
+TLeaf leafOf(const xmlNode *element)
+{
+    if (element->properties || element->nsDef || element->ns)
+        return TLeaf::None;
+    const xmlNode *child = element->children;
+    if (!child)
+        return TLeaf::Empty;
+    if (child->next || child->type != XML_TEXT_NODE || !child->content || child->children || child->ns)
+        return TLeaf::None;
+    for (const xmlChar *c = child->content; *c; ++c) {
+        if (!isBlank(*c))
+            return TLeaf::Text;
+    }
+    return TLeaf::BlankText;
+}
+
+// What xmlValidateElement answers for a leaf, by element name (names from
+// the parser's dictionary) and form; NotChecked until it was asked once.
+constexpr int NotChecked = INT_MIN;
+using TLeafVerdicts = std::unordered_map<const xmlChar *, std::array<int, 4>>;
+
+// xmlValidateElement of `node`: the same checks of the same nodes, except
+// that a leaf is checked once for each name and form (when `verdicts` is
+// given). Its verdict follows from its declaration, its form and the
+// document's standalone flag alone, and most elements of a batch are such
+// leaves: a value in a text.
+int validateTree(xmlValidCtxtPtr context, xmlDocPtr document, xmlNodePtr node, TLeafVerdicts *verdicts)
+{
+    if (node->type != XML_ELEMENT_NODE)
+        return xmlValidateOneElement(context, document, node);
+    const TLeaf leaf = verdicts ? leafOf(node) : TLeaf::None;
+    if (leaf != TLeaf::None) {
+        auto known = verdicts->find(node->name);
+        if (known == verdicts->end())
+            known = verdicts->emplace(node->name, std::array<int, 4> {NotChecked, NotChecked, NotChecked, NotChecked}).first;
+        int &verdict = known->second.at(size_t(leaf));
+        if (verdict != NotChecked)
+            return verdict;
+        int valid = xmlValidateOneElement(context, document, node);
+        if (node->children)
+            valid &= xmlValidateOneElement(context, document, node->children);
+        // An answer other than yes or no came from a failure inside
+        // libxml2: it is asked again next time.
+        if (valid == 0 || valid == 1)
+            verdict = valid;
+        return valid;
+    }
+    int valid = validateShallow(context, document, node);
+    for (xmlNodePtr child = node->children; child; child = child->next)
+        valid &= validateTree(context, document, child, verdicts);
+    return valid;
+}
+
 void noteIdAttribute(void *payload, void *found, const xmlChar *)
 {
     const auto *attribute = static_cast<const xmlAttribute *>(payload);
@@ -477,6 +541,8 @@ struct TStreamDtd {
     QString readError;
     // No streamed element has broken the DTD so far.
     bool valid = true;
+    // The leaves of the streamed elements checked so far.
+    TLeafVerdicts leafVerdicts;
 };
 
 int readChunk(void *file, char *buffer, int length)
@@ -526,8 +592,11 @@ public:
         context->sax->ignorableWhitespace = &TStreamedParse::onWhitespace;
         context->sax->cdataBlock = &TStreamedParse::onCData;
         const QByteArray url = QFile::encodeName(fileName);
-        TXmlDocument document(
-            xmlCtxtReadIO(context.get(), readChunk, keepFileOpen, &file, url.constData(), nullptr, ParseOptions));
+        // Short texts, nearly every value of a batch, are kept inside their
+        // nodes instead of in an allocation of their own: the tree is only
+        // read and freed, never changed.
+        TXmlDocument document(xmlCtxtReadIO(context.get(), readChunk, keepFileOpen, &file, url.constData(), nullptr,
+                                            ParseOptions | XML_PARSE_COMPACT));
         if (m_failure)
             std::rethrow_exception(m_failure);
         m_session.RaiseIfOutOfMemory();
@@ -594,7 +663,8 @@ private:
         guarded(parserContext, [](TStreamedParse &parse, xmlParserCtxtPtr context) {
             parse.newText(context);
             parse.started(context->myDoc, context->node);
-            parse.m_blanksIgnored.push_back(parse.blanksIgnoredIn(context, context->node));
+            parse.m_blanksIgnored.push_back(TBlanks::Undecided);
+            parse.m_dictNames = context->dictNames != 0;
         });
     }
 
@@ -619,7 +689,7 @@ private:
     {
         guarded(parserContext, [text, length](TStreamedParse &parse, xmlParserCtxtPtr context) {
             parse.addText(context, length);
-            if (!parse.isIgnoredBlank(text, length))
+            if (!(std::all_of(text, text + length, isBlank) && parse.ignoresBlankText(context)))
                 parse.m_characters(context, text, length);
         });
     }
@@ -628,7 +698,8 @@ private:
     {
         guarded(parserContext, [text, length](TStreamedParse &parse, xmlParserCtxtPtr context) {
             parse.addText(context, length);
-            if (!parse.isIgnoredBlank(text, length))
+            // libxml2 hands only blank text to this handler.
+            if (!parse.ignoresBlankText(context))
                 parse.m_whitespace(context, text, length);
         });
     }
@@ -668,8 +739,8 @@ private:
         if (!element || element->type != XML_ELEMENT_NODE || element->ns || !element->name || !context->myDoc
             || context->myDoc->standalone == 1)
             return false;
-        // Names come from the parser's dictionary, so each is decided once.
-        const bool cached = context->dict && xmlDictOwns(context->dict, element->name) == 1;
+        // Names then come from the parser's dictionary, so each is decided once.
+        const bool cached = context->dictNames != 0;
         if (cached) {
             const auto known = m_elementContent.find(element->name);
             if (known != m_elementContent.end())
@@ -694,14 +765,17 @@ private:
         return ignored;
     }
 
-    // Whether `text` is blank and goes, inside the current element, into no
-    // node (see blanksIgnoredIn): most of a batch's text nodes are the
-    // indentation between its elements.
-    bool isIgnoredBlank(const xmlChar *text, int length) const
+    // Whether blank text inside the current element goes into no node (see
+    // blanksIgnoredIn): most of a batch's text nodes are the indentation
+    // between its elements. An element is looked up when its first blank
+    // text comes.
+    bool ignoresBlankText(xmlParserCtxtPtr context)
     {
-        if (m_blanksIgnored.empty() || !m_blanksIgnored.back())
+        if (m_blanksIgnored.empty() || m_blanksIgnored.back() == TBlanks::Kept)
             return false;
-        return std::all_of(text, text + length, [](xmlChar c) { return c == 0x20 || c == 0x9 || c == 0xA || c == 0xD; });
+        if (m_blanksIgnored.back() == TBlanks::Undecided)
+            m_blanksIgnored.back() = blanksIgnoredIn(context, context->node) ? TBlanks::Ignored : TBlanks::Kept;
+        return m_blanksIgnored.back() == TBlanks::Ignored;
     }
 
     void started(xmlDocPtr document, xmlNodePtr element)
@@ -735,7 +809,7 @@ private:
                 continue;
             }
             const TDtdInForce inForce(document, dtd.dtd.get(), m_session);
-            dtd.valid = xmlValidateElement(m_context.get(), document, element) == 1;
+            dtd.valid = validateTree(m_context.get(), document, element, m_dictNames ? &dtd.leafVerdicts : nullptr) == 1;
             open = open || dtd.valid;
         }
         if (open && m_streamed.OnElement)
@@ -764,8 +838,12 @@ private:
     charactersSAXFunc m_characters = nullptr;
     ignorableWhitespaceSAXFunc m_whitespace = nullptr;
     cdataBlockSAXFunc m_cdata = nullptr;
+    // Whether element names come from the parser's dictionary, each name
+    // one pointer for the whole parse.
+    bool m_dictNames = false;
     // For each element open in the parse, whether blank text in it is left out.
-    std::vector<bool> m_blanksIgnored;
+    enum class TBlanks : char { Undecided, Ignored, Kept };
+    std::vector<TBlanks> m_blanksIgnored;
     // Element names (the parser's dictionary's) with that decision for each.
     std::unordered_map<const xmlChar *, bool> m_elementContent;
     // The length of the text being read, and the line in which it began.

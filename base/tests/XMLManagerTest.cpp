@@ -350,6 +350,18 @@ const char *const MixedDtd = "<!ELEMENT batch (head, list, tail)>\n"
                              "<!ELEMENT a (#PCDATA)>\n"
                              "<!ELEMENT b (#PCDATA)>\n"
                              "<!ELEMENT tail EMPTY>\n";
+// Leaves of every kind: empty, of element content, of text with a required
+// attribute; each item holds some of them.
+const char *const LeavesDtd = "<!ELEMENT batch (head, list, tail)>\n"
+                              "<!ELEMENT head (#PCDATA)>\n"
+                              "<!ELEMENT list (item*)>\n"
+                              "<!ELEMENT item (a?, b?, c?)>\n"
+                              "<!ATTLIST item kind CDATA #IMPLIED>\n"
+                              "<!ELEMENT a EMPTY>\n"
+                              "<!ELEMENT b (c?)>\n"
+                              "<!ELEMENT c (#PCDATA)>\n"
+                              "<!ATTLIST c unit CDATA #REQUIRED>\n"
+                              "<!ELEMENT tail EMPTY>\n";
 // IDs tie items together across the list.
 const char *const IdDtd = "<!ELEMENT batch (head, list, tail)>\n"
                           "<!ELEMENT head (#PCDATA)>\n"
@@ -386,9 +398,11 @@ TEST(XMLManager, StreamedParseJudgesAndLogsAsParsingWithEachDtdInTurn)
     const QString ids = folder + QStringLiteral("/ids.dtd");
     const QString broken = folder + QStringLiteral("/broken.dtd");
     const QString mixed = folder + QStringLiteral("/mixed.dtd");
+    const QString leaves = folder + QStringLiteral("/leaves.dtd");
     writeFile(current, CurrentDtd);
     writeFile(older, OlderDtd);
     writeFile(mixed, MixedDtd);
+    writeFile(leaves, LeavesDtd);
     writeFile(ids, IdDtd);
     writeFile(broken, "<!ELEMENT batch (head");
     const char *const doctype = "<!DOCTYPE batch SYSTEM \"current.dtd\">";
@@ -425,6 +439,17 @@ TEST(XMLManager, StreamedParseJudgesAndLogsAsParsingWithEachDtdInTurn)
                        "<batch><head>h</head><list><item kind=\"x\"> <a>1</a></item></list><tail/></batch>"),
         QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>\n<!DOCTYPE batch SYSTEM \"current.dtd\">\n"
                        "<batch><head>h</head><list><item kind=\"x\"><a>1</a></item></list><tail/></batch>"),
+        // The same leaf in one form and then another, in later items.
+        batchText(doctype, "<item kind=\"x\"><a/></item><item kind=\"x\"><a>1</a></item>"),
+        batchText(doctype, "<item kind=\"x\"><a>1</a></item><item kind=\"x\"><a/></item>"),
+        batchText(doctype, "<item kind=\"x\"><a>1</a><b/></item><item kind=\"x\"><a>2</a><b> </b></item>"
+                           "<item kind=\"x\"><a>3</a><b>x</b></item>"),
+        batchText(doctype, "<item kind=\"x\"><a>1</a><b>x</b></item><item kind=\"x\"><a>2</a><b/></item>"),
+        batchText(doctype, "<item><c unit=\"m\">1</c></item><item><c>1</c></item>"),
+        batchText(doctype, "<item><b><c unit=\"m\">1</c></b></item><item><b><c unit=\"m\"/></b></item>"),
+        QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>\n<!DOCTYPE batch SYSTEM \"current.dtd\">\n"
+                       "<batch><head>h</head><list><item kind=\"x\"><a>1</a><b/></item><item kind=\"x\"><a>1</a>"
+                       "<b> </b></item></list><tail/></batch>"),
     };
     const QStringList dtdLists[] = {{current},
                                     {current, older},
@@ -434,7 +459,9 @@ TEST(XMLManager, StreamedParseJudgesAndLogsAsParsingWithEachDtdInTurn)
                                     {broken, older},
                                     {ids},
                                     {current, mixed},
-                                    {mixed}};
+                                    {mixed},
+                                    {leaves},
+                                    {leaves, current}};
     int number = 0;
     for (const QString &text : documents) {
         const QString file = folder + QStringLiteral("/batch-%1.xml").arg(number++);
