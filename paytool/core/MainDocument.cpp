@@ -581,9 +581,9 @@ void TMainDocument::ApplyPaymentCountries(xmlNodePtr designation, TPayment &paym
     const qsizetype listed = codes.size();
     for (qsizetype i = 0; i < listed; ++i) {
         const QString group = payment.DualGroupOf(codes.at(i));
-        for (const QString &member : group.split(u'/', Qt::SkipEmptyParts)) {
+        for (const QStringView member : QStringView(group).tokenize(u'/', Qt::SkipEmptyParts)) {
             if (!codes.contains(member))
-                codes.append(member);
+                codes.append(member.toString());
         }
     }
     selectStates(payment, codes);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -57,11 +58,20 @@ private:
     std::vector<IndexEntry>::const_iterator FindKey(const QString &feeId) const;
     // Indexes the fees copied from `source` in the order of its index, when
     // that order is the one the copies need: every fee by ID, fees of one
-    // ID in list order. False, with a partial index, when it is not.
+    // ID in list order. False, with the index empty, when it is not.
     bool CopyIndexOf(const TSyncFeeList &source);
+    // The list positions of the index's fees in index order when that is
+    // the index a copy needs (see CopyIndexOf), else nullptr. Every payment
+    // of a batch is a copy of its template's fees, so this is worked out at
+    // the first copy and kept until the list or an ID in it changes.
+    const std::vector<size_t> *CopyOrder() const;
+    std::optional<std::vector<size_t>> MakeCopyOrder() const;
+    void ForgetCopyOrder() { m_copyOrderKnown = false; }
 
     std::vector<std::unique_ptr<TFeeData>> m_fees;
     std::vector<IndexEntry> m_index;
+    mutable bool m_copyOrderKnown = false;
+    mutable std::optional<std::vector<size_t>> m_copyOrder;
 };
 
 // The position of the fee with object id `id`, -1 when none.
