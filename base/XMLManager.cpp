@@ -23,12 +23,12 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -332,11 +332,11 @@ private:
     TLibxmlSession &m_session;
 };
 
-// The checks xmlValidateElement makes of one element itself: its content
-// model, its attributes and its namespace declarations, not its children.
-int validateShallow(xmlValidCtxtPtr context, xmlDocPtr document, xmlNodePtr element)
+// The checks xmlValidateElement makes of an element's attributes and
+// namespace declarations.
+int validateAttributes(xmlValidCtxtPtr context, xmlDocPtr document, xmlNodePtr element)
 {
-    int valid = xmlValidateOneElement(context, document, element);
+    int valid = 1;
     for (xmlAttrPtr attribute = element->properties; attribute; attribute = attribute->next) {
         xmlChar *value = xmlNodeListGetString(document, attribute->children, 0);
         valid &= xmlValidateOneAttribute(context, document, element, attribute, value);
@@ -348,63 +348,165 @@ int validateShallow(xmlValidCtxtPtr context, xmlDocPtr document, xmlNodePtr elem
     return valid;
 }
 
+// The checks xmlValidateElement makes of one element itself: its content
+// model, its attributes and its namespace declarations, not its children.
+int validateShallow(xmlValidCtxtPtr context, xmlDocPtr document, xmlNodePtr element)
+{
+    return xmlValidateOneElement(context, document, element) & validateAttributes(context, document, element);
+}
+
 bool isBlank(xmlChar c)
 {
     return c == 0x20 || c == 0x9 || c == 0xA || c == 0xD;
 }
 
-// The forms of a leaf element: one without attributes, namespaces or
-// prefix whose content is at most one text node.
-enum class TLeaf { None, Empty, BlankText, Text };
-
-TLeaf leafOf(const xmlNode *element)
+// What xmlValidateOneElement answers for the elements of one parse against
+// one DTD, kept by the element's signature: its name, the names of its
+// attributes and, child by child, an element's name, whether a text is
+// blank, or another node's kind. The answer follows from these alone (with
+// the DTD and the document's standalone flag, fixed for the parse): the
+// content model, the attributes required and the text allowed are the
+// declaration's, and the attributes' values are checked each time apart.
+// Most elements of a batch repeat a few signatures: a value in its text,
+// a fee of four values.
+class TElementVerdicts
 {
-    if (element->properties || element->nsDef || element->ns)
-        return TLeaf::None;
-    const xmlNode *child = element->children;
-    if (!child)
-        return TLeaf::Empty;
-    if (child->next || child->type != XML_TEXT_NODE || !child->content || child->children || child->ns)
-        return TLeaf::None;
-    for (const xmlChar *c = child->content; *c; ++c) {
-        if (!isBlank(*c))
-            return TLeaf::Text;
-    }
-    return TLeaf::BlankText;
-}
-
-// What xmlValidateElement answers for a leaf, by element name (names from
-// the parser's dictionary) and form; NotChecked until it was asked once.
-constexpr int NotChecked = INT_MIN;
-using TLeafVerdicts = std::unordered_map<const xmlChar *, std::array<int, 4>>;
-
-// xmlValidateElement of `node`: the same checks of the same nodes, except
-// that a leaf is checked once for each name and form (when `verdicts` is
-// given). Its verdict follows from its declaration, its form and the
-// document's standalone flag alone, and most elements of a batch are such
-// leaves: a value in a text.
-int validateTree(xmlValidCtxtPtr context, xmlDocPtr document, xmlNodePtr node, TLeafVerdicts *verdicts)
-{
-    if (node->type != XML_ELEMENT_NODE)
-        return xmlValidateOneElement(context, document, node);
-    const TLeaf leaf = verdicts ? leafOf(node) : TLeaf::None;
-    if (leaf != TLeaf::None) {
-        auto known = verdicts->find(node->name);
-        if (known == verdicts->end())
-            known = verdicts->emplace(node->name, std::array<int, 4> {NotChecked, NotChecked, NotChecked, NotChecked}).first;
+public:
+    // xmlValidateElement's answer for a leaf (an element without attributes
+    // or namespaces whose content is at most one text node), which takes
+    // the text node's own check in; none for another element.
+    std::optional<int> LeafVerdict(xmlValidCtxtPtr context, xmlDocPtr document, xmlNodePtr element)
+    {
+        const TLeaf leaf = leafOf(element);
+        if (leaf == TLeaf::None)
+            return std::nullopt;
+        auto known = m_leaves.find(element->name);
+        if (known == m_leaves.end())
+            known = m_leaves.emplace(element->name, TLeafAnswers {NotChecked, NotChecked, NotChecked, NotChecked}).first;
         int &verdict = known->second.at(size_t(leaf));
         if (verdict != NotChecked)
             return verdict;
-        int valid = xmlValidateOneElement(context, document, node);
-        if (node->children)
-            valid &= xmlValidateOneElement(context, document, node->children);
-        // An answer other than yes or no came from a failure inside
-        // libxml2: it is asked again next time.
+        int valid = xmlValidateOneElement(context, document, element);
+        if (element->children)
+            valid &= xmlValidateOneElement(context, document, element->children);
         if (valid == 0 || valid == 1)
             verdict = valid;
         return valid;
     }
-    int valid = validateShallow(context, document, node);
+
+    // xmlValidateOneElement's answer for any element.
+    int Verdict(xmlValidCtxtPtr context, xmlDocPtr document, xmlNodePtr element)
+    {
+        if (!makeSignature(element))
+            return xmlValidateOneElement(context, document, element);
+        if (const auto known = m_known.find(m_signature); known != m_known.end())
+            return known->second;
+        const int valid = xmlValidateOneElement(context, document, element);
+        // An answer other than yes or no came from a failure inside
+        // libxml2: it is asked again next time.
+        if ((valid == 0 || valid == 1) && m_known.size() < MaximumSignatures)
+            m_known.emplace(m_signature, valid);
+        return valid;
+    }
+
+private:
+    enum class TLeaf { None, Empty, BlankText, Text };
+    static constexpr int NotChecked = -2;
+    using TLeafAnswers = std::array<int, 4>;
+
+    static TLeaf leafOf(const xmlNode *element)
+    {
+        if (element->properties || element->nsDef || element->ns)
+            return TLeaf::None;
+        const xmlNode *child = element->children;
+        if (!child)
+            return TLeaf::Empty;
+        if (child->next || child->type != XML_TEXT_NODE || !child->content || child->children || child->ns)
+            return TLeaf::None;
+        for (const xmlChar *c = child->content; *c; ++c) {
+            if (!isBlank(*c))
+                return TLeaf::Text;
+        }
+        return TLeaf::BlankText;
+    }
+
+    // Bounds to the memory the verdicts take whatever the file holds.
+    static constexpr size_t MaximumSignatures = 4096;
+    static constexpr size_t MaximumSignatureLength = 64;
+
+    struct THash {
+        size_t operator()(const std::vector<const void *> &signature) const
+        {
+            size_t hash = signature.size();
+            for (const void *token : signature)
+                hash ^= std::hash<const void *>()(token) + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+            return hash;
+        }
+    };
+
+    // Fills m_signature; false for an element whose answer may depend on
+    // more: namespaces, entity references, a text without content.
+    bool makeSignature(const xmlNode *element)
+    {
+        static const char attributesFollow = 0, blankText = 0, text = 0;
+        static const char nodeKinds[32] = {};
+        m_signature.clear();
+        if (element->ns || element->nsDef)
+            return false;
+        m_signature.push_back(element->name);
+        for (const xmlAttr *attribute = element->properties; attribute; attribute = attribute->next) {
+            if (attribute->ns)
+                return false;
+            m_signature.push_back(&attributesFollow);
+            m_signature.push_back(attribute->name);
+        }
+        for (const xmlNode *child = element->children; child; child = child->next) {
+            if (m_signature.size() == MaximumSignatureLength)
+                return false;
+            switch (child->type) {
+            case XML_ELEMENT_NODE:
+                if (child->ns)
+                    return false;
+                m_signature.push_back(child->name);
+                break;
+            case XML_TEXT_NODE:
+                if (!child->content)
+                    return false;
+                m_signature.push_back(std::all_of(child->content, child->content + xmlStrlen(child->content), isBlank)
+                                          ? &blankText
+                                          : &text);
+                break;
+            case XML_CDATA_SECTION_NODE:
+            case XML_COMMENT_NODE:
+            case XML_PI_NODE:
+                m_signature.push_back(&nodeKinds[child->type]);
+                break;
+            default:
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::vector<const void *> m_signature;
+    std::unordered_map<std::vector<const void *>, int, THash> m_known;
+    // By element name, for each form of a leaf (the number of names is the
+    // file's dictionary's).
+    std::unordered_map<const xmlChar *, TLeafAnswers> m_leaves;
+};
+
+// xmlValidateElement of `node`: the same checks of the same nodes, each
+// element's own answer taken from `verdicts` when it is given.
+int validateTree(xmlValidCtxtPtr context, xmlDocPtr document, xmlNodePtr node, TElementVerdicts *verdicts)
+{
+    if (node->type != XML_ELEMENT_NODE)
+        return xmlValidateOneElement(context, document, node);
+    if (verdicts) {
+        if (const std::optional<int> leaf = verdicts->LeafVerdict(context, document, node))
+            return *leaf;
+    }
+    int valid = (verdicts ? verdicts->Verdict(context, document, node) : xmlValidateOneElement(context, document, node))
+                & validateAttributes(context, document, node);
     for (xmlNodePtr child = node->children; child; child = child->next)
         valid &= validateTree(context, document, child, verdicts);
     return valid;
@@ -541,8 +643,9 @@ struct TStreamDtd {
     QString readError;
     // No streamed element has broken the DTD so far.
     bool valid = true;
-    // The leaves of the streamed elements checked so far.
-    TLeafVerdicts leafVerdicts;
+    // The answers for the streamed elements checked so far (see
+    // TElementVerdicts); the names they hold are the parser's.
+    TElementVerdicts verdicts;
 };
 
 int readChunk(void *file, char *buffer, int length)
@@ -809,7 +912,7 @@ private:
                 continue;
             }
             const TDtdInForce inForce(document, dtd.dtd.get(), m_session);
-            dtd.valid = validateTree(m_context.get(), document, element, m_dictNames ? &dtd.leafVerdicts : nullptr) == 1;
+            dtd.valid = validateTree(m_context.get(), document, element, m_dictNames ? &dtd.verdicts : nullptr) == 1;
             open = open || dtd.valid;
         }
         if (open && m_streamed.OnElement)

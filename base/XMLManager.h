@@ -84,9 +84,10 @@ public:
     // reading: short texts are kept inside their nodes, and blank text is
     // left out of an element that every DTD declares with element content
     // (the validator passes over it there; a standalone document keeps it).
-    // Each leaf (an element without attributes whose content is at most one
-    // text) is checked once per name and form: its verdict follows from
-    // its declaration. Raises only
+    // An element's own checks are made once for each signature (its name,
+    // its attributes' names and its children's names or kinds), which
+    // decides them with the DTD; attribute values are checked each time.
+    // Raises only
     // std::bad_alloc, when the memory runs out, and EXmlTextTooLong for an
     // element whose text is longer than XmlTextLimit (no document then).
     int ParseXmlFileStreamed(const QString &fileName, const QStringList &dtdFileNames,

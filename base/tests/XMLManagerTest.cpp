@@ -439,6 +439,13 @@ TEST(XMLManager, StreamedParseJudgesAndLogsAsParsingWithEachDtdInTurn)
                        "<batch><head>h</head><list><item kind=\"x\"> <a>1</a></item></list><tail/></batch>"),
         QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>\n<!DOCTYPE batch SYSTEM \"current.dtd\">\n"
                        "<batch><head>h</head><list><item kind=\"x\"><a>1</a></item></list><tail/></batch>"),
+        // The same element with other attributes, values, children or
+        // their order in a later item; a comment in an empty element.
+        batchText(doctype, "<item kind=\"x\"><a>1</a></item><item><a>2</a></item>"),
+        batchText(doctype, "<item kind=\"x\"><a>1</a></item><item kind=\"z\"><a>2</a></item>"),
+        batchText(doctype, "<item kind=\"x\"><a>1</a><b>2</b></item><item kind=\"x\"><b>2</b><a>1</a></item>"),
+        batchText(doctype, "<item kind=\"x\"><a>1</a><!--c--></item><item kind=\"x\"><a>1</a><?p?><a>2</a></item>"),
+        batchText(doctype, "<item kind=\"x\"><a>1</a></item>", "<tail><!--c--></tail>"),
         // The same leaf in one form and then another, in later items.
         batchText(doctype, "<item kind=\"x\"><a/></item><item kind=\"x\"><a>1</a></item>"),
         batchText(doctype, "<item kind=\"x\"><a>1</a></item><item kind=\"x\"><a/></item>"),

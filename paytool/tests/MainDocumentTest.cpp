@@ -554,6 +554,75 @@ TEST_F(MainDocumentTest, ABatchDeclaringAnEntityIsRefusedAsInvalid)
     EXPECT_EQ(document.PaymentCount(), 0);
 }
 
+// Each payment is checked against the DTD as the parser ends it, its
+// elements' own checks answered once per form: a payment breaking the DTD
+// anywhere is refused exactly where xmllint refuses the file, against the
+// current and the older DTD, as the first payment and after good ones.
+TEST_F(MainDocumentTest, EachPaymentIsJudgedAsXmllintJudgesTheFile)
+{
+    const QByteArray fees = feeXml("001", "10", "1", "10") + feeXml("005", "20", "2", "40", "<country>AT</country>");
+    const QByteArray good = paymentXml(jq.toUtf8(), fees);
+    const auto changed = [&good](const QByteArray &from, const QByteArray &to) {
+        QByteArray payment = good;
+        const qsizetype at = payment.lastIndexOf(from);
+        EXPECT_GE(at, 0) << from.constData();
+        return payment.replace(at, from.size(), to);
+    };
+    const std::pair<const char *, QByteArray> payments[] = {
+        {"good", good},
+        {"blanks between elements", changed("<owner>", "\n\t <owner>")},
+        {"no owner", changed("<owner>O</owner>", "")},
+        {"two owners", changed("<owner>O</owner>", "<owner>O</owner><owner>P</owner>")},
+        {"values in another order", changed("<fee-factor>2</fee-factor><fee-total-amount>40</fee-total-amount>",
+                                            "<fee-total-amount>40</fee-total-amount><fee-factor>2</fee-factor>")},
+        {"text between elements", changed("<file-reference-id>", "x<file-reference-id>")},
+        {"an undeclared element", changed("<owner>O</owner>", "<owner>O</owner><note/>")},
+        {"a procedure not declared", changed("procedure=\"JQ\"", "procedure=\"XX\"")},
+        {"no procedure", changed(" procedure=\"JQ\"", "")},
+        {"an undeclared attribute on a fee", changed("<fee>", "<fee extra=\"1\">")},
+        {"an undeclared attribute on a value", changed("<owner>", "<owner lang=\"x\">")},
+        {"a comment and an instruction", changed("<fee-factor>", "<!-- c --><?p x?><fee-factor>")},
+        {"a CDATA value", changed("<kind>application</kind>", "<kind><![CDATA[application]]></kind>")},
+        {"a blank CDATA between elements", changed("<owner>", "<![CDATA[ ]]><owner>")},
+        {"a due date twice", changed("</fee-date-due>", "</fee-date-due><fee-date-due>31.03.2026</fee-date-due>")},
+        {"a country before the due date", changed("<fee-date-due>31.03.2026</fee-date-due><country>AT</country>",
+                                                  "<country>AT</country><fee-date-due>31.03.2026</fee-date-due>")},
+        {"an empty fee", changed("</owner>", "</owner><fee/>")},
+        {"an element in a value", changed("<kind>application</kind>", "<kind>appli<b/>cation</kind>")},
+        {"a prefixed element", changed("<owner>O</owner>", "<p:owner xmlns:p=\"urn:p\">O</p:owner>")},
+        {"three document-ids", changed("<file-reference-id>",
+                                       "<document-id><country>JQ</country><doc-number>1</doc-number><kind>a</kind>"
+                                       "</document-id><document-id><country>JQ</country><doc-number>1</doc-number>"
+                                       "<kind>a</kind></document-id><file-reference-id>")},
+    };
+    int accepted = 0, refused = 0;
+    for (const QString &dtd : {MainIniStorage().BatchDtdPath, MainIniStorage().OldBatchDtdPath}) {
+        for (const auto &[name, payment] : payments) {
+            for (const bool last : {false, true}) {
+                SCOPED_TRACE(std::string(name) + (last ? ", after good payments in " : ", first in ")
+                             + QFileInfo(dtd).fileName().toStdString());
+                const QString file = batch(QStringLiteral("judged.xml"),
+                                           batchXml(last ? QList<QByteArray> {good, good, payment}
+                                                         : QList<QByteArray> {payment, good, good}));
+                QProcess xmllint;
+                xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--dtdvalid"), dtd, file});
+                ASSERT_TRUE(xmllint.waitForFinished(30000));
+                int handed = 0;
+                TXMLManager manager;
+                const int index = manager.ParseXmlFileStreamed(file, {dtd}, {"detail", "fees", [&handed](xmlNodePtr) {
+                                                                                ++handed;
+                                                                            }});
+                EXPECT_EQ(index == 0, xmllint.exitCode() == 0) << xmllint.readAllStandardError().constData();
+                if (index == 0)
+                    EXPECT_EQ(handed, 3);
+                ++(index == 0 ? accepted : refused);
+            }
+        }
+    }
+    EXPECT_GE(accepted, 8);
+    EXPECT_GE(refused, 8);
+}
+
 TEST_F(MainDocumentTest, ABlankDtdFolderIsReportedAsNotSet)
 {
     const QByteArray content = batchXml({paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"))});
