@@ -233,6 +233,19 @@ QString Attribute(xmlNodePtr element, const QString &name)
     return result;
 }
 
+QString Attribute(xmlNodePtr element, const char *name)
+{
+    if (!element)
+        return QString();
+    // As xmlGetNoNsProp finds it: the first attribute of that name without
+    // a namespace; without one, what the DTD declares for it.
+    for (const xmlAttr *attribute = element->properties; attribute; attribute = attribute->next) {
+        if (!attribute->ns && attribute->name && std::strcmp(reinterpret_cast<const char *>(attribute->name), name) == 0)
+            return attributeText(attribute);
+    }
+    return Attribute(element, QString::fromUtf8(name));
+}
+
 bool HasAttribute(xmlNodePtr element, const QString &name)
 {
     return element && xmlHasNsProp(element, utf8(name.toUtf8()), nullptr) != nullptr;

@@ -44,6 +44,9 @@ QString ToXmlText(const QString &text);
 // An attribute's value, empty when absent.
 QString Attribute(xmlNodePtr element, const QString &name);
 bool HasAttribute(xmlNodePtr element, const QString &name);
+// The same for a name given in UTF-8: an attribute the element holds is
+// read in place, a default of the document's DTD as by the QString form.
+QString Attribute(xmlNodePtr element, const char *name);
 // Sets the attribute to ToXmlText(value), so the written file stays well-formed.
 // Raises std::bad_alloc when libxml2 finds no memory for it.
 void SetAttribute(xmlNodePtr element, const QString &name, const QString &value);

@@ -128,6 +128,21 @@ TEST(XmlNodes, ElementsAreFoundByTheirExactName)
     EXPECT_EQ(XmlNodes::FirstChildElement(nullptr, "fee"), nullptr);
     EXPECT_EQ(XmlNodes::NextSiblingElement(nullptr, "fee"), nullptr);
 
+    // An attribute named in UTF-8 is the one the QString form answers: the
+    // element's own without a namespace, else the DTD's default.
+    const char *const attributes = "<!DOCTYPE r [<!ATTLIST r d CDATA \"default\" a CDATA #IMPLIED>]>"
+                                   "<r xmlns:p=\"urn:p\" p:a=\"prefixed\" a=\"x&amp;y\" b=\"\"/>";
+    TXmlDocument withAttributes(xmlReadMemory(attributes, int(std::strlen(attributes)), nullptr, "UTF-8", 0));
+    ASSERT_NE(withAttributes, nullptr);
+    const xmlNodePtr element = XmlNodes::RootElement(withAttributes.get());
+    for (const char *name : {"a", "b", "d", "c", "p:a"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(XmlNodes::Attribute(element, name), XmlNodes::Attribute(element, QString::fromUtf8(name)));
+    }
+    EXPECT_EQ(XmlNodes::Attribute(element, "a"), QStringLiteral("x&y"));
+    EXPECT_EQ(XmlNodes::Attribute(element, "d"), QStringLiteral("default"));
+    EXPECT_EQ(XmlNodes::Attribute(nullptr, "a"), QString());
+
     // A text compared in place is the text TextContent joins.
     std::vector<xmlNodePtr> kinds;
     for (xmlNodePtr kind = XmlNodes::FirstChildElement(root, "kind"); kind;

@@ -87,6 +87,18 @@ QString appendedFeeId(const TPayment &payment, const TFeeData &fee)
     }
 }
 
+// `procedure`, or for one of the known procedures its shared text: a batch
+// then holds one copy of each, not one per payment.
+QString knownProcedure(const QString &procedure)
+{
+    static const QString known[] = {QStringLiteral("JQ"), QStringLiteral("PCT"), QStringLiteral("UP")};
+    for (const QString &text : known) {
+        if (procedure == text)
+            return text;
+    }
+    return procedure;
+}
+
 xmlNodePtr requiredChild(xmlNodePtr parent, const char *name)
 {
     const xmlNodePtr child = XmlNodes::FirstChildElement(parent, name);
@@ -425,7 +437,7 @@ void TMainDocument::ReadHeader(xmlNodePtr root)
 void TMainDocument::ReadPayment(xmlNodePtr fees)
 {
     TPayment &payment = *AddPayment();
-    const QString procedure = XmlNodes::Attribute(fees, QStringLiteral("procedure"));
+    const QString procedure = knownProcedure(XmlNodes::Attribute(fees, "procedure"));
     QString number;
     bool isJQ = false;
     for (xmlNodePtr documentId = requiredChild(fees, "document-id"); documentId;
@@ -484,16 +496,16 @@ TMainDocument::TReadFee TMainDocument::ReadPaymentFee(xmlNodePtr fee, int code, 
         ParseDotDate(ReadElementText(fee, "fee-date-due"), due);
     TReadFee read;
     read.Code = code;
-    read.CodeText = FeeCodeText(code);
     const Currency amount = ReadElementCurrency(fee, "fee-sub-amount");
     // A reduction keeps its sign: written negative, or a reduction code of the template.
-    read.ReductionType = amount < Currency() || Template->IsReductionCode(read.CodeText);
+    TFeeCodeBuffer codeText;
+    read.ReductionType = amount < Currency() || Template->IsReductionCode(FeeCodeText(code, codeText));
     read.Amount = read.ReductionType ? -amount.Abs() : amount.Abs();
     read.Quantity = ReadElementInteger(fee, "fee-factor", true);
     read.Total = statedFeeTotal(fee, read.Amount.Payable(read.Quantity, Currency()), read.Quantity);
     if (read.Total.IsZero() && read.Code != 0)
         throw Exception(MessageTextWith(QStringLiteral("The amount for fee %s is zero. Please change the amount."),
-                                        read.CodeText));
+                                        FeeCodeText(read.Code)));
     return read;
 }
 

@@ -46,11 +46,9 @@ void TSyncFeeList::Clear()
     m_fees.clear();
 }
 
-TFeeData *TSyncFeeList::Items(int index) const
+void TSyncFeeList::raiseIndexError(int index)
 {
-    if (index < 0 || index >= Count())
-        throw EListError(index);
-    return m_fees[size_t(index)].get();
+    throw EListError(index);
 }
 
 void TSyncFeeList::Delete(int index)
@@ -150,11 +148,9 @@ bool TSyncFeeList::CopyIndexOf(const TSyncFeeList &source)
 
 const std::vector<size_t> *TSyncFeeList::CopyOrder() const
 {
-    if (!m_copyOrderKnown) {
-        m_copyOrder = MakeCopyOrder();
-        m_copyOrderKnown = true;
-    }
-    return m_copyOrder ? &*m_copyOrder : nullptr;
+    if (!m_copyOrder)
+        m_copyOrder = std::make_unique<const std::optional<std::vector<size_t>>>(MakeCopyOrder());
+    return *m_copyOrder ? &**m_copyOrder : nullptr;
 }
 
 std::optional<std::vector<size_t>> TSyncFeeList::MakeCopyOrder() const

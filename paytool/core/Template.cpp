@@ -351,7 +351,7 @@ bool TTemplate::HasSelectedFeeCode(int feeCode) const
     return ::HasSelectedFeeCode(Fees, feeCode);
 }
 
-bool TTemplate::IsReductionCode(const QString &codeText) const
+bool TTemplate::IsReductionCode(QStringView codeText) const
 {
     return ReductionCodes.contains(codeText);
 }

@@ -613,8 +613,9 @@ TEST_F(MainDocumentTest, EachPaymentIsJudgedAsXmllintJudgesTheFile)
                                                                                 ++handed;
                                                                             }});
                 EXPECT_EQ(index == 0, xmllint.exitCode() == 0) << xmllint.readAllStandardError().constData();
-                if (index == 0)
+                if (index == 0) {
                     EXPECT_EQ(handed, 3);
+                }
                 ++(index == 0 ? accepted : refused);
             }
         }
@@ -1246,6 +1247,37 @@ TEST_F(MainDocumentTest, APaymentsChangesNeverReachAnotherPaymentOrTheTemplate)
     EXPECT_EQ(fee.Text(), QStringLiteral("Changed"));
     EXPECT_EQ(fee.Amount(), reduction ? money("1234.5") : money("-1234.5"));
     EXPECT_TRUE(changed.Fee(1)->SharesDefinitionWith(*other.Fee(1))) << "the fees left alone still share";
+}
+
+// The payments an open reads are copies of the template as those the user
+// adds: each finds its own fees by ID, and a change to one stays in it.
+TEST_F(MainDocumentTest, OpenedPaymentsOwnTheirFees)
+{
+    TMainDocument document(QString(), templateFile);
+    EXPECT_TRUE(load(document, batchOfPayments(QStringLiteral("own.xml"), 3)).isEmpty());
+    ASSERT_EQ(document.PaymentCount(), 3);
+    TPayment &first = *document.GetPayment(0);
+    TPayment &second = *document.GetPayment(1);
+    TFeeData *fee = first.Fees.FindByFeeId(QStringLiteral("001"));
+    ASSERT_NE(fee, nullptr);
+    EXPECT_TRUE(fee->Selected());
+    EXPECT_NE(fee, second.Fees.FindByFeeId(QStringLiteral("001")));
+    fee->SetFeeId(QStringLiteral("001x"));
+    fee->SetAmount(money("77"));
+    EXPECT_EQ(first.Fees.FindByFeeId(QStringLiteral("001x")), fee);
+    EXPECT_EQ(first.Fees.FindByFeeId(QStringLiteral("001")), nullptr);
+    for (const TPayment *other : {&second, document.GetPayment(2)}) {
+        const TFeeData *same = other->Fees.FindByFeeId(QStringLiteral("001"));
+        ASSERT_NE(same, nullptr);
+        EXPECT_EQ(same->Owner, &other->Fees);
+        EXPECT_EQ(same->Amount(), money("10"));
+        EXPECT_TRUE(same->Selected());
+        EXPECT_EQ(other->Fees.FindByFeeId(QStringLiteral("001x")), nullptr);
+        for (int i = 0; i < other->FeeCount(); ++i)
+            EXPECT_EQ(other->Fees.FindByFeeId(other->Fee(i)->FeeId())->FeeId(), other->Fee(i)->FeeId()) << i;
+    }
+    TPayment &added = *document.AddPayment();
+    EXPECT_FALSE(added.Fees.FindByFeeId(QStringLiteral("001"))->Selected());
 }
 
 // Copies (a payment's assignment, the working copies the fee grid edits and
