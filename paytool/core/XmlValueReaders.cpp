@@ -129,17 +129,12 @@ int integerOfChild(xmlNodePtr child, const Name &name, bool warn)
     return 0;
 }
 
-} // namespace
-
-Currency ReadCurrencyOf(xmlNodePtr child, const QString &name)
-{
-    return currencyOfChild(child, name);
-}
-
-std::optional<Currency> ReadAmountOf(xmlNodePtr child)
+std::optional<Currency> amountOfChild(xmlNodePtr child)
 {
     return child ? amountOf(child) : std::nullopt;
 }
+
+} // namespace
 
 int ReadIntegerOf(xmlNodePtr child, const QString &name, bool warn)
 {
@@ -178,12 +173,12 @@ Currency ReadElementCurrency(xmlNodePtr element, const char *name)
 
 std::optional<Currency> ReadElementAmount(xmlNodePtr element, const QString &name)
 {
-    return ReadAmountOf(XmlNodes::FirstChildElement(element, name));
+    return amountOfChild(XmlNodes::FirstChildElement(element, name));
 }
 
 std::optional<Currency> ReadElementAmount(xmlNodePtr element, const char *name)
 {
-    return ReadAmountOf(XmlNodes::FirstChildElement(element, name));
+    return amountOfChild(XmlNodes::FirstChildElement(element, name));
 }
 
 int ReadElementInteger(xmlNodePtr element, const QString &name, bool warn)

@@ -35,11 +35,9 @@ Currency ReadElementCurrency(xmlNodePtr element, const char *name);
 std::optional<Currency> ReadElementAmount(xmlNodePtr element, const char *name);
 int ReadElementInteger(xmlNodePtr element, const char *name, bool warn);
 
-// The value of `child` itself (none, a missing child, gives 0), read as
-// ReadElementCurrency and ReadElementInteger read their child named
-// `name`, for a reader that has found the child already.
-Currency ReadCurrencyOf(xmlNodePtr child, const QString &name);
-std::optional<Currency> ReadAmountOf(xmlNodePtr child);
+// The integer of `child` itself (none, a missing child, gives 0), read as
+// ReadElementInteger reads its child named `name`, for a reader that has
+// found the child already.
 int ReadIntegerOf(xmlNodePtr child, const QString &name, bool warn);
 // The integer `child` holds when its text is one (ParseStrictInteger); none
 // for any other text or a missing child, without a warning.
