@@ -691,7 +691,9 @@ public:
         m_characters = context->sax->characters;
         m_whitespace = context->sax->ignorableWhitespace;
         m_cdata = context->sax->cdataBlock;
+        m_reference = context->sax->reference;
         context->sax->characters = &TStreamedParse::onCharacters;
+        context->sax->reference = &TStreamedParse::onReference;
         context->sax->ignorableWhitespace = &TStreamedParse::onWhitespace;
         context->sax->cdataBlock = &TStreamedParse::onCData;
         const QByteArray url = QFile::encodeName(fileName);
@@ -807,6 +809,15 @@ private:
         });
     }
 
+    static void onReference(void *parserContext, const xmlChar *name)
+    {
+        guarded(parserContext, [name](TStreamedParse &parse, xmlParserCtxtPtr context) {
+            parse.m_references = true;
+            if (parse.m_reference)
+                parse.m_reference(context, name);
+        });
+    }
+
     static void onCData(void *parserContext, const xmlChar *text, int length)
     {
         guarded(parserContext, [text, length](TStreamedParse &parse, xmlParserCtxtPtr context) {
@@ -902,7 +913,10 @@ private:
             emptyElement(element);
             return;
         }
-        dropEntityReferences(element);
+        if (m_references) {
+            dropEntityReferences(element);
+            m_references = false;
+        }
         bool open = false;
         for (TStreamDtd &dtd : m_dtds) {
             if (dtd.acceptsAll)
@@ -941,6 +955,11 @@ private:
     charactersSAXFunc m_characters = nullptr;
     ignorableWhitespaceSAXFunc m_whitespace = nullptr;
     cdataBlockSAXFunc m_cdata = nullptr;
+    referenceSAXFunc m_reference = nullptr;
+    // Whether an entity reference was read since the last streamed element
+    // ended: only then can its tree hold one. libxml2 reports each one here,
+    // also those in attribute values (as it reads the value).
+    bool m_references = false;
     // Whether element names come from the parser's dictionary, each name
     // one pointer for the whole parse.
     bool m_dictNames = false;

@@ -530,6 +530,47 @@ TEST(XMLManager, StreamedParseHandsOutEveryTextAReaderCanSee)
     }
 }
 
+// Counts the entity references in `node`'s tree, its attributes' included.
+int entityReferencesIn(xmlNodePtr node)
+{
+    int count = node->type == XML_ENTITY_REF_NODE ? 1 : 0;
+    if (node->type == XML_ELEMENT_NODE) {
+        for (xmlAttrPtr attribute = node->properties; attribute; attribute = attribute->next)
+            count += entityReferencesIn(reinterpret_cast<xmlNodePtr>(attribute));
+    }
+    for (xmlNodePtr child = node->children; child; child = child->next)
+        count += entityReferencesIn(child);
+    return count;
+}
+
+TEST(XMLManager, StreamedParseHandsOutNoReferenceToAnUndeclaredEntity)
+{
+    const QString folder = TestEnvironment::freshDir(QStringLiteral("streamed-references"));
+    writeFile(folder + QStringLiteral("/current.dtd"), CurrentDtd);
+    const QString file = folder + QStringLiteral("/batch.xml");
+    // References in an attribute, in a leaf, in element content, in the
+    // text between two items, and none at all, in turn.
+    writeFile(file, batchText("<!DOCTYPE batch SYSTEM \"current.dtd\">",
+                              "<item kind=\"x&undeclared;y\"><a>1</a></item>"
+                              "<item kind=\"x\"><a>p&undeclared;q</a></item>"
+                              "<item kind=\"y\"> &undeclared; <a>2</a><b>&undeclared;</b></item>&undeclared;"
+                              "<item kind=\"x\"><a>3</a></item>"
+                              "<item kind=\"&#38;amp;\"><a>&#38;amp;</a></item>")
+                        .toUtf8());
+    QStringList seen;
+    TXMLManager manager;
+    ASSERT_GE(manager.ParseXmlFileStreamed(file, {QString()}, {"list", "item", [&seen](xmlNodePtr item) {
+                                                                   seen.append(XmlNodes::Attribute(item, QStringLiteral("kind"))
+                                                                               + QLatin1Char(':')
+                                                                               + XmlNodes::TextContent(item) + QLatin1Char(':')
+                                                                               + QString::number(entityReferencesIn(item)));
+                                                               }}),
+              0);
+    EXPECT_EQ(seen, QStringList({QStringLiteral("xy:1:0"), QStringLiteral("x:pq:0"), QStringLiteral("y:  2:0"),
+                                 QStringLiteral("x:3:0"), QStringLiteral("&amp;:&amp;:0")}));
+    EXPECT_EQ(entityReferencesIn(XmlNodes::RootElement(manager.Document())), 0);
+}
+
 TEST(XMLManager, StreamedParseHandsOutEachElementWholeAndKeepsTheRest)
 {
     const QString folder = TestEnvironment::freshDir(QStringLiteral("streamed-elements"));
