@@ -21,11 +21,15 @@
 #include <libxml/xmlsave.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -328,11 +332,11 @@ private:
     TLibxmlSession &m_session;
 };
 
-// The checks xmlValidateElement makes of one element itself: its content
-// model, its attributes and its namespace declarations, not its children.
-int validateShallow(xmlValidCtxtPtr context, xmlDocPtr document, xmlNodePtr element)
+// The checks xmlValidateElement makes of an element's attributes and
+// namespace declarations.
+int validateAttributes(xmlValidCtxtPtr context, xmlDocPtr document, xmlNodePtr element)
 {
-    int valid = xmlValidateOneElement(context, document, element);
+    int valid = 1;
     for (xmlAttrPtr attribute = element->properties; attribute; attribute = attribute->next) {
         xmlChar *value = xmlNodeListGetString(document, attribute->children, 0);
         valid &= xmlValidateOneAttribute(context, document, element, attribute, value);
@@ -341,6 +345,170 @@ int validateShallow(xmlValidCtxtPtr context, xmlDocPtr document, xmlNodePtr elem
     for (xmlNsPtr ns = element->nsDef; ns; ns = ns->next)
         valid &= xmlValidateOneNamespace(context, document, element, element->ns ? element->ns->prefix : nullptr, ns,
                                          ns->href);
+    return valid;
+}
+
+// The checks xmlValidateElement makes of one element itself: its content
+// model, its attributes and its namespace declarations, not its children.
+int validateShallow(xmlValidCtxtPtr context, xmlDocPtr document, xmlNodePtr element)
+{
+    return xmlValidateOneElement(context, document, element) & validateAttributes(context, document, element);
+}
+
+bool isBlank(xmlChar c)
+{
+    return c == 0x20 || c == 0x9 || c == 0xA || c == 0xD;
+}
+
+// What xmlValidateOneElement answers for the elements of one parse against
+// one DTD, kept by the element's signature: its name, the names of its
+// attributes and, child by child, an element's name, whether a text is
+// blank, or another node's kind. The answer follows from these alone (with
+// the DTD and the document's standalone flag, fixed for the parse): the
+// content model, the attributes required and the text allowed are the
+// declaration's, and the attributes' values are checked each time apart.
+// Most elements of a batch repeat a few signatures: a value in its text,
+// a fee of four values.
+class TElementVerdicts
+{
+public:
+    // xmlValidateElement's answer for a leaf (an element without attributes
+    // or namespaces whose content is at most one text node), which takes
+    // the text node's own check in; none for another element.
+    std::optional<int> LeafVerdict(xmlValidCtxtPtr context, xmlDocPtr document, xmlNodePtr element)
+    {
+        const TLeaf leaf = leafOf(element);
+        if (leaf == TLeaf::None)
+            return std::nullopt;
+        auto known = m_leaves.find(element->name);
+        if (known == m_leaves.end())
+            known = m_leaves.emplace(element->name, TLeafAnswers {NotChecked, NotChecked, NotChecked, NotChecked}).first;
+        int &verdict = known->second.at(size_t(leaf));
+        if (verdict != NotChecked)
+            return verdict;
+        int valid = xmlValidateOneElement(context, document, element);
+        if (element->children)
+            valid &= xmlValidateOneElement(context, document, element->children);
+        if (valid == 0 || valid == 1)
+            verdict = valid;
+        return valid;
+    }
+
+    // xmlValidateOneElement's answer for any element.
+    int Verdict(xmlValidCtxtPtr context, xmlDocPtr document, xmlNodePtr element)
+    {
+        if (!makeSignature(element))
+            return xmlValidateOneElement(context, document, element);
+        if (const auto known = m_known.find(m_signature); known != m_known.end())
+            return known->second;
+        const int valid = xmlValidateOneElement(context, document, element);
+        // An answer other than yes or no came from a failure inside
+        // libxml2: it is asked again next time.
+        if ((valid == 0 || valid == 1) && m_known.size() < MaximumSignatures)
+            m_known.emplace(m_signature, valid);
+        return valid;
+    }
+
+private:
+    enum class TLeaf { None, Empty, BlankText, Text };
+    static constexpr int NotChecked = -2;
+    using TLeafAnswers = std::array<int, 4>;
+
+    static TLeaf leafOf(const xmlNode *element)
+    {
+        if (element->properties || element->nsDef || element->ns)
+            return TLeaf::None;
+        const xmlNode *child = element->children;
+        if (!child)
+            return TLeaf::Empty;
+        if (child->next || child->type != XML_TEXT_NODE || !child->content || child->children || child->ns)
+            return TLeaf::None;
+        for (const xmlChar *c = child->content; *c; ++c) {
+            if (!isBlank(*c))
+                return TLeaf::Text;
+        }
+        return TLeaf::BlankText;
+    }
+
+    // Bounds to the memory the verdicts take whatever the file holds.
+    static constexpr size_t MaximumSignatures = 4096;
+    static constexpr size_t MaximumSignatureLength = 64;
+
+    struct THash {
+        size_t operator()(const std::vector<const void *> &signature) const
+        {
+            size_t hash = signature.size();
+            for (const void *token : signature)
+                hash ^= std::hash<const void *>()(token) + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+            return hash;
+        }
+    };
+
+    // Fills m_signature; false for an element whose answer may depend on
+    // more: namespaces, entity references, a text without content.
+    bool makeSignature(const xmlNode *element)
+    {
+        static const char attributesFollow = 0, blankText = 0, text = 0;
+        static const char nodeKinds[32] = {};
+        m_signature.clear();
+        if (element->ns || element->nsDef)
+            return false;
+        m_signature.push_back(element->name);
+        for (const xmlAttr *attribute = element->properties; attribute; attribute = attribute->next) {
+            if (attribute->ns)
+                return false;
+            m_signature.push_back(&attributesFollow);
+            m_signature.push_back(attribute->name);
+        }
+        for (const xmlNode *child = element->children; child; child = child->next) {
+            if (m_signature.size() == MaximumSignatureLength)
+                return false;
+            switch (child->type) {
+            case XML_ELEMENT_NODE:
+                if (child->ns)
+                    return false;
+                m_signature.push_back(child->name);
+                break;
+            case XML_TEXT_NODE:
+                if (!child->content)
+                    return false;
+                m_signature.push_back(std::all_of(child->content, child->content + xmlStrlen(child->content), isBlank)
+                                          ? &blankText
+                                          : &text);
+                break;
+            case XML_CDATA_SECTION_NODE:
+            case XML_COMMENT_NODE:
+            case XML_PI_NODE:
+                m_signature.push_back(&nodeKinds[child->type]);
+                break;
+            default:
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::vector<const void *> m_signature;
+    std::unordered_map<std::vector<const void *>, int, THash> m_known;
+    // By element name, for each form of a leaf (the number of names is the
+    // file's dictionary's).
+    std::unordered_map<const xmlChar *, TLeafAnswers> m_leaves;
+};
+
+// xmlValidateElement of `node`: the same checks of the same nodes, each
+// element's own answer taken from `verdicts` when it is given.
+int validateTree(xmlValidCtxtPtr context, xmlDocPtr document, xmlNodePtr node, TElementVerdicts *verdicts)
+{
+    if (node->type != XML_ELEMENT_NODE)
+        return xmlValidateOneElement(context, document, node);
+    if (verdicts) {
+        if (const std::optional<int> leaf = verdicts->LeafVerdict(context, document, node))
+            return *leaf;
+    }
+    int valid = (verdicts ? verdicts->Verdict(context, document, node) : xmlValidateOneElement(context, document, node))
+                & validateAttributes(context, document, node);
+    for (xmlNodePtr child = node->children; child; child = child->next)
+        valid &= validateTree(context, document, child, verdicts);
     return valid;
 }
 
@@ -475,6 +643,9 @@ struct TStreamDtd {
     QString readError;
     // No streamed element has broken the DTD so far.
     bool valid = true;
+    // The answers for the streamed elements checked so far (see
+    // TElementVerdicts); the names they hold are the parser's.
+    TElementVerdicts verdicts;
 };
 
 int readChunk(void *file, char *buffer, int length)
@@ -520,12 +691,17 @@ public:
         m_characters = context->sax->characters;
         m_whitespace = context->sax->ignorableWhitespace;
         m_cdata = context->sax->cdataBlock;
+        m_reference = context->sax->reference;
         context->sax->characters = &TStreamedParse::onCharacters;
+        context->sax->reference = &TStreamedParse::onReference;
         context->sax->ignorableWhitespace = &TStreamedParse::onWhitespace;
         context->sax->cdataBlock = &TStreamedParse::onCData;
         const QByteArray url = QFile::encodeName(fileName);
-        TXmlDocument document(
-            xmlCtxtReadIO(context.get(), readChunk, keepFileOpen, &file, url.constData(), nullptr, ParseOptions));
+        // Short texts, nearly every value of a batch, are kept inside their
+        // nodes instead of in an allocation of their own: the tree is only
+        // read and freed, never changed.
+        TXmlDocument document(xmlCtxtReadIO(context.get(), readChunk, keepFileOpen, &file, url.constData(), nullptr,
+                                            ParseOptions | XML_PARSE_COMPACT));
         if (m_failure)
             std::rethrow_exception(m_failure);
         m_session.RaiseIfOutOfMemory();
@@ -592,6 +768,8 @@ private:
         guarded(parserContext, [](TStreamedParse &parse, xmlParserCtxtPtr context) {
             parse.newText(context);
             parse.started(context->myDoc, context->node);
+            parse.m_blanksIgnored.push_back(TBlanks::Undecided);
+            parse.m_dictNames = context->dictNames != 0;
         });
     }
 
@@ -603,6 +781,8 @@ private:
         xmlSAX2EndElementNs(parserContext, localName, prefix, uri);
         guarded(parserContext, [element](TStreamedParse &parse, xmlParserCtxtPtr context) {
             parse.newText(context);
+            if (!parse.m_blanksIgnored.empty())
+                parse.m_blanksIgnored.pop_back();
             if (!element || !parse.m_parent || element->parent != parse.m_parent
                 || element->type != XML_ELEMENT_NODE || !xmlStrEqual(element->name, utf8(parse.m_streamed.ElementName)))
                 return;
@@ -614,7 +794,8 @@ private:
     {
         guarded(parserContext, [text, length](TStreamedParse &parse, xmlParserCtxtPtr context) {
             parse.addText(context, length);
-            parse.m_characters(context, text, length);
+            if (!(std::all_of(text, text + length, isBlank) && parse.ignoresBlankText(context)))
+                parse.m_characters(context, text, length);
         });
     }
 
@@ -622,7 +803,18 @@ private:
     {
         guarded(parserContext, [text, length](TStreamedParse &parse, xmlParserCtxtPtr context) {
             parse.addText(context, length);
-            parse.m_whitespace(context, text, length);
+            // libxml2 hands only blank text to this handler.
+            if (!parse.ignoresBlankText(context))
+                parse.m_whitespace(context, text, length);
+        });
+    }
+
+    static void onReference(void *parserContext, const xmlChar *name)
+    {
+        guarded(parserContext, [name](TStreamedParse &parse, xmlParserCtxtPtr context) {
+            parse.m_references = true;
+            if (parse.m_reference)
+                parse.m_reference(context, name);
         });
     }
 
@@ -651,6 +843,55 @@ private:
         }
     }
 
+    // Whether blank text directly inside `element` may be left out of the
+    // tree: every DTD that can still accept the file declares the element
+    // with element content, where the validator passes over blank text (it
+    // counts only in a standalone document, which keeps it) and no reader
+    // takes a value from it. A DTD-less acceptance keeps the text as it is.
+    bool blanksIgnoredIn(xmlParserCtxtPtr context, xmlNodePtr element)
+    {
+        if (!element || element->type != XML_ELEMENT_NODE || element->ns || !element->name || !context->myDoc
+            || context->myDoc->standalone == 1)
+            return false;
+        // Names then come from the parser's dictionary, so each is decided once.
+        const bool cached = context->dictNames != 0;
+        if (cached) {
+            const auto known = m_elementContent.find(element->name);
+            if (known != m_elementContent.end())
+                return known->second;
+        }
+        bool declared = false;
+        bool elementContent = true;
+        for (const TStreamDtd &dtd : m_dtds) {
+            if (dtd.acceptsAll) {
+                elementContent = false;
+                break;
+            }
+            if (!dtd.dtd)
+                continue;
+            const xmlElementPtr declaration = xmlGetDtdElementDesc(dtd.dtd.get(), element->name);
+            declared = true;
+            elementContent = elementContent && declaration && declaration->etype == XML_ELEMENT_TYPE_ELEMENT;
+        }
+        const bool ignored = declared && elementContent;
+        if (cached)
+            m_elementContent.emplace(element->name, ignored);
+        return ignored;
+    }
+
+    // Whether blank text inside the current element goes into no node (see
+    // blanksIgnoredIn): most of a batch's text nodes are the indentation
+    // between its elements. An element is looked up when its first blank
+    // text comes.
+    bool ignoresBlankText(xmlParserCtxtPtr context)
+    {
+        if (m_blanksIgnored.empty() || m_blanksIgnored.back() == TBlanks::Kept)
+            return false;
+        if (m_blanksIgnored.back() == TBlanks::Undecided)
+            m_blanksIgnored.back() = blanksIgnoredIn(context, context->node) ? TBlanks::Ignored : TBlanks::Kept;
+        return m_blanksIgnored.back() == TBlanks::Ignored;
+    }
+
     void started(xmlDocPtr document, xmlNodePtr element)
     {
         if (!document || !element || element->type != XML_ELEMENT_NODE)
@@ -672,7 +913,10 @@ private:
             emptyElement(element);
             return;
         }
-        dropEntityReferences(element);
+        if (m_references) {
+            dropEntityReferences(element);
+            m_references = false;
+        }
         bool open = false;
         for (TStreamDtd &dtd : m_dtds) {
             if (dtd.acceptsAll)
@@ -682,7 +926,7 @@ private:
                 continue;
             }
             const TDtdInForce inForce(document, dtd.dtd.get(), m_session);
-            dtd.valid = xmlValidateElement(m_context.get(), document, element) == 1;
+            dtd.valid = validateTree(m_context.get(), document, element, m_dictNames ? &dtd.verdicts : nullptr) == 1;
             open = open || dtd.valid;
         }
         if (open && m_streamed.OnElement)
@@ -711,6 +955,19 @@ private:
     charactersSAXFunc m_characters = nullptr;
     ignorableWhitespaceSAXFunc m_whitespace = nullptr;
     cdataBlockSAXFunc m_cdata = nullptr;
+    referenceSAXFunc m_reference = nullptr;
+    // Whether an entity reference was read since the last streamed element
+    // ended: only then can its tree hold one. libxml2 reports each one here,
+    // also those in attribute values (as it reads the value).
+    bool m_references = false;
+    // Whether element names come from the parser's dictionary, each name
+    // one pointer for the whole parse.
+    bool m_dictNames = false;
+    // For each element open in the parse, whether blank text in it is left out.
+    enum class TBlanks : char { Undecided, Ignored, Kept };
+    std::vector<TBlanks> m_blanksIgnored;
+    // Element names (the parser's dictionary's) with that decision for each.
+    std::unordered_map<const xmlChar *, bool> m_elementContent;
     // The length of the text being read, and the line in which it began.
     qsizetype m_textBytes = 0;
     int m_textLine = 1;

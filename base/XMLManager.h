@@ -80,7 +80,14 @@ public:
     // to OnElement and then emptied. Answers the index of the first DTD the
     // file is valid for (an empty name accepts any well-formed file, as
     // ParseXmlFile does), -1 when none. Afterwards the current document is
-    // what is left of the tree, the streamed elements empty. Raises only
+    // what is left of the tree, the streamed elements empty. The tree is for
+    // reading: short texts are kept inside their nodes, and blank text is
+    // left out of an element that every DTD declares with element content
+    // (the validator passes over it there; a standalone document keeps it).
+    // An element's own checks are made once for each signature (its name,
+    // its attributes' names and its children's names or kinds), which
+    // decides them with the DTD; attribute values are checked each time.
+    // Raises only
     // std::bad_alloc, when the memory runs out, and EXmlTextTooLong for an
     // element whose text is longer than XmlTextLimit (no document then).
     int ParseXmlFileStreamed(const QString &fileName, const QStringList &dtdFileNames,

@@ -1,6 +1,7 @@
 #include "XmlNodes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -35,6 +36,16 @@ xmlNodePtr firstFrom(xmlNodePtr node, const QString &name)
 {
     for (; node; node = node->next) {
         if (node->type == XML_ELEMENT_NODE && sameName(node->name, name))
+            return node;
+    }
+    return nullptr;
+}
+
+xmlNodePtr firstFrom(xmlNodePtr node, const char *name)
+{
+    for (; node; node = node->next) {
+        if (node->type == XML_ELEMENT_NODE && node->name
+            && std::strcmp(reinterpret_cast<const char *>(node->name), name) == 0)
             return node;
     }
     return nullptr;
@@ -136,6 +147,30 @@ xmlNodePtr NextSiblingElement(xmlNodePtr node, const QString &name)
     return node ? firstFrom(node->next, name) : nullptr;
 }
 
+xmlNodePtr FirstChildElement(xmlNodePtr parent, const char *name)
+{
+    return parent ? firstFrom(parent->children, name) : nullptr;
+}
+
+xmlNodePtr NextSiblingElement(xmlNodePtr node, const char *name)
+{
+    return node ? firstFrom(node->next, name) : nullptr;
+}
+
+bool TextContentIs(xmlNodePtr node, const char *text)
+{
+    if (!node)
+        return *text == 0;
+    const xmlNode *only = node->children;
+    if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE)
+        only = node;
+    else if (!only)
+        return *text == 0;
+    else if (only->next || (only->type != XML_TEXT_NODE && only->type != XML_CDATA_SECTION_NODE))
+        return TextContent(node) == QString::fromUtf8(text);
+    return std::strcmp(only->content ? reinterpret_cast<const char *>(only->content) : "", text) == 0;
+}
+
 QString Name(xmlNodePtr node)
 {
     return node ? fromXml(node->name) : QString();
@@ -196,6 +231,19 @@ QString Attribute(xmlNodePtr element, const QString &name)
     const QString result = fromXml(value);
     xmlFree(value);
     return result;
+}
+
+QString Attribute(xmlNodePtr element, const char *name)
+{
+    if (!element)
+        return QString();
+    // As xmlGetNoNsProp finds it: the first attribute of that name without
+    // a namespace; without one, what the DTD declares for it.
+    for (const xmlAttr *attribute = element->properties; attribute; attribute = attribute->next) {
+        if (!attribute->ns && attribute->name && std::strcmp(reinterpret_cast<const char *>(attribute->name), name) == 0)
+            return attributeText(attribute);
+    }
+    return Attribute(element, QString::fromUtf8(name));
 }
 
 bool HasAttribute(xmlNodePtr element, const QString &name)

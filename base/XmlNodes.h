@@ -19,6 +19,15 @@ xmlNodePtr FirstChildElement(xmlNodePtr parent, const QString &name);
 // The next sibling element after `node` named `name`, or nullptr.
 xmlNodePtr NextSiblingElement(xmlNodePtr node, const QString &name);
 
+// The same for a name given in UTF-8, as the readers' fixed names are: the
+// names are compared byte by byte, without a string made for either.
+xmlNodePtr FirstChildElement(xmlNodePtr parent, const char *name);
+xmlNodePtr NextSiblingElement(xmlNodePtr node, const char *name);
+
+// Whether TextContent(node) is the UTF-8 text `text`; without a copy when
+// the node holds at most one text, the common form of a value.
+bool TextContentIs(xmlNodePtr node, const char *text);
+
 // The name of an element.
 QString Name(xmlNodePtr node);
 
@@ -35,6 +44,9 @@ QString ToXmlText(const QString &text);
 // An attribute's value, empty when absent.
 QString Attribute(xmlNodePtr element, const QString &name);
 bool HasAttribute(xmlNodePtr element, const QString &name);
+// The same for a name given in UTF-8: an attribute the element holds is
+// read in place, a default of the document's DTD as by the QString form.
+QString Attribute(xmlNodePtr element, const char *name);
 // Sets the attribute to ToXmlText(value), so the written file stays well-formed.
 // Raises std::bad_alloc when libxml2 finds no memory for it.
 void SetAttribute(xmlNodePtr element, const QString &name, const QString &value);

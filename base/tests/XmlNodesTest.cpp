@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+#include <vector>
 #include <new>
 
 namespace {
@@ -84,6 +86,83 @@ TEST(XmlNodes, ACopyHoldsTheAttributesElementsAndTexts)
     const QByteArray text = writtenDocument(manager);
     EXPECT_TRUE(text.contains("<trailer>\n    <mode type=\"deposit\">\n      <account>\n        <no>28000001</no>"))
         << text.constData();
+}
+
+// Child elements are found by their exact (local) name, given as a QString
+// or in UTF-8 alike: a longer or shorter name, another case or a text node
+// of that text is another node. A prefixed element is found by its local
+// name, as libxml2 holds it; the DTDs, which declare no namespaces, refuse it.
+TEST(XmlNodes, ElementsAreFoundByTheirExactName)
+{
+    const char *const text = "<r xmlns:p=\"urn:p\">fee<p:fee>1</p:fee><fees>2</fees><Fee>3</Fee><fe>4</fe>"
+                             "<!--fee--><fee>5</fee><größe>6</größe><fee-date>7</fee-date><fee><![CDATA[8]]></fee>"
+                             "<kind>appli<![CDATA[cation]]></kind><kind/><kind>application </kind></r>";
+    TXmlDocument document(xmlReadMemory(text, int(std::strlen(text)), nullptr, "UTF-8", 0));
+    ASSERT_NE(document, nullptr);
+    const xmlNodePtr root = XmlNodes::RootElement(document.get());
+    const struct {
+        const char *name;
+        QStringList texts;
+    } cases[] = {
+        {"fee", {QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("8")}},
+        {"fees", {QStringLiteral("2")}},
+        {"fe", {QStringLiteral("4")}},
+        {"größe", {QStringLiteral("6")}},
+        {"p:fee", {}},
+        {"FEE", {}},
+        {"", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList byBytes, byString;
+        for (xmlNodePtr node = XmlNodes::FirstChildElement(root, c.name); node;
+             node = XmlNodes::NextSiblingElement(node, c.name))
+            byBytes.append(XmlNodes::TextContent(node));
+        const QString name = QString::fromUtf8(c.name);
+        for (xmlNodePtr node = XmlNodes::FirstChildElement(root, name); node;
+             node = XmlNodes::NextSiblingElement(node, name))
+            byString.append(XmlNodes::TextContent(node));
+        EXPECT_EQ(byBytes, c.texts);
+        EXPECT_EQ(byString, c.texts);
+    }
+    EXPECT_EQ(XmlNodes::FirstChildElement(nullptr, "fee"), nullptr);
+    EXPECT_EQ(XmlNodes::NextSiblingElement(nullptr, "fee"), nullptr);
+
+    // An attribute named in UTF-8 is the one the QString form answers: the
+    // element's own without a namespace, else the DTD's default.
+    const char *const attributes = "<!DOCTYPE r [<!ATTLIST r d CDATA \"default\" a CDATA #IMPLIED>]>"
+                                   "<r xmlns:p=\"urn:p\" p:a=\"prefixed\" a=\"x&amp;y\" b=\"\"/>";
+    TXmlDocument withAttributes(xmlReadMemory(attributes, int(std::strlen(attributes)), nullptr, "UTF-8", 0));
+    ASSERT_NE(withAttributes, nullptr);
+    const xmlNodePtr element = XmlNodes::RootElement(withAttributes.get());
+    for (const char *name : {"a", "b", "d", "c", "p:a"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(XmlNodes::Attribute(element, name), XmlNodes::Attribute(element, QString::fromUtf8(name)));
+    }
+    EXPECT_EQ(XmlNodes::Attribute(element, "a"), QStringLiteral("x&y"));
+    EXPECT_EQ(XmlNodes::Attribute(element, "d"), QStringLiteral("default"));
+    EXPECT_EQ(XmlNodes::Attribute(nullptr, "a"), QString());
+
+    // A text compared in place is the text TextContent joins.
+    std::vector<xmlNodePtr> kinds;
+    for (xmlNodePtr kind = XmlNodes::FirstChildElement(root, "kind"); kind;
+         kind = XmlNodes::NextSiblingElement(kind, "kind"))
+        kinds.push_back(kind);
+    ASSERT_EQ(kinds.size(), 3U);
+    const struct {
+        xmlNodePtr node;
+        const char *text;
+        bool same;
+    } texts[] = {
+        {kinds[0], "application", true}, {kinds[0], "appli", false},   {kinds[1], "", true},
+        {kinds[1], "application", false}, {kinds[2], "application", false}, {kinds[2], "application ", true},
+        {nullptr, "", true},              {nullptr, "application", false}, {kinds[0]->children, "appli", true},
+    };
+    for (const auto &t : texts) {
+        SCOPED_TRACE(t.text);
+        EXPECT_EQ(XmlNodes::TextContentIs(t.node, t.text), t.same);
+        EXPECT_EQ(XmlNodes::TextContentIs(t.node, t.text), XmlNodes::TextContent(t.node) == QString::fromUtf8(t.text));
+    }
 }
 
 // libxml2 answers an allocation that fails with a null node, or with a node

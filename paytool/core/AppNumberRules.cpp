@@ -78,8 +78,21 @@ bool isStoredPCTForm(const QString &number)
     return integerOrZero(chars(number, 7, 10)) >= FirstPCTYear;
 }
 
+// "JQ", eight digits, a point and the check digit: the stored form, which
+// normalizeJQ leaves as it is.
+bool isStoredJQForm(const QString &number)
+{
+    if (number.size() != 12 || !number.startsWith(QLatin1String("JQ")) || number.at(10) != u'.')
+        return false;
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    return std::all_of(number.begin() + 2, number.begin() + 10, digit) && digit(number.at(11));
+}
+
 void normalizeJQ(QString &number)
 {
+    // Every number a batch file holds is read so: most are stored already.
+    if (isStoredJQForm(number))
+        return;
     removeFirst(number, QStringLiteral("JQ"));
     removeFirst(number, QStringLiteral("."));
     number = QStringLiteral("JQ") + chars(number, 1, 8) + QLatin1Char('.') + chars(number, 9, 9) + chars(number, 10);

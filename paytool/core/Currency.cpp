@@ -2,6 +2,8 @@
 
 #include "Exceptions.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
@@ -111,9 +113,18 @@ std::optional<Currency> Currency::Parse(QStringView text, QChar decimalSeparator
 std::optional<Currency> Currency::ParseEitherSeparator(QStringView text, QChar decimalSeparator)
 {
     const QChar other = decimalSeparator == u'.' ? u',' : decimalSeparator == u',' ? u'.' : QChar();
-    const qsizetype at = other.isNull() ? -1 : text.indexOf(other);
-    if (at < 0)
+    // Two amounts of every fee of a batch are read so: an amount of the
+    // usual length is exchanged in place.
+    const auto found = other.isNull() ? text.end() : std::find(text.begin(), text.end(), other);
+    if (found == text.end())
         return Parse(text, decimalSeparator);
+    const qsizetype at = found - text.begin();
+    std::array<QChar, 32> buffer;
+    if (text.size() <= qsizetype(buffer.size())) {
+        std::copy(text.begin(), text.end(), buffer.begin());
+        buffer[size_t(at)] = decimalSeparator;
+        return Parse(QStringView(buffer.data(), text.size()), decimalSeparator);
+    }
     QString exchanged = text.toString();
     exchanged[at] = decimalSeparator;
     return Parse(exchanged, decimalSeparator);

@@ -16,7 +16,7 @@ const QSharedDataPointer<TFeeDefinition> &emptyDefinition()
 
 } // namespace
 
-TFeeData::TFeeData() : Id(NextObjectId()), m_definition(emptyDefinition()) {}
+TFeeData::TFeeData() : m_definition(emptyDefinition()), Id(NextObjectId()) {}
 
 void TFeeData::SetSelected(bool value)
 {
@@ -126,19 +126,24 @@ void TFeeData::Assign(const TFeeData &source)
         SetFeeId(Owner ? Owner->MakeUniqueFeeId(FeeCodeText(), this) : FeeCodeText());
 }
 
-QString FeeCodeText(int code)
+QStringView FeeCodeText(int code, TFeeCodeBuffer &buffer)
 {
     // Read for every fee of every payment: built without number formatting.
-    char16_t digits[12];
-    int at = 12;
+    int at = int(buffer.size());
     qint64 rest = code < 0 ? -qint64(code) : qint64(code);
     do {
-        digits[--at] = char16_t(u'0' + rest % 10);
+        buffer[size_t(--at)] = char16_t(u'0' + rest % 10);
         rest /= 10;
     } while (rest > 0);
-    while (at > 12 - 3)
-        digits[--at] = u'0';
+    while (at > int(buffer.size()) - 3)
+        buffer[size_t(--at)] = u'0';
     if (code < 0)
-        digits[--at] = u'-';
-    return QString(reinterpret_cast<const QChar *>(digits + at), 12 - at);
+        buffer[size_t(--at)] = u'-';
+    return QStringView(buffer.data() + at, qsizetype(buffer.size()) - at);
+}
+
+QString FeeCodeText(int code)
+{
+    TFeeCodeBuffer buffer;
+    return FeeCodeText(code, buffer).toString();
 }

@@ -5,6 +5,9 @@
 #include <QSharedData>
 #include <QSharedDataPointer>
 #include <QString>
+#include <QStringView>
+
+#include <array>
 
 class TSyncFeeList;
 
@@ -98,15 +101,25 @@ public:
     // values: for tests of the sharing.
     bool SharesDefinitionWith(const TFeeData &other) const { return m_definition == other.m_definition; }
 
+    // The fields are laid out widest first: every payment holds a fee for
+    // each of its template's fees, so their size is a batch's memory.
     TSyncFeeList *Owner = nullptr;
-    int Id = 0;
     Currency Reduction;
-    int Quantity = 0;
     Currency Total;
+
+private:
+    QSharedDataPointer<TFeeDefinition> m_definition;
+    Currency m_amount;
+
+public:
+    int Id = 0;
+    int Quantity = 0;
     // The current fee filter's mark: 0 none, 1 always selected.
     int FilterMark = 0;
 
 private:
+    bool m_selected = false;
+
     // Sets one shared field, copying the definition only when the value changes.
     template<typename T>
     void setShared(T TFeeDefinition::*field, const T &value)
@@ -114,11 +127,10 @@ private:
         if (m_definition.constData()->*field != value)
             m_definition.data()->*field = value;
     }
-
-    QSharedDataPointer<TFeeDefinition> m_definition;
-    Currency m_amount;
-    bool m_selected = false;
 };
 
 // A fee code with at least three digits ("005", "1234", "-005").
 QString FeeCodeText(int code);
+// The same text in `buffer`, for a reader that only compares it.
+using TFeeCodeBuffer = std::array<char16_t, 12>;
+QStringView FeeCodeText(int code, TFeeCodeBuffer &buffer);

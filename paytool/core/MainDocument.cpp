@@ -87,9 +87,21 @@ QString appendedFeeId(const TPayment &payment, const TFeeData &fee)
     }
 }
 
+// `procedure`, or for one of the known procedures its shared text: a batch
+// then holds one copy of each, not one per payment.
+QString knownProcedure(const QString &procedure)
+{
+    static const QString known[] = {QStringLiteral("JQ"), QStringLiteral("PCT"), QStringLiteral("UP")};
+    for (const QString &text : known) {
+        if (procedure == text)
+            return text;
+    }
+    return procedure;
+}
+
 xmlNodePtr requiredChild(xmlNodePtr parent, const char *name)
 {
-    const xmlNodePtr child = XmlNodes::FirstChildElement(parent, QString::fromLatin1(name));
+    const xmlNodePtr child = XmlNodes::FirstChildElement(parent, name);
     if (!child)
         throw Exception(notValidForDtd());
     return child;
@@ -155,7 +167,7 @@ void selectStates(TPayment &payment, const QStringList &codes)
 // The sign is the product's, as the amount's follows the reduction flag.
 Currency statedFeeTotal(xmlNodePtr fee, Currency product, int quantity)
 {
-    const std::optional<Currency> written = ReadElementAmount(fee, QStringLiteral("fee-total-amount"));
+    const std::optional<Currency> written = ReadElementAmount(fee, "fee-total-amount");
     if (!written)
         return product;
     const Currency shortfall = written->Abs() - product.Abs();
@@ -425,13 +437,14 @@ void TMainDocument::ReadHeader(xmlNodePtr root)
 void TMainDocument::ReadPayment(xmlNodePtr fees)
 {
     TPayment &payment = *AddPayment();
-    const QString procedure = XmlNodes::Attribute(fees, QStringLiteral("procedure"));
+    const QString procedure = knownProcedure(XmlNodes::Attribute(fees, "procedure"));
     QString number;
     bool isJQ = false;
     for (xmlNodePtr documentId = requiredChild(fees, "document-id"); documentId;
-         documentId = XmlNodes::NextSiblingElement(documentId, QStringLiteral("document-id"))) {
-        const QString raw = ReadElementText(documentId, QStringLiteral("doc-number"));
-        const bool application = ReadElementText(documentId, QStringLiteral("kind")) == QLatin1String("application");
+         documentId = XmlNodes::NextSiblingElement(documentId, "document-id")) {
+        const QString raw = ReadElementText(documentId, "doc-number");
+        const bool application =
+            XmlNodes::TextContentIs(XmlNodes::FirstChildElement(documentId, "kind"), "application");
         if (application || !IsUnitaryPatentNumber(raw))
             number = raw;
         NormalizeAppNumber(number, isJQ);
@@ -449,28 +462,26 @@ void TMainDocument::ReadPayment(xmlNodePtr fees)
         if (payment.Procedure != QLatin1String("UP"))
             payment.PatentNumber.clear();
     }
-    payment.FileReference = ReadElementText(fees, QStringLiteral("file-reference-id"));
-    payment.OwnerName = ReadElementText(fees, QStringLiteral("owner"));
+    payment.FileReference = ReadElementText(fees, "file-reference-id");
+    payment.OwnerName = ReadElementText(fees, "owner");
 
     QDate due;
     // The first fee whose code, read without a warning, is the designation code.
     xmlNodePtr designation = nullptr;
-    for (xmlNodePtr fee = XmlNodes::FirstChildElement(fees, QStringLiteral("fee")); fee;
-         fee = XmlNodes::NextSiblingElement(fee, QStringLiteral("fee"))) {
-        // The code's text is read once; only a code that is no integer is
-        // read again, for what the readers make of it.
-        const QString codeText = ReadElementText(fee, QStringLiteral("type-of-fee"));
-        const std::optional<qint32> strictCode = ParseStrictInteger(codeText);
+    for (xmlNodePtr fee = XmlNodes::FirstChildElement(fees, "fee"); fee; fee = XmlNodes::NextSiblingElement(fee, "fee")) {
+        // The code is read once; only a code that is no integer is read
+        // again, for what the readers make of it.
+        const xmlNodePtr typeOfFee = XmlNodes::FirstChildElement(fee, "type-of-fee");
+        const std::optional<qint32> strictCode = ReadStrictIntegerOf(typeOfFee);
         if (!designation && payment.DesignationCode > 0
-            && (strictCode ? *strictCode : ReadElementInteger(fee, QStringLiteral("type-of-fee"), false))
-                   == payment.DesignationCode)
+            && (strictCode ? *strictCode : ReadIntegerOf(typeOfFee, QString(), false)) == payment.DesignationCode)
             designation = fee;
         // An empty code is how the import writes a row without a fee: it is
         // skipped silently. Any other code that is no integer is reported by
         // the reader and the fee skipped.
-        if (codeText.trimmed().isEmpty())
+        if (!strictCode && XmlNodes::TextContent(typeOfFee).trimmed().isEmpty())
             continue;
-        const int code = strictCode ? *strictCode : ReadElementInteger(fee, QStringLiteral("type-of-fee"), true);
+        const int code = strictCode ? *strictCode : ReadElementInteger(fee, "type-of-fee", true);
         if (code < 1 || code > LastPaymentFeeCode)
             continue;
         MatchFee(payment, ReadPaymentFee(fee, code, due));
@@ -482,19 +493,19 @@ void TMainDocument::ReadPayment(xmlNodePtr fees)
 TMainDocument::TReadFee TMainDocument::ReadPaymentFee(xmlNodePtr fee, int code, QDate &due) const
 {
     if (!due.isValid())
-        ParseDotDate(ReadElementText(fee, QStringLiteral("fee-date-due")), due);
+        ParseDotDate(ReadElementText(fee, "fee-date-due"), due);
     TReadFee read;
     read.Code = code;
-    read.CodeText = FeeCodeText(code);
-    const Currency amount = ReadElementCurrency(fee, QStringLiteral("fee-sub-amount"));
+    const Currency amount = ReadElementCurrency(fee, "fee-sub-amount");
     // A reduction keeps its sign: written negative, or a reduction code of the template.
-    read.ReductionType = amount < Currency() || Template->IsReductionCode(read.CodeText);
+    TFeeCodeBuffer codeText;
+    read.ReductionType = amount < Currency() || Template->IsReductionCode(FeeCodeText(code, codeText));
     read.Amount = read.ReductionType ? -amount.Abs() : amount.Abs();
-    read.Quantity = ReadElementInteger(fee, QStringLiteral("fee-factor"), true);
+    read.Quantity = ReadElementInteger(fee, "fee-factor", true);
     read.Total = statedFeeTotal(fee, read.Amount.Payable(read.Quantity, Currency()), read.Quantity);
     if (read.Total.IsZero() && read.Code != 0)
         throw Exception(MessageTextWith(QStringLiteral("The amount for fee %s is zero. Please change the amount."),
-                                        read.CodeText));
+                                        FeeCodeText(read.Code)));
     return read;
 }
 
@@ -572,19 +583,19 @@ void TMainDocument::ApplyPaymentCountries(xmlNodePtr designation, TPayment &paym
         if (fee->FeeCode() == payment.DesignationCode && (defaultQuantity == 0 || fee->Selected()))
             defaultQuantity = fee->DefaultQuantity();
     }
-    if (ReadElementInteger(designation, QStringLiteral("fee-factor"), false) >= defaultQuantity)
+    if (ReadElementInteger(designation, "fee-factor", false) >= defaultQuantity)
         return;
 
     QStringList codes;
-    for (xmlNodePtr country = XmlNodes::FirstChildElement(designation, QStringLiteral("country")); country;
-         country = XmlNodes::NextSiblingElement(country, QStringLiteral("country")))
+    for (xmlNodePtr country = XmlNodes::FirstChildElement(designation, "country"); country;
+         country = XmlNodes::NextSiblingElement(country, "country"))
         codes.append(XmlNodes::TextContent(country));
     const qsizetype listed = codes.size();
     for (qsizetype i = 0; i < listed; ++i) {
         const QString group = payment.DualGroupOf(codes.at(i));
-        for (const QString &member : group.split(u'/', Qt::SkipEmptyParts)) {
+        for (const QStringView member : QStringView(group).tokenize(u'/', Qt::SkipEmptyParts)) {
             if (!codes.contains(member))
-                codes.append(member);
+                codes.append(member.toString());
         }
     }
     selectStates(payment, codes);

@@ -83,7 +83,6 @@ private:
     // One fee element of a payment as read: selected, without reduction.
     struct TReadFee {
         int Code = 0;
-        QString CodeText;
         bool ReductionType = false;
         // The sign follows ReductionType.
         Currency Amount;

@@ -5,6 +5,7 @@
 #include "SortObjectList.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -28,6 +29,7 @@ int TSyncFeeList::Add(std::unique_ptr<TFeeData> fee)
 {
     if (!fee)
         return -1;
+    ForgetCopyOrder();
     TFeeData *added = fee.get();
     m_fees.push_back(std::move(fee));
     const auto at = std::lower_bound(m_index.begin(), m_index.end(), added->FeeId(), keyBefore);
@@ -39,20 +41,20 @@ int TSyncFeeList::Add(std::unique_ptr<TFeeData> fee)
 
 void TSyncFeeList::Clear()
 {
+    ForgetCopyOrder();
     m_index.clear();
     m_fees.clear();
 }
 
-TFeeData *TSyncFeeList::Items(int index) const
+void TSyncFeeList::raiseIndexError(int index)
 {
-    if (index < 0 || index >= Count())
-        throw EListError(index);
-    return m_fees[size_t(index)].get();
+    throw EListError(index);
 }
 
 void TSyncFeeList::Delete(int index)
 {
     const TFeeData *fee = Items(index);
+    ForgetCopyOrder();
     // By the object, not its ID: IDs set later need not be unique, and the
     // entry must never outlive the fee it points at.
     std::erase(m_index, fee);
@@ -73,11 +75,13 @@ TFeeData *TSyncFeeList::FindByFeeId(const QString &feeId) const
 
 void TSyncFeeList::Sort(const Compare &compare, QChar order)
 {
+    ForgetCopyOrder();
     SortObjectList(m_fees, 0, Count() - 1, compare, order);
 }
 
 void TSyncFeeList::Reindex(const TFeeData *fee)
 {
+    ForgetCopyOrder();
     const auto entry = std::find(m_index.begin(), m_index.end(), fee);
     if (entry == m_index.end())
         return;
@@ -133,27 +137,54 @@ void TSyncFeeList::AssignFrom(const TSyncFeeList &source)
 
 bool TSyncFeeList::CopyIndexOf(const TSyncFeeList &source)
 {
-    const size_t count = m_fees.size();
-    if (source.m_index.size() != count)
+    const std::vector<size_t> *order = source.CopyOrder();
+    if (!order || order->size() != m_fees.size())
         return false;
-    m_index.reserve(count);
-    size_t previous = 0;
-    for (const TFeeData *entry : source.m_index) {
-        size_t at = 0;
-        while (at < count && source.m_fees[at].get() != entry)
-            ++at;
-        if (at == count)
-            return false;
-        TFeeData *copy = m_fees[at].get();
-        if (!m_index.empty()) {
-            const int order = compareKeys(m_index.back()->FeeId(), copy->FeeId());
-            if (order > 0 || (order == 0 && previous > at))
-                return false;
-        }
-        m_index.push_back(copy);
-        previous = at;
-    }
+    m_index.reserve(order->size());
+    for (const size_t at : *order)
+        m_index.push_back(m_fees[at].get());
     return true;
+}
+
+const std::vector<size_t> *TSyncFeeList::CopyOrder() const
+{
+    if (!m_copyOrder)
+        m_copyOrder = std::make_unique<const std::optional<std::vector<size_t>>>(MakeCopyOrder());
+    return *m_copyOrder ? &**m_copyOrder : nullptr;
+}
+
+std::optional<std::vector<size_t>> TSyncFeeList::MakeCopyOrder() const
+{
+    const size_t count = m_fees.size();
+    // A fee left out of the index, or one without ID (its copy makes one
+    // of its own), gives the copies another index than this one.
+    if (m_index.size() != count)
+        return std::nullopt;
+    std::vector<std::pair<const TFeeData *, size_t>> positions;
+    positions.reserve(count);
+    for (size_t at = 0; at < count; ++at) {
+        if (m_fees[at]->FeeId().isEmpty())
+            return std::nullopt;
+        positions.emplace_back(m_fees[at].get(), at);
+    }
+    const auto byFee = [](const std::pair<const TFeeData *, size_t> &a, const std::pair<const TFeeData *, size_t> &b) {
+        return std::less<const TFeeData *>()(a.first, b.first);
+    };
+    std::sort(positions.begin(), positions.end(), byFee);
+    std::vector<size_t> order;
+    order.reserve(count);
+    for (const TFeeData *entry : m_index) {
+        const auto found = std::lower_bound(positions.begin(), positions.end(), std::make_pair(entry, size_t(0)), byFee);
+        if (found == positions.end() || found->first != entry)
+            return std::nullopt;
+        if (!order.empty()) {
+            const int sequence = compareKeys(m_fees[order.back()]->FeeId(), entry->FeeId());
+            if (sequence > 0 || (sequence == 0 && order.back() > found->second))
+                return std::nullopt;
+        }
+        order.push_back(found->second);
+    }
+    return order;
 }
 
 int FeeIndexOfId(const TSyncFeeList &list, int id)

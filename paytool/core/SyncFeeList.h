@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -28,7 +29,12 @@ public:
     void Clear();
     int Count() const { return int(m_fees.size()); }
     // The fee at `index`; raises EListError outside 0..Count-1.
-    TFeeData *Items(int index) const;
+    TFeeData *Items(int index) const
+    {
+        if (index < 0 || index >= Count())
+            raiseIndexError(index);
+        return m_fees[size_t(index)].get();
+    }
     void Delete(int index);
 
     TFeeData *FindByFeeId(const QString &feeId) const;
@@ -54,14 +60,25 @@ private:
     // An entry's key is its fee's ID: every change of an ID is reindexed.
     using IndexEntry = TFeeData *;
 
+    [[noreturn]] static void raiseIndexError(int index);
     std::vector<IndexEntry>::const_iterator FindKey(const QString &feeId) const;
     // Indexes the fees copied from `source` in the order of its index, when
     // that order is the one the copies need: every fee by ID, fees of one
-    // ID in list order. False, with a partial index, when it is not.
+    // ID in list order. False, with the index empty, when it is not.
     bool CopyIndexOf(const TSyncFeeList &source);
+    // The list positions of the index's fees in index order when that is
+    // the index a copy needs (see CopyIndexOf), else nullptr. Every payment
+    // of a batch is a copy of its template's fees, so this is worked out at
+    // the first copy and kept until the list or an ID in it changes.
+    const std::vector<size_t> *CopyOrder() const;
+    std::optional<std::vector<size_t>> MakeCopyOrder() const;
+    void ForgetCopyOrder() { m_copyOrder.reset(); }
 
     std::vector<std::unique_ptr<TFeeData>> m_fees;
     std::vector<IndexEntry> m_index;
+    // Worked out when asked for (none: not yet); one pointer in the fee
+    // list of every payment.
+    mutable std::unique_ptr<const std::optional<std::vector<size_t>>> m_copyOrder;
 };
 
 // The position of the fee with object id `id`, -1 when none.

@@ -351,17 +351,20 @@ bool TTemplate::HasSelectedFeeCode(int feeCode) const
     return ::HasSelectedFeeCode(Fees, feeCode);
 }
 
-bool TTemplate::IsReductionCode(const QString &codeText) const
+bool TTemplate::IsReductionCode(QStringView codeText) const
 {
     return ReductionCodes.contains(codeText);
 }
 
 QString TTemplate::DualGroupOf(const QString &countryCode) const
 {
-    const QString key = countryCode + QLatin1Char('=');
+    // Asked for every state a batch file lists: the lines are matched in
+    // place, without a key string made for each question.
+    const qsizetype length = countryCode.size();
     for (const QString &line : DualGroups) {
-        if (line.startsWith(key, Qt::CaseInsensitive))
-            return line.mid(key.size());
+        if (line.size() > length && line.at(length) == u'='
+            && QStringView(line).left(length).compare(countryCode, Qt::CaseInsensitive) == 0)
+            return line.mid(length + 1);
     }
     return QString();
 }

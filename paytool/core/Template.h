@@ -70,7 +70,7 @@ public:
     TFeeData *DesignationFee() const;
     bool IsOldFormat() const;
     bool HasSelectedFeeCode(int feeCode) const;
-    bool IsReductionCode(const QString &codeText) const;
+    bool IsReductionCode(QStringView codeText) const;
     // The group text ("CH/LI") of a country code, empty when it has none.
     QString DualGroupOf(const QString &countryCode) const;
     // Extends dual selection to every fee of a code of which one fee has it.

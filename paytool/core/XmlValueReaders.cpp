@@ -73,11 +73,6 @@ std::optional<QStringView> shortAsciiText(xmlNodePtr element, TValueBuffer &buff
 
 } // namespace
 
-QString ReadElementText(xmlNodePtr element, const QString &name)
-{
-    return XmlNodes::TextContent(XmlNodes::FirstChildElement(element, name));
-}
-
 namespace {
 
 // The amount `child` holds, with a point or a comma; none when it holds no amount.
@@ -92,28 +87,32 @@ std::optional<Currency> amountOf(xmlNodePtr child)
     return Currency::ParseEitherSeparator(XmlNodes::TextContent(child), separator);
 }
 
-} // namespace
-
-Currency ReadElementCurrency(xmlNodePtr element, const QString &name)
+QString nameText(const QString &name)
 {
-    const xmlNodePtr child = XmlNodes::FirstChildElement(element, name);
+    return name;
+}
+
+QString nameText(const char *name)
+{
+    return QString::fromUtf8(name);
+}
+
+// The readers of a child found, named as a QString or in UTF-8: the name
+// becomes a string only for a warning.
+template<typename Name>
+Currency currencyOfChild(xmlNodePtr child, const Name &name)
+{
     if (!child)
         return Currency();
     if (const std::optional<Currency> value = amountOf(child))
         return *value;
-    warnInvalidValue(name, XmlNodes::TextContent(child));
+    warnInvalidValue(nameText(name), XmlNodes::TextContent(child));
     return Currency();
 }
 
-std::optional<Currency> ReadElementAmount(xmlNodePtr element, const QString &name)
+template<typename Name>
+int integerOfChild(xmlNodePtr child, const Name &name, bool warn)
 {
-    const xmlNodePtr child = XmlNodes::FirstChildElement(element, name);
-    return child ? amountOf(child) : std::nullopt;
-}
-
-int ReadElementInteger(xmlNodePtr element, const QString &name, bool warn)
-{
-    const xmlNodePtr child = XmlNodes::FirstChildElement(element, name);
     if (!child)
         return 0;
     TValueBuffer buffer;
@@ -126,6 +125,68 @@ int ReadElementInteger(xmlNodePtr element, const QString &name, bool warn)
         return *value;
     if (!warn)
         return leadingDigitsValue(text);
-    warnInvalidValue(name, text);
+    warnInvalidValue(nameText(name), text);
     return 0;
+}
+
+std::optional<Currency> amountOfChild(xmlNodePtr child)
+{
+    return child ? amountOf(child) : std::nullopt;
+}
+
+} // namespace
+
+int ReadIntegerOf(xmlNodePtr child, const QString &name, bool warn)
+{
+    return integerOfChild(child, name, warn);
+}
+
+std::optional<qint32> ReadStrictIntegerOf(xmlNodePtr child)
+{
+    if (!child)
+        return std::nullopt;
+    TValueBuffer buffer;
+    if (const std::optional<QStringView> plain = shortAsciiText(child, buffer))
+        return ParseStrictInteger(*plain);
+    return ParseStrictInteger(XmlNodes::TextContent(child));
+}
+
+QString ReadElementText(xmlNodePtr element, const QString &name)
+{
+    return XmlNodes::TextContent(XmlNodes::FirstChildElement(element, name));
+}
+
+QString ReadElementText(xmlNodePtr element, const char *name)
+{
+    return XmlNodes::TextContent(XmlNodes::FirstChildElement(element, name));
+}
+
+Currency ReadElementCurrency(xmlNodePtr element, const QString &name)
+{
+    return currencyOfChild(XmlNodes::FirstChildElement(element, name), name);
+}
+
+Currency ReadElementCurrency(xmlNodePtr element, const char *name)
+{
+    return currencyOfChild(XmlNodes::FirstChildElement(element, name), name);
+}
+
+std::optional<Currency> ReadElementAmount(xmlNodePtr element, const QString &name)
+{
+    return amountOfChild(XmlNodes::FirstChildElement(element, name));
+}
+
+std::optional<Currency> ReadElementAmount(xmlNodePtr element, const char *name)
+{
+    return amountOfChild(XmlNodes::FirstChildElement(element, name));
+}
+
+int ReadElementInteger(xmlNodePtr element, const QString &name, bool warn)
+{
+    return integerOfChild(XmlNodes::FirstChildElement(element, name), name, warn);
+}
+
+int ReadElementInteger(xmlNodePtr element, const char *name, bool warn)
+{
+    return integerOfChild(XmlNodes::FirstChildElement(element, name), name, warn);
 }

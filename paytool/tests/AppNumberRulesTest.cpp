@@ -41,6 +41,9 @@ TEST(AppNumberRules, NormalizeBringsKnownFormsIntoTheStoredForm)
         {"JQ012345678", "JQ01234567.8", true},
         {"01234567.8", "JQ01234567.8", true},
         {"JQ01234567.8", "JQ01234567.8", true},
+        {"JQ0123456.78", "JQ01234567.8", true},    // near the stored form: moved into it
+        {"JQJQ1234567.8", "JQJQ123456.78", true},
+        {"JQ0123456A.8", "JQ0123456A.8", true},
         {"XY200412345", "JQXY200412.345", true}, // nine characters after its last capital
         {"PCT/XY99/12345", "PCT/XY1999/12345", false},
         {"XY9912345", "PCT/XY1999/12345", false},

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 Currency money(const char *text)
@@ -299,6 +301,69 @@ TEST(SyncFeeList, AssignFromIndexesAsAddingTheCopiesWould)
     plainCopy.AssignFrom(plain);
     for (const char *id : {"005", "005e", "001"})
         EXPECT_EQ(plainCopy.FindByFeeId(QString::fromLatin1(id))->FeeId(), QString::fromLatin1(id));
+}
+
+// The list positions of the fees that `list` finds by each of `ids`, -1 for none.
+std::vector<int> positionsFound(const TSyncFeeList &list, const QStringList &ids)
+{
+    std::vector<int> positions;
+    for (const QString &id : ids) {
+        const TFeeData *found = list.FindByFeeId(id);
+        int at = -1;
+        for (int i = 0; i < list.Count(); ++i) {
+            if (list.Items(i) == found)
+                at = i;
+        }
+        positions.push_back(at);
+    }
+    return positions;
+}
+
+// Every payment is a copy of its template's fees; what a copy finds by ID
+// follows each change of the template's list made before the copy.
+TEST(SyncFeeList, EachCopyFollowsTheChangesOfItsSource)
+{
+    TSyncFeeList source;
+    addFee(source, 5);
+    addFee(source, 1);
+    addFee(source, 5);
+    const QStringList ids = {QStringLiteral("001"), QStringLiteral("005"), QStringLiteral("005E"), QStringLiteral("x"),
+                             QStringLiteral("X"),   QStringLiteral("007"), QStringLiteral("005a")};
+    const struct {
+        const char *change;
+        std::function<void()> apply;
+    } changes[] = {
+        {"none", [] {}},
+        {"a fee added", [&source] { addFee(source, 7); }},
+        {"an ID changed", [&source] { source.Items(0)->SetFeeId(QStringLiteral("x")); }},
+        {"a second fee given that ID", [&source] { source.Items(3)->SetFeeId(QStringLiteral("X")); }},
+        {"sorted", [&source] { source.Sort([](const TFeeData &a, const TFeeData &b) { return b.FeeCode() - a.FeeCode(); }, u'A'); }},
+        {"a fee deleted", [&source] { source.Delete(1); }},
+        {"a fee assigned another", [&source] { source.Items(0)->Assign(*source.Items(2)); }},
+        {"emptied and filled", [&source] {
+             source.Clear();
+             addFee(source, 5);
+             addFee(source, 5);
+         }},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        TSyncFeeList copy;
+        copy.AssignFrom(source);
+        // The index a copy must have: that of the fees copied one by one.
+        TSyncFeeList oneByOne;
+        for (int i = 0; i < source.Count(); ++i) {
+            auto fee = std::make_unique<TFeeData>();
+            TFeeData *added = fee.get();
+            oneByOne.Add(std::move(fee));
+            added->Assign(*source.Items(i));
+        }
+        ASSERT_EQ(copy.Count(), source.Count());
+        for (int i = 0; i < copy.Count(); ++i)
+            EXPECT_EQ(copy.Items(i)->FeeId(), source.Items(i)->FeeId());
+        EXPECT_EQ(positionsFound(copy, ids), positionsFound(oneByOne, ids));
+    }
 }
 
 TEST(RecordComparisons, OrderAndCase)

@@ -554,6 +554,76 @@ TEST_F(MainDocumentTest, ABatchDeclaringAnEntityIsRefusedAsInvalid)
     EXPECT_EQ(document.PaymentCount(), 0);
 }
 
+// Each payment is checked against the DTD as the parser ends it, its
+// elements' own checks answered once per form: a payment breaking the DTD
+// anywhere is refused exactly where xmllint refuses the file, against the
+// current and the older DTD, as the first payment and after good ones.
+TEST_F(MainDocumentTest, EachPaymentIsJudgedAsXmllintJudgesTheFile)
+{
+    const QByteArray fees = feeXml("001", "10", "1", "10") + feeXml("005", "20", "2", "40", "<country>AT</country>");
+    const QByteArray good = paymentXml(jq.toUtf8(), fees);
+    const auto changed = [&good](const QByteArray &from, const QByteArray &to) {
+        QByteArray payment = good;
+        const qsizetype at = payment.lastIndexOf(from);
+        EXPECT_GE(at, 0) << from.constData();
+        return payment.replace(at, from.size(), to);
+    };
+    const std::pair<const char *, QByteArray> payments[] = {
+        {"good", good},
+        {"blanks between elements", changed("<owner>", "\n\t <owner>")},
+        {"no owner", changed("<owner>O</owner>", "")},
+        {"two owners", changed("<owner>O</owner>", "<owner>O</owner><owner>P</owner>")},
+        {"values in another order", changed("<fee-factor>2</fee-factor><fee-total-amount>40</fee-total-amount>",
+                                            "<fee-total-amount>40</fee-total-amount><fee-factor>2</fee-factor>")},
+        {"text between elements", changed("<file-reference-id>", "x<file-reference-id>")},
+        {"an undeclared element", changed("<owner>O</owner>", "<owner>O</owner><note/>")},
+        {"a procedure not declared", changed("procedure=\"JQ\"", "procedure=\"XX\"")},
+        {"no procedure", changed(" procedure=\"JQ\"", "")},
+        {"an undeclared attribute on a fee", changed("<fee>", "<fee extra=\"1\">")},
+        {"an undeclared attribute on a value", changed("<owner>", "<owner lang=\"x\">")},
+        {"a comment and an instruction", changed("<fee-factor>", "<!-- c --><?p x?><fee-factor>")},
+        {"a CDATA value", changed("<kind>application</kind>", "<kind><![CDATA[application]]></kind>")},
+        {"a blank CDATA between elements", changed("<owner>", "<![CDATA[ ]]><owner>")},
+        {"a due date twice", changed("</fee-date-due>", "</fee-date-due><fee-date-due>31.03.2026</fee-date-due>")},
+        {"a country before the due date", changed("<fee-date-due>31.03.2026</fee-date-due><country>AT</country>",
+                                                  "<country>AT</country><fee-date-due>31.03.2026</fee-date-due>")},
+        {"an empty fee", changed("</owner>", "</owner><fee/>")},
+        {"an element in a value", changed("<kind>application</kind>", "<kind>appli<b/>cation</kind>")},
+        {"a prefixed element", changed("<owner>O</owner>", "<p:owner xmlns:p=\"urn:p\">O</p:owner>")},
+        {"three document-ids", changed("<file-reference-id>",
+                                       "<document-id><country>JQ</country><doc-number>1</doc-number><kind>a</kind>"
+                                       "</document-id><document-id><country>JQ</country><doc-number>1</doc-number>"
+                                       "<kind>a</kind></document-id><file-reference-id>")},
+    };
+    int accepted = 0, refused = 0;
+    for (const QString &dtd : {MainIniStorage().BatchDtdPath, MainIniStorage().OldBatchDtdPath}) {
+        for (const auto &[name, payment] : payments) {
+            for (const bool last : {false, true}) {
+                SCOPED_TRACE(std::string(name) + (last ? ", after good payments in " : ", first in ")
+                             + QFileInfo(dtd).fileName().toStdString());
+                const QString file = batch(QStringLiteral("judged.xml"),
+                                           batchXml(last ? QList<QByteArray> {good, good, payment}
+                                                         : QList<QByteArray> {payment, good, good}));
+                QProcess xmllint;
+                xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--dtdvalid"), dtd, file});
+                ASSERT_TRUE(xmllint.waitForFinished(30000));
+                int handed = 0;
+                TXMLManager manager;
+                const int index = manager.ParseXmlFileStreamed(file, {dtd}, {"detail", "fees", [&handed](xmlNodePtr) {
+                                                                                ++handed;
+                                                                            }});
+                EXPECT_EQ(index == 0, xmllint.exitCode() == 0) << xmllint.readAllStandardError().constData();
+                if (index == 0) {
+                    EXPECT_EQ(handed, 3);
+                }
+                ++(index == 0 ? accepted : refused);
+            }
+        }
+    }
+    EXPECT_GE(accepted, 8);
+    EXPECT_GE(refused, 8);
+}
+
 TEST_F(MainDocumentTest, ABlankDtdFolderIsReportedAsNotSet)
 {
     const QByteArray content = batchXml({paymentXml(jq.toUtf8(), feeXml("001", "10", "1", "10"))});
@@ -1177,6 +1247,37 @@ TEST_F(MainDocumentTest, APaymentsChangesNeverReachAnotherPaymentOrTheTemplate)
     EXPECT_EQ(fee.Text(), QStringLiteral("Changed"));
     EXPECT_EQ(fee.Amount(), reduction ? money("1234.5") : money("-1234.5"));
     EXPECT_TRUE(changed.Fee(1)->SharesDefinitionWith(*other.Fee(1))) << "the fees left alone still share";
+}
+
+// The payments an open reads are copies of the template as those the user
+// adds: each finds its own fees by ID, and a change to one stays in it.
+TEST_F(MainDocumentTest, OpenedPaymentsOwnTheirFees)
+{
+    TMainDocument document(QString(), templateFile);
+    EXPECT_TRUE(load(document, batchOfPayments(QStringLiteral("own.xml"), 3)).isEmpty());
+    ASSERT_EQ(document.PaymentCount(), 3);
+    TPayment &first = *document.GetPayment(0);
+    TPayment &second = *document.GetPayment(1);
+    TFeeData *fee = first.Fees.FindByFeeId(QStringLiteral("001"));
+    ASSERT_NE(fee, nullptr);
+    EXPECT_TRUE(fee->Selected());
+    EXPECT_NE(fee, second.Fees.FindByFeeId(QStringLiteral("001")));
+    fee->SetFeeId(QStringLiteral("001x"));
+    fee->SetAmount(money("77"));
+    EXPECT_EQ(first.Fees.FindByFeeId(QStringLiteral("001x")), fee);
+    EXPECT_EQ(first.Fees.FindByFeeId(QStringLiteral("001")), nullptr);
+    for (const TPayment *other : {&second, document.GetPayment(2)}) {
+        const TFeeData *same = other->Fees.FindByFeeId(QStringLiteral("001"));
+        ASSERT_NE(same, nullptr);
+        EXPECT_EQ(same->Owner, &other->Fees);
+        EXPECT_EQ(same->Amount(), money("10"));
+        EXPECT_TRUE(same->Selected());
+        EXPECT_EQ(other->Fees.FindByFeeId(QStringLiteral("001x")), nullptr);
+        for (int i = 0; i < other->FeeCount(); ++i)
+            EXPECT_EQ(other->Fees.FindByFeeId(other->Fee(i)->FeeId())->FeeId(), other->Fee(i)->FeeId()) << i;
+    }
+    TPayment &added = *document.AddPayment();
+    EXPECT_FALSE(added.Fees.FindByFeeId(QStringLiteral("001"))->Selected());
 }
 
 // Copies (a payment's assignment, the working copies the fee grid edits and

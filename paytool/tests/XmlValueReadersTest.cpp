@@ -59,6 +59,9 @@ TEST(XmlValueReaders, CurrencyReadsWithEitherSeparatorOnEitherSystem)
         {"12.5", "12.5"},     {"12,5", "12.5"}, {"12.50000", "12.5"}, {" -0,25 ", "-0.25"}, {"1234", "1234"},
         {"1.234,56", nullptr}, {"1,234.56", nullptr}, {"abc", nullptr}, {"12 5", nullptr},
         {"", nullptr},         {"99999999999999999999", nullptr},
+        // Around the length exchanged in place; a second separator of either kind.
+        {"12,50000000000000000000000000000", "12.5"}, {"12,500000000000000000000000000000", "12.5"},
+        {"12.500000000000000000000000000000", "12.5"}, {"1,2,3", nullptr}, {"1.2.3", nullptr},
     };
     for (const QChar separator : {QChar(u'.'), QChar(u',')}) {
         const SeparatorScope scope(separator);
