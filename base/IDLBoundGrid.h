@@ -9,6 +9,10 @@ struct TListColumn {
     // The title's message-text key; for an image title the picture's name.
     const char *Title = "";
     int Width = 54;
+    // The width below which its text is no longer read at a glance (0: its
+    // title's): where the grid is narrower than drawn, the fixed-width
+    // columns give up room to keep it.
+    int MinWidth = 0;
     TAlignment Alignment = taLeftJustify;
     TVertAlignment VertAlign = vaTopJustify;
     // Image columns draw their pictures inverted in the highlighted row.

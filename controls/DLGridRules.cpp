@@ -28,6 +28,28 @@ int ShareFree(QVector<int> &widths, const QVector<TScaleColumn> &columns, const 
     return used;
 }
 
+// Takes `amount` (at most their `surplus`, what they have above their
+// Minimum together) from the `givers`, in proportion to what each has above
+// its Minimum; the rounding rest from the one with the most room left.
+void TakeAboveMinimums(QVector<int> &widths, const QVector<TScaleColumn> &columns, const QVector<int> &givers,
+                       int amount, int surplus)
+{
+    int taken = 0;
+    int giver = -1;
+    for (const int c : givers) {
+        const int above = widths[c] - columns[c].Minimum;
+        if (above <= 0)
+            continue;
+        const int part = int(qint64(above) * amount / surplus);
+        widths[c] -= part;
+        taken += part;
+        if (giver < 0 || widths[c] - columns[c].Minimum > widths[giver] - columns[giver].Minimum)
+            giver = c;
+    }
+    if (giver >= 0)
+        widths[giver] -= amount - taken;
+}
+
 // Raises the scalable columns below their minimum to it, taking the
 // difference from those above theirs in proportion to their surplus, the
 // total unchanged; nothing changes when the surplus does not cover it.
@@ -41,22 +63,33 @@ void RaiseToMinimums(QVector<int> &widths, const QVector<TScaleColumn> &columns,
     }
     if (deficit == 0 || surplus < deficit)
         return;
-    int taken = 0;
-    int giver = -1;
-    for (const int c : scalable) {
-        const int above = widths[c] - columns[c].Minimum;
-        if (above <= 0) {
-            widths[c] = columns[c].Minimum;
-            continue;
+    for (const int c : scalable)
+        widths[c] = std::max(widths[c], columns[c].Minimum);
+    TakeAboveMinimums(widths, columns, scalable, deficit, surplus);
+}
+
+// Where `room` cannot hold the scalable columns' minimums, the fixed-width
+// columns with a Minimum of their own give up what they have above it, as
+// much as is lacking; answers what they gave.
+int GiveFromFixed(QVector<int> &widths, const QVector<TScaleColumn> &columns, const QVector<int> &scalable,
+                  const QVector<int> &fixed, int room)
+{
+    int wanted = 0;
+    for (const int c : scalable)
+        wanted += columns[c].Minimum;
+    QVector<int> givers;
+    int surplus = 0;
+    for (const int c : fixed) {
+        if (columns[c].Minimum > 0 && widths[c] > columns[c].Minimum) {
+            givers << c;
+            surplus += widths[c] - columns[c].Minimum;
         }
-        const int part = int(qint64(above) * deficit / surplus);
-        widths[c] -= part;
-        taken += part;
-        if (giver < 0 || widths[c] - columns[c].Minimum > widths[giver] - columns[giver].Minimum)
-            giver = c;
     }
-    // The rounding rest from the one with the most room left.
-    widths[giver] -= deficit - taken;
+    const int given = std::min(wanted - room, surplus);
+    if (given <= 0)
+        return 0;
+    TakeAboveMinimums(widths, columns, givers, given, surplus);
+    return given;
 }
 
 int LineCount(const QVector<TScaleColumn> &columns, bool verticalLines)
@@ -71,6 +104,7 @@ QVector<int> Scale(const QVector<TScaleColumn> &columns, int clientWidth, bool v
     const bool keeping = sized >= 0;
     QVector<int> widths(columns.size(), 0);
     QVector<int> scalable;
+    QVector<int> fixedColumns;
     int fixed = 0;
     int last = -1;
     for (int c = 0; c < columns.size(); ++c) {
@@ -83,6 +117,8 @@ QVector<int> Scale(const QVector<TScaleColumn> &columns, int clientWidth, bool v
             fixed += current;
             if (c == sized && !columns[c].FixedWidth)
                 last = c;
+            else if (c != sized)
+                fixedColumns << c;
         } else {
             scalable << c;
             last = c;
@@ -93,7 +129,9 @@ QVector<int> Scale(const QVector<TScaleColumn> &columns, int clientWidth, bool v
     // takes the rounding rest, also after the user sized a column: scaling
     // widths so stored at the same client width then gives them back, and
     // the next start shows the columns as they were left.
-    const int room = free - 1;
+    int room = free - 1;
+    if (!keeping)
+        room += GiveFromFixed(widths, columns, scalable, fixedColumns, room);
     const int used = ShareFree(widths, columns, scalable, last, room);
     if (last < 0)
         return widths;

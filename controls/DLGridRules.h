@@ -17,7 +17,7 @@ struct TScaleColumn {
     int Current = 0; // the width the grid has now
     bool Visible = true;
     bool FixedWidth = false;
-    int Minimum = 0; // the width its title needs whole (0: none)
+    int Minimum = 0; // the width its title and its text need (0: none)
 };
 
 // The widths after scaling to `ClientWidth`: hidden columns 0, fixed-width
@@ -25,7 +25,10 @@ struct TScaleColumn {
 // widths, the last of them taking the remainder less one pixel. With no
 // scalable column the remainder stays unused. No width is negative. A
 // scalable column given less than its Minimum gets it where the others can
-// give up what they have above theirs (in proportion to that surplus).
+// give up what they have above theirs (in proportion to that surplus). Where
+// the room cannot hold the scalable columns' minimums at all, the fixed-width
+// columns with a Minimum give up what they have above it (in proportion, as
+// much as is lacking) before that.
 QVector<int> ScaleColumnWidths(const QVector<TScaleColumn> &Columns, int ClientWidth, bool VerticalLines);
 
 // The same after the user sized column `Sized` to its Current width: every

@@ -67,6 +67,10 @@ public:
     void SetImageInvert(bool value) { m_imageInvert = value; }
     bool FixedWidth() const { return m_fixedWidth; }
     void SetFixedWidth(bool value) { m_fixedWidth = value; }
+    // The width the scaling keeps for the column's text where the other
+    // columns can give up room (0: only what its title needs).
+    int MinWidth() const { return m_minWidth; }
+    void SetMinWidth(int value) { m_minWidth = value; }
 
 private:
     Te3_DLDrawGrid &m_grid;
@@ -85,4 +89,5 @@ private:
     bool m_wordWrap = true;
     bool m_imageInvert = false;
     bool m_fixedWidth = false;
+    int m_minWidth = 0;
 };

@@ -36,6 +36,7 @@ void TDLGridLink::SetUpColumn(int Index, const TListColumn &Column, const QStrin
     column.SetReadOnly(Column.ReadOnly);
     column.SetWordWrap(Column.WordWrap);
     column.SetWidth(Column.Width);
+    column.SetMinWidth(Column.MinWidth);
     TDLColumnTitle &title = column.Title();
     title.SetTitleType(Column.TitleType);
     title.SetCaption(Caption);

@@ -314,7 +314,8 @@ QVector<DLGridRules::TScaleColumn> Te3_DLDrawGrid::ScaleInput() const
     for (int c = 0; c < ColCount(); ++c) {
         const TDLColumn *column = m_columns.Find(c);
         columns.append({int(m_storedWidths.value(c, DefaultColWidth())), ColWidths(c), !column || column->Visible(),
-                        column && column->FixedWidth(), TitleMinimum(c)});
+                        column && column->FixedWidth(),
+                        std::max(TitleMinimum(c), column ? column->MinWidth() : 0)});
     }
     return columns;
 }
@@ -342,9 +343,10 @@ int Te3_DLDrawGrid::TitleMinimum(int c) const
     const int margin = DLGridRules::WrapMargin(title.VertAlign(), step, line);
     // The painter breaks the lines by its own measure, which may round the
     // words' widths up at a fractional scale factor: the width is the one
-    // at which it breaks the title into two lines that fit.
+    // at which it breaks the title into two lines that fit (a title of one
+    // word into one).
     int width = narrowest + margin;
-    for (const int widest = TextMeasure::Width(titleFont, title.Caption()) + margin; width < widest; ++width) {
+    for (const int widest = TextMeasure::Width(titleFont, title.Caption()) + 2 * margin; width < widest; ++width) {
         const QSize extent = TextMeasure::WrappedExtent(titleFont, title.Caption(), width - margin);
         if (extent.width() <= width - margin && extent.height() <= twoLines - top)
             break;
@@ -365,7 +367,14 @@ void Te3_DLDrawGrid::ScaleColumns()
     while (m_storedWidths.size() < ColCount())
         m_storedWidths << DefaultColWidth();
     const bool lines = HasOption(goVertLine) || HasOption(goFixedVertLine);
-    ApplyScaledWidths(DLGridRules::ScaleColumnWidths(ScaleInput(), viewport()->width(), lines));
+    // A fixed-width column keeps its stored width: one that gave up room in
+    // a narrow grid takes it back as the grid widens.
+    QVector<DLGridRules::TScaleColumn> columns = ScaleInput();
+    for (DLGridRules::TScaleColumn &column : columns) {
+        if (column.FixedWidth)
+            column.Current = column.Stored;
+    }
+    ApplyScaledWidths(DLGridRules::ScaleColumnWidths(columns, viewport()->width(), lines));
 }
 
 void Te3_DLDrawGrid::ScaleColumnsKeeping(int Sized)

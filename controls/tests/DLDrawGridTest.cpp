@@ -1040,4 +1040,24 @@ TEST_F(DLGrid, AdjustLayoutCutsTheClientHeightToWholeRows)
     EXPECT_EQ(grid->viewport()->height(), 190);
 }
 
+TEST_F(DLGrid, AFixedWidthColumnThatGaveUpRoomTakesItBackAsTheGridWidens)
+{
+    grid->SetBounds(0, 0, 500, 280);
+    Bind();
+    TDLColumn *fixed = grid->Columns().GetColumn(0);
+    fixed->SetFixedWidth(true);
+    fixed->SetWidth(150);
+    grid->Columns().GetColumn(1)->SetMinWidth(200);
+    grid->AdjustLayout();
+    ASSERT_EQ(grid->ColWidths(0), 150);
+    grid->SetBounds(0, 0, 300, 280);
+    QCoreApplication::processEvents();
+    EXPECT_LT(grid->ColWidths(0), 150);
+    EXPECT_GE(grid->ColWidths(0), TextMeasure::Width(grid->font(), QStringLiteral("Title 0")));
+    EXPECT_GE(grid->ColWidths(1), 200);
+    grid->SetBounds(0, 0, 500, 280);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->ColWidths(0), 150);
+}
+
 } // namespace

@@ -30,6 +30,18 @@ TEST(DLGridRules, ScaleColumnWidthsTable)
          {72, 80, 97}},
         {"minimums the grid cannot hold leave the proportional widths",
          {{100, 100, true, false, 200}, {100, 100, true, false, 200}}, 202, false, {100, 101}},
+        {"fixed-width columns give what a column lacks of its minimum, in proportion to their room above theirs",
+         {{378, 378, true, false, 250}, {80, 80, true, true, 30}, {92, 92, true, true, 40}}, 400, true,
+         {250, 68, 78}},
+        {"fixed-width columns that cannot cover the lack keep only their minimums",
+         {{378, 378, true, false, 250}, {80, 80, true, true, 30}, {92, 92, true, true, 40}}, 300, true,
+         {226, 30, 40}},
+        {"a fixed-width column without a minimum gives nothing",
+         {{378, 378, true, false, 250}, {15, 15, true, true, 0}, {80, 80, true, true, 30}}, 300, false,
+         {250, 15, 34}},
+        {"fixed-width columns give nothing while the scalable ones can cover their own lack",
+         {{100, 100, true, false, 0}, {100, 100, true, false, 150}, {100, 100, true, true, 20}}, 300, false,
+         {49, 150, 100}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(DLGridRules::ScaleColumnWidths(c.columns, c.clientWidth, c.lines), c.expected) << c.name;

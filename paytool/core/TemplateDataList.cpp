@@ -32,20 +32,29 @@ TTemplateDataList::TTemplateDataList(QObject *owner, TTemplate *templ)
 void TTemplateDataList::InitGrid()
 {
     TDGDataListClient::InitGrid();
-    const TListColumn fixed{.Alignment = taCenter, .VertAlign = vaCenter, .FixedWidth = true};
     // The fixed columns are as wide as their German titles ("Gebührencode",
-    // "Schreibgeschützt", ...), the widest of the three languages.
+    // "Schreibgeschützt", ...), the widest of the three languages. Where the
+    // grid is narrower than drawn (at a scale factor of 2 it has about 600
+    // pixels), they give up room down to what their titles need, the titles
+    // of several words on two lines (every title begins at the top of the
+    // title row then), so that the descriptions stay readable.
+    // The amount's title stays on one line: its column then still holds an
+    // amount in thousands.
+    const TListColumn fixed{.Alignment = taCenter, .VertAlign = vaCenter, .FixedWidth = true, .TitleWordWrap = true,
+                            .TitleVertAlign = vaTopJustify};
     TListColumn code = fixed;
     code.Title = "Fee code";
     code.Width = 80;
     TListColumn feeId = fixed;
     feeId.Title = "Fee ID";
     feeId.Width = 72;
-    const TListColumn description{.Title = "Description", .Width = 378, .VertAlign = vaTopJustify};
+    const TListColumn description{.Title = "Description", .Width = 378, .MinWidth = 250, .VertAlign = vaTopJustify,
+                                  .TitleVertAlign = vaTopJustify};
     TListColumn amount = fixed;
     amount.Title = "Amount EUR";
     amount.Width = 81;
     amount.Alignment = taRightJustify;
+    amount.TitleWordWrap = false;
     TListColumn quantity = fixed;
     quantity.Title = "Default quantity";
     quantity.Width = 84;

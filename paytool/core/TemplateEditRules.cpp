@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 [[noreturn]] void raise(const char *messageKey)
@@ -82,4 +84,48 @@ void CheckStateCode(const TTemplate &editedTemplate, int editingIndex, const QSt
         if (i != editingIndex && editedTemplate.State(i)->Code().trimmed().compare(typed, Qt::CaseInsensitive) == 0)
             raise("Country code already exists!");
     }
+}
+
+namespace {
+
+// The header as drawn for a window 900 pixels wide.
+constexpr int HeaderMargin = 8;
+constexpr int HeaderFieldTop = 8;
+constexpr int HeaderLineStep = 26;
+constexpr int HeaderLabelOffset = 4;
+constexpr int HeaderLabelHeight = 13;
+constexpr int HeaderFieldHeight = 21;
+constexpr int NameLabelWidth = 160;
+constexpr int NameLeft = 175;
+// From the right edge: the date's label and edit, the states fee code's.
+constexpr int DateLabelRight = 395;
+constexpr int DateLabelWidth = 50;
+constexpr int DateRight = 343;
+// Wide enough for the longest date in words ("30. September 2026").
+constexpr int DateWidth = 145;
+constexpr int FeeStatesLabelRight = 188;
+constexpr int FeeStatesLabelWidth = 135;
+constexpr int FeeStatesRight = 48;
+constexpr int FeeStatesWidth = 40;
+// Twenty characters of the 11 pixel font and the edit's frame.
+constexpr int ReadableNameWidth = 130;
+
+} // namespace
+
+TTemplateHeaderPlaces TemplateHeaderPlaces(int Width)
+{
+    const bool oneLine = Width - NameLeft - DateLabelRight - 10 >= ReadableNameWidth;
+    const int rightTop = oneLine ? HeaderFieldTop : HeaderFieldTop + HeaderLineStep;
+    const auto label = [](int left, int top, int width) {
+        return QRect(left, top + HeaderLabelOffset, width, HeaderLabelHeight);
+    };
+    const auto field = [](int left, int top, int width) { return QRect(left, top, width, HeaderFieldHeight); };
+    const int nameWidth = oneLine ? Width - NameLeft - DateLabelRight - 10 : Width - NameLeft - HeaderMargin;
+    return {.NameLabel = label(HeaderMargin, HeaderFieldTop, NameLabelWidth),
+            .Name = field(NameLeft, HeaderFieldTop, std::max(0, nameWidth)),
+            .DateLabel = label(Width - DateLabelRight, rightTop, DateLabelWidth),
+            .Date = field(Width - DateRight, rightTop, DateWidth),
+            .FeeStatesLabel = label(Width - FeeStatesLabelRight, rightTop, FeeStatesLabelWidth),
+            .FeeStates = field(Width - FeeStatesRight, rightTop, FeeStatesWidth),
+            .Height = rightTop + HeaderFieldHeight + HeaderMargin};
 }

@@ -2,6 +2,7 @@
 
 #include "Currency.h"
 
+#include <QRect>
 #include <QString>
 
 class TFeeData;
@@ -41,3 +42,21 @@ void CheckFeeFields(const TTemplate &editedTemplate, const TFeeData *editing, co
 // with that code in any case other than the one at `editingIndex` (-1 while
 // adding). Raises Exception with the translated message.
 void CheckStateCode(const TTemplate &editedTemplate, int editingIndex, const QString &code);
+
+// Where the editor's header puts its fields in a header `Width` wide: the
+// description's label and edit at the left, the date and the states fee
+// code with their labels at the right, the edit filling the room between.
+// Where that room would leave the edit narrower than about twenty
+// characters (a header of about 600 pixels, at a scale factor of 2), the
+// date and the states fee code go to a second line, still at the right, and
+// the edit takes the whole first line. Height is the header's.
+struct TTemplateHeaderPlaces {
+    QRect NameLabel;
+    QRect Name;
+    QRect DateLabel;
+    QRect Date;
+    QRect FeeStatesLabel;
+    QRect FeeStates;
+    int Height = 0;
+};
+TTemplateHeaderPlaces TemplateHeaderPlaces(int Width);

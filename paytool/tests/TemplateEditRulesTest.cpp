@@ -169,3 +169,43 @@ TEST(TemplateEditRules, AStateCodeMayNotRepeatInAnyCase)
         EXPECT_EQ(raisedBy([&] { CheckStateCode(states, c.editing, QString::fromLatin1(c.code)); }), c.message)
             << c.editing << " " << c.code;
 }
+
+TEST(TemplateEditRules, TheHeaderKeepsItsDrawnLineUntilTheDescriptionWouldBeTooNarrow)
+{
+    const struct {
+        const char *name;
+        int width;
+        QRect description;
+        QRect date;
+        int height;
+    } cases[] = {
+        {"as drawn", 892, {175, 8, 312, 21}, {549, 8, 145, 21}, 37},
+        {"at the designed minimum", 717, {175, 8, 137, 21}, {374, 8, 145, 21}, 37},
+        {"the last width of one line", 710, {175, 8, 130, 21}, {367, 8, 145, 21}, 37},
+        {"one pixel narrower takes two lines", 709, {175, 8, 526, 21}, {366, 34, 145, 21}, 63},
+        {"at a scale factor of 2", 620, {175, 8, 437, 21}, {277, 34, 145, 21}, 63},
+    };
+    for (const auto &c : cases) {
+        const TTemplateHeaderPlaces places = TemplateHeaderPlaces(c.width);
+        EXPECT_EQ(places.Name, c.description) << c.name;
+        EXPECT_EQ(places.Date, c.date) << c.name;
+        EXPECT_EQ(places.Height, c.height) << c.name;
+    }
+}
+
+TEST(TemplateEditRules, TheHeadersFieldsLieInsideItAndApartAtEveryWidth)
+{
+    for (int width = 560; width <= 1200; ++width) {
+        const TTemplateHeaderPlaces places = TemplateHeaderPlaces(width);
+        const QRect parts[] = {places.NameLabel, places.Name,           places.DateLabel,
+                               places.Date,      places.FeeStatesLabel, places.FeeStates};
+        for (const QRect &part : parts) {
+            EXPECT_TRUE(QRect(0, 0, width, places.Height).contains(part)) << width;
+            for (const QRect &other : parts) {
+                if (&other != &part)
+                    EXPECT_FALSE(part.intersects(other)) << width;
+            }
+        }
+        EXPECT_GE(places.Name.width(), 130) << width;
+    }
+}

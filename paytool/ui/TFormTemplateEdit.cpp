@@ -26,6 +26,7 @@
 #include "TemplateEditModel.h"
 #include "TemplateEditRules.h"
 #include "TemplateStatesList.h"
+#include "TEventWatch.h"
 #include "TFileChooser.h"
 
 #include <QDir>
@@ -154,29 +155,21 @@ void TFormTemplateEdit::CreateTop()
     pnlTop->SetBounds(0, 0, ClientWidth(), 37);
     pnlTop->SetAlign(alTop);
     pnlTop->SetBevelOuter(bvNone);
-    const int width = pnlTop->width();
-    const int top = 8;
 
-    lblTemplName = CreateLabel(pnlTop, QStringLiteral("lblTemplName"), QStringLiteral("Template description:"),
-                               LabelLeft, top, 160);
-    edtTemplName = CreateEdit(pnlTop, QStringLiteral("edtTemplName"), EditLeft, top, width - EditLeft - 405);
-    edtTemplName->SetAnchors(akLeft | akTop | akRight);
+    lblTemplName = CreateNamed<Te3_Label>(pnlTop, QStringLiteral("lblTemplName"));
+    lblTemplName->SetCaption(QStringLiteral("Template description:"));
+    edtTemplName = CreateNamed<Te3_Edit>(pnlTop, QStringLiteral("edtTemplName"));
     edtTemplName->OnChange = [this] { edtTemplNameChange(); };
 
-    lblDate = CreateLabel(pnlTop, QStringLiteral("lblDate"), QStringLiteral("Date:"), width - 395, top, 50);
-    lblDate->SetAnchors(akTop | akRight);
+    lblDate = CreateNamed<Te3_Label>(pnlTop, QStringLiteral("lblDate"));
+    lblDate->SetCaption(QStringLiteral("Date:"));
     dtedtDate = CreateNamed<Te3_DateEdit>(pnlTop, QStringLiteral("dtedtDate"));
-    // Wide enough for the longest date in words ("30. September 2026").
-    dtedtDate->SetBounds(width - 343, top, 145, 21);
-    dtedtDate->SetAnchors(akTop | akRight);
     dtedtDate->SetDefaultFormat(QStringLiteral("dd.mm.yyyy"));
     dtedtDate->OnChange = [this] { edtTemplNameChange(); };
 
-    lblFeeStates = CreateLabel(pnlTop, QStringLiteral("lblFeeStates"), QStringLiteral("States fee code:"),
-                               width - 188, top, 135);
-    lblFeeStates->SetAnchors(akTop | akRight);
-    edtFeeStates = CreateEdit(pnlTop, QStringLiteral("edtFeeStates"), width - 48, top, 40);
-    edtFeeStates->SetAnchors(akTop | akRight);
+    lblFeeStates = CreateNamed<Te3_Label>(pnlTop, QStringLiteral("lblFeeStates"));
+    lblFeeStates->SetCaption(QStringLiteral("States fee code:"));
+    edtFeeStates = CreateNamed<Te3_Edit>(pnlTop, QStringLiteral("edtFeeStates"));
     edtFeeStates->SetEditMask(QStringLiteral("999;0; "));
     edtFeeStates->SetAlignment(taCenter);
     edtFeeStates->OnChange = [this] { edtTemplNameChange(); };
@@ -184,6 +177,32 @@ void TFormTemplateEdit::CreateTop()
     lblTemplName->SetFocusControl(edtTemplName);
     lblDate->SetFocusControl(dtedtDate);
     lblFeeStates->SetFocusControl(edtFeeStates);
+    PlaceTop();
+    new TEventWatch(pnlTop, QEvent::Resize, [this] { PlaceTop(); });
+}
+
+void TFormTemplateEdit::PlaceTop()
+{
+    const TTemplateHeaderPlaces places = TemplateHeaderPlaces(pnlTop->width());
+    const auto place = [](TControl *control, const QRect &bounds) {
+        control->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    };
+    place(lblTemplName, places.NameLabel);
+    place(edtTemplName, places.Name);
+    place(lblDate, places.DateLabel);
+    place(dtedtDate, places.Date);
+    place(lblFeeStates, places.FeeStatesLabel);
+    place(edtFeeStates, places.FeeStates);
+    // The header is resized within the form's alignment, which places the
+    // pages below it with the old height: the new one comes after it.
+    if (pnlTop->height() != places.Height)
+        QMetaObject::invokeMethod(
+            pnlTop,
+            [this, height = places.Height] {
+                if (pnlTop->height() != height)
+                    pnlTop->SetBounds(pnlTop->x(), pnlTop->y(), pnlTop->width(), height);
+            },
+            Qt::QueuedConnection);
 }
 
 void TFormTemplateEdit::CreateBottom()

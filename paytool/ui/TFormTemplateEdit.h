@@ -126,6 +126,8 @@ private:
     Te3_DLDrawGrid *ddgStates;
 
     void CreateTop();
+    // Places the header's fields for its width (TemplateHeaderPlaces).
+    void PlaceTop();
     void CreateBottom();
     void CreatePages();
     void CreateFeePage();

@@ -3,6 +3,8 @@
 #include "ApplicationTitle.h"
 #include "FormMain.h"
 #include "FormNewDocument.h"
+#include "FormTemplateEditProbe.h"
+#include "GridTitles.h"
 #include "MessageTexts.h"
 #include "RealX.h"
 #include "RecordingNotifier.h"
@@ -19,6 +21,8 @@
 #include "TFileChooser.h"
 #include "TMessageForm.h"
 #include "Te3_CheckBox.h"
+#include "Te3_DLDrawGrid.h"
+#include "Te3_Edit.h"
 #include "Te3_Label.h"
 #include "Te3_RadioButton.h"
 #include "Te3_SpeedButton.h"
@@ -27,6 +31,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QScreen>
 #include <QTimer>
 
@@ -272,3 +277,57 @@ TEST_P(FileChooserWindowsFitRealX, TheOpenAndSaveDialogsAreWholeOnTheScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FileChooserWindowsFitRealX, ::testing::Values("en", "de"));
+
+namespace {
+
+// The template editor in English and German, as shown and at its narrowest
+// width:
+// its fee grid is narrower than drawn at a scale factor (about 600 pixels
+// at 2), yet every title is whole and the descriptions, in the grid and in
+// the header, keep a readable width.
+class TemplateEditorWindowsFitRealX : public MainWindowProgramInLanguage,
+                                      public ::testing::WithParamInterface<const char *>
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowProgram::SetUp();
+        StartIn(GetParam());
+    }
+
+    // The width of twenty characters of `widget`'s font: what a person reads
+    // of a description at a glance.
+    static int Readable(const QWidget &widget) { return 20 * QFontMetrics(widget.font()).averageCharWidth(); }
+};
+
+} // namespace
+
+TEST_P(TemplateEditorWindowsFitRealX, TheFeeTitlesAreWholeAndTheDescriptionsReadable)
+{
+    REQUIRE_REAL_X();
+    TFormTemplateEdit form(nullptr, templateFile());
+    ASSERT_TRUE(RealX::ShowActive(&form));
+    ASSERT_TRUE(FramedOnTheScreen(form));
+    const TFormTemplateEditProbe probe(form);
+    Te3_DLDrawGrid &grid = *probe.Fees();
+    const int description = 2;
+    for (const char *size : {"as shown", "at its narrowest"}) {
+        SCOPED_TRACE(size);
+        if (QLatin1String(size) == QLatin1String("at its narrowest")) {
+            form.resize(form.minimumWidth(), form.height());
+            ASSERT_TRUE(RealX::WaitFor([&] { return form.width() == form.minimumWidth(); }));
+        }
+        ASSERT_TRUE(RealX::Sync());
+        // The header's layout and the grid's row heights settle after the resize.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(CutGridTitles(grid).join(u'|').toStdString(), "");
+        EXPECT_GE(grid.CellRect(grid.DisplayColumn(description), 0).width() - 8, Readable(grid))
+            << "of " << grid.viewport()->width();
+        Te3_Edit &name = *probe.TemplateDescription();
+        EXPECT_GE(name.width() - 8, Readable(name)) << "of " << form.width();
+        EXPECT_EQ(CutParts(form).join(QStringLiteral("; ")).toStdString(), "");
+    }
+    LeavePicture(form, QStringLiteral("TemplateEditorNarrowest"), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TemplateEditorWindowsFitRealX, ::testing::Values("en", "de"));
