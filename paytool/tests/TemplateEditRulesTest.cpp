@@ -202,8 +202,9 @@ TEST(TemplateEditRules, TheHeadersFieldsLieInsideItAndApartAtEveryWidth)
         for (const QRect &part : parts) {
             EXPECT_TRUE(QRect(0, 0, width, places.Height).contains(part)) << width;
             for (const QRect &other : parts) {
-                if (&other != &part)
+                if (&other != &part) {
                     EXPECT_FALSE(part.intersects(other)) << width;
+                }
             }
         }
         EXPECT_GE(places.Name.width(), 130) << width;
