@@ -1,10 +1,13 @@
 #include "AccessibleChecks.h"
+#include "AvailableLanguageList.h"
 #include "BatchGridLists.h"
 #include "FeeData.h"
 #include "SyncFeeList.h"
 #include "FormMain.h"
 #include "FormMainProbe.h"
+#include "MLTranslate.h"
 #include "MainWindowProgram.h"
+#include "MessageTexts.h"
 #include "RealX.h"
 #include "StartedProgram.h"
 #include "TAction.h"
@@ -260,6 +263,31 @@ TEST_F(MainWindowAccessibility, NamesFollowTheTranslatedCaptions)
     EXPECT_EQ(edit->text(QAccessible::Name), QStringLiteral("Anmeldenummer:"));
     EXPECT_EQ(Accessible(form->findChild<QWidget *>(QStringLiteral("spbAdd")))->text(QAccessible::Name),
               QStringLiteral("Anmeldung hinzufügen"));
+}
+
+// A list without a caption is named from the message texts, which come in
+// the display language as every shown text does.
+TEST_F(MainWindowAccessibility, ACaptionlessListIsNamedInTheDisplayLanguage)
+{
+    const struct {
+        quint8 language;
+        const char *name;
+    } cases[] = {{LangGerman, "Zahlungen"}, {LangFrench, "Paiements"}, {LangEnglish, "Payments"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.language));
+        form.reset();
+        MLCurrentLanguage = c.language;
+        MLStart();
+        ASSERT_NE(MLLoadDictionary(QStringLiteral(BRENVIK_PROGRAM_DIR "/Brenviktool.lgf")), nullptr);
+        LoadMessageTexts();
+        form = std::make_unique<TFormMain>();
+        EXPECT_EQ(Accessible(form->findChild<QWidget *>(QStringLiteral("ddgMainFees")))->text(QAccessible::Name),
+                  QString::fromUtf8(c.name));
+        form.reset();
+        MLStop();
+    }
+    MLCurrentLanguage = LangEnglish;
+    LoadMessageTexts();
 }
 
 namespace {
