@@ -114,13 +114,15 @@ constexpr int ReadableNameWidth = 130;
 
 TTemplateHeaderPlaces TemplateHeaderPlaces(int Width)
 {
-    const bool oneLine = Width - NameLeft - DateLabelRight - 10 >= ReadableNameWidth;
+    // The description's edit beside the date on one line, else alone on its own.
+    const int besideDate = Width - NameLeft - DateLabelRight - 10;
+    const bool oneLine = besideDate >= ReadableNameWidth;
     const int rightTop = oneLine ? HeaderFieldTop : HeaderFieldTop + HeaderLineStep;
     const auto label = [](int left, int top, int width) {
         return QRect(left, top + HeaderLabelOffset, width, HeaderLabelHeight);
     };
     const auto field = [](int left, int top, int width) { return QRect(left, top, width, HeaderFieldHeight); };
-    const int nameWidth = oneLine ? Width - NameLeft - DateLabelRight - 10 : Width - NameLeft - HeaderMargin;
+    const int nameWidth = oneLine ? besideDate : Width - NameLeft - HeaderMargin;
     return {.NameLabel = label(HeaderMargin, HeaderFieldTop, NameLabelWidth),
             .Name = field(NameLeft, HeaderFieldTop, std::max(0, nameWidth)),
             .DateLabel = label(Width - DateLabelRight, rightTop, DateLabelWidth),
