@@ -107,10 +107,13 @@ TMessageLayout LayoutMessageForm(const TMessageLayoutInput &input)
     if (input.HasIcon)
         layout.Icon = QRect(horzMargin, vertMargin, IconSize, IconSize);
 
-    // A button row wider than the dialog: the buttons share its width.
+    // A button row wider than the dialog: buttons wider than the smallest
+    // share its width; buttons of the smallest width keep it, and their
+    // whole captions, in a row that starts at the left margin.
     if (buttonCount > 0 && clientWidth < 2 * horzMargin + buttonGroupWidth) {
         buttonGroupWidth = clientWidth - 2 * horzMargin;
-        buttonWidth = (buttonGroupWidth - (buttonCount - 1) * buttonSpacing) / buttonCount;
+        if (buttonWidth > MinimumButtonWidth)
+            buttonWidth = (buttonGroupWidth - (buttonCount - 1) * buttonSpacing) / buttonCount;
     }
     int x = (clientWidth - buttonGroupWidth) / 2;
     int y = vertMargin + iconTextHeight + vertSpacing + checkHeight;
