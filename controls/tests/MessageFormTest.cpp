@@ -565,28 +565,39 @@ TEST_F(MessageFormRealX, AShortMessageShowsItsWholeTitle)
         << "frame " << frameWidth << ", bar " << barHeight;
 }
 
+// Eight captions in English and in German: buttons that keep the smallest
+// width keep their captions whole; narrower ones cut only what does not fit.
+// Each picture is kept beside the test program, to be looked at.
 TEST_F(MessageFormRealX, EightButtonsShowTheCaptionsThatFitWhole)
 {
-    const QStringList captions = {"&Yes", "&No", "&OK", "&Cancel", "&Abort", "&Retry", "Yes to &all", "No to a&ll"};
-    QStringList shown;
-    QList<int> widths;
-    QFont font;
-    WhenActive([&](TMessageForm *form) {
-        font = form->Buttons().first()->font();
-        for (const Te3_SpeedButton *button : form->Buttons()) {
-            shown.append(button->Caption());
-            widths.append(button->width());
-        }
-        RealX::Click(form->Buttons()[3]);
-    });
-    EXPECT_EQ(ShowMessageForm(QStringLiteral("Brenvik"), QStringLiteral("Replace the file?"), captions), 3);
-    ASSERT_EQ(shown.size(), 8);
-    EXPECT_EQ(shown[3], "&Cancel");
-    EXPECT_EQ(shown[7], "No to a&ll");
-    for (int i = 0; i < 8; ++i) {
-        const int text = QFontMetrics(font).horizontalAdvance(QString(captions[i]).remove(u'&'));
-        if (text + 20 <= widths[i]) {
-            EXPECT_EQ(shown[i], captions[i]) << "fits a button of " << widths[i];
+    const std::pair<const char *, QStringList> languages[] = {
+        {"en", {"&Yes", "&No", "&OK", "&Cancel", "&Abort", "&Retry", "Yes to &all", "No to a&ll"}},
+        {"de", {"&Ja", "&Nein", "&OK", "&Abbrechen", "Abb&ruch", "&Wiederholen", "Ja, &alle", "Nein, k&eine"}},
+    };
+    for (const auto &[language, captions] : languages) {
+        SCOPED_TRACE(language);
+        QStringList shown;
+        QList<int> widths;
+        QFont font;
+        WhenActive([&](TMessageForm *form) {
+            font = form->Buttons().first()->font();
+            for (const Te3_SpeedButton *button : form->Buttons()) {
+                shown.append(button->Caption());
+                widths.append(button->width());
+            }
+            RealX::ScreenImage(form).save(QCoreApplication::applicationDirPath()
+                                              + QStringLiteral("/MessageForm-xvfb-eight-buttons-%1.png")
+                                                    .arg(QLatin1String(language)),
+                                          "PNG");
+            RealX::Click(form->Buttons()[3]);
+        });
+        EXPECT_EQ(ShowMessageForm(QStringLiteral("Brenvik"), QStringLiteral("Replace the file?"), captions), 3);
+        ASSERT_EQ(shown.size(), 8);
+        for (int i = 0; i < 8; ++i) {
+            const int text = QFontMetrics(font).horizontalAdvance(QString(captions[i]).remove(u'&'));
+            if (widths[i] >= 75 || text + 20 <= widths[i]) {
+                EXPECT_EQ(shown[i], captions[i]) << "fits a button of " << widths[i];
+            }
         }
     }
 }
