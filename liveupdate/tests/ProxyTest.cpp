@@ -218,7 +218,7 @@ TEST(WorkingNtlmProxy, TransfersPassAndQtSaysNothing)
         }
         qInstallMessageHandler(previous);
         EXPECT_EQ(errors, QStringList({QString(), QString(), QString()}));
-        EXPECT_EQ(ReadAll(folder + QStringLiteral("/b.p7s")), "<definition/>");
+        EXPECT_TRUE(ReadAll(folder + QStringLiteral("/b.p7s")).startsWith("<software-update-item"));
         EXPECT_EQ(g_qtMessages, QStringList());
     }
 }

@@ -17,7 +17,8 @@ the client sent. Modes:
   ntlm-grant                 as a working NTLM proxy: the challenge to a
                              type-1 message; to any type-3 answer (it is not
                              checked) and to every later request on that
-                             connection the document "<definition/>"
+                             connection an update definition that offers
+                             nothing
   ntlm-grant-once            as ntlm-grant, but the connection is closed
                              after the document: each request authenticates
 """
@@ -71,8 +72,13 @@ def deny(conn, authenticate):
                   "Content-Length: %d\r\n\r\n" % (authenticate, len(body))).encode() + body)
 
 
+# An update definition that offers nothing.
+DEFINITION = (b'<software-update-item version="2"><installations/><patches/>'
+              b'<maintenance-data-updates/></software-update-item>')
+
+
 def grant(conn, keep):
-    body = b"<definition/>"
+    body = DEFINITION
     conn.sendall(b"HTTP/1.1 200 OK\r\nProxy-Connection: %s\r\n"
                  b"Content-Length: %d\r\n\r\n" % (b"Keep-Alive" if keep else b"close", len(body)) + body)
 
