@@ -132,8 +132,9 @@ TEST_F(ClientProgramTest, CheckQuietAgainstALocalServerEndsWell)
 
 // Two clients with one settings folder, as two real processes: while the
 // first fetches a definition from a slow server, every further start says
-// that the client is already running (the quiet check in its status file)
-// and ends without touching the first one's files. Half-received files are
+// that the client is already running (the quiet check on standard error,
+// never in the status file, which is the first one's) and ends without
+// touching the first one's files. Half-received files are
 // removed only at a start while no client runs.
 TEST_F(ClientProgramTest, ASecondClientEndsAndLeavesTheRunningOneWhole)
 {
@@ -175,12 +176,19 @@ TEST_F(ClientProgramTest, ASecondClientEndsAndLeavesTheRunningOneWhole)
         file.write("half");
     }
 
-    // It ends with the code that tells a caller not to start it again.
+    // The status file is the first client's: whatever stands there stays.
+    QFile status(prog + QStringLiteral("/server.txt"));
+    ASSERT_TRUE(status.open(QIODevice::WriteOnly));
+    status.write("the first client's\r\n");
+    status.close();
+
+    // It ends with the code that tells a caller not to start it again and
+    // says why on standard error only.
     EXPECT_EQ(Run({QStringLiteral("Check"), QStringLiteral("Quiet")}, false, program), ClientRefusedExitCode)
         << output.toStdString();
-    QFile status(prog + QStringLiteral("/server.txt"));
+    EXPECT_TRUE(output.contains(QStringLiteral("The Live Update Client is already running."))) << output.toStdString();
     ASSERT_TRUE(status.open(QIODevice::ReadOnly));
-    EXPECT_EQ(status.readAll(), "ERROR\r\nThe Live Update Client is already running.\r\n");
+    EXPECT_EQ(status.readAll(), "the first client's\r\n");
     status.close();
     // The window is not opened either: the message, in the language asked for.
     EXPECT_EQ(Run({QStringLiteral("DefLanguage=de")}, true, program), ClientRefusedExitCode)
