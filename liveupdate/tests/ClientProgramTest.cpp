@@ -1,5 +1,6 @@
 #include "IniFile.h"
 #include "RunAndWait.h"
+#include "RunLock.h"
 #include "TestPeers.h"
 
 #include "TestEnvironment.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 
 #include <sys/stat.h>
@@ -272,5 +274,49 @@ TEST_F(ClientProgramTest, ALockFileThatNoRunningClientHoldsNeverBlocksAStart)
         QFile file(other);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), "keep");
+    }
+}
+
+namespace {
+
+// Whether process `pid` sleeps in an event loop: it waits for its windows'
+// events, no longer starting up.
+bool WaitsForEvents(qint64 pid)
+{
+    QFile wchan(QStringLiteral("/proc/%1/wchan").arg(pid));
+    return wchan.open(QIODevice::ReadOnly) && wchan.readAll().contains("poll");
+}
+
+} // namespace
+
+// A logout, a hang-up or a Ctrl+C while the client's window start shows a
+// message box (another client runs): the box ends, and the program with it
+// within 5 s, with the exit code its start gives.
+TEST_F(ClientProgramTest, ASignalEndsTheClientWhileItsMessageBoxIsOpen)
+{
+    WriteSettings("[Common]\r\nLUService=0\r\n");
+    TRunLock running;
+    ASSERT_EQ(running.Take(QFileInfo(settings).absolutePath() + QStringLiteral("/LUBrenviktool.lock")),
+              TRunLock::TResult::Taken);
+    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        QProcess client;
+        QProcessEnvironment environment = Environment(true);
+        // The message dialog itself, not its transcript.
+        environment.remove(QStringLiteral("BRENVIK_MESSAGE_TRANSCRIPT"));
+        client.setProcessEnvironment(environment);
+        client.start(kBuiltProgram, {});
+        ASSERT_TRUE(client.waitForStarted(10000));
+        ASSERT_TRUE(WaitUntil([&] { return WaitsForEvents(client.processId()); }, 20000))
+            << "the client never waited for its box";
+        ASSERT_EQ(::kill(pid_t(client.processId()), signalNumber), 0);
+        const bool ended = client.waitForFinished(5000);
+        if (!ended) {
+            client.kill();
+            client.waitForFinished(10000);
+        }
+        ASSERT_TRUE(ended) << "still running 5 s after the signal";
+        EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(client.exitCode(), ClientRefusedExitCode);
     }
 }

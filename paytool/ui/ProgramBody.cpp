@@ -59,14 +59,16 @@ int RunProgramBody(const QStringList &arguments)
         if (isCheckLiveUpdateRun(arguments)) {
             CheckLiveUpdate(false);
         } else {
-            // A logout or Ctrl+C ends the program as closing the window
-            // does, but asks nothing: the batch stays as last saved.
+            // A logout, a hang-up or Ctrl+C ends the program as closing the
+            // window does, but asks nothing: the batch stays as last saved.
             TTerminationSignals termination;
             QObject::connect(&termination, &TTerminationSignals::Terminated, mainWindow.get(), [&mainWindow] {
                 mainWindow->CloseWithoutQuestions();
-                // Closes the dialogs still open too; an exit() would leave
-                // their modal loops running.
-                QApplication::quit();
+                // Ends every event loop, the modal ones of the dialogs and
+                // boxes still open too, and each loop begun afterwards at
+                // once. quit() would not: it asks the windows to close, and a
+                // modal form refuses that.
+                QCoreApplication::exit(0);
             });
             mainWindow->show();
             exitCode = QApplication::exec();
