@@ -11,6 +11,7 @@
 #include "ProgramGlobals.h"
 #include "RegionalSettings.h"
 #include "SelectTemplateChooser.h"
+#include "SettingsLockWait.h"
 #include "TerminationSignals.h"
 #include "TranslatedMessages.h"
 
@@ -44,6 +45,9 @@ int RunProgramBody(const QStringList &arguments)
     // Template" dialog for as long as the program runs.
     TSelectTemplateChooser templateChooser;
     SetTemplateChooser(&templateChooser);
+    // A settings write that waits for another copy's shows the wait, up to
+    // the last one at the shutdown.
+    const TSettingsLockWait settingsLockWait;
     // The captions and texts that the shared layers show in English come in
     // the display language too.
     const TTranslatedMessages translatedMessages;
