@@ -107,13 +107,10 @@ TMessageLayout LayoutMessageForm(const TMessageLayoutInput &input)
     if (input.HasIcon)
         layout.Icon = QRect(horzMargin, vertMargin, IconSize, IconSize);
 
-    // A button row wider than the dialog: buttons wider than the smallest
-    // share its width; buttons of the smallest width keep it, and their
-    // whole captions, in a row that starts at the left margin.
+    // A button row wider than the dialog: the buttons share its width.
     if (buttonCount > 0 && clientWidth < 2 * horzMargin + buttonGroupWidth) {
         buttonGroupWidth = clientWidth - 2 * horzMargin;
-        if (buttonWidth > MinimumButtonWidth)
-            buttonWidth = (buttonGroupWidth - (buttonCount - 1) * buttonSpacing) / buttonCount;
+        buttonWidth = (buttonGroupWidth - (buttonCount - 1) * buttonSpacing) / buttonCount;
     }
     int x = (clientWidth - buttonGroupWidth) / 2;
     int y = vertMargin + iconTextHeight + vertSpacing + checkHeight;

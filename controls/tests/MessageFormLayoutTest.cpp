@@ -162,35 +162,6 @@ TEST(MessageFormLayout, ButtonsWiderThanTheDialogShareItsWidthAndCutTheirCaption
     }
 }
 
-// A row of eight buttons wider than the dialog, by a font 6 wide on average:
-// buttons of the smallest width (75) keep it and their captions, from the
-// left margin on; a caption that makes them wider has them share the
-// dialog's width.
-TEST(MessageFormLayout, OnlyButtonsWiderThanTheSmallestShareTheDialogsWidth)
-{
-    struct Case {
-        const char *last;
-        int width;
-    };
-    for (const Case c : {Case{"&Help", 75}, Case{"Yes to &all!", 70}}) {
-        SCOPED_TRACE(c.last);
-        const QStringList buttons = {"&Yes", "&No", "&OK", "&Cancel", "&Abort", "&Retry", "&Ignore", c.last};
-        TMessageLayoutInput input = inputFor(QStringLiteral("Replace the file?"), buttons);
-        input.AverageWidth = 6;
-        const TMessageLayout layout = LayoutMessageForm(input);
-        EXPECT_EQ(layout.ClientSize.width() + 8, 640);
-        ASSERT_EQ(layout.Buttons.size(), buttons.size());
-        for (int i = 0; i < buttons.size(); ++i) {
-            EXPECT_EQ(layout.Buttons[i].Bounds.left(), 12 + i * (c.width + 6)) << i;
-            EXPECT_EQ(layout.Buttons[i].Bounds.width(), c.width) << i;
-            if (c.width == 75) {
-                EXPECT_EQ(layout.Buttons[i].Caption, buttons[i]) << i;
-                EXPECT_TRUE(layout.Buttons[i].Hint.isEmpty()) << i;
-            }
-        }
-    }
-}
-
 TEST(MessageFormLayout, ACheckTextWiderThanHalfTheScreenIsCutWithItsHint)
 {
     struct Case {
