@@ -562,9 +562,9 @@ TEST_F(MessageFormRealX, AShortMessageShowsItsWholeTitle)
         << "frame " << frameWidth << ", bar " << barHeight;
 }
 
-// Eight captions in English and in German: buttons that keep the smallest
-// width keep their captions whole; narrower ones cut only what does not fit.
-// Each picture is kept beside the test program, to be looked at.
+// Eight captions in English and in German: the row stays inside the dialog,
+// and a button cuts only the caption that does not fit it. Each picture is
+// kept beside the test program, to be looked at.
 TEST_F(MessageFormRealX, EightButtonsShowTheCaptionsThatFitWhole)
 {
     const std::pair<const char *, QStringList> languages[] = {
@@ -575,12 +575,16 @@ TEST_F(MessageFormRealX, EightButtonsShowTheCaptionsThatFitWhole)
         SCOPED_TRACE(language);
         QStringList shown;
         QList<int> widths;
+        QList<int> rights;
+        int clientWidth = 0;
         QFont font;
         WhenActive([&](TMessageForm *form) {
             font = form->Buttons().first()->font();
+            clientWidth = form->ClientWidth();
             for (const Te3_SpeedButton *button : form->Buttons()) {
                 shown.append(button->Caption());
                 widths.append(button->width());
+                rights.append(button->geometry().right());
             }
             RealX::ScreenImage(form).save(QCoreApplication::applicationDirPath()
                                               + QStringLiteral("/MessageForm-xvfb-eight-buttons-%1.png")
@@ -592,9 +596,10 @@ TEST_F(MessageFormRealX, EightButtonsShowTheCaptionsThatFitWhole)
         ASSERT_EQ(shown.size(), 8);
         for (int i = 0; i < 8; ++i) {
             const int text = QFontMetrics(font).horizontalAdvance(QString(captions[i]).remove(u'&'));
-            if (widths[i] >= 75 || text + 20 <= widths[i]) {
+            if (text + 20 <= widths[i]) {
                 EXPECT_EQ(shown[i], captions[i]) << "fits a button of " << widths[i];
             }
+            EXPECT_LT(rights[i], clientWidth) << i;
         }
     }
 }
