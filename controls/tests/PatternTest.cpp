@@ -145,9 +145,15 @@ TEST_F(IncomingTextTest, DroppedTextTakesThePastesChecks)
         {"edtAppNumber", "", "12345678.9", "JQ12345678.9"},
         {"edtAppNumber", "", "ab", "JQ________._"},
         {"edtName", "", "free text", "free text"},
+        // A full edit takes nothing: the drop is refused.
+        {"edtCount", "12345", "6", "12345"},
+        {"edtCount", "12345", "0,125", "12345"},
     };
     for (const TIncomingRow &row : rows) {
         Te3_Edit *edit = prepare(row);
+        const QString shown = edit->EditText();
+        int changes = 0;
+        edit->OnChange = [&changes] { ++changes; };
         QMimeData data;
         data.setText(QString::fromLatin1(row.incoming));
         // Qt delivers a drop only to a widget the drag has entered.
@@ -156,6 +162,9 @@ TEST_F(IncomingTextTest, DroppedTextTakesThePastesChecks)
         QDropEvent drop(QPointF(2, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(edit, &drop);
         EXPECT_EQ(edit->EditText().toStdString(), row.after) << row.edit << " drop " << row.incoming;
+        // Only a drop that changed the text reports a change.
+        EXPECT_EQ(changes > 0, edit->EditText() != shown) << row.edit << " drop " << row.incoming;
+        edit->OnChange = nullptr;
     }
 }
 
