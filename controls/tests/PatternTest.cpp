@@ -404,6 +404,61 @@ TEST_F(FormEventsTest, CloseQueryAndCloseActionKeepOrFreeTheForm)
     EXPECT_EQ(events.last(), QStringLiteral("Destroy"));
 }
 
+// The caller owns a modal form (on the stack or in a unique_ptr): an OnClose
+// that answers caFree only hides it, so the caller's deletion is the only one.
+TEST_F(FormEventsTest, AModalFormWhoseCloseAnswersCaFreeIsOnlyHidden)
+{
+    action = caFree;
+    whileModal([this] { form->btnOk->Click(); });
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(form.isNull());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(events.contains(QStringLiteral("Destroy")));
+}
+
+// Whatever deletes a form, its OnDestroy handler finds it whole: still of its
+// own class, its controls holding their values.
+TEST(FormDestroyTest, OnDestroyFindsTheWholeFormWhateverDeletesIt)
+{
+    using Owner = std::unique_ptr<QWidget>;
+    const struct {
+        const char *name;
+        void (*remove)(TFormPattern *form, Owner &owner);
+    } routes[] = {
+        {"delete", [](TFormPattern *form, Owner &) { delete form; }},
+        {"its owner", [](TFormPattern *, Owner &owner) { owner.reset(); }},
+        {"deleteLater",
+         [](TFormPattern *form, Owner &) {
+             form->deleteLater();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+         }},
+        {"caFree",
+         [](TFormPattern *form, Owner &) {
+             form->OnClose = [](TCloseAction &Action) { Action = caFree; };
+             form->show();
+             form->Close();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+         }},
+    };
+    for (const auto &route : routes) {
+        SCOPED_TRACE(route.name);
+        Owner owner = std::make_unique<QWidget>();
+        auto *form = new TFormPattern(owner.get());
+        form->edtName->SetEditText(QStringLiteral("Whole"));
+        const QPointer<TFormPattern> watched = form;
+        const TForm *asForm = form;
+        QString seen;
+        form->OnDestroy = [asForm, &seen] {
+            const auto *whole = dynamic_cast<const TFormPattern *>(asForm);
+            seen = whole ? whole->edtName->EditText() : QStringLiteral("(a TForm only)");
+        };
+        route.remove(form, owner);
+        EXPECT_TRUE(watched.isNull());
+        EXPECT_EQ(seen, QStringLiteral("Whole"));
+    }
+}
+
 TEST_F(FormEventsTest, ButtonsModalResultClosesTheModalFormThroughTheCloseQuery)
 {
     refusals = 1;

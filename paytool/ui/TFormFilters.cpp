@@ -103,7 +103,7 @@ TFormFilters::TFormFilters(QWidget *owner) : TMLForm(owner)
 
     OnShow = [this] { FormShow(); };
     OnClose = [this](TCloseAction &Action) { FormClose(Action); };
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         if (now == ddgFees && old != ddgFees)
             ddgFeesEnter();
     });
@@ -112,6 +112,7 @@ TFormFilters::TFormFilters(QWidget *owner) : TMLForm(owner)
 
 TFormFilters::~TFormFilters()
 {
+    disconnect(m_focusWatch);
     ddgFees->SetDataList(nullptr);
     ddgFilters->SetDataList(nullptr);
 }

@@ -13,6 +13,7 @@
 #include "MessageNotifier.h"
 #include "PaytoolFixtures.h"
 #include "RealX.h"
+#include "Sanitizers.h"
 #include "TMessageForm.h"
 #include "TMessageFormPresenter.h"
 #include "Te3_DLDrawGrid.h"
@@ -120,6 +121,11 @@ QByteArray openAnswered(TFormMain &form, const QString &file)
 class FormMainAddressSpaceRealX : public MainWindowProgram
 {
 protected:
+    void SetUp() override
+    {
+        MainWindowProgram::SetUp();
+        SKIP_ADDRESS_SPACE_LIMIT_UNDER_ASAN();
+    }
     void TearDown() override
     {
         SetMessageNotifier(nullptr);

@@ -194,10 +194,10 @@ TEST_F(FormNewDocumentTest, TheButtonsAnswerTheirAccelerators)
 {
     for (const auto &[letter, result] : {std::pair{Qt::Key_O, int(mrOk)}, std::pair{Qt::Key_C, int(mrCancel)}}) {
         TFormNewDocument form;
-        whenOpen([letter](TFormNewDocument &dialog) {
+        whenOpen([key = letter](TFormNewDocument &dialog) {
             dialog.activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-            QTest::keyClick(&dialog, letter, Qt::AltModifier);
+            QTest::keyClick(&dialog, key, Qt::AltModifier);
             // Should the key do nothing, the dialog still ends.
             QTimer::singleShot(2000, &dialog, [&dialog] { dialog.SetModalResult(mrAbort); });
         });
