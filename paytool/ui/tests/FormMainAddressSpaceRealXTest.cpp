@@ -7,7 +7,6 @@
 // a child process of its own, as the limit cannot be taken back.
 #include "FormMain.h"
 
-#include "AddressSanitizer.h"
 #include "MainDocument.h"
 #include "MainWindowProgram.h"
 #include "MessageNotifier.h"
@@ -361,7 +360,7 @@ TEST_F(FormMainAddressSpaceRealX, ChildRunsUnderAWholeProcessLimit)
 TEST_F(FormMainAddressSpaceRealX, UnderAWholeProcessLimitTheWindowStartsOpensAndSaves)
 {
     REQUIRE_REAL_X();
-    SKIP_UNDER_ADDRESS_SANITIZER();
+    SKIP_ADDRESS_SPACE_LIMIT_UNDER_ASAN();
     const QString folder = TestEnvironment::freshDir(QStringLiteral("whole-address-space"));
     const QString small = folder + QStringLiteral("/small.xml");
     const QString large = folder + QStringLiteral("/large.xml");
@@ -425,7 +424,7 @@ TEST_F(FormMainAddressSpaceRealX, UnderAWholeProcessLimitTheWindowStartsOpensAnd
 TEST_F(FormMainAddressSpaceRealX, WithoutRoomToStartTheProgramSaysSoAndEnds)
 {
     REQUIRE_REAL_X();
-    SKIP_UNDER_ADDRESS_SANITIZER();
+    SKIP_ADDRESS_SPACE_LIMIT_UNDER_ASAN();
     // 100 MiB ended the program by SIGABRT, 120 MiB left it waiting without
     // a window.
     for (const int limitMiB : {100, 120}) {
