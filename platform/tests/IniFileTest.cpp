@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -286,36 +287,52 @@ TEST_F(IniFileTest, FailedWriteRaisesAndKeepsTheOldFile)
     }
 }
 
-// Another copy replaces the file while it holds the lock: a write waits for
-// it, then reads the file that copy left and keeps its key.
+// Another copy replaces the file while it holds the lock, for a moment or
+// for seconds: a write waits for it, then reads the file that copy left and
+// keeps its key.
 TEST_F(IniFileTest, AWriteWaitsForTheLockAnotherProcessHoldsAndRereadsTheFileAfterIt)
 {
-    writeRaw("[Main]\r\nLanguage=en\r\n");
     const QString lockFile = TIniFileLock::LockFileName(path);
     EXPECT_EQ(lockFile, folder + QStringLiteral("/.settings.ini.lock"));
-    QProcess other;
-    other.start(QStringLiteral("sh"),
-                {QStringLiteral("-c"),
-                 QStringLiteral("exec 9<>\"$0\"; flock -x 9; echo held; sleep 0.5; "
-                                "printf '[Main]\\r\\nLanguage=en\\r\\nOther=1\\r\\n' > \"$1.new\"; mv \"$1.new\" \"$1\""),
-                 lockFile, path});
-    ASSERT_TRUE(other.waitForReadyRead(10000));
-    TIniFile(path).WriteString("DepAccSettings", "SenderName", "Office");
-    ASSERT_TRUE(other.waitForFinished(10000));
-    EXPECT_EQ(raw(), QByteArray("[Main]\r\nLanguage=en\r\nOther=1\r\n[DepAccSettings]\r\nSenderName=Office\r\n"));
+    for (const char *held : {"0.5", "2"}) {
+        SCOPED_TRACE(std::string("held ") + held + " s");
+        writeRaw("[Main]\r\nLanguage=en\r\n");
+        QProcess other;
+        other.start(QStringLiteral("sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("exec 9<>\"$0\"; flock -x 9; echo held; sleep \"$2\"; "
+                                    "printf '[Main]\\r\\nLanguage=en\\r\\nOther=1\\r\\n' > \"$1.new\"; mv \"$1.new\" \"$1\""),
+                     lockFile, path, QString::fromLatin1(held)});
+        ASSERT_TRUE(other.waitForReadyRead(10000));
+        TIniFile(path).WriteString("DepAccSettings", "SenderName", "Office");
+        ASSERT_TRUE(other.waitForFinished(10000));
+        EXPECT_EQ(raw(), QByteArray("[Main]\r\nLanguage=en\r\nOther=1\r\n[DepAccSettings]\r\nSenderName=Office\r\n"));
+    }
 
-    // A folder at the lock's name: the write says so, naming it.
-    {
+    // Something else at the lock's name: the write says so, naming it, and
+    // follows no link to make a file where it points.
+    const QString pointedAt = folder + QStringLiteral("/planted");
+    const struct {
+        const char *what;
+        std::function<bool()> plant;
+        int error;
+    } occupants[] = {
+        {"a folder", [&] { return QDir().mkpath(lockFile); }, EISDIR},
+        {"a symbolic link", [&] { return QFile::link(pointedAt, lockFile); }, ELOOP},
+    };
+    for (const auto &occupant : occupants) {
+        SCOPED_TRACE(occupant.what);
         QFile::remove(lockFile);
-        ASSERT_TRUE(QDir().mkpath(lockFile));
+        ASSERT_TRUE(occupant.plant());
         try {
             TIniFile(path).WriteString("Main", "Language", "de");
             ADD_FAILURE() << "written without the lock";
         } catch (const EIniFileError &error) {
             EXPECT_EQ(error.FileName(), lockFile);
-            EXPECT_EQ(error.ErrorNumber(), EISDIR);
+            EXPECT_EQ(error.ErrorNumber(), occupant.error);
         }
-        ASSERT_TRUE(QDir().rmdir(lockFile));
+        EXPECT_FALSE(QFileInfo::exists(pointedAt)) << "the link's target was made";
+        ASSERT_TRUE(QFile::remove(lockFile) || QDir().rmdir(lockFile));
     }
 
     // A copy that never lets go: the write gives up, naming the lock.
