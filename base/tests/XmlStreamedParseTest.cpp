@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 namespace {
 
 using namespace XmlTestSupport;
@@ -27,7 +29,7 @@ const char *const MixedDtd = "<!ELEMENT batch (head, list, tail)>\n"
                              "<!ELEMENT b (#PCDATA)>\n"
                              "<!ELEMENT tail EMPTY>\n";
 // Leaves of every kind: empty, of element content, of text with a required
-// attribute; each item holds some of them.
+// attribute (and an optional one); each item holds some of them.
 const char *const LeavesDtd = "<!ELEMENT batch (head, list, tail)>\n"
                               "<!ELEMENT head (#PCDATA)>\n"
                               "<!ELEMENT list (item*)>\n"
@@ -36,7 +38,7 @@ const char *const LeavesDtd = "<!ELEMENT batch (head, list, tail)>\n"
                               "<!ELEMENT a EMPTY>\n"
                               "<!ELEMENT b (c?)>\n"
                               "<!ELEMENT c (#PCDATA)>\n"
-                              "<!ATTLIST c unit CDATA #REQUIRED>\n"
+                              "<!ATTLIST c unit CDATA #REQUIRED scale CDATA #IMPLIED>\n"
                               "<!ELEMENT tail EMPTY>\n";
 // IDs tie items together across the list.
 const char *const IdDtd = "<!ELEMENT batch (head, list, tail)>\n"
@@ -46,6 +48,44 @@ const char *const IdDtd = "<!ELEMENT batch (head, list, tail)>\n"
                           "<!ATTLIST item id ID #REQUIRED ref IDREF #IMPLIED>\n"
                           "<!ELEMENT a (#PCDATA)>\n"
                           "<!ELEMENT tail EMPTY>\n";
+
+// A batch whose items take more shapes than a parse keeps answers for: each
+// holds a row of <a> and <b> of its own, after them `last`.
+QString manyShapes(const char *doctype, const char *last)
+{
+    constexpr int Shapes = 4200;
+    QByteArray items;
+    for (int shape = 1; shape <= Shapes; ++shape) {
+        items += "<item kind=\"x\">";
+        for (int bit = int(std::bit_width(unsigned(shape))) - 1; bit >= 0; --bit)
+            items += (shape >> bit) & 1 ? "<a>1</a>" : "<b>2</b>";
+        items += "</item>";
+    }
+    items += last;
+    return batchText(doctype, items.constData());
+}
+
+// The streamed parse of `file` with `dtds` answers, and logs, as
+// ParseXmlFile does with each DTD in turn until one accepts the file.
+void ExpectJudgedAsWithEachDtdInTurn(const QString &file, const QStringList &dtds, const QString &what)
+{
+    int expected = -1;
+    QStringList expectedLog;
+    {
+        LogCapture log;
+        for (qsizetype i = 0; i < dtds.size() && expected < 0; ++i) {
+            TXMLManager single;
+            if (single.ParseXmlFile(file, dtds.at(i)))
+                expected = int(i);
+        }
+        expectedLog = messages(log);
+    }
+    LogCapture log;
+    TXMLManager streamed;
+    const int index = streamed.ParseXmlFileStreamed(file, dtds, {"list", "item", [](xmlNodePtr) {}});
+    EXPECT_EQ(index, expected) << qPrintable(what) << qPrintable(dtds.join(u' '));
+    EXPECT_EQ(messages(log), expectedLog) << qPrintable(what) << qPrintable(dtds.join(u' '));
+}
 
 } // namespace
 
@@ -118,6 +158,12 @@ TEST(XmlStreamedParse, StreamedParseJudgesAndLogsAsParsingWithEachDtdInTurn)
         QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>\n<!DOCTYPE batch SYSTEM \"current.dtd\">\n"
                        "<batch><head>h</head><list><item kind=\"x\"><a>1</a><b/></item><item kind=\"x\"><a>1</a>"
                        "<b> </b></item></list><tail/></batch>"),
+        // A later element that lacks a required attribute and carries
+        // another in its place; blank text, then real text, in the same
+        // place of a later element.
+        batchText(doctype, "<item><c unit=\"m\">1</c></item><item><c scale=\"2\">1</c></item>"),
+        batchText(doctype, "<item kind=\"x\"> <a>1</a></item><item kind=\"x\">x<a>1</a></item>"),
+        batchText(doctype, "<item kind=\"x\"><a>1</a> </item><item kind=\"x\"><a>1</a>x</item>"),
     };
     const QStringList dtdLists[] = {{current},
                                     {current, older},
@@ -134,24 +180,27 @@ TEST(XmlStreamedParse, StreamedParseJudgesAndLogsAsParsingWithEachDtdInTurn)
     for (const QString &text : documents) {
         const QString file = folder + QStringLiteral("/batch-%1.xml").arg(number++);
         writeFile(file, text.toUtf8());
-        for (const QStringList &dtds : dtdLists) {
-            int expected = -1;
-            QStringList expectedLog;
-            {
-                LogCapture log;
-                for (qsizetype i = 0; i < dtds.size() && expected < 0; ++i) {
-                    TXMLManager single;
-                    if (single.ParseXmlFile(file, dtds.at(i)))
-                        expected = int(i);
-                }
-                expectedLog = messages(log);
-            }
-            LogCapture log;
-            TXMLManager streamed;
-            const int index = streamed.ParseXmlFileStreamed(file, dtds, {"list", "item", [](xmlNodePtr) {}});
-            EXPECT_EQ(index, expected) << qPrintable(text) << qPrintable(dtds.join(u' '));
-            EXPECT_EQ(messages(log), expectedLog) << qPrintable(text) << qPrintable(dtds.join(u' '));
-        }
+        for (const QStringList &dtds : dtdLists)
+            ExpectJudgedAsWithEachDtdInTurn(file, dtds, text);
+    }
+}
+
+// More element shapes than a parse keeps answers for: those past the bound
+// are judged each time, a broken one among them too.
+TEST(XmlStreamedParse, StreamedParseJudgesMoreShapesThanItKeepsAnswersFor)
+{
+    const QString folder = TestEnvironment::freshDir(QStringLiteral("streamed-shapes"));
+    const QString current = folder + QStringLiteral("/current.dtd");
+    const QString mixed = folder + QStringLiteral("/mixed.dtd");
+    writeFile(current, CurrentDtd);
+    writeFile(mixed, MixedDtd);
+    const char *const doctype = "<!DOCTYPE batch SYSTEM \"current.dtd\">";
+    int number = 0;
+    for (const QString &text : {manyShapes(doctype, ""), manyShapes(doctype, "<item kind=\"x\"><c/></item>")}) {
+        const QString file = folder + QStringLiteral("/batch-%1.xml").arg(number++);
+        writeFile(file, text.toUtf8());
+        for (const QStringList &dtds : {QStringList{mixed}, QStringList{mixed, current}})
+            ExpectJudgedAsWithEachDtdInTurn(file, dtds, QStringLiteral("many shapes, batch %1").arg(number));
     }
 }
 
