@@ -522,6 +522,18 @@ QRect ServerGeometry(const QWidget *w)
                  qRound(geometry->height / ratio));
 }
 
+QRect ManagedFrame(const QWidget *w)
+{
+    const QVector<quint32> extents = WindowProperty32(w, "_NET_FRAME_EXTENTS");
+    const QRect window = ServerGeometry(w);
+    if (extents.size() != 4 || window.isEmpty())
+        return {};
+    const qreal ratio = w->devicePixelRatioF();
+    const auto side = [ratio, &extents](int index) { return qRound(extents[index] / ratio); };
+    // Left, right, top, bottom.
+    return window.marginsAdded(QMargins(side(0), side(2), side(1), side(3)));
+}
+
 bool MoveFocus(QWidget *window, QWidget *from, const QString &keys, QWidget *target)
 {
     if (!ShowActive(window))
