@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "IniFileLock.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,9 @@
 
 #include <cerrno>
 #include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -310,14 +314,15 @@ TEST_F(IniFileTest, AWriteWaitsForTheLockAnotherProcessHoldsAndRereadsTheFileAft
     }
 
     // Something else at the lock's name: the write says so, naming it, and
-    // follows no link to make a file where it points.
+    // neither empties a folder there nor follows a link to make a file
+    // where it points.
     const QString pointedAt = folder + QStringLiteral("/planted");
     const struct {
         const char *what;
         std::function<bool()> plant;
         int error;
     } occupants[] = {
-        {"a folder", [&] { return QDir().mkpath(lockFile); }, EISDIR},
+        {"a folder with content", [&] { return QDir().mkpath(lockFile + QStringLiteral("/kept")); }, EISDIR},
         {"a symbolic link", [&] { return QFile::link(pointedAt, lockFile); }, ELOOP},
     };
     for (const auto &occupant : occupants) {
@@ -332,18 +337,77 @@ TEST_F(IniFileTest, AWriteWaitsForTheLockAnotherProcessHoldsAndRereadsTheFileAft
             EXPECT_EQ(error.ErrorNumber(), occupant.error);
         }
         EXPECT_FALSE(QFileInfo::exists(pointedAt)) << "the link's target was made";
-        ASSERT_TRUE(QFile::remove(lockFile) || QDir().rmdir(lockFile));
+        ASSERT_TRUE(QFile::remove(lockFile) || QDir(lockFile).removeRecursively());
     }
 
-    // A copy that never lets go: the write gives up, naming the lock.
+    // A copy that never lets go: the write gives up, naming the settings
+    // file that the other copy writes. The wait is shown from its start to
+    // its end.
     const ForeignHolder holder(lockFile);
+    struct TRecordedWait final : TIniFileLock::IWait {
+        QStringList calls;
+        void Begin() override { calls << QStringLiteral("begin"); }
+        void Tick() override
+        {
+            if (calls.last() != QLatin1String("tick"))
+                calls << QStringLiteral("tick");
+        }
+        void End() override { calls << QStringLiteral("end"); }
+    } wait;
+    TIniFileLock::SetWait(&wait);
     try {
         const TIniFileLock lock(path, 200);
         ADD_FAILURE() << "the lock was taken while another process held it";
     } catch (const EIniFileError &error) {
-        EXPECT_EQ(error.FileName(), lockFile);
+        EXPECT_EQ(error.FileName(), path);
         EXPECT_EQ(error.ErrorNumber(), EWOULDBLOCK);
+        EXPECT_TRUE(error.LockHeld());
     }
+    TIniFileLock::SetWait(nullptr);
+    EXPECT_EQ(wait.calls, QStringList({"begin", "tick", "end"}));
+}
+
+// What no copy can hold at the lock's name, left by a crash or planted, never
+// blocks the writes for good: it gives way to a fresh lock file, and a link's
+// target is neither followed nor written.
+TEST_F(IniFileTest, ALockNameThatNoCopyCanHoldIsReplacedByAFreshLockFile)
+{
+    const QString lockFile = TIniFileLock::LockFileName(path);
+    const QString target = folder + QStringLiteral("/target");
+    struct Case {
+        const char *name;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"an empty folder", [&] { ASSERT_TRUE(QDir().mkpath(lockFile)); }},
+        {"a dangling link",
+         [&] { ASSERT_EQ(::symlink("nowhere", QFile::encodeName(lockFile).constData()), 0); }},
+        {"a link to a file",
+         [&] {
+             TestFiles::writeFile(target, "the target");
+             ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(lockFile).constData()), 0);
+         }},
+        {"a link to a folder",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(target + QStringLiteral("-folder")));
+             ASSERT_EQ(::symlink(QFile::encodeName(target + QStringLiteral("-folder")).constData(),
+                                 QFile::encodeName(lockFile).constData()),
+                       0);
+         }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(lockFile).constData(), 0600), 0); }},
+    };
+    int value = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.plant();
+        EXPECT_NO_THROW(TIniFile(path).WriteInteger("Main", "Run", ++value));
+        EXPECT_EQ(TIniFile(path).ReadInteger("Main", "Run", 0), value);
+        const QFileInfo lock(lockFile);
+        EXPECT_TRUE(lock.isFile() && !lock.isSymLink());
+        ASSERT_TRUE(QFile::remove(lockFile));
+    }
+    EXPECT_EQ(TestFiles::readFile(target), "the target");
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("-folder")).isDir());
 }
 
 TEST_F(IniFileTest, ChangesToWhatACopySawKeepOnlyThoseThatChangeIt)
