@@ -313,31 +313,31 @@ TEST_F(IniFileTest, AWriteWaitsForTheLockAnotherProcessHoldsAndRereadsTheFileAft
         EXPECT_EQ(raw(), QByteArray("[Main]\r\nLanguage=en\r\nOther=1\r\n[DepAccSettings]\r\nSenderName=Office\r\n"));
     }
 
-    // Something else at the lock's name: the write says so, naming it, and
-    // neither empties a folder there nor follows a link to make a file
-    // where it points.
-    const QString pointedAt = folder + QStringLiteral("/planted");
-    const struct {
-        const char *what;
-        std::function<bool()> plant;
-        int error;
-    } occupants[] = {
-        {"a folder with content", [&] { return QDir().mkpath(lockFile + QStringLiteral("/kept")); }, EISDIR},
-        {"a symbolic link", [&] { return QFile::link(pointedAt, lockFile); }, ELOOP},
-    };
-    for (const auto &occupant : occupants) {
-        SCOPED_TRACE(occupant.what);
+    // A folder with content at the lock's name is not ours to empty: the
+    // write says so, naming it.
+    {
         QFile::remove(lockFile);
-        ASSERT_TRUE(occupant.plant());
+        ASSERT_TRUE(QDir().mkpath(lockFile + QStringLiteral("/kept")));
         try {
             TIniFile(path).WriteString("Main", "Language", "de");
             ADD_FAILURE() << "written without the lock";
         } catch (const EIniFileError &error) {
             EXPECT_EQ(error.FileName(), lockFile);
-            EXPECT_EQ(error.ErrorNumber(), occupant.error);
+            EXPECT_EQ(error.ErrorNumber(), EISDIR);
         }
+        ASSERT_TRUE(QDir(lockFile).removeRecursively());
+    }
+
+    // A link planted at the lock's name is followed nowhere: the write puts
+    // a lock file of its own there, and no file comes to be where the link
+    // pointed.
+    {
+        const QString pointedAt = folder + QStringLiteral("/planted");
+        ASSERT_TRUE(QFile::link(pointedAt, lockFile));
+        TIniFile(path).WriteString("Main", "Language", "de");
+        EXPECT_EQ(TIniFile(path).ReadString("Main", "Language", ""), "de");
         EXPECT_FALSE(QFileInfo::exists(pointedAt)) << "the link's target was made";
-        ASSERT_TRUE(QFile::remove(lockFile) || QDir(lockFile).removeRecursively());
+        EXPECT_FALSE(QFileInfo(lockFile).isSymLink());
     }
 
     // A copy that never lets go: the write gives up, naming the settings
