@@ -29,7 +29,7 @@ const char *const MixedDtd = "<!ELEMENT batch (head, list, tail)>\n"
                              "<!ELEMENT b (#PCDATA)>\n"
                              "<!ELEMENT tail EMPTY>\n";
 // Leaves of every kind: empty, of element content, of text with a required
-// attribute (and an optional one); each item holds some of them.
+// attribute beside an optional one; each item holds some of them.
 const char *const LeavesDtd = "<!ELEMENT batch (head, list, tail)>\n"
                               "<!ELEMENT head (#PCDATA)>\n"
                               "<!ELEMENT list (item*)>\n"
@@ -154,14 +154,12 @@ TEST(XmlStreamedParse, StreamedParseJudgesAndLogsAsParsingWithEachDtdInTurn)
                            "<item kind=\"x\"><a>3</a><b>x</b></item>"),
         batchText(doctype, "<item kind=\"x\"><a>1</a><b>x</b></item><item kind=\"x\"><a>2</a><b/></item>"),
         batchText(doctype, "<item><c unit=\"m\">1</c></item><item><c>1</c></item>"),
+        batchText(doctype, "<item><c unit=\"m\">1</c></item><item><c scale=\"2\">1</c></item>"),
         batchText(doctype, "<item><b><c unit=\"m\">1</c></b></item><item><b><c unit=\"m\"/></b></item>"),
         QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>\n<!DOCTYPE batch SYSTEM \"current.dtd\">\n"
                        "<batch><head>h</head><list><item kind=\"x\"><a>1</a><b/></item><item kind=\"x\"><a>1</a>"
                        "<b> </b></item></list><tail/></batch>"),
-        // A later element that lacks a required attribute and carries
-        // another in its place; blank text, then real text, in the same
-        // place of a later element.
-        batchText(doctype, "<item><c unit=\"m\">1</c></item><item><c scale=\"2\">1</c></item>"),
+        // Blank text, then real text, in the same place of a later element.
         batchText(doctype, "<item kind=\"x\"> <a>1</a></item><item kind=\"x\">x<a>1</a></item>"),
         batchText(doctype, "<item kind=\"x\"><a>1</a> </item><item kind=\"x\"><a>1</a>x</item>"),
     };
