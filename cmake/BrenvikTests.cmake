@@ -73,12 +73,34 @@ function(brenvik_next_display result)
   set(${result} ${display} PARENT_SCOPE)
 endfunction()
 
+#
+# brenvik_add_real_x_tests(<test program> [<part> <suites>]...) splits a
+# program whose real-X suites together take longer than a minute on a busy
+# machine: each part is the entry <program>_<part>_RealX and runs the suites
+# named by its gtest filter ("FormMainRealX.*:FormMainPasteRealX.*"), each in
+# an X server of its own; <program>_RealX runs the other "...RealX" suites.
 function(brenvik_add_real_x_tests name)
+  set(parts ${ARGN})
+  set(taken "")
+  while(parts)
+    list(POP_FRONT parts part suites)
+    brenvik_add_real_x_entry(${name} ${name}_${part}_RealX "${suites}")
+    string(APPEND taken ":${suites}")
+  endwhile()
+  if(taken)
+    string(SUBSTRING "${taken}" 1 -1 taken)
+    brenvik_add_real_x_entry(${name} ${name}_RealX "*RealX*-${taken}")
+  else()
+    brenvik_add_real_x_entry(${name} ${name}_RealX "*RealX*")
+  endif()
+endfunction()
+
+function(brenvik_add_real_x_entry name entry filter)
   brenvik_next_display(display)
-  add_test(NAME ${name}_RealX
-           COMMAND sh -c "command -v xvfb-run >/dev/null || { echo 'skipped: xvfb-run is missing'; exit 77; }; exec xvfb-run -a -n ${display} -s '-screen 0 1280x1024x24' \"$0\" --gtest_filter='*RealX*'"
+  add_test(NAME ${entry}
+           COMMAND sh -c "command -v xvfb-run >/dev/null || { echo 'skipped: xvfb-run is missing'; exit 77; }; exec xvfb-run -a -n ${display} -s '-screen 0 1280x1024x24' \"$0\" --gtest_filter='${filter}'"
                    $<TARGET_FILE:${name}>)
-  set_tests_properties(${name}_RealX PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" SKIP_RETURN_CODE 77 TIMEOUT 1800)
+  set_tests_properties(${entry} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" SKIP_RETURN_CODE 77 TIMEOUT 1800)
 endfunction()
 
 # brenvik_add_scaled_real_x_tests(<name> <suite filter> <factor>...): the

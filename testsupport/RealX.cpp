@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QPointer>
@@ -184,16 +185,17 @@ bool WindowManagerManages()
     return reply && xcb_get_property_value_length(reply.get()) > 0;
 }
 
-// openbox announces itself (_NET_SUPPORTING_WM_CHECK) a moment before it
-// can take a window: a window mapped then may miss its activation. Its
-// client list, empty at first, is written at the end of its start.
-bool WindowManagerStarted()
+// openbox announces itself (_NET_SUPPORTING_WM_CHECK), and writes its client
+// list, before it has finished starting: a window mapped before its event
+// loop runs may never be managed (its map request is lost, the window stays
+// unmapped). It runs its startup command right before that loop; the one it
+// is given writes this line into its log.
+const QByteArray kWindowManagerReady = QByteArrayLiteral("real X: openbox takes windows now");
+
+bool FileHolds(const QString &fileName, const QByteArray &text)
 {
-    xcb_connection_t *c = Connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const auto cookie = xcb_get_property(c, 0, root, Atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 0);
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(xcb_get_property_reply(c, cookie, nullptr), &free);
-    return reply && reply->type == XCB_ATOM_WINDOW;
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
 }
 
 // Starts openbox where no window manager manages this display and waits
@@ -208,7 +210,8 @@ QString StartWindowManager()
     if (!manager.log.open())
         return QStringLiteral("no file for openbox's log: ") + manager.log.errorString();
     manager.process.setProgram(QStringLiteral("openbox"));
-    manager.process.setArguments({QStringLiteral("--sm-disable")});
+    manager.process.setArguments({QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                                  QStringLiteral("echo ") + QString::fromLatin1(kWindowManagerReady)});
     manager.process.setProcessChannelMode(QProcess::MergedChannels);
     manager.process.setStandardOutputFile(manager.log.fileName());
     manager.process.start();
@@ -216,9 +219,11 @@ QString StartWindowManager()
         return QStringLiteral("openbox did not start: ") + manager.process.errorString();
     constexpr int startMs = 10000;
     QProcess &process = manager.process;
-    // Waited for until it manages windows or has ended.
-    const bool settled = WaitFor([&process] {
-        return (WindowManagerManages() && WindowManagerStarted()) || process.state() == QProcess::NotRunning;
+    // Waited for until it takes windows or has ended.
+    const QString logName = manager.log.fileName();
+    const bool settled = WaitFor([&process, &logName] {
+        return (WindowManagerManages() && FileHolds(logName, kWindowManagerReady))
+            || process.state() == QProcess::NotRunning;
     }, startMs);
     if (settled && process.state() == QProcess::Running)
         return {};
@@ -515,6 +520,18 @@ QRect ServerGeometry(const QWidget *w)
     const qreal ratio = w->devicePixelRatioF();
     return QRect(qRound(origin->dst_x / ratio), qRound(origin->dst_y / ratio), qRound(geometry->width / ratio),
                  qRound(geometry->height / ratio));
+}
+
+QRect ManagedFrame(const QWidget *w)
+{
+    const QVector<quint32> extents = WindowProperty32(w, "_NET_FRAME_EXTENTS");
+    const QRect window = ServerGeometry(w);
+    if (extents.size() != 4 || window.isEmpty())
+        return {};
+    const qreal ratio = w->devicePixelRatioF();
+    const auto side = [ratio, &extents](int index) { return qRound(extents[index] / ratio); };
+    // Left, right, top, bottom.
+    return window.marginsAdded(QMargins(side(0), side(2), side(1), side(3)));
 }
 
 bool MoveFocus(QWidget *window, QWidget *from, const QString &keys, QWidget *target)

@@ -110,6 +110,11 @@ void SendConfigureNotify(const QWidget *w, QPoint rootPos);
 // (device-independent) pixels: what the screen shows, whatever the program
 // was last told.
 QRect ServerGeometry(const QWidget *w);
+// The frame the window manager has put around `w`'s window: ServerGeometry
+// grown by the extents the manager wrote (_NET_FRAME_EXTENTS), in Qt's
+// pixels; empty until it has framed the window. Qt's own frameGeometry()
+// may keep margins it measured while the frame was still being made.
+QRect ManagedFrame(const QWidget *w);
 
 // Shows `window` active, puts the focus on `from`, presses `keys` (as Keys)
 // and waits until `target` has the focus. False when one step failed.

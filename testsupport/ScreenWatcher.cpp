@@ -7,7 +7,13 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char **environ;
 
 namespace {
 
@@ -19,6 +25,23 @@ unsigned long fingerprint(const unsigned char *bytes, size_t length, unsigned lo
     return hash;
 }
 
+// Runs xdotool with `arguments` and waits for it; true when it ended well.
+bool runXdotool(const QStringList &arguments)
+{
+    std::vector<std::string> words{"xdotool"};
+    for (const QString &argument : arguments)
+        words.push_back(argument.toStdString());
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
 
 struct TScreenWatcher::TState {
@@ -27,6 +50,9 @@ struct TScreenWatcher::TState {
     std::atomic<bool> stop {false};
     mutable std::mutex mutex;
     std::vector<TSight> seen;
+    std::function<bool(const TSight &)> reactTo;
+    QStringList reaction;
+    std::atomic<bool> reacted {false};
     std::thread thread;
 
     unsigned long cursorFingerprint() const
@@ -58,11 +84,19 @@ struct TScreenWatcher::TState {
     {
         while (!stop) {
             const TSight sight {cursorFingerprint(), areaFingerprint()};
+            std::function<bool(const TSight &)> react;
+            QStringList arguments;
             {
                 const std::lock_guard<std::mutex> lock(mutex);
                 if (seen.empty() || seen.back().Cursor != sight.Cursor || seen.back().Area != sight.Area)
                     seen.push_back(sight);
+                if (reactTo && reactTo(sight)) {
+                    react.swap(reactTo);
+                    arguments = reaction;
+                }
             }
+            if (react)
+                reacted = runXdotool(arguments);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
@@ -103,4 +137,17 @@ TScreenWatcher::TSight TScreenWatcher::Last() const
 {
     const std::lock_guard<std::mutex> lock(m_state->mutex);
     return m_state->seen.empty() ? TSight() : m_state->seen.back();
+}
+
+void TScreenWatcher::ReactTo(std::function<bool(const TSight &)> seen, const QStringList &arguments)
+{
+    const std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->reacted = false;
+    m_state->reaction = arguments;
+    m_state->reactTo = std::move(seen);
+}
+
+bool TScreenWatcher::Reacted() const
+{
+    return m_state->reacted;
 }

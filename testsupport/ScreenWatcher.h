@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QRect>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +36,16 @@ public:
     std::vector<TSight> Seen() const;
     // The last thing seen, or a default sight when none.
     TSight Last() const;
+
+    // The first time the watcher sees a sight that `seen` holds for, it
+    // runs xdotool with `arguments` on its own thread and waits until it
+    // has ended: real input given while the program's own thread is busy,
+    // as a person acts on what the screen shows. Set before the sight can
+    // come; one such reaction at a time.
+    void ReactTo(std::function<bool(const TSight &)> seen, const QStringList &arguments);
+    // Whether that xdotool ran and ended well; its events were then handled
+    // by the X server.
+    bool Reacted() const;
 
 private:
     struct TState;

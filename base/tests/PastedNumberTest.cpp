@@ -94,7 +94,8 @@ struct LocaleRow {
 // the decimals under every locale, as in what the program itself writes
 // under German ("0,164"). A text that cannot be a grouping anywhere
 // ("1234.567") reads its one separator as the decimal one; the locale's
-// thousands separator that can group stays grouping.
+// thousands separator that can group stays grouping. A sign is no digit of
+// the first group ("+1,234" groups as "1,234" does).
 TEST(PastedNumber, ALeadingZeroOrALongLeadingGroupMakesTheSeparatorTheDecimalOne)
 {
     const LocaleRow rows[] = {
@@ -102,10 +103,10 @@ TEST(PastedNumber, ALeadingZeroOrALongLeadingGroupMakesTheSeparatorTheDecimalOne
         {CLocale, "1234,567", "1234.567"}, {CLocale, "0,125,000", std::nullopt}, {CLocale, "1,234", "1234"},
         {EnUs, "0,125", "0.125"},        {EnUs, "-0,003", "-0.003"},      {EnUs, "+0,125", "+0.125"},
         {EnUs, "00,125", "00.125"},      {EnUs, "012,345", "012.345"},    {EnUs, "0,125.5", std::nullopt},
-        {EnUs, "10,125", "10125"},       {EnUs, "1234.567", "1234.567"},
+        {EnUs, "10,125", "10125"},       {EnUs, "1234.567", "1234.567"},  {EnUs, "+1,234", "+1234"},
         {DeDe, "0.164", "0,164"},        {DeDe, "0,164", "0,164"},        {DeDe, "-0.003", "-0,003"},
         {DeDe, "1234.567", "1234,567"},  {DeDe, "1.234", "1234"},         {DeDe, "0.125.000", std::nullopt},
-        {DeDe, "1.234.567", "1234567"},
+        {DeDe, "1.234.567", "1234567"},  {DeDe, "+1.234", "+1234"},
         {FrFr, "0.125", "0,125"},        {FrFr, "0,125", "0,125"},        {FrFr, "-0.003", "-0,003"},
         {FrFr, "1234.567", "1234,567"},  {FrFr, "1.234", std::nullopt},   {FrFr, "1\u202F234", "1234"},
     };

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 namespace {
 
 using namespace XmlTestSupport;
@@ -46,6 +48,44 @@ const char *const IdDtd = "<!ELEMENT batch (head, list, tail)>\n"
                           "<!ATTLIST item id ID #REQUIRED ref IDREF #IMPLIED>\n"
                           "<!ELEMENT a (#PCDATA)>\n"
                           "<!ELEMENT tail EMPTY>\n";
+
+// A batch whose items take more shapes than a parse keeps answers for: each
+// holds a row of <a> and <b> of its own, after them `last`.
+QString manyShapes(const char *doctype, const char *last)
+{
+    constexpr int Shapes = 4200;
+    QByteArray items;
+    for (int shape = 1; shape <= Shapes; ++shape) {
+        items += "<item kind=\"x\">";
+        for (int bit = int(std::bit_width(unsigned(shape))) - 1; bit >= 0; --bit)
+            items += (shape >> bit) & 1 ? "<a>1</a>" : "<b>2</b>";
+        items += "</item>";
+    }
+    items += last;
+    return batchText(doctype, items.constData());
+}
+
+// The streamed parse of `file` with `dtds` answers, and logs, as
+// ParseXmlFile does with each DTD in turn until one accepts the file.
+void ExpectJudgedAsWithEachDtdInTurn(const QString &file, const QStringList &dtds, const QString &what)
+{
+    int expected = -1;
+    QStringList expectedLog;
+    {
+        LogCapture log;
+        for (qsizetype i = 0; i < dtds.size() && expected < 0; ++i) {
+            TXMLManager single;
+            if (single.ParseXmlFile(file, dtds.at(i)))
+                expected = int(i);
+        }
+        expectedLog = messages(log);
+    }
+    LogCapture log;
+    TXMLManager streamed;
+    const int index = streamed.ParseXmlFileStreamed(file, dtds, {"list", "item", [](xmlNodePtr) {}});
+    EXPECT_EQ(index, expected) << qPrintable(what) << qPrintable(dtds.join(u' '));
+    EXPECT_EQ(messages(log), expectedLog) << qPrintable(what) << qPrintable(dtds.join(u' '));
+}
 
 } // namespace
 
@@ -119,6 +159,9 @@ TEST(XmlStreamedParse, StreamedParseJudgesAndLogsAsParsingWithEachDtdInTurn)
         QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>\n<!DOCTYPE batch SYSTEM \"current.dtd\">\n"
                        "<batch><head>h</head><list><item kind=\"x\"><a>1</a><b/></item><item kind=\"x\"><a>1</a>"
                        "<b> </b></item></list><tail/></batch>"),
+        // Blank text, then real text, in the same place of a later element.
+        batchText(doctype, "<item kind=\"x\"> <a>1</a></item><item kind=\"x\">x<a>1</a></item>"),
+        batchText(doctype, "<item kind=\"x\"><a>1</a> </item><item kind=\"x\"><a>1</a>x</item>"),
     };
     const QStringList dtdLists[] = {{current},
                                     {current, older},
@@ -135,24 +178,27 @@ TEST(XmlStreamedParse, StreamedParseJudgesAndLogsAsParsingWithEachDtdInTurn)
     for (const QString &text : documents) {
         const QString file = folder + QStringLiteral("/batch-%1.xml").arg(number++);
         writeFile(file, text.toUtf8());
-        for (const QStringList &dtds : dtdLists) {
-            int expected = -1;
-            QStringList expectedLog;
-            {
-                LogCapture log;
-                for (qsizetype i = 0; i < dtds.size() && expected < 0; ++i) {
-                    TXMLManager single;
-                    if (single.ParseXmlFile(file, dtds.at(i)))
-                        expected = int(i);
-                }
-                expectedLog = messages(log);
-            }
-            LogCapture log;
-            TXMLManager streamed;
-            const int index = streamed.ParseXmlFileStreamed(file, dtds, {"list", "item", [](xmlNodePtr) {}});
-            EXPECT_EQ(index, expected) << qPrintable(text) << qPrintable(dtds.join(u' '));
-            EXPECT_EQ(messages(log), expectedLog) << qPrintable(text) << qPrintable(dtds.join(u' '));
-        }
+        for (const QStringList &dtds : dtdLists)
+            ExpectJudgedAsWithEachDtdInTurn(file, dtds, text);
+    }
+}
+
+// More element shapes than a parse keeps answers for: those past the bound
+// are judged each time, a broken one among them too.
+TEST(XmlStreamedParse, StreamedParseJudgesMoreShapesThanItKeepsAnswersFor)
+{
+    const QString folder = TestEnvironment::freshDir(QStringLiteral("streamed-shapes"));
+    const QString current = folder + QStringLiteral("/current.dtd");
+    const QString mixed = folder + QStringLiteral("/mixed.dtd");
+    writeFile(current, CurrentDtd);
+    writeFile(mixed, MixedDtd);
+    const char *const doctype = "<!DOCTYPE batch SYSTEM \"current.dtd\">";
+    int number = 0;
+    for (const QString &text : {manyShapes(doctype, ""), manyShapes(doctype, "<item kind=\"x\"><c/></item>")}) {
+        const QString file = folder + QStringLiteral("/batch-%1.xml").arg(number++);
+        writeFile(file, text.toUtf8());
+        for (const QStringList &dtds : {QStringList{mixed}, QStringList{mixed, current}})
+            ExpectJudgedAsWithEachDtdInTurn(file, dtds, QStringLiteral("many shapes, batch %1").arg(number));
     }
 }
 

@@ -16,7 +16,8 @@ namespace {
 
 // Alt with a character is a command, never text: in every kind of
 // single-line edit a letter that no accelerator of the window answers types
-// nothing, and one that does presses its control, typing nothing either.
+// nothing, and one that does presses its control, typing nothing either;
+// with Ctrl held too it presses no control.
 TEST(AltKeysRealX, AnAltLetterTypesNothingIntoASingleLineEdit)
 {
     REQUIRE_REAL_X();
@@ -68,10 +69,13 @@ TEST(AltKeysRealX, AnAltLetterTypesNothingIntoASingleLineEdit)
         const QString shown = edit->text();
         ASSERT_NE(shown, QString());
         saves = 0;
-        RealX::Keys(QStringLiteral("alt+x alt+q alt+shift+q"));
+        // Ctrl+Alt with a caption's letter is another command: not the caption's.
+        RealX::Keys(QStringLiteral("alt+x alt+q alt+shift+q ctrl+alt+s"));
         EXPECT_EQ(edit->text(), shown);
+        EXPECT_EQ(saves, 0) << "Ctrl+Alt+S pressed the button captioned \"&Save\"";
         RealX::Keys(QStringLiteral("alt+s"));
-        EXPECT_TRUE(RealX::WaitFor([&saves] { return saves == 1; }));
+        EXPECT_TRUE(RealX::WaitFor([&saves] { return saves >= 1; }));
+        EXPECT_EQ(saves, 1);
         EXPECT_EQ(edit->text(), shown);
     }
 }

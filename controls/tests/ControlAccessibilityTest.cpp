@@ -6,6 +6,7 @@
 #include "TForm.h"
 #include "TMessageForm.h"
 #include "Te3_CheckBox.h"
+#include "Te3_CheckScrollBox.h"
 #include "Te3_ComboBox.h"
 #include "Te3_DateEdit.h"
 #include "Te3_DLDrawGrid.h"
@@ -166,6 +167,25 @@ TEST(ControlAccessibility, PressAndToggleActionsClickAsTheUserDoes)
     button->SetEnabled(false);
     EXPECT_FALSE(Accessible(button)->actionInterface()->actionNames().contains(
         QAccessibleActionInterface::pressAction()));
+}
+
+// A disabled check list offers no item's toggle, and a toggle asked for all
+// the same ticks nothing, as a click on it does.
+TEST(ControlAccessibility, ADisabledCheckListOffersNoToggle)
+{
+    TForm form;
+    auto *list = new Te3_CheckScrollBox(&form);
+    list->SetItems({QStringLiteral("Fees"), QStringLiteral("Charges")});
+    form.endLoad();
+    QAccessibleActionInterface *item = Accessible(list->GetCheckBox(0))->actionInterface();
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+
+    list->SetEnabled(false);
+    EXPECT_FALSE(item->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    item->doAction(QAccessibleActionInterface::toggleAction());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(list->GetChecked(0));
 }
 
 TEST(ControlAccessibility, ComboBoxReadsTheChosenItem)

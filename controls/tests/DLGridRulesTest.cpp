@@ -92,6 +92,18 @@ TEST(DLGridRules, ScaleColumnWidthsKeepingTable)
         {"the last column sized takes what the others leave", {{100, 100}, {100, 100}, {100, 50}}, 404, 2,
          {175, 175, 50}, true},
         {"a sized column wider than the grid is cut", {{100, 900}, {100, 100}}, 300, 0, {299, 0}, false},
+        // The minimums (480) want more than the 400 there are: the sized
+        // column keeps its 200 above its own 180, now and at the next start,
+        // and the others share the 200 left below theirs.
+        {"a sized column in a grid too narrow for all minimums",
+         {{100, 200, true, false, 180}, {100, 100, true, false, 150}, {100, 100, true, false, 150}}, 404, 0,
+         {200, 100, 100}, true},
+        // So too beside a fixed-width column above its minimum: it gives
+        // nothing to the scalable ones while the user sizes.
+        {"a sized column beside a fixed-width one in a grid too narrow for all minimums",
+         {{100, 100, true, true, 40}, {100, 200, true, false, 180}, {100, 100, true, false, 150},
+          {100, 100, true, false, 150}},
+         504, 1, {100, 200, 100, 99}, false},
     };
     for (const auto &c : cases) {
         const QVector<int> widths = DLGridRules::ScaleColumnWidthsKeeping(c.columns, c.clientWidth, true, c.sized);
@@ -100,8 +112,8 @@ TEST(DLGridRules, ScaleColumnWidthsKeepingTable)
             continue;
         // Stored as they are, the plain scaling of the next start shows them unchanged.
         QVector<TScaleColumn> stored;
-        for (const int width : widths)
-            stored.append({width, width});
+        for (int i = 0; i < widths.size(); ++i)
+            stored.append({widths[i], widths[i], true, c.columns[i].FixedWidth, c.columns[i].Minimum});
         EXPECT_EQ(DLGridRules::ScaleColumnWidths(stored, c.clientWidth, true), widths) << c.name;
     }
 }

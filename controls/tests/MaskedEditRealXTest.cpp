@@ -176,6 +176,27 @@ TEST_F(MaskEditRealX, ACaretLeftAfterTheLastPositionStartsAtTheFirstOnTabEntry)
     }
 }
 
+// Entered by a click right of the text, again after the caret was left
+// there, the field keeps the caret where the click put it: only the keyboard
+// starts at the first input position.
+TEST_F(MaskEditRealX, AClickAfterTheLastPositionKeepsTheCaretWhereItPutsIt)
+{
+    REQUIRE_REAL_X();
+    edit->SetEditMask(kAppNumber);
+    ASSERT_TRUE(RealX::ShowActive(window.get()));
+    const QPoint rightOfText(edit->width() - 6, edit->height() / 2);
+    RealX::Click(edit, rightOfText);
+    ASSERT_TRUE(RealX::WaitFor([this] { return edit->hasFocus(); }));
+    const int clicked = edit->cursorPosition();
+    ASSERT_GE(clicked, edit->EditText().size() - 1) << "the click puts the caret at the end";
+    RealX::Keys(QStringLiteral("Tab"));
+    ASSERT_TRUE(RealX::WaitFor([this] { return after->hasFocus(); }));
+    RealX::Click(edit, rightOfText);
+    ASSERT_TRUE(RealX::WaitFor([this] { return edit->hasFocus(); }));
+    EXPECT_EQ(edit->cursorPosition(), clicked);
+    EXPECT_EQ(edit->selectionStart(), edit->hasSelectedText() ? clicked : -1);
+}
+
 TEST_F(MaskEditRealX, OnlyTheFocusedEditShowsItsSelectedCharacter)
 {
     REQUIRE_REAL_X();

@@ -133,7 +133,15 @@ TEST(FormWindowManagerRealX, AReportOfTheCornerWhileTheFormIsFramedLeavesItCentr
     reportCorner();
     ASSERT_TRUE(reported);
     ASSERT_TRUE(RealX::Sync());
-    EXPECT_EQ(form->geometry().topLeft(), QPoint(0, 0)) << "the form moved itself on the report";
+    // It stands where the last report put it: at the corner, or, where
+    // openbox's own report of the place it chose came after the corner's
+    // (as it may on a busy machine), where the server has it. A form that
+    // moved itself stands at neither until openbox has moved its frame.
+    const QRect afterReport = form->geometry();
+    EXPECT_TRUE(afterReport.topLeft() == QPoint(0, 0) || afterReport == RealX::ServerGeometry(form.get()))
+        << "the form moved itself on the report: at " << afterReport.x() << "," << afterReport.y()
+        << ", the server has it at " << RealX::ServerGeometry(form.get()).x() << ","
+        << RealX::ServerGeometry(form.get()).y();
 
     // The manager's next report tells where the server has the window.
     RealX::SendConfigureNotify(form.get(), RealX::ServerGeometry(form.get()).topLeft());

@@ -222,6 +222,10 @@ void TFormClientMain::CreateItemGrid()
     grdNewPackages->SetFixedCols(0);
     grdNewPackages->SetFixedRows(1);
     grdNewPackages->SetDefaultRowHeight(18);
+    // Its columns are fitted to its width: with no horizontal bar the rows
+    // have the whole height, and the room of a vertical bar is kept only
+    // where they do not fit in it (GridClientWidth).
+    grdNewPackages->SetScrollBars(ssVertical);
     grdNewPackages->SetOptions(
         GridOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect}));
     grdNewPackages->OnDrawCell = [this](TCanvas &canvas, int col, int row, const QRect &rect, TGridDrawState) {

@@ -48,6 +48,8 @@ dir=$(dirname "$0")
 { printf 'run'; for a in "$@"; do printf ' <%s>' "$a"; done; printf '\n'; } >> "$dir/runs.log"
 # Another client runs: this one says so and refuses (ClientRefusedExitCode).
 if [ -f "$dir/running" ]; then exit 3; fi
+# A check that fails otherwise ends with the code the file holds.
+if [ "$1" = check ] && [ -f "$dir/check-fails" ]; then read -r code < "$dir/check-fails"; exit "$code"; fi
 # A check that lasts until it is told to end.
 if [ -f "$dir/slow" ]; then : > "$dir/checking"; exec sleep 30; fi
 if [ "$1" = check ]; then
@@ -172,15 +174,30 @@ TEST_F(LUUtilsTest, ClientRunsAgainWithoutArgumentsWhenItLeftServerXmlThenTheDel
 
 // A client that refused the check (another one runs, and it said so) is not
 // started again for the list an earlier check left: the user hears it once.
-TEST_F(LUUtilsTest, ClientThatRefusesTheCheckIsNotStartedAgain)
+// A check that failed otherwise (no server answered) said nothing to the
+// user: the client is started to show the list that is there.
+TEST_F(LUUtilsTest, ClientThatRefusesTheCheckIsNotStartedAgainOneWhoseCheckFailedIs)
 {
+    const struct {
+        const char *check;
+        const char *fileThere;
+        QString runs;
+    } rows[] = {
+        {"refused", "running", "run <check>\n"},
+        {"failed with 1", "check-fails", "run <check>\nrun\n"},
+    };
     installFakeClient();
-    writeFile(clientDir + "/server.xml", "<software-update-item/>");
-    writeFile(clientDir + "/running", "");
-    RecordingNotifier notifier;
-    RunLiveUpdate(clientDir);
-    EXPECT_EQ(runs(), "run <check>\n");
-    EXPECT_EQ(storedLastUpdate(), DayNumber::fromDate(kToday));
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.check);
+        QFile::remove(clientDir + "/runs.log");
+        writeFile(clientDir + "/server.xml", "<software-update-item/>");
+        writeFile(clientDir + "/" + row.fileThere, "1");
+        RecordingNotifier notifier;
+        RunLiveUpdate(clientDir);
+        EXPECT_EQ(runs(), row.runs);
+        EXPECT_EQ(storedLastUpdate(), DayNumber::fromDate(kToday));
+        QFile::remove(clientDir + "/" + row.fileThere);
+    }
 }
 
 TEST_F(LUUtilsTest, ClientThatCannotStartIsReportedAndTheRunGoesOn)

@@ -291,23 +291,27 @@ TEST_F(IniFileTest, FailedWriteRaisesAndKeepsTheOldFile)
     }
 }
 
-// Another copy replaces the file while it holds the lock: a write waits for
-// it, then reads the file that copy left and keeps its key.
+// Another copy replaces the file while it holds the lock, for a moment or
+// for seconds: a write waits for it, then reads the file that copy left and
+// keeps its key.
 TEST_F(IniFileTest, AWriteWaitsForTheLockAnotherProcessHoldsAndRereadsTheFileAfterIt)
 {
-    writeRaw("[Main]\r\nLanguage=en\r\n");
     const QString lockFile = TIniFileLock::LockFileName(path);
     EXPECT_EQ(lockFile, folder + QStringLiteral("/.settings.ini.lock"));
-    QProcess other;
-    other.start(QStringLiteral("sh"),
-                {QStringLiteral("-c"),
-                 QStringLiteral("exec 9<>\"$0\"; flock -x 9; echo held; sleep 0.5; "
-                                "printf '[Main]\\r\\nLanguage=en\\r\\nOther=1\\r\\n' > \"$1.new\"; mv \"$1.new\" \"$1\""),
-                 lockFile, path});
-    ASSERT_TRUE(other.waitForReadyRead(10000));
-    TIniFile(path).WriteString("DepAccSettings", "SenderName", "Office");
-    ASSERT_TRUE(other.waitForFinished(10000));
-    EXPECT_EQ(raw(), QByteArray("[Main]\r\nLanguage=en\r\nOther=1\r\n[DepAccSettings]\r\nSenderName=Office\r\n"));
+    for (const char *held : {"0.5", "2"}) {
+        SCOPED_TRACE(std::string("held ") + held + " s");
+        writeRaw("[Main]\r\nLanguage=en\r\n");
+        QProcess other;
+        other.start(QStringLiteral("sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("exec 9<>\"$0\"; flock -x 9; echo held; sleep \"$2\"; "
+                                    "printf '[Main]\\r\\nLanguage=en\\r\\nOther=1\\r\\n' > \"$1.new\"; mv \"$1.new\" \"$1\""),
+                     lockFile, path, QString::fromLatin1(held)});
+        ASSERT_TRUE(other.waitForReadyRead(10000));
+        TIniFile(path).WriteString("DepAccSettings", "SenderName", "Office");
+        ASSERT_TRUE(other.waitForFinished(10000));
+        EXPECT_EQ(raw(), QByteArray("[Main]\r\nLanguage=en\r\nOther=1\r\n[DepAccSettings]\r\nSenderName=Office\r\n"));
+    }
 
     // A folder with content at the lock's name is not ours to empty: the
     // write says so, naming it.
@@ -322,6 +326,18 @@ TEST_F(IniFileTest, AWriteWaitsForTheLockAnotherProcessHoldsAndRereadsTheFileAft
             EXPECT_EQ(error.ErrorNumber(), EISDIR);
         }
         ASSERT_TRUE(QDir(lockFile).removeRecursively());
+    }
+
+    // A link planted at the lock's name is followed nowhere: the write puts
+    // a lock file of its own there, and no file comes to be where the link
+    // pointed.
+    {
+        const QString pointedAt = folder + QStringLiteral("/planted");
+        ASSERT_TRUE(QFile::link(pointedAt, lockFile));
+        TIniFile(path).WriteString("Main", "Language", "de");
+        EXPECT_EQ(TIniFile(path).ReadString("Main", "Language", ""), "de");
+        EXPECT_FALSE(QFileInfo::exists(pointedAt)) << "the link's target was made";
+        EXPECT_FALSE(QFileInfo(lockFile).isSymLink());
     }
 
     // A copy that never lets go: the write gives up, naming the settings

@@ -66,8 +66,10 @@ protected:
         SCOPED_TRACE(name);
         const QRect screen = window->screen()->availableGeometry();
         ASSERT_TRUE(RealX::WaitFor([&] {
-            return !window->windowHandle()->frameMargins().isNull() && screen.contains(window->frameGeometry());
-        })) << "frame " << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " on "
+            const QRect frame = RealX::ManagedFrame(window);
+            return !frame.isEmpty() && screen.contains(frame);
+        })) << "frame " << RealX::ManagedFrame(window).width() << "x" << RealX::ManagedFrame(window).height()
+            << " at " << RealX::ManagedFrame(window).x() << "," << RealX::ManagedFrame(window).y() << " on "
             << screen.width() << "x" << screen.height();
         // Painted, after whatever the manager did in framing it: every window
         // shows a line of text at least.

@@ -674,6 +674,11 @@ TEST_F(ClientWindowRealX, EveryItemColumnStaysVisibleWhateverTheNumberOfItems)
                 EXPECT_LE(title.right(), grid.viewport()->width()) << "column " << col;
             }
             EXPECT_GT(grid.ColWidths(TClientGridModel::colDescription), 50);
+            // The columns fill the room: the last one ends at the grid's
+            // edge, or at the scroll bar where that shows (but for the
+            // pixel the widths leave free).
+            const QRect last = grid.CellRect(grid.ColCount() - 1, 0);
+            EXPECT_EQ(last.right() + 2, grid.viewport()->width()) << "the last column ends at " << last.right();
             MLStop();
             ResetClientTexts();
         }

@@ -215,6 +215,16 @@ TEST_F(MainWindowAccessibility, TheTickCellsToggleTheirFee)
     tick->doAction(QStringLiteral("toggle"));
     QCoreApplication::processEvents();
     EXPECT_FALSE(fees.Items(1)->Selected());
+
+    // A disabled grid offers no toggle, and one asked for all the same ticks
+    // nothing, as Space there does not.
+    auto *grid = form->findChild<TDrawGrid *>(QStringLiteral("ddgDetailFees"));
+    grid->setEnabled(false);
+    EXPECT_EQ(tick->actionNames(), QStringList());
+    tick->doAction(QStringLiteral("toggle"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(fees.Items(1)->Selected());
+    EXPECT_FALSE(table->cellAt(1, 0)->state().checked);
 }
 
 // What is not shown is not read: the States page before a designation fee

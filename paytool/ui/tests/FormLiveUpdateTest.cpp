@@ -205,6 +205,20 @@ TEST_F(FormLiveUpdateTest, KeysTheDialogDidNotChangeKeepWhatAnotherCopyWroteMean
     Probe(*form).Port()->SetText("3129");
     Probe(*form).SaveButton()->Click();
     EXPECT_EQ(TIniFile(clientIni).ReadString("Live Update", "ProxyPort", ""), "3129");
+
+    // A password saved before, which another copy changed meanwhile: a save
+    // that did not touch it keeps the other copy's.
+    {
+        auto saving = activated();
+        Probe(*saving).Password()->SetText("mine");
+        Probe(*saving).SaveButton()->Click();
+    }
+    auto shown = activated();
+    ASSERT_EQ(Probe(*shown).Password()->Text(), "mine");
+    TIniFile(clientIni).WriteString("Live Update", "ProxyPassword", "b3RoZXI=");
+    Probe(*shown).Port()->SetText("3130");
+    Probe(*shown).SaveButton()->Click();
+    EXPECT_EQ(TIniFile(clientIni).ReadString("Live Update", "ProxyPassword", ""), "b3RoZXI=");
 }
 
 TEST_F(FormLiveUpdateTest, APasswordIsStoredProtectedAndReadsBack)
