@@ -21,7 +21,7 @@
 namespace {
 
 // The frame's bevel width of a three-dimensional combo box.
-constexpr int BevelWidth = 1;
+constexpr int ComboBevelWidth = 1;
 
 QString UnableToInsertText()
 {
@@ -333,7 +333,7 @@ void Te3CustomComboBox::SetLockedEdit(bool Value)
 QPolygon Te3CustomComboBox::MarkerCorners() const
 {
     const int w = width();
-    const int b = BevelWidth;
+    const int b = ComboBevelWidth;
     const int s = m_style == csSimple ? 0 : style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     if (m_ctl3D) {
         return QPolygon({QPoint(w - b - MnWidth() - s - 2, b + 1), QPoint(w - b - s - 2, b + 1),

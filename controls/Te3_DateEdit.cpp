@@ -18,7 +18,7 @@
 namespace {
 
 // The frame's bevel width of a three-dimensional edit.
-constexpr int BevelWidth = 1;
+constexpr int EditBevelWidth = 1;
 
 // Counts a running update of the edit's own text, during which OnChange is
 // held back.
@@ -443,7 +443,7 @@ QPolygon Te3_DateEdit::MarkerCorners() const
 {
     const int w = width();
     const int h = height();
-    const int b = BevelWidth;
+    const int b = EditBevelWidth;
     if (Ctl3D()) {
         return QPolygon({QPoint(w - b - MnWidth() - h - 3, b - 1), QPoint(w - b - h - 3, b - 1),
                          QPoint(w - b - h - 3, MnHeight() + b - 1)});
