@@ -365,6 +365,8 @@ void TDrawGrid::TopLeftChanged()
 
 void TDrawGrid::UpdateScrollBars()
 {
+    // The scroll bar reaches the top row that shows the last row whole.
+    MeasureRowsUpTo(RowCount() - 1);
     m_updatingScrollBars = true;
     const bool vertical = m_scrollBars == ssVertical || m_scrollBars == ssBoth;
     const bool horizontal = m_scrollBars == ssHorizontal || m_scrollBars == ssBoth;
@@ -384,6 +386,7 @@ void TDrawGrid::ScrollIntoView(int ACol, int ARow)
     int left = m_topLeft.X;
     int top = m_topLeft.Y;
     if (ARow >= m_fixedRows && ARow < RowCount()) {
+        MeasureRowsUpTo(ARow);
         if (ARow < top)
             top = ARow;
         else if (ARow > LastFullyVisible(m_rowHeights, FixedHeight(), top, viewport()->height()))
@@ -812,6 +815,11 @@ bool TDrawGrid::SizingBorder(const QPoint &pos, TGridState &kind, int &index) co
     return false;
 }
 
+int TDrawGrid::LeastColWidth(int before) const
+{
+    return std::max(1, std::min(before, fontMetrics().horizontalAdvance(QStringLiteral("WWW")) + 2 * SizingMargin));
+}
+
 bool TDrawGrid::IsSizingAt(const QPoint &pos) const
 {
     TGridState kind;
@@ -860,6 +868,7 @@ void TDrawGrid::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, b
             m_gridState = kind;
             m_sizingIndex = index;
             m_sizingOrigin = kind == gsColSizing ? ColumnLeft(index) : RowTop(index);
+            m_sizingLeast = kind == gsColSizing ? LeastColWidth(m_colWidths[index]) : 1;
         } else if (cell.X >= 0 && cell.Y >= 0 && IsFixedCell(cell.X, cell.Y)) {
             if (HasOption(goColMoving) && cell.Y < m_fixedRows && cell.X >= m_fixedCols) {
                 m_gridState = gsColMoving;
@@ -893,7 +902,7 @@ void TDrawGrid::MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift,
         break;
     }
     case gsColSizing:
-        m_colWidths[m_sizingIndex] = std::max(1, pos.x() - m_sizingOrigin);
+        m_colWidths[m_sizingIndex] = std::max(m_sizingLeast, pos.x() - m_sizingOrigin);
         UpdateScrollBars();
         viewport()->update();
         break;
