@@ -989,6 +989,9 @@ void TDrawGrid::wheelEvent(QWheelEvent *event)
         const int row = std::clamp(m_current.Y + (delta > 0 ? -1 : 1), m_fixedRows,
                                    std::max(m_fixedRows, RowCount() - 1));
         FocusCell(m_current.X, row, true);
+        // At the first or the last row, scrolled away by the scroll bar, the
+        // wheel still brings the current row back into view.
+        ScrollIntoView(m_current.X, m_current.Y);
     }
     event->accept();
 }

@@ -1141,7 +1141,7 @@ TEST_F(DLGridTallRowsRealX, TheScrollBarAndTheWheelReachEveryRow)
     QScrollBar &bar = *grid->verticalScrollBar();
     ASSERT_TRUE(bar.isVisible());
     const int thumb = bar.width() / 2;
-    RealX::Drag(&bar, QPoint(thumb, thumb * 3), QPoint(thumb, bar.height() + 40));
+    RealX::Drag(&bar, QPoint(thumb, thumb * 3), QPoint(thumb, bar.height() - thumb * 3));
     ASSERT_TRUE(RealX::WaitFor([&] { return bar.value() == bar.maximum() && bar.value() > 0; }));
     ASSERT_TRUE(RealX::Sync());
     const QRect lastRow = grid->CellRect(0, last);
