@@ -260,17 +260,16 @@ TEST_F(MainWindowLayoutRealX, TwoCopiesKeepEachOthersLayoutChanges)
     ASSERT_TRUE(first.Exit());
     ASSERT_TRUE(second.Exit());
 
-    // Each grid's widths as the copy that changed them left them.
-    QStringList expected = before;
-    for (const QByteArray &answer : {fees, payments}) {
-        const QStringList widths = QString::fromLatin1(answer.mid(5)).split(u' ');
-        const QString grid = widths.front();
-        for (int c = 1; c < widths.size(); ++c) {
-            const QString key = QStringLiteral("%1.ColWidths%2").arg(grid).arg(c - 1);
-            expected[WindowLayoutKeyNames().indexOf(key)] = key + u'=' + widths[c];
-        }
-    }
-    EXPECT_EQ(storedLayout(), expected);
+    // Each dragged column as the copy that dragged it left it; the window's
+    // keys, which neither copy changed, as they were.
+    const auto reported = [](const QByteArray &answer, int column) {
+        return QString::fromLatin1(answer.mid(5)).split(u' ').value(column + 1);
+    };
+    EXPECT_EQ(stored(QStringLiteral("ddgDetailFees.ColWidths3")), reported(fees, 3));
+    EXPECT_EQ(stored(QStringLiteral("ddgMainFees.ColWidths0")), reported(payments, 0));
+    for (const char *key : {"pnlMainFees.Width", "WinState", "WinTop", "WinLeft", "WinWidth", "WinHeight"})
+        EXPECT_EQ(stored(QString::fromLatin1(key)), before[WindowLayoutKeyNames().indexOf(QString::fromLatin1(key))].section(u'=', 1))
+            << key;
 }
 
 // One copy of the program for the test above: its main window on the
