@@ -492,11 +492,32 @@ int Te3_DLDrawGrid::RowAutoHeight(int ARow)
     return wanted;
 }
 
+bool Te3_DLDrawGrid::RowsWrapText() const
+{
+    for (int c = 0; c < ColCount(); ++c) {
+        const TDLColumn *column = m_columns.Find(c);
+        if (!column || (column->WordWrap() && column->ColumnType() == csString))
+            return true;
+    }
+    return false;
+}
+
 void Te3_DLDrawGrid::MeasureRowsUpTo(int last)
 {
-    if (m_measuringRows || !m_dataList || EmptyMode() || last < FixedRows() || last >= RowCount())
+    if (m_measuringRows || !m_dataList || EmptyMode() || last < FixedRows() || last >= RowCount()
+        || !RowsWrapText())
         return;
     const QScopedValueRollback measuring(m_measuringRows, true);
+    // A source that fails here fails as the rows are painted, and is
+    // reported there once; the rows keep the heights they have.
+    try {
+        MeasureRows(last);
+    } catch (...) {
+    }
+}
+
+void Te3_DLDrawGrid::MeasureRows(int last)
+{
     const int available = viewport()->height() - FixedBandHeight();
     int used = 0;
     int first = last;

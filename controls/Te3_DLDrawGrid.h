@@ -187,6 +187,9 @@ private:
     void ForgetDataList();
     void CacheVisibleRows();
     void MeasureRowsUpTo(int last) override;
+    // Whether a row's height follows its texts: a column wraps its text.
+    bool RowsWrapText() const;
+    void MeasureRows(int last);
     void UpdateRowHeights();
     void PaintBeyondRows(QPainter &Painter);
     void PaintEmptyText(QPainter &Painter);

@@ -30,8 +30,16 @@ TDrawGrid::TDrawGrid(QWidget *parent)
     verticalScrollBar()->setTracking(false);
     horizontalScrollBar()->setTracking(false);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (!m_updatingScrollBars)
+        if (m_updatingScrollBars)
+            return;
+        // At the bar's end the last rows get their heights: the bar then
+        // reaches as far as shows the last row whole.
+        if (value == verticalScrollBar()->maximum()) {
+            MeasureRowsUpTo(RowCount() - 1);
+            SetTopRow(MaxTopRow());
+        } else {
             SetTopRow(value + m_fixedRows);
+        }
     });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (!m_updatingScrollBars)
@@ -365,8 +373,6 @@ void TDrawGrid::TopLeftChanged()
 
 void TDrawGrid::UpdateScrollBars()
 {
-    // The scroll bar reaches the top row that shows the last row whole.
-    MeasureRowsUpTo(RowCount() - 1);
     m_updatingScrollBars = true;
     const bool vertical = m_scrollBars == ssVertical || m_scrollBars == ssBoth;
     const bool horizontal = m_scrollBars == ssHorizontal || m_scrollBars == ssBoth;
