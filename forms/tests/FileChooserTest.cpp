@@ -1,5 +1,7 @@
 #include "TFileChooser.h"
 
+#include "TForm.h"
+
 #include "RealX.h"
 #include "RecordingNotifier.h"
 #include "ScriptedFileChooser.h"
@@ -222,7 +224,7 @@ TEST(QtFileChooser, TheDetailViewShowsEveryColumnWhole)
 namespace {
 
 // A window of one plain colour, as the main window is where a dialog stood.
-class PlainWindow : public QWidget
+class PlainWindow : public TForm
 {
 public:
     PlainWindow()
@@ -231,7 +233,8 @@ public:
         QPalette plain = palette();
         plain.setColor(QPalette::Window, Colour);
         setPalette(plain);
-        resize(900, 700);
+        SetClientSize(900, 700);
+        endLoad();
     }
     static constexpr QColor Colour = QColor(0, 150, 70);
 };
