@@ -12,9 +12,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 // Outside any namespace, as Qt's resource initialisation requires.
 static void InitGridImages()
@@ -489,6 +492,47 @@ int Te3_DLDrawGrid::RowAutoHeight(int ARow)
     return wanted;
 }
 
+bool Te3_DLDrawGrid::RowsWrapText() const
+{
+    for (int c = 0; c < ColCount(); ++c) {
+        const TDLColumn *column = m_columns.Find(c);
+        if (!column || (column->WordWrap() && column->ColumnType() == csString))
+            return true;
+    }
+    return false;
+}
+
+void Te3_DLDrawGrid::MeasureRowsUpTo(int last)
+{
+    if (m_measuringRows || !m_dataList || EmptyMode() || last < FixedRows() || last >= RowCount()
+        || !RowsWrapText())
+        return;
+    const QScopedValueRollback measuring(m_measuringRows, true);
+    // A source that fails here fails as the rows are painted, and is
+    // reported there once; the rows keep the heights they have.
+    try {
+        MeasureRows(last);
+    } catch (...) {
+    }
+}
+
+void Te3_DLDrawGrid::MeasureRows(int last)
+{
+    const int available = viewport()->height() - FixedBandHeight();
+    int used = 0;
+    int first = last;
+    while (first > FixedRows() && used + RowHeights(first) < available)
+        used += RowHeights(first--) + RowLineSpace();
+    m_dataList->CheckRows(Shape(), DataRowOf(first), last - first + 1);
+    used = 0;
+    for (int row = last; row >= FixedRows() && used < available; --row) {
+        const int wanted = RowAutoHeight(row);
+        if (wanted != RowHeights(row))
+            SetRowHeights(row, wanted);
+        used += RowHeights(row) + RowLineSpace();
+    }
+}
+
 // One pass before painting: the rows on screen get the heights their texts
 // want, so that the cell loop never resizes anything.
 void Te3_DLDrawGrid::UpdateRowHeights()
@@ -795,6 +839,17 @@ void Te3_DLDrawGrid::mousePressEvent(QMouseEvent *event)
     RunGuarded([&] { Te3DrawGrid::mousePressEvent(event); });
 }
 
+void Te3_DLDrawGrid::wheelEvent(QWheelEvent *event)
+{
+    for (auto open = m_openEditors.cbegin(); open != m_openEditors.cend(); ++open) {
+        if (open.key()->isVisible()) {
+            event->accept();
+            return;
+        }
+    }
+    RunGuarded([&] { Te3DrawGrid::wheelEvent(event); });
+}
+
 void Te3_DLDrawGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     RunGuarded([&] { Te3DrawGrid::mouseDoubleClickEvent(event); });
@@ -923,6 +978,7 @@ void Te3_DLDrawGrid::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shi
         if (border >= 0)
             AutoFitColumn(DataColumn(border));
     }
+    m_doublePress = Double && !overBorder && cell.X >= 0 && cell.Y >= FixedRows();
     if (overBorder)
         Double = false;
     m_widthsAtPress.clear();
@@ -947,15 +1003,19 @@ void Te3_DLDrawGrid::MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift
         CancelMode();
         return;
     }
+    const bool doublePress = std::exchange(m_doublePress, false);
     if (Button == Qt::LeftButton && state == gsSelecting) {
         if (m_rowSelect && cell.Y >= 0 && cell.Y != Row())
             m_selectedRows = DLGridRules::RowsBetween(cell.Y, Row(), FixedRows());
         if (m_rangeSelect && cell.X >= 0 && cell.Y >= 0 && !(cell.X == Col() && cell.Y == Row()))
             m_range = {std::min(Col(), cell.X), std::min(Row(), cell.Y), std::max(Col(), cell.X),
                        std::max(Row(), cell.Y)};
-        if (cell.X >= 0 && ((m_titleVisible && cell.Y > 0) || (!m_titleVisible && cell.Y >= 0)))
-            ShowColumnEditor(DataColumn(cell.X), cell.Y - 1, false);
     }
+    // The second press of a double click is a second click on the row too:
+    // its release opens the column's editor as a second click's does.
+    if (Button == Qt::LeftButton && (state == gsSelecting || doublePress) && cell.X >= 0
+        && ((m_titleVisible && cell.Y > 0) || (!m_titleVisible && cell.Y >= 0)))
+        ShowColumnEditor(DataColumn(cell.X), cell.Y - 1, false);
     Te3DrawGrid::MouseUp(Button, Shift, pos);
     if (Button == Qt::LeftButton && state == gsColSizing) {
         int sized = -1;

@@ -166,6 +166,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // The wheel moves the current row, but not away from an open column
+    // editor.
+    void wheelEvent(QWheelEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -183,6 +186,10 @@ private:
     void Click();
     void ForgetDataList();
     void CacheVisibleRows();
+    void MeasureRowsUpTo(int last) override;
+    // Whether a row's height follows its texts: a column wraps its text.
+    bool RowsWrapText() const;
+    void MeasureRows(int last);
     void UpdateRowHeights();
     void PaintBeyondRows(QPainter &Painter);
     void PaintEmptyText(QPainter &Painter);
@@ -241,6 +248,9 @@ private:
     int m_editorRow = 0;
     QHash<const QWidget *, TEditorCell> m_openEditors;
     TGridCoord m_lastPress{-1, -1};
+    // Whether the press was the second of a double click on a data cell.
+    bool m_doublePress = false;
+    bool m_measuringRows = false;
     bool m_shiftDown = true;
     bool m_ignoreRelease = false;
     QVector<int> m_widthsAtPress;

@@ -519,8 +519,9 @@ bool Te3_SpeedButton::CheckMenuDropDown(bool manual)
 
 void Te3_SpeedButton::keyPressEvent(QKeyEvent *event)
 {
+    // The keypad's Enter carries the keypad modifier and is Enter all the same.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && event->modifiers() == Qt::NoModifier) {
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         CheckMenuDropDown(true);
         Click();
         SetDown(true);

@@ -30,8 +30,16 @@ TDrawGrid::TDrawGrid(QWidget *parent)
     verticalScrollBar()->setTracking(false);
     horizontalScrollBar()->setTracking(false);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (!m_updatingScrollBars)
+        if (m_updatingScrollBars)
+            return;
+        // At the bar's end the last rows get their heights: the bar then
+        // reaches as far as shows the last row whole.
+        if (value == verticalScrollBar()->maximum()) {
+            MeasureRowsUpTo(RowCount() - 1);
+            SetTopRow(MaxTopRow());
+        } else {
             SetTopRow(value + m_fixedRows);
+        }
     });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (!m_updatingScrollBars)
@@ -384,6 +392,7 @@ void TDrawGrid::ScrollIntoView(int ACol, int ARow)
     int left = m_topLeft.X;
     int top = m_topLeft.Y;
     if (ARow >= m_fixedRows && ARow < RowCount()) {
+        MeasureRowsUpTo(ARow);
         if (ARow < top)
             top = ARow;
         else if (ARow > LastFullyVisible(m_rowHeights, FixedHeight(), top, viewport()->height()))
@@ -813,6 +822,11 @@ bool TDrawGrid::SizingBorder(const QPoint &pos, TGridState &kind, int &index) co
     return false;
 }
 
+int TDrawGrid::LeastColWidth(int before) const
+{
+    return std::max(1, std::min(before, fontMetrics().horizontalAdvance(QStringLiteral("WWW")) + 2 * SizingMargin));
+}
+
 bool TDrawGrid::IsSizingAt(const QPoint &pos) const
 {
     TGridState kind;
@@ -864,6 +878,7 @@ void TDrawGrid::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, b
             m_gridState = kind;
             m_sizingIndex = index;
             m_sizingOrigin = kind == gsColSizing ? ColumnLeft(index) : RowTop(index);
+            m_sizingLeast = kind == gsColSizing ? LeastColWidth(m_colWidths[index]) : 1;
         } else if (cell.X >= 0 && cell.Y >= 0 && IsFixedCell(cell.X, cell.Y)) {
             if (HasOption(goColMoving) && cell.Y < m_fixedRows && cell.X >= m_fixedCols) {
                 m_gridState = gsColMoving;
@@ -897,7 +912,7 @@ void TDrawGrid::MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift,
         break;
     }
     case gsColSizing:
-        m_colWidths[m_sizingIndex] = std::max(1, pos.x() - m_sizingOrigin);
+        m_colWidths[m_sizingIndex] = std::max(m_sizingLeast, pos.x() - m_sizingOrigin);
         UpdateScrollBars();
         viewport()->update();
         break;
@@ -984,6 +999,9 @@ void TDrawGrid::wheelEvent(QWheelEvent *event)
         const int row = std::clamp(m_current.Y + (delta > 0 ? -1 : 1), m_fixedRows,
                                    std::max(m_fixedRows, RowCount() - 1));
         FocusCell(m_current.X, row, true);
+        // At the first or the last row, scrolled away by the scroll bar, the
+        // wheel still brings the current row back into view.
+        ScrollIntoView(m_current.X, m_current.Y);
     }
     event->accept();
 }

@@ -104,6 +104,10 @@ public:
     // Sets every row to the new height.
     void SetDefaultRowHeight(int value);
     int ColWidths(int col) const { return m_colWidths.value(col, 0); }
+    // The least width a column is sized to from `before` (its width until
+    // then): a few characters' width, so that its border can always be taken
+    // again, or `before` when the column was narrower still.
+    int LeastColWidth(int before) const;
     void SetColWidths(int col, int value);
     int RowHeights(int row) const { return m_rowHeights.value(row, 0); }
     void SetRowHeights(int row, int value);
@@ -215,6 +219,11 @@ protected:
     virtual void TopLeftChanged();
     virtual void ColWidthsChanged() {}
     virtual void RowHeightsChanged() {}
+    // Before the grid works out which rows fit above row `last` (to scroll
+    // it into view, or how far the scroll bar reaches): a grid whose rows take
+    // the heights their texts want gives the rows from `last` upwards theirs
+    // here, as painting them would, so that the row is wholly shown.
+    virtual void MeasureRowsUpTo(int last) { Q_UNUSED(last) }
     // A press is broken off (a modal box opened, the window was deactivated).
     virtual void CancelMode();
     virtual TInplaceEdit *CreateEditor();
@@ -300,6 +309,7 @@ private:
     TGridState m_gridState = gsNormal;
     int m_sizingIndex = -1;
     int m_sizingOrigin = 0;
+    int m_sizingLeast = 1;
     int m_moveFrom = -1;
     QPointer<TInplaceEdit> m_editor;
     bool m_editorMode = false;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -13,6 +14,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -103,6 +105,29 @@ void fitColumns(QFileDialog &dialog)
     QObject::connect(model, &QAbstractItemModel::layoutChanged, pending, refit);
 }
 
+// Waits until the window manager has taken the closed dialog off the screen
+// and given the activation back to `owner`, then has what it uncovered
+// painted: long work begun next (an open) would leave the dialog's picture
+// standing over the window. A manager that activates nothing ends the wait
+// after a second.
+void WaitUntilGone(const QWidget *owner)
+{
+    const auto active = [owner] { return owner->windowHandle() == QGuiApplication::focusWindow(); };
+    if (owner && owner->isVisible() && !active()) {
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &loop, [&loop, active] {
+            if (active())
+                loop.quit();
+        });
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    // The server has told by now what the dialog and its popups (the file
+    // name's completion list) uncovered.
+    QGuiApplication::sync();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 // Qt's own dialogs, always the widget-based ones: their filters and options
 // behave the same on every desktop, and their masks match either case.
 class TQtFileChooser final : public TFileChooser
@@ -128,7 +153,15 @@ protected:
 private:
     static QString run(const TFileDialogOptions &options, QFileDialog::AcceptMode mode)
     {
-        QFileDialog dialog(QApplication::activeWindow(), options.Title);
+        QWidget *owner = QApplication::activeWindow();
+        const QString chosen = chooseIn(owner, options, mode);
+        WaitUntilGone(owner);
+        return chosen;
+    }
+
+    static QString chooseIn(QWidget *owner, const TFileDialogOptions &options, QFileDialog::AcceptMode mode)
+    {
+        QFileDialog dialog(owner, options.Title);
         // The overwrite question is asked by SaveFile, in the user's language.
         dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails
                           | QFileDialog::DontConfirmOverwrite);

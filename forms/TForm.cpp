@@ -134,8 +134,12 @@ bool TForm::event(QEvent *event)
     // A new native window carries the hints Qt wrote from the flags.
     if (event->type() == QEvent::WinIdChange)
         WriteWindowManagerHints();
-    // The window manager tells the frame when it has framed the window.
-    if (!m_fittedWithFrame && isVisible() && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    // The window manager tells the frame when it has framed the window; a
+    // window it left where it asked to be hears of it first as it is
+    // activated.
+    if (!m_fittedWithFrame && isVisible()
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize
+            || event->type() == QEvent::WindowActivate))
         FitToScreen();
     return handled;
 }
@@ -407,34 +411,75 @@ void TForm::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
+QMargins TForm::ExpectedFrameMargins() const
+{
+    const QMargins measured = FrameMargins();
+    if (!measured.isNull() || m_borderStyle == bsNone || !isWindow())
+        return measured;
+    const int border = 4;
+    return QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
+}
+
+QRect TForm::NormalFrameGeometry() const
+{
+    return normalGeometry().marginsAdded(FrameMargins());
+}
+
+void TForm::SetNormalFrameGeometry(const QRect &frame, bool place)
+{
+    const QMargins margins = FrameMargins();
+    if (place)
+        PlaceFrame(frame.topLeft(), frame.size().shrunkBy(margins), margins);
+    else
+        resize(frame.size().shrunkBy(margins));
+    // Until the manager has framed the window its frame is a guess: the
+    // rectangle is made again once it is known (FitToScreen).
+    m_wantedFrame = frame;
+    m_wantedFramePlaced = place;
+}
+
+// The client area is placed itself: Qt's own idea of where a window's frame
+// lies is not brought up to date when the manager frames a window it leaves
+// where it asked to be.
+void TForm::PlaceFrame(QPoint corner, QSize client, const QMargins &frame)
+{
+    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), client));
+}
+
 void TForm::FitToScreen()
 {
     if (!isWindow() || !screen())
         return;
-    const QMargins measured = FrameMargins();
-    m_fittedWithFrame = !measured.isNull() || m_borderStyle == bsNone;
+    m_fittedWithFrame = !FrameMargins().isNull() || m_borderStyle == bsNone;
     // Until the manager has framed a window (and no other window of the
     // program shows its frame), a title bar and a border are assumed: a
     // window asking for the whole screen would otherwise get no frame at
     // all from a manager that cannot fit one around it.
-    const int border = 4;
-    const QMargins frame = m_fittedWithFrame ? measured
-                                             : QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + border,
-                                                        border, border);
+    const QMargins frame = ExpectedFrameMargins();
     const QRect area = screen()->availableGeometry();
     const QSize room = area.size().shrunkBy(frame);
     if (!room.isValid())
         return;
     setMinimumSize(minimumSize().boundedTo(room));
+    if (m_fittedWithFrame && m_wantedFrame.isValid() && !isMaximized()) {
+        const QSize client = KeepsItsSize() ? size() : m_wantedFrame.size().shrunkBy(frame).expandedTo(minimumSize());
+        if (m_wantedFramePlaced)
+            PlaceFrame(m_wantedFrame.topLeft(), client, frame);
+        else
+            resize(client);
+        m_wantedFrame = QRect();
+    }
     if (!KeepsItsSize() && (width() > room.width() || height() > room.height()))
         resize(size().boundedTo(room));
     // While the manager frames a window it may report it at the screen's
     // very corner: a form is not moved on that report (the next one tells
     // where it is), else the move would put it there.
     const bool cornerReport = geometry().topLeft() == screen()->geometry().topLeft();
-    if (isVisible() && !cornerReport && !area.contains(frameGeometry()))
-        move(std::clamp(x(), area.left(), std::max(area.left(), area.right() + 1 - width() - frame.left() - frame.right())),
-             std::clamp(y(), area.top(), std::max(area.top(), area.bottom() + 1 - height() - frame.top() - frame.bottom())));
+    const QRect outer = geometry().marginsAdded(frame);
+    if (isVisible() && !cornerReport && !area.contains(outer))
+        PlaceFrame({std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
+                    std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()))},
+                   size(), frame);
 }
 
 void TForm::PlaceAtFirstShow()

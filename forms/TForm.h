@@ -74,6 +74,15 @@ public:
     // class library's window size does. None for a borderless form or one
     // placed into a container.
     QMargins FrameMargins() const;
+    // The window's normal (restored) rectangle, frame and all: where its
+    // title bar begins and how large the outer window is (see FrameMargins).
+    QRect NormalFrameGeometry() const;
+    // Gives the window that normal rectangle, frame and all: the client area
+    // gets what the frame leaves (made again once the manager tells the
+    // frame) and, when `place`, the frame's corner goes to the rectangle's.
+    // Otherwise the manager places the window. The fit onto the screen
+    // keeps the frame there (see FitToScreen).
+    void SetNormalFrameGeometry(const QRect &frame, bool place);
 
     // The main menu shown in a bar above the client area.
     TMainMenu *Menu() const { return m_menu; }
@@ -181,6 +190,11 @@ private:
     // fit is made again, and the frame moved onto the screen, once it is.
     void FitToScreen();
     bool KeepsItsSize() const;
+    // The frame measured, or (until the manager has framed a window) a
+    // title bar and a border.
+    QMargins ExpectedFrameMargins() const;
+    // Puts the frame's corner at `corner` round a client area of `client`.
+    void PlaceFrame(QPoint corner, QSize client, const QMargins &frame);
 
     TMainMenu *m_menu = nullptr;
     QMenuBar *m_menuBar = nullptr;
@@ -192,6 +206,10 @@ private:
     bool m_takesWindowClose = true;
     bool m_placed = false;
     bool m_fittedWithFrame = false;
+    // The rectangle SetNormalFrameGeometry asked for, made again with the
+    // measured frame.
+    QRect m_wantedFrame;
+    bool m_wantedFramePlaced = false;
     bool m_destroyRaised = false;
     QPointer<QWidget> m_activeControl;
     bool m_keyPreview = false;

@@ -414,6 +414,16 @@ void DoubleClick(QWidget *w, QPoint pos)
     RememberClick(global, 1);
 }
 
+void Wheel(QWidget *w, QPoint pos, int notches)
+{
+    if (notches == 0)
+        return;
+    MoveTo(w, pos);
+    // X reports the wheel as presses of buttons 4 (up) and 5 (down).
+    Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(std::abs(notches)),
+             QStringLiteral("--delay"), QStringLiteral("80"), notches > 0 ? QStringLiteral("5") : QStringLiteral("4")});
+}
+
 bool Sync(int timeoutMs)
 {
     if (!Marker().RoundTrip(timeoutMs))

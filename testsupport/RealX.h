@@ -57,6 +57,9 @@ void Type(const QString &text);
 void Click(QWidget *w, QPoint pos = QPoint(-1, -1), int button = 1);
 // Two such clicks of the left button inside the double-click interval.
 void DoubleClick(QWidget *w, QPoint pos = QPoint(-1, -1));
+// Turns the mouse wheel over `pos` of `w` by `notches` (positive towards the
+// user, which scrolls down), a notch every 80 ms as a hand turns it.
+void Wheel(QWidget *w, QPoint pos, int notches);
 // Moves the pointer onto `pos` of `w` (its centre by default) in a few
 // steps, as a hand moves it.
 void MoveTo(QWidget *w, QPoint pos = QPoint(-1, -1));

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTest>
 #include <QTimer>
@@ -1061,3 +1062,134 @@ TEST_F(DLGrid, AFixedWidthColumnThatGaveUpRoomTakesItBackAsTheGridWidens)
 }
 
 } // namespace
+
+namespace {
+
+// Forty rows whose middle column wraps a text of three to six lines: rows
+// far taller than the default, as the fee descriptions of the template
+// editor and of the German fee grid are.
+class DLGridTallRowsRealX : public DLGrid
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_REAL_X();
+        DLGrid::SetUp();
+        source.dataRows = 40;
+        source.cellText = [](int c, int r) {
+            if (c != 1)
+                return QStringLiteral("%1").arg(r, 3, 10, QLatin1Char('0'));
+            return QStringLiteral("The description of fee %1, long enough to take several lines%2")
+                .arg(r)
+                .arg(QString(r % 4 * 3, u' ').replace(QStringLiteral(" "), QStringLiteral(" and more")));
+        };
+        Bind();
+        grid->Columns().GetColumn(1)->SetWordWrap(true);
+        grid->SetColWidths(1, 150);
+        ASSERT_TRUE(RealX::ShowActive(form.get()));
+        grid->setFocus();
+        ASSERT_TRUE(RealX::WaitFor([&] { return grid->hasFocus(); }));
+    }
+
+    // Whether the current row lies wholly in the grid's view, as painted.
+    ::testing::AssertionResult currentRowWhole() const
+    {
+        const auto whole = [&] {
+            const QRect row = grid->CellRect(0, grid->Row());
+            return !row.isEmpty() && row.top() >= 0 && row.bottom() < grid->viewport()->height();
+        };
+        if (RealX::WaitFor(whole))
+            return ::testing::AssertionSuccess();
+        const QRect row = grid->CellRect(0, grid->Row());
+        return ::testing::AssertionFailure() << "row " << grid->Row() << " at " << row.top() << ".." << row.bottom()
+                                             << " of " << grid->viewport()->height() << ", top row " << grid->TopRow();
+    }
+};
+
+} // namespace
+
+// After every key that moves the current row, that row is wholly in view,
+// however tall the rows on the way are.
+TEST_F(DLGridTallRowsRealX, EveryKeyThatMovesTheRowLeavesItWhollyInView)
+{
+    const int last = grid->RowCount() - 1;
+    struct Step {
+        const char *keys;
+        int row; // 0: wherever the key leads
+    };
+    const Step steps[] = {{"ctrl+End", last},  {"ctrl+Home", 1}, {"Next", 0},      {"Next", 0},     {"Down", 0},
+                          {"Down", 0},         {"End", last},    {"Prior", 0},     {"Up", 0},       {"Home", 1},
+                          {"Next Next Next", 0}, {"ctrl+End", last}, {"Up Up Up", last - 3}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.keys);
+        const int before = grid->Row();
+        RealX::Keys(QString::fromLatin1(step.keys));
+        if (step.row)
+            ASSERT_TRUE(RealX::WaitFor([&] { return grid->Row() == step.row; })) << grid->Row();
+        else
+            ASSERT_TRUE(RealX::WaitFor([&] { return grid->Row() != before; }));
+        EXPECT_TRUE(currentRowWhole());
+    }
+}
+
+// The scroll bar's thumb dragged to its end shows the last row whole, before
+// any row below the first page was painted; the wheel reaches the first row
+// and the last, a row a notch, each row in view.
+TEST_F(DLGridTallRowsRealX, TheScrollBarAndTheWheelReachEveryRow)
+{
+    const int last = grid->RowCount() - 1;
+    QScrollBar &bar = *grid->verticalScrollBar();
+    ASSERT_TRUE(bar.isVisible());
+    const int thumb = bar.width() / 2;
+    RealX::Drag(&bar, QPoint(thumb, thumb * 3), QPoint(thumb, bar.height() - thumb * 3));
+    ASSERT_TRUE(RealX::WaitFor([&] { return bar.value() == bar.maximum() && bar.value() > 0; }));
+    ASSERT_TRUE(RealX::Sync());
+    const QRect lastRow = grid->CellRect(0, last);
+    EXPECT_FALSE(lastRow.isEmpty()) << "top row " << grid->TopRow();
+    EXPECT_LT(lastRow.bottom(), grid->viewport()->height());
+
+    const QPoint over = grid->viewport()->rect().center();
+    RealX::Wheel(grid->viewport(), over, -(last - 1));
+    ASSERT_TRUE(RealX::WaitFor([&] { return grid->Row() == 1; })) << grid->Row();
+    EXPECT_TRUE(currentRowWhole());
+    RealX::Wheel(grid->viewport(), over, last - 1);
+    ASSERT_TRUE(RealX::WaitFor([&] { return grid->Row() == last; })) << grid->Row();
+    EXPECT_TRUE(currentRowWhole());
+}
+
+// A double click (two held clicks inside the interval) on a writable cell
+// of a row that is not current opens its editor after the second release,
+// as two single clicks do; it is still the grid's double click.
+TEST_F(DLGridEditingRealX, ADoubleClickOnARowNotCurrentOpensTheEditor)
+{
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    grid->setFocus();
+    ASSERT_TRUE(RealX::WaitFor([&] { return grid->hasFocus(); }));
+    ASSERT_NE(grid->Row(), 4);
+    int doubleClicks = 0;
+    source.OnDLDblClick = [&](int, int) { ++doubleClicks; };
+    RealX::DoubleClick(grid->viewport(), At(1, 4));
+    ASSERT_TRUE(RealX::WaitFor([&] { return editor->isVisible() && editor->hasFocus(); }));
+    EXPECT_EQ(grid->Row(), 4);
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_EQ(log, QStringList{"begin 1,3 ''"});
+}
+
+// The wheel over the grid while a column editor is open leaves the current
+// row where the editor is.
+TEST_F(DLGridEditingRealX, TheWheelLeavesTheCurrentRowAtAnOpenEditor)
+{
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    RealX::Click(grid->viewport(), At(1, 2));
+    ASSERT_TRUE(RealX::WaitPastDoubleClick());
+    RealX::Click(grid->viewport(), At(1, 2) + QPoint(1, 0));
+    ASSERT_TRUE(RealX::WaitFor([&] { return editor->isVisible() && editor->hasFocus(); }));
+    RealX::Wheel(grid->viewport(), At(1, 8), 4);
+    ASSERT_TRUE(RealX::Sync());
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->geometry().topLeft(),
+              grid->viewport()->mapTo(grid->parentWidget(), grid->CellRect(1, 2).topLeft()));
+}

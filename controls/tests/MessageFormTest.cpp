@@ -688,3 +688,21 @@ TEST_F(MessageFormRealX, ACutCaptionKeepsItsFirstAndLastGlyphInsideTheFrame)
 }
 
 } // namespace
+
+// A message box answers the keypad's Enter as it answers Return: with the
+// focused button, the first or the one Tab moved to.
+TEST_F(MessageFormRealX, TheKeypadsEnterAnswersWithTheFocusedButton)
+{
+    struct Case
+    {
+        const char *keys;
+        int answer;
+    };
+    for (const Case &c : {Case{"KP_Enter", 0}, Case{"Tab KP_Enter", 1}, Case{"Tab Return", 1}}) {
+        SCOPED_TRACE(c.keys);
+        WhenActive([&](TMessageForm *) { RealX::Keys(QString::fromLatin1(c.keys)); });
+        EXPECT_EQ(ShowMessageForm(QStringLiteral("Payment Tool"), QStringLiteral("Save the batch?"),
+                                  {"&Yes", "&No"}),
+                  c.answer);
+    }
+}

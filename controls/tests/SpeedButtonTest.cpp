@@ -383,19 +383,34 @@ TEST_F(ModalOkRealX, AnOkItsHandlerRefusesKeepsTheFormOpenWithWhatWasTyped)
 
 } // namespace
 
+namespace {
+
+// A window with one button, "Add".
+struct OneButtonForm {
+    OneButtonForm()
+    {
+        form.SetCaption(QStringLiteral("Payments"));
+        add = new Te3_SpeedButton(&form);
+        add->SetCaption(QStringLiteral("Add"));
+        add->setGeometry(10, 10, 80, 25);
+        form.SetClientSize(200, 60);
+        form.endLoad();
+    }
+    TForm form;
+    Te3_SpeedButton *add = nullptr;
+};
+
+} // namespace
+
 // The real pointer: a double click on a button clicks it once, and raises
 // its double click only when it is down; two clicks on purpose, the second
 // after the double-click interval, click twice.
 TEST(SpeedButtonRealX, ADoubleClickClicksOnceTwoClicksTwice)
 {
     REQUIRE_REAL_X();
-    TForm form;
-    form.SetCaption(QStringLiteral("Payments"));
-    auto *add = new Te3_SpeedButton(&form);
-    add->SetCaption(QStringLiteral("Add"));
-    add->setGeometry(10, 10, 80, 25);
-    form.SetClientSize(200, 60);
-    form.endLoad();
+    OneButtonForm shown;
+    TForm &form = shown.form;
+    Te3_SpeedButton *add = shown.add;
     int clicks = 0;
     int doubleClicks = 0;
     add->OnClick = [&clicks] { ++clicks; };
@@ -424,5 +439,34 @@ TEST(SpeedButtonRealX, ADoubleClickClicksOnceTwoClicksTwice)
         ASSERT_TRUE(RealX::Sync());
         EXPECT_EQ(clicks, c.clicks);
         EXPECT_EQ(doubleClicks, c.doubleClicks);
+    }
+}
+
+// The keys a focused button answers, pressed on the real keyboard: Return
+// and the keypad's Enter (which carries the keypad modifier) click it; Space
+// and Enter with Shift or Ctrl do not.
+TEST(SpeedButtonRealX, ReturnAndTheKeypadsEnterClickAFocusedButton)
+{
+    REQUIRE_REAL_X();
+    OneButtonForm shown;
+    TForm &form = shown.form;
+    Te3_SpeedButton *add = shown.add;
+    int clicks = 0;
+    add->OnClick = [&clicks] { ++clicks; };
+    ASSERT_TRUE(RealX::ShowActive(&form));
+    add->setFocus();
+    ASSERT_TRUE(RealX::WaitFor([add] { return add->hasFocus(); }));
+    struct Case
+    {
+        const char *keys;
+        int clicks;
+    };
+    for (const Case &c : {Case{"Return", 1}, Case{"KP_Enter", 1}, Case{"space", 0}, Case{"shift+Return", 0},
+                          Case{"ctrl+KP_Enter", 0}}) {
+        SCOPED_TRACE(c.keys);
+        clicks = 0;
+        RealX::Keys(QString::fromLatin1(c.keys));
+        ASSERT_TRUE(RealX::Sync());
+        EXPECT_EQ(clicks, c.clicks);
     }
 }

@@ -1,7 +1,10 @@
 #include "TFileChooser.h"
 
+#include "TForm.h"
+
 #include "NumberLocales.h"
 #include "QtTranslation.h"
+#include "RealX.h"
 #include "RecordingNotifier.h"
 #include "ScriptedFileChooser.h"
 
@@ -14,6 +17,7 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QLocale>
+#include <QPalette>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
@@ -327,3 +331,57 @@ TEST(QtFileChooser, TheDetailViewShowsEveryColumnWholeUnderEachSystemLocale)
 }
 
 } // namespace
+
+namespace {
+
+// A window of one plain colour, as the main window is where a dialog stood.
+class PlainWindow : public TForm
+{
+public:
+    PlainWindow()
+    {
+        setAutoFillBackground(true);
+        QPalette plain = palette();
+        plain.setColor(QPalette::Window, Colour);
+        setPalette(plain);
+        SetClientSize(900, 700);
+        endLoad();
+    }
+    static constexpr QColor Colour = QColor(0, 150, 70);
+};
+
+} // namespace
+
+// A file chosen in Qt's dialog with real keys: when the choice returns, the
+// screen shows no more of the dialog, before the program handles anything
+// else (an open that begins next keeps the program from painting for long).
+TEST(FileChooserRealX, TheClosedDialogIsGoneFromTheScreenWhenTheChoiceReturns)
+{
+    REQUIRE_REAL_X();
+    QTemporaryDir dir;
+    QFile file(dir.filePath("batch.xml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    PlainWindow window;
+    ASSERT_TRUE(RealX::ShowActive(&window));
+    QTimer::singleShot(0, [] {
+        QFileDialog *dialog = nullptr;
+        ASSERT_TRUE(RealX::WaitFor([&] { return (dialog = RealX::ActiveWindowOf<QFileDialog>()) != nullptr; }, 15000));
+        ASSERT_TRUE(RealX::Sync());
+        RealX::Type(QStringLiteral("batch.xml"));
+        RealX::Keys(QStringLiteral("Return"));
+    });
+    TFileDialogOptions options;
+    options.Title = QStringLiteral("Open");
+    options.Filter = xmlFilter;
+    options.InitialDir = dir.path();
+    const QString chosen = FileChooser().OpenFile(options);
+    const QImage shown = RealX::ScreenImage(&window);
+    EXPECT_EQ(chosen, dir.filePath("batch.xml"));
+    ASSERT_FALSE(shown.isNull());
+    int other = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            other += shown.pixelColor(x, y) != PlainWindow::Colour ? 1 : 0;
+    EXPECT_EQ(other, 0) << "pixels of the dialog still on the screen";
+}

@@ -1,8 +1,9 @@
 // Two copies of the payment tool on one user's settings file, each in a
 // process of its own: a copy writes back, at exit and when a dialog is
 // confirmed, only the keys it changed, into the file as the other left it.
-// Each copy is a child run of this test program that holds a settings store
-// and takes its commands from its standard input.
+// Each copy is a child run of this test program (TCommandedCopy) that holds
+// a settings store and takes its commands from its standard input.
+#include "CommandedCopy.h"
 #include "IniFile.h"
 #include "MainIniStorage.h"
 #include "PaytoolFixtures.h"
@@ -10,10 +11,7 @@
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -30,62 +28,6 @@ using namespace PaytoolFixtures;
 // documents>".
 const char *const ChildVariable = "BRENVIK_SETTINGS_COPY_CHILD";
 const char *const ChildTest = "SettingsCopiesTest.ChildIsOneCopyOfTheProgram";
-const QByteArray AnswerMark = "COPY ";
-
-// One running copy: each command is a line, answered by "done" once carried
-// out (or "failed <why>"). The copy's answers are the lines of its output
-// that begin with AnswerMark; the test program's own lines are passed over.
-class TCopy
-{
-public:
-    TCopy(const QString &programDir, const QString &appData, const QString &documents)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(ChildVariable),
-                           QStringList{programDir, appData, documents}.join(u';'));
-        m_process.setProcessEnvironment(environment);
-        m_process.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--gtest_filter=") + QString::fromLatin1(ChildTest)});
-    }
-
-    ~TCopy()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    // Sends `command` and waits for its answer, which it returns.
-    QByteArray Run(const QByteArray &command)
-    {
-        m_process.write(command + '\n');
-        return Answer();
-    }
-
-    QByteArray Answer()
-    {
-        for (;;) {
-            while (!m_process.canReadLine()) {
-                if (!m_process.waitForReadyRead(30000))
-                    return "no answer: " + m_process.readAllStandardError();
-            }
-            const QByteArray line = m_process.readLine().trimmed();
-            if (line.startsWith(AnswerMark))
-                return line.mid(AnswerMark.size());
-        }
-    }
-
-    // Ends the copy as the program ends: its store writes back.
-    bool Exit()
-    {
-        const bool answered = Run("exit") == "done";
-        return answered && m_process.waitForFinished(30000) && m_process.exitCode() == 0;
-    }
-
-private:
-    QProcess m_process;
-};
 
 class SettingsCopiesTest : public ProgramFolderTest
 {
@@ -98,9 +40,10 @@ protected:
         iniFile = appData + QStringLiteral("/Brenvik Tool/config/Brenviktool.ini");
     }
 
-    std::unique_ptr<TCopy> StartCopy()
+    std::unique_ptr<TCommandedCopy> StartCopy()
     {
-        auto copy = std::make_unique<TCopy>(programDir, appData, documents);
+        auto copy = std::make_unique<TCommandedCopy>(ChildVariable,
+                                                     QStringList{programDir, appData, documents}.join(u';'), ChildTest);
         EXPECT_EQ(copy->Answer(), "started");
         return copy;
     }
@@ -150,7 +93,7 @@ TEST_F(SettingsCopiesTest, ChildIsOneCopyOfTheProgram)
     qputenv("BRENVIK_COMMON_DOCUMENTS", parts[2]);
     SetProgramFileNameForTesting(QString::fromLocal8Bit(parts[0]) + QStringLiteral("/Brenviktool"));
     std::optional<TMainIniStorage> store(std::in_place);
-    const auto answer = [](const std::string &text) { std::cout << AnswerMark.constData() << text << std::endl; };
+    const auto answer = &TCommandedCopy::Say;
     answer("started");
     for (std::string line; std::getline(std::cin, line);) {
         if (line == "exit") {

@@ -400,6 +400,10 @@ void TFormMain::ConnectHandlers()
     ddgMainFees->OnDLClick = [this](int, int row) { ddgMainFeesDLClick(row); };
     ConnectFeeHandlers();
     OnCloseQuery = [this](bool &CanClose) { FormCloseQuery(CanClose); };
+    OnActivate = [this] { NoteLayoutShown(); };
+    ddgMainFees->OnChangeColSize = [this] { m_layoutStore.UserChanged(TWindowLayoutStore::MainColumns); };
+    ddgDetailFees->OnChangeColSize = [this] { m_layoutStore.UserChanged(TWindowLayoutStore::DetailColumns); };
+    splMain->OnMoved = [this] { m_layoutStore.UserChanged(TWindowLayoutStore::MainFeesPanel); };
     SetEntryChangeHandler(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "MainWindowModel.h"
 #include "TMLForm.h"
+#include "WindowLayoutStore.h"
 
 #include <QString>
 
@@ -270,6 +271,9 @@ private:
     void LimitPaymentList();
     // The layout as it is now, what the settings file keeps of it.
     TWindowLayout CurrentLayout() const;
+    // Once the window is on the screen, framed and fitted: its layout then
+    // is the one the start showed.
+    void NoteLayoutShown();
 
     void FormActivate();
     void FormCloseQuery(bool &CanClose);
@@ -303,4 +307,8 @@ private:
     bool ClosingWithoutQuestions = false;
     bool m_entryHandlerAttached = false;
     bool m_activationQueued = false;
+    // The layout keys read at the start, and the layout as the window first
+    // showed them: the close writes only what the user changed since.
+    TWindowLayoutStore m_layoutStore;
+    bool m_layoutShown = false;
 };

@@ -95,11 +95,12 @@ QList<int> ColumnWidths(const Te3_DLDrawGrid &grid)
 }
 
 // Stored widths go through the columns and into the grid's stored widths,
-// so that the first scaling keeps them.
+// so that the first scaling keeps them. A width too narrow to take the
+// border from again is raised as a drag would stop it.
 void ApplyColumnWidths(Te3_DLDrawGrid &grid, const QList<int> &widths)
 {
     for (int c = 0; c < grid.ColCount() && c < widths.size(); ++c)
-        grid.Columns().GetColumn(c)->SetWidth(widths[c]);
+        grid.Columns().GetColumn(c)->SetWidth(std::max(widths[c], grid.LeastColWidth(grid.ColWidths(c))));
     grid.StoreColumnWidths();
 }
 
@@ -343,36 +344,39 @@ TWindowLayout TFormMain::CurrentLayout() const
     layout.MainColumnWidths = ColumnWidths(*ddgMainFees);
     layout.DetailColumnWidths = ColumnWidths(*ddgDetailFees);
     layout.WinState = WinStateOf(isMinimized(), isMaximized());
-    // The restored rectangle in the coordinates setGeometry takes back, so
-    // that the window does not creep by its title bar at every start.
-    layout.NormalRect = normalGeometry();
+    layout.NormalRect = NormalFrameGeometry();
     return layout;
 }
 
 void TFormMain::LoadLayout()
 {
-    const TWindowLayout stored = ReadWindowLayout(TIniFile::ReadOnce(MainIniStorage().IniFileName), CurrentLayout());
+    const TWindowLayout stored =
+        m_layoutStore.Load(MainIniStorage().IniFileName, CurrentLayout(), devicePixelRatio());
     pnlMainFees->SetBounds(pnlMainFees->x(), pnlMainFees->y(), stored.MainFeesPanelWidth, pnlMainFees->height());
     ApplyColumnWidths(*ddgMainFees, stored.MainColumnWidths);
     ApplyColumnWidths(*ddgDetailFees, stored.DetailColumnWidths);
     // The normal rectangle first (the minimum size clamps it), then the
     // state, so that a maximised window restores to its stored size.
-    if (stored.Placed)
-        setGeometry(stored.NormalRect);
-    else
-        resize(stored.NormalRect.size());
+    SetNormalFrameGeometry(stored.NormalRect, stored.Placed);
     if (stored.WinState == TWindowLayout::Maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
     else if (stored.WinState == TWindowLayout::Minimised)
         setWindowState(windowState() | Qt::WindowMinimized);
 }
 
+void TFormMain::NoteLayoutShown()
+{
+    if (m_layoutShown)
+        return;
+    m_layoutShown = true;
+    m_layoutStore.Shown(CurrentLayout());
+}
+
 void TFormMain::SaveLayout()
 {
     // Runs during shutdown: a failed write is shown, never thrown out of it.
     try {
-        TIniFile ini(MainIniStorage().IniFileName);
-        WriteWindowLayout(ini, CurrentLayout());
+        m_layoutStore.Save(MainIniStorage().IniFileName, CurrentLayout());
     } catch (const EIniFileError &error) {
         ShowPlainMessage(IniFileErrorText(error));
     }

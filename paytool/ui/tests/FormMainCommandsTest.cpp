@@ -456,6 +456,7 @@ TEST_F(FormMainCommandsTest, PrintPreviewHandsOverTodaysPageAndLeavesTheBatchUns
 TEST_F(FormMainCommandsTest, AMaximisedWindowStoresItsNormalRectangleAndComesBackMaximisedOverIt)
 {
     const QRect normal(40, 50, 1010, 600);
+    QRect frame;
     {
         auto form = window();
         const TFormMainProbe probe(*form);
@@ -465,12 +466,15 @@ TEST_F(FormMainCommandsTest, AMaximisedWindowStoresItsNormalRectangleAndComesBac
         probe.MainFeesPanel()->SetBounds(0, 0, 280, probe.MainFeesPanel()->height());
         form->showMaximized();
         QApplication::processEvents();
+        // The stored rectangle is the frame's, round the normal client area.
+        frame = form->NormalFrameGeometry();
+        EXPECT_EQ(frame, normal.marginsAdded(form->FrameMargins()));
         form->SaveLayout();
     }
     const TIniFile ini(MainIniStorage().IniFileName);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("WinState"), -1), 2);
-    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("WinWidth"), -1), normal.width());
-    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("WinLeft"), -1), normal.left());
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("WinWidth"), -1), frame.width());
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("WinLeft"), -1), frame.left());
 
     MainIniStorage().AdminMode = false;
     TFormMain again;
@@ -491,7 +495,8 @@ TEST_F(FormMainCommandsTest, AWindowNeverPlacedIsLeftToTheWindowManagerToPlace)
     }
     TFormMain next;
     EXPECT_TRUE(next.testAttribute(Qt::WA_Moved));
-    EXPECT_EQ(next.normalGeometry().topLeft(), QPoint(60, 70));
+    // The frame's corner, where the title bar begins.
+    EXPECT_EQ(next.NormalFrameGeometry().topLeft(), QPoint(60, 70));
 }
 
 TEST_F(FormMainCommandsTest, StoredColumnWidthsComeBackAndSurviveTheFirstScaling)
