@@ -1,5 +1,10 @@
 #pragma once
 
+#include "OwnedXmlDoc.h"
+#include "XmlStreamedParse.h"
+#include "XmlStreamedWrite.h"
+#include "XmlValidationError.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -7,45 +12,6 @@
 #include <libxml/tree.h>
 
 #include <functional>
-#include <memory>
-
-struct TXmlDocumentDeleter {
-    void operator()(xmlDocPtr document) const { xmlFreeDoc(document); }
-};
-// One validity error found by ValidateDtd.
-struct TXmlValidationError {
-    QString Message;
-    // The line in the document, -1 when unknown.
-    int Line = -1;
-    // The element the error is about, empty when it names none.
-    QString ElementName;
-    // For an error about an attribute: its name (the element is ElementName).
-    QString AttributeName;
-};
-
-// The elements that TXMLManager::ParseXmlFileStreamed hands out and frees
-// while it reads: those named ElementName directly inside the first element
-// named ParentName of the root.
-struct TXmlStreamedElements {
-    QByteArray ParentName;
-    QByteArray ElementName;
-    // Called with each such element, whole and validated, when it has been
-    // read, as long as one of the DTDs may still accept the file. Must not raise.
-    std::function<void(xmlNodePtr)> OnElement;
-};
-
-// The elements that TXMLManager::WriteXmlStreamed makes, writes and frees
-// one at a time: the children of the first element named ParentName
-// directly inside the root.
-struct TXmlStreamedChildren {
-    QByteArray ParentName;
-    // Appends the next child, whole, to `parent`; false when there is none
-    // left. May raise; the writing then ends with that exception.
-    std::function<bool(xmlNodePtr parent)> AppendNext;
-};
-
-// An owned libxml2 document.
-using TXmlDocument = std::unique_ptr<xmlDoc, TXmlDocumentDeleter>;
 
 // The one layer through which the payment tool reads, creates, validates and
 // writes its XML files. Parsing never fetches anything: no network, no DTD
@@ -65,7 +31,7 @@ public:
     // The current document, or nullptr.
     xmlDocPtr Document() const { return m_document.get(); }
     // Makes `document` current (the old one is freed).
-    void SetDocument(TXmlDocument document);
+    void SetDocument(TOwnedXmlDoc document);
 
     // Loads `fileName` as the current document and, when `dtdFileName` is
     // given, validates it. False when the file is missing (no document), not
@@ -97,7 +63,7 @@ public:
     // the bare file name of `dtdFileName` when that is not empty. The current
     // document is not changed. Raises std::bad_alloc when libxml2 finds no
     // memory for it.
-    TXmlDocument NewDocument(const QString &rootName, const QString &dtdFileName) const;
+    TOwnedXmlDoc NewDocument(const QString &rootName, const QString &dtdFileName) const;
 
     // Validates the current document against the DTD file at `dtdFileName`,
     // read anew on every call. A missing DTD file gives false. A document
@@ -107,13 +73,8 @@ public:
     // then says nothing about the document).
     bool ValidateDtd(const QString &dtdFileName);
 
-    // Writes the current document as UTF-8 with its declaration and DOCTYPE,
-    // through a temporary file renamed over `fileName`. Raises Exception when
-    // the file cannot be written (the old file then stays whole), and
-    // EXmlTextTooLong as XmlText does.
-    void SaveXmlFile(const QString &fileName) const;
-    // The current document as SaveXmlFile writes it; empty without a
-    // document. Raises EXmlTextTooLong, and writes nothing, when an element's
+    // The current document as UTF-8 with its declaration and DOCTYPE; empty
+    // without a document. Raises EXmlTextTooLong, and writes nothing, when an element's
     // text is longer than XmlTextLimit: the file would not open; and
     // std::bad_alloc when the memory runs out, never a text cut short.
     QByteArray XmlText() const;
@@ -144,6 +105,6 @@ public:
     }
 
 private:
-    TXmlDocument m_document;
+    TOwnedXmlDoc m_document;
     std::function<void(const TXmlValidationError &)> m_onValidationError;
 };

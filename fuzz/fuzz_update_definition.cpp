@@ -2,7 +2,7 @@
 #include "FuzzSupport.h"
 
 #include "LUlib.h"
-#include "XmlDocument.h"
+#include "UpdateXmlDocument.h"
 
 #include "Exceptions.h"
 
@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    TXmlDocument document;
+    TUpdateXmlDocument document;
     if (!document.LoadFromBytes(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size))))
         return 0;
     TUpdateItemList items;

@@ -25,9 +25,9 @@ QByteArray libxml2Text(xmlDocPtr document)
     return bytes;
 }
 
-TXmlDocument parsed(const QByteArray &xml, int options)
+TOwnedXmlDoc parsed(const QByteArray &xml, int options)
 {
-    TXmlDocument document(xmlReadMemory(xml.constData(), int(xml.size()), "case.xml", nullptr, options | XML_PARSE_NONET));
+    TOwnedXmlDoc document(xmlReadMemory(xml.constData(), int(xml.size()), "case.xml", nullptr, options | XML_PARSE_NONET));
     EXPECT_NE(document, nullptr) << xml.constData();
     return document;
 }
@@ -94,7 +94,7 @@ class XmlFormattedTextTest : public testing::TestWithParam<FormatCase>
 TEST_P(XmlFormattedTextTest, WritesWhatLibxml2WritesOrLeavesItToLibxml2)
 {
     const FormatCase &format = GetParam();
-    const TXmlDocument document = parsed(format.xml, format.options);
+    const TOwnedXmlDoc document = parsed(format.xml, format.options);
     ASSERT_NE(document, nullptr);
     const QByteArray expected = libxml2Text(document.get());
 
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Documents, XmlFormattedTextTest, testing::ValuesIn(Form
 TEST(XmlFormattedText, BuiltDocumentsAsLibxml2WritesThem)
 {
     TXMLManager manager;
-    TXmlDocument document = manager.NewDocument(QStringLiteral("batch"), QStringLiteral("/dtd/batch.dtd"));
+    TOwnedXmlDoc document = manager.NewDocument(QStringLiteral("batch"), QStringLiteral("/dtd/batch.dtd"));
     xmlNodePtr root = xmlDocGetRootElement(document.get());
     xmlSetProp(root, BAD_CAST "version", BAD_CAST "");
     xmlNodePtr header = xmlNewChild(root, nullptr, BAD_CAST "header", nullptr);

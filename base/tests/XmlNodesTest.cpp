@@ -44,7 +44,7 @@ TEST(XmlNodes, TextNodesHoldWhatXmlCanHold)
         {"unpaired surrogates", units({0xDE00, u'a', 0xD83D}), QStringLiteral(" a ")},
     };
     TXMLManager manager;
-    const TXmlDocument document = manager.NewDocument(QStringLiteral("r"), QString());
+    const TOwnedXmlDoc document = manager.NewDocument(QStringLiteral("r"), QString());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(XmlNodes::IsXmlText(c.text), c.text == c.stored);
@@ -97,7 +97,7 @@ TEST(XmlNodes, ElementsAreFoundByTheirExactName)
     const char *const text = "<r xmlns:p=\"urn:p\">fee<p:fee>1</p:fee><fees>2</fees><Fee>3</Fee><fe>4</fe>"
                              "<!--fee--><fee>5</fee><größe>6</größe><fee-date>7</fee-date><fee><![CDATA[8]]></fee>"
                              "<kind>appli<![CDATA[cation]]></kind><kind/><kind>application </kind></r>";
-    TXmlDocument document(xmlReadMemory(text, int(std::strlen(text)), nullptr, "UTF-8", 0));
+    TOwnedXmlDoc document(xmlReadMemory(text, int(std::strlen(text)), nullptr, "UTF-8", 0));
     ASSERT_NE(document, nullptr);
     const xmlNodePtr root = XmlNodes::RootElement(document.get());
     const struct {
@@ -132,7 +132,7 @@ TEST(XmlNodes, ElementsAreFoundByTheirExactName)
     // element's own without a namespace, else the DTD's default.
     const char *const attributes = "<!DOCTYPE r [<!ATTLIST r d CDATA \"default\" a CDATA #IMPLIED>]>"
                                    "<r xmlns:p=\"urn:p\" p:a=\"prefixed\" a=\"x&amp;y\" b=\"\"/>";
-    TXmlDocument withAttributes(xmlReadMemory(attributes, int(std::strlen(attributes)), nullptr, "UTF-8", 0));
+    TOwnedXmlDoc withAttributes(xmlReadMemory(attributes, int(std::strlen(attributes)), nullptr, "UTF-8", 0));
     ASSERT_NE(withAttributes, nullptr);
     const xmlNodePtr element = XmlNodes::RootElement(withAttributes.get());
     for (const char *name : {"a", "b", "d", "c", "p:a"}) {

@@ -81,7 +81,7 @@ void ReadSection(TUpdateItemList &list, xmlNodePtr root, TUpdateKind kind)
 // that fails half-way leaves no half-written element behind.
 using TLooseElement = std::unique_ptr<xmlNode, void (*)(xmlNodePtr)>;
 
-TLooseElement looseElement(const TXmlDocument &document, const QString &name)
+TLooseElement looseElement(const TUpdateXmlDocument &document, const QString &name)
 {
     return TLooseElement(document.CreateElement(name), xmlFreeNode);
 }
@@ -240,7 +240,7 @@ void ReadMaintenanceItems(TUpdateItemList &list, xmlNodePtr root)
     ReadSection(list, root, TUpdateKind::Maintenance);
 }
 
-void CreateUpdateDefinition(TXmlDocument &document, int version)
+void CreateUpdateDefinition(TUpdateXmlDocument &document, int version)
 {
     TLooseElement root = looseElement(document, QStringLiteral("software-update-item"));
     XmlNode::SetAttribute(root.get(), "version", QString::number(version));
@@ -249,7 +249,7 @@ void CreateUpdateDefinition(TXmlDocument &document, int version)
     document.SetDocumentElement(root.release());
 }
 
-bool WriteUpdateItem(const TUpdateObject &item, TXmlDocument &document, bool onlyNew, const QString &path)
+bool WriteUpdateItem(const TUpdateObject &item, TUpdateXmlDocument &document, bool onlyNew, const QString &path)
 {
     xmlNodePtr section = Section(document.DocumentElement(), SectionIndex(item.Kind()));
     if (onlyNew) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "XmlDocument.h"
+#include "UpdateXmlDocument.h"
 
 #include <QDate>
 #include <QList>
@@ -164,10 +164,10 @@ void ReadSoftwareItems(TUpdateItemList &list, xmlNodePtr root);
 void ReadMaintenanceItems(TUpdateItemList &list, xmlNodePtr root);
 
 // Makes the root "software-update-item" with its three empty sections.
-void CreateUpdateDefinition(TXmlDocument &document, int version);
+void CreateUpdateDefinition(TUpdateXmlDocument &document, int version);
 // Appends the item to its section; with `onlyNew`, false and nothing written
 // when the section holds its id already.
-bool WriteUpdateItem(const TUpdateObject &item, TXmlDocument &document, bool onlyNew, const QString &path);
+bool WriteUpdateItem(const TUpdateObject &item, TUpdateXmlDocument &document, bool onlyNew, const QString &path);
 
 // The last segment of a URL's path, without query or fragment and
 // percent-decoded; empty when the path has no "/".

@@ -78,7 +78,7 @@ void TLiveUpdate::FilterByStatus(const QString &status)
 bool TLiveUpdate::WritePackageList()
 {
     UpdateStatuses();
-    TXmlDocument document;
+    TUpdateXmlDocument document;
     CreateUpdateDefinition(document, 2);
     for (const auto &item : Items)
         WriteUpdateItem(*item, document, false, QString());
@@ -87,7 +87,7 @@ bool TLiveUpdate::WritePackageList()
 
 bool TLiveUpdate::PruneDownloadRecord()
 {
-    TXmlDocument record;
+    TUpdateXmlDocument record;
     if (!QFileInfo::exists(DownloadRecordFile)) {
         CreateUpdateDefinition(record, 2);
         return record.SaveToFile(DownloadRecordFile);

@@ -2,7 +2,7 @@
 
 #include "HttpSCli.h"
 #include "LUlib.h"
-#include "XmlDocument.h"
+#include "UpdateXmlDocument.h"
 
 #include <QString>
 
@@ -67,7 +67,7 @@ public:
     QString ProxyUser;
     QString ProxyPassword; // in clear; never logged or shown
     QString PKCSDir;       // with a trailing "/", blank when not configured
-    TXmlDocument Document;
+    TUpdateXmlDocument Document;
 
     // Fewer than MinBytesPerWindow within this long ends a transfer as timed
     // out; the bounds below are shortened by tests.

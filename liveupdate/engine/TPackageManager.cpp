@@ -154,7 +154,7 @@ bool TPackageManager::VerifyPackage(const QString &packageFile, const QString &t
 void TPackageManager::Download(TUpdateItemView &selected, TUpdateObject *current)
 {
     const TUpdateItemView items = ItemsToProcess(selected, current);
-    TXmlDocument record;
+    TUpdateXmlDocument record;
     if (!record.LoadFromFile(DownloadRecordFile))
         CreateUpdateDefinition(record, 2);
     for (TUpdateObject *item : items) {
@@ -168,7 +168,7 @@ void TPackageManager::Download(TUpdateItemView &selected, TUpdateObject *current
     selected.clear();
 }
 
-void TPackageManager::DownloadItem(TUpdateObject &item, TXmlDocument &record)
+void TPackageManager::DownloadItem(TUpdateObject &item, TUpdateXmlDocument &record)
 {
     item.Url = EncodeSpaces(item.Url);
     QString error;

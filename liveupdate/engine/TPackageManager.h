@@ -53,7 +53,7 @@ public:
 
 private:
     TUpdateItemView ItemsToProcess(const TUpdateItemView &selected, TUpdateObject *current) const;
-    void DownloadItem(TUpdateObject &item, TXmlDocument &record);
+    void DownloadItem(TUpdateObject &item, TUpdateXmlDocument &record);
     void InstallItem(TUpdateObject &item, class TIniFile &installed);
     // Why no package verifies: names the trust store setting and its file.
     QString TrustStoreText() const;

@@ -114,7 +114,7 @@ TEST(ApplicabilityTest, VersionLevelComesFromTheRootOrTheItems)
     TUpdateItemList none;
     EXPECT_EQ(DeriveVersionLevel(none), 2);
 
-    TXmlDocument document;
+    TUpdateXmlDocument document;
     for (const auto &[text, level] : std::vector<std::pair<const char *, int>>{
              {"<r version='2'/>", 2}, {"<r version='7'/>", 2}, {"<r version='1'/>", 1}, {"<r version='0'/>", 1},
              {"<r version='x'/>", 1}, {"<r/>", 1}}) {

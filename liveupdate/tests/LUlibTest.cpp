@@ -45,7 +45,7 @@ protected:
 
     static TUpdateItemList Read(const QByteArray &content)
     {
-        TXmlDocument document;
+        TUpdateXmlDocument document;
         EXPECT_TRUE(document.LoadFromBytes(content)) << document.LastError().toStdString();
         TUpdateItemList items;
         ReadMaintenanceItems(items, document.DocumentElement());
@@ -104,14 +104,14 @@ TEST_F(LUlibTest, MaintenanceItemKeepsItsIdAsOnlyFileAndItsDates)
 TEST_F(LUlibTest, WrittenItemsReadBackWhole)
 {
     const TUpdateItemList items = Read(kDefinition);
-    TXmlDocument out;
+    TUpdateXmlDocument out;
     CreateUpdateDefinition(out, 2);
     for (const auto &item : items)
         EXPECT_TRUE(WriteUpdateItem(*item, out, false, QString()));
     const QString file = folder + QStringLiteral("/server.xml");
     ASSERT_TRUE(out.SaveToFile(file));
 
-    TXmlDocument in;
+    TUpdateXmlDocument in;
     ASSERT_TRUE(in.LoadFromFile(file));
     EXPECT_EQ(XmlNode::Name(in.DocumentElement()), "software-update-item");
     EXPECT_EQ(XmlNode::AttributeText(in.DocumentElement(), "version"), "2");
@@ -151,7 +151,7 @@ TEST_F(LUlibTest, SameIdFromTwoServersStaysTwoItemsInCheckModeAndMergesLater)
         merged.push_back(std::move(item));
     EXPECT_EQ(merged.size(), 6u);
 
-    TXmlDocument server;
+    TUpdateXmlDocument server;
     CreateUpdateDefinition(server, 2);
     for (const auto &item : merged)
         WriteUpdateItem(*item, server, false, QString());
@@ -159,7 +159,7 @@ TEST_F(LUlibTest, SameIdFromTwoServersStaysTwoItemsInCheckModeAndMergesLater)
     ASSERT_TRUE(server.SaveToFile(file));
 
     CheckMode = false;
-    TXmlDocument reloaded;
+    TUpdateXmlDocument reloaded;
     ASSERT_TRUE(reloaded.LoadFromFile(file));
     TUpdateItemList items;
     ReadMaintenanceItems(items, reloaded.DocumentElement());
@@ -172,7 +172,7 @@ TEST_F(LUlibTest, SameIdFromTwoServersStaysTwoItemsInCheckModeAndMergesLater)
 TEST_F(LUlibTest, WritingAKnownIdWithOnlyNewLeavesTheRecordUnchanged)
 {
     const TUpdateItemList items = Read(kDefinition);
-    TXmlDocument record;
+    TUpdateXmlDocument record;
     CreateUpdateDefinition(record, 2);
     ASSERT_TRUE(WriteUpdateItem(*items[2], record, true, QStringLiteral("/p/QO0002.p7s")));
     const QString file = folder + QStringLiteral("/record.xml");
@@ -199,7 +199,7 @@ TEST_F(LUlibTest, BadOrMissingNumbersRaiseConversionErrors)
                           Case{"fileDate=\"7\"", "fileDate=\"99999999999\""},
                           Case{"effDate=\"45300\"", "effDate=\"\""}, Case{"colDate=\"45293\"", ""}}) {
         const QByteArray broken = QByteArray(kDefinition).replace(c.from, c.to);
-        TXmlDocument document;
+        TUpdateXmlDocument document;
         ASSERT_TRUE(document.LoadFromBytes(broken));
         TUpdateItemList items;
         EXPECT_THROW(
@@ -214,7 +214,7 @@ TEST_F(LUlibTest, BadOrMissingNumbersRaiseConversionErrors)
 
 TEST_F(LUlibTest, RootWithoutAllThreeSectionsFails)
 {
-    TXmlDocument document;
+    TUpdateXmlDocument document;
     ASSERT_TRUE(document.LoadFromBytes("<software-update-item><a/><b/></software-update-item>"));
     TUpdateItemList items;
     ReadSoftwareItems(items, document.DocumentElement());
@@ -230,7 +230,7 @@ TEST_F(LUlibTest, ExternalEntitiesAreNeverRead)
     file.close();
     const QByteArray content = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + secret.toUtf8()
                                + "\">]><r><i><e id=\"&x;\"/></i><p/><m/></r>";
-    TXmlDocument document;
+    TUpdateXmlDocument document;
     if (document.LoadFromBytes(content)) {
         xmlNodePtr item = XmlNode::ChildElements(XmlNode::ChildElements(document.DocumentElement())[0])[0];
         EXPECT_FALSE(XmlNode::AttributeText(item, "id").contains("TOPSECRET"));
@@ -246,7 +246,7 @@ TEST_F(LUlibTest, DefinitionsDeclaringEntitiesAreRefused)
         const QByteArray content = "<?xml version=\"1.0\"?><!DOCTYPE r [" + declaration
                                    + "]><software-update-item><installations/><patches/>"
                                      "<maintenance-data-updates/></software-update-item>";
-        TXmlDocument document;
+        TUpdateXmlDocument document;
         EXPECT_FALSE(document.LoadFromBytes(content)) << declaration.constData();
         const QString file = folder + QStringLiteral("/entity.xml");
         QFile out(file);
@@ -255,13 +255,13 @@ TEST_F(LUlibTest, DefinitionsDeclaringEntitiesAreRefused)
         out.close();
         EXPECT_FALSE(document.LoadFromFile(file)) << declaration.constData();
     }
-    TXmlDocument plain;
+    TUpdateXmlDocument plain;
     EXPECT_TRUE(plain.LoadFromBytes("<!DOCTYPE r><r>&amp;&#65;</r>"));
 }
 
 TEST_F(LUlibTest, NotWellFormedFileIsRefused)
 {
-    TXmlDocument document;
+    TUpdateXmlDocument document;
     EXPECT_FALSE(document.LoadFromBytes("<software-update-item><a>"));
     EXPECT_FALSE(document.LoadFromFile(folder + QStringLiteral("/missing.xml")));
 }
@@ -313,13 +313,13 @@ TEST(LUlib, UrlFileNameAndSpaces)
 
 TEST_F(LUlibTest, FailedSaveLeavesTheOldFileWhole)
 {
-    TXmlDocument document;
+    TUpdateXmlDocument document;
     CreateUpdateDefinition(document, 2);
     const QString file = folder + QStringLiteral("/record.xml");
     ASSERT_TRUE(document.SaveToFile(file));
     EXPECT_FALSE(document.SaveToFile(file + QStringLiteral("/below-a-file.xml")));
     EXPECT_FALSE(document.SaveToFile(folder));
-    TXmlDocument again;
+    TUpdateXmlDocument again;
     ASSERT_TRUE(again.LoadFromFile(file));
     EXPECT_EQ(XmlNode::ChildElements(again.DocumentElement()).size(), 3);
     QFile raw(file);
@@ -335,7 +335,7 @@ TEST_F(LUlibTest, ARecordWrittenAsTheMemoryRunsOutIsWholeOrNotWritten)
     const TUpdateItemList items = Read(kDefinition);
     const QString file = folder + QStringLiteral("/record.xml");
     const auto write = [&] {
-        TXmlDocument out;
+        TUpdateXmlDocument out;
         CreateUpdateDefinition(out, 2);
         for (const auto &item : items)
             WriteUpdateItem(*item, out, false, QString());

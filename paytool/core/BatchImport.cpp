@@ -321,7 +321,7 @@ void TBatchImport::BuildImportSkeleton(const QString &dtdFileName)
     m_detail = m_paymentReference = m_batchPayTotal = m_totalRecords = nullptr;
     m_xml = std::make_unique<TXMLManager>();
     try {
-        TXmlDocument document = m_xml->NewDocument(QStringLiteral("batch-payment"), dtdFileName);
+        TOwnedXmlDoc document = m_xml->NewDocument(QStringLiteral("batch-payment"), dtdFileName);
         xmlNodePtr root = XmlNodes::RootElement(document.get());
         for (const char *name : {"dtd-version", "date-produced", "ro"})
             XmlNodes::SetAttribute(root, QString::fromLatin1(name), QString());

@@ -131,7 +131,7 @@ public:
     // references resolve beside it); nullptr when it cannot be read (the
     // reason goes to `readError` when given, else to the processor's lines)
     // or is not well-formed (its parse errors are reported).
-    TXmlDocument parse(const QString &path, xmlDictPtr dict, QString *readError = nullptr)
+    TOwnedXmlDoc parse(const QString &path, xmlDictPtr dict, QString *readError = nullptr)
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -153,7 +153,7 @@ public:
             xmlDictReference(dict);
         }
         const QByteArray url = fileUrl(path).toUtf8();
-        TXmlDocument document(xmlCtxtReadMemory(context.get(), bytes.constData(), int(bytes.size()), url.constData(),
+        TOwnedXmlDoc document(xmlCtxtReadMemory(context.get(), bytes.constData(), int(bytes.size()), url.constData(),
                                         nullptr, PrintParseOptions));
         if (!context->wellFormed)
             document.reset();
@@ -249,7 +249,7 @@ private:
 xsltStylesheetPtr parseStylesheet(TPrintSession &session, const QString &styleFile)
 {
     session.setParseErrorList(nullptr);
-    TXmlDocument document = session.parse(styleFile, nullptr);
+    TOwnedXmlDoc document = session.parse(styleFile, nullptr);
     if (!document)
         return nullptr;
     xsltStylesheetPtr style = xsltParseStylesheetDoc(document.get());
@@ -345,9 +345,9 @@ bool apply(TPrintSession &session, xsltStylesheetPtr style, xmlDocPtr batch, con
         if (!setParameter(context.get(), name.toUtf8().constData(), value))
             return false;
     }
-    const TXmlDocument output = [&] {
+    const TOwnedXmlDoc output = [&] {
         const TSmallTextBuffers small;
-        return TXmlDocument(xsltApplyStylesheetUser(style, batch, nullptr, nullptr, nullptr, context.get()));
+        return TOwnedXmlDoc(xsltApplyStylesheetUser(style, batch, nullptr, nullptr, nullptr, context.get()));
     }();
     if (!output || context->state != XSLT_STATE_OK)
         return false;
@@ -375,7 +375,7 @@ TPrintTransformResult TransformForPrint(const QString &xmlFile, const QString &t
     TPrintSession session(QFileInfo(styleFile).absolutePath());
 
     session.setParseErrorList(&result.ObjectModelErrors);
-    const TXmlDocument batch = session.parse(xmlFile, nullptr, &result.LoadError);
+    const TOwnedXmlDoc batch = session.parse(xmlFile, nullptr, &result.LoadError);
     const std::unique_ptr<xsltStylesheet, TStylesheetDeleter> style(parseStylesheet(session, styleFile));
     if (batch && style)
         result.Written = apply(session, style.get(), batch.get(), templateXml, langXml, outputFile, more);

@@ -3,6 +3,7 @@
 #include "RecordingNotifier.h"
 #include "RegionalSettings.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 #include "XMLManager.h"
 #include "XmlNodes.h"
 
@@ -23,7 +24,7 @@ public:
 
 private:
     TXMLManager m_manager;
-    TXmlDocument m_document;
+    TOwnedXmlDoc m_document;
 };
 
 class SeparatorScope
@@ -138,7 +139,7 @@ TEST(XmlValueReaders, TextKeepsEveryCharacterThroughAFile)
         xmlNodePtr fee = XmlNodes::RootElement(writer.Document());
         xmlNodePtr owner = XmlNodes::AppendTextElement(fee, QStringLiteral("name"), name);
         XmlNodes::AppendText(owner, QStringLiteral(" GmbH"));
-        writer.SaveXmlFile(file);
+        TestFiles::writeFile(file, writer.XmlText());
     }
     TXMLManager reader;
     ASSERT_TRUE(reader.ParseXmlFile(file));

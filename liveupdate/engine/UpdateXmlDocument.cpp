@@ -1,4 +1,4 @@
-#include "XmlDocument.h"
+#include "UpdateXmlDocument.h"
 
 #include "XmlEntities.h"
 
@@ -42,17 +42,17 @@ QString fromXml(const xmlChar *text)
 
 } // namespace
 
-TXmlDocument::TXmlDocument()
+TUpdateXmlDocument::TUpdateXmlDocument()
 {
     Clear();
 }
 
-TXmlDocument::~TXmlDocument()
+TUpdateXmlDocument::~TUpdateXmlDocument()
 {
     xmlFreeDoc(m_doc);
 }
 
-void TXmlDocument::Clear()
+void TUpdateXmlDocument::Clear()
 {
     xmlFreeDoc(m_doc);
     m_doc = xmlNewDoc(utf8("1.0"));
@@ -75,7 +75,7 @@ int keepFileOpen(void *)
 
 } // namespace
 
-bool TXmlDocument::LoadFromFile(const QString &fileName)
+bool TUpdateXmlDocument::LoadFromFile(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -88,7 +88,7 @@ bool TXmlDocument::LoadFromFile(const QString &fileName)
     return TakeParsed(xmlReadIO(readFromFile, keepFileOpen, &file, nullptr, nullptr, kParseOptions));
 }
 
-bool TXmlDocument::LoadFromBytes(const QByteArray &content)
+bool TUpdateXmlDocument::LoadFromBytes(const QByteArray &content)
 {
     if (content.size() > std::numeric_limits<int>::max()) {
         Clear();
@@ -100,7 +100,7 @@ bool TXmlDocument::LoadFromBytes(const QByteArray &content)
     return TakeParsed(xmlReadMemory(content.constData(), int(content.size()), nullptr, nullptr, kParseOptions));
 }
 
-bool TXmlDocument::TakeParsed(xmlDocPtr parsed)
+bool TUpdateXmlDocument::TakeParsed(xmlDocPtr parsed)
 {
     if (!parsed || !xmlDocGetRootElement(parsed)) {
         const xmlError *error = xmlGetLastError();
@@ -120,7 +120,7 @@ bool TXmlDocument::TakeParsed(xmlDocPtr parsed)
     return true;
 }
 
-bool TXmlDocument::SaveToFile(const QString &fileName) const
+bool TUpdateXmlDocument::SaveToFile(const QString &fileName) const
 {
     xmlChar *text = nullptr;
     int size = 0;
@@ -136,12 +136,12 @@ bool TXmlDocument::SaveToFile(const QString &fileName) const
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
 }
 
-xmlNodePtr TXmlDocument::DocumentElement() const
+xmlNodePtr TUpdateXmlDocument::DocumentElement() const
 {
     return xmlDocGetRootElement(m_doc);
 }
 
-void TXmlDocument::SetDocumentElement(xmlNodePtr element)
+void TUpdateXmlDocument::SetDocumentElement(xmlNodePtr element)
 {
     xmlNodePtr old = xmlDocSetRootElement(m_doc, element);
     if (old) {
@@ -150,7 +150,7 @@ void TXmlDocument::SetDocumentElement(xmlNodePtr element)
     }
 }
 
-xmlNodePtr TXmlDocument::CreateElement(const QString &name) const
+xmlNodePtr TUpdateXmlDocument::CreateElement(const QString &name) const
 {
     xmlNodePtr element = xmlNewDocNode(m_doc, nullptr, utf8(name.toUtf8()), nullptr);
     if (!element)

@@ -10,13 +10,13 @@
 // The update client's XML document: a libxml2 tree loaded with the safe
 // options (no network, no DTD, no entity expansion, external entities never
 // opened) and saved as UTF-8 by writing a new file and renaming it over the old.
-class TXmlDocument
+class TUpdateXmlDocument
 {
 public:
-    TXmlDocument();
-    ~TXmlDocument();
-    TXmlDocument(const TXmlDocument &) = delete;
-    TXmlDocument &operator=(const TXmlDocument &) = delete;
+    TUpdateXmlDocument();
+    ~TUpdateXmlDocument();
+    TUpdateXmlDocument(const TUpdateXmlDocument &) = delete;
+    TUpdateXmlDocument &operator=(const TUpdateXmlDocument &) = delete;
 
     // Replaces the tree by the file's content; false (tree emptied, reason in
     // LastError) when the file cannot be read or is not well-formed XML.
