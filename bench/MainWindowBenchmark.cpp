@@ -452,10 +452,13 @@ int runAll(int argc, char **argv)
     TStartTimes bare, main;
     measureStarts(self, work.path() + QStringLiteral("/first-paint.txt"), bare, main);
     const double target = bare.ms + StartOverBareMs;
+    out << "from the process's start to the first paint of a bare window with a line of text and of the main "
+           "window:\n";
     out << "start-up   bare " << QString::number(bare.ms, 'f', 1) << " ms   main window "
         << QString::number(main.ms, 'f', 1) << " ms   over bare " << QString::number(main.ms - bare.ms, 'f', 1)
         << " ms   target " << QString::number(target, 'f', 1) << " ms   "
         << (bare.ms >= 0 && main.ms >= 0 && main.ms <= target ? "met" : "NOT met") << "\n";
+    out << "from the process's start to its end:\n";
     out << "whole process   bare " << QString::number(bare.wholeMs, 'f', 1) << " ms   main window "
         << QString::number(main.wholeMs, 'f', 1) << " ms   over bare "
         << QString::number(main.wholeMs - bare.wholeMs, 'f', 1) << " ms\n";
