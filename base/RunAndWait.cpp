@@ -16,6 +16,9 @@
 
 namespace {
 
+// How long a child asked to end (SIGTERM) has before it is killed.
+constexpr int ChildEndWaitMs = 3000;
+
 // Runs in the child between fork and exec: every descriptor above the
 // standard three is marked close-on-exec, so that nothing we hold open (a
 // batch file and its lock above all) passes to the child. Marking rather than
@@ -56,8 +59,10 @@ protected:
 
 } // namespace
 
-int RunAndWait(const QString &program, const QStringList &arguments)
+int RunAndWait(const QString &program, const QStringList &arguments, bool *cancelled)
 {
+    if (cancelled)
+        *cancelled = false;
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -78,6 +83,16 @@ int RunAndWait(const QString &program, const QStringList &arguments)
         QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
         if (process.state() != QProcess::NotRunning)
             loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    // A running child reports a normal exit with code 0: the loop ended for
+    // another reason than the child's end.
+    if (process.state() != QProcess::NotRunning) {
+        if (cancelled)
+            *cancelled = true;
+        process.terminate();
+        if (!process.waitForFinished(ChildEndWaitMs))
+            process.kill();
+        return -1;
     }
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }

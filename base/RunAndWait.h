@@ -16,4 +16,9 @@ constexpr int ClientRefusedExitCode = 3;
 // program cannot be started, shows "Cannot start application " followed by
 // the program and its arguments. Answers the child's exit code; -1 when it
 // did not start or did not end normally.
-int RunAndWait(const QString &program, const QStringList &arguments);
+//
+// The program ending meanwhile (QCoreApplication::exit or quit end every
+// event loop, this wait's too) is no success either: the child still running
+// is asked to end (SIGTERM, then SIGKILL after a few seconds), the answer is
+// -1 and `cancelled`, when given, is set, so that the caller goes no further.
+int RunAndWait(const QString &program, const QStringList &arguments, bool *cancelled = nullptr);

@@ -8,6 +8,7 @@
 #include "TApplication.h"
 #include "TFormClientMain.h"
 #include "TMessageFormPresenter.h"
+#include "TerminationSignals.h"
 
 #include <QCoreApplication>
 
@@ -70,6 +71,14 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(ApplicationIcon());
     // Every message box of the program opens the message dialog.
     InstallMessageFormPresenter();
+    // A logout, a hang-up or Ctrl+C ends every event loop: the boxes and
+    // transfers still open end as cancelled, and the program with them.
+    TTerminationSignals termination;
+    bool terminated = false;
+    QObject::connect(&termination, &TTerminationSignals::Terminated, &app, [&terminated] {
+        terminated = true;
+        QCoreApplication::exit(0);
+    });
     const QStringList arguments = ClientArguments();
     ReadCommandLine(arguments);
     if (CheckMode)
@@ -77,7 +86,7 @@ int main(int argc, char **argv)
     // The window runs the start-up when it is created and shows the offered
     // items unless the start-up ended the run.
     TFormClientMain form(arguments);
-    if (!form.Engine->Running)
+    if (!form.Engine->Running || terminated)
         return ExitCode(*form.Engine);
     form.show();
     return app.exec();

@@ -35,8 +35,53 @@ bool writeAll(int fd, const char *bytes, qsizetype length)
     return true;
 }
 
+// A flock on the folder itself orders the making of temporaries against
+// their removal: a writer holds it shared from creating its temporary until
+// that is flocked, a cleaner exclusive while it removes. Without it another
+// copy could find a temporary in the moment between its creation and its
+// flock and take it for one left by a kill.
+class TFolderLock
+{
+public:
+    TFolderLock(const QString &folder, int operation)
+        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd >= 0 && !lock(operation)) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~TFolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    TFolderLock(const TFolderLock &) = delete;
+    TFolderLock &operator=(const TFolderLock &) = delete;
+
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    bool lock(int operation) const
+    {
+        for (;;) {
+            if (::flock(m_fd, operation) == 0)
+                return true;
+            if (errno != EINTR)
+                return false;
+        }
+    }
+
+    int m_fd;
+};
+
 void removeStaleTemporaries(const QString &folder)
 {
+    // While another copy is making its temporary, the folder is left as it
+    // is: the next write cleans it.
+    const TFolderLock cleaning(folder, LOCK_EX | LOCK_NB);
+    if (!cleaning.Held())
+        return;
     const QStringList names = QDir(folder).entryList({QStringLiteral(".*") + TemporaryMarker + QStringLiteral("??????")},
                                                      QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
@@ -117,12 +162,15 @@ bool TFileReplacement::Commit(const std::function<bool(const TChunkSink &sink)> 
     removeStaleTemporaries(info.absolutePath());
     QByteArray pattern = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
                                            + TemporaryMarker + QStringLiteral("XXXXXX"));
-    m_tempFd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (m_tempFd < 0)
-        return Fail(errno);
-    m_tempPath = pattern;
-    if (::flock(m_tempFd, LOCK_EX | LOCK_NB) != 0)
-        return Fail(errno);
+    {
+        const TFolderLock making(info.absolutePath(), LOCK_SH);
+        m_tempFd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (m_tempFd < 0)
+            return Fail(errno);
+        m_tempPath = pattern;
+        if (::flock(m_tempFd, LOCK_EX | LOCK_NB) != 0)
+            return Fail(errno);
+    }
 
     int writeError = 0;
     const TChunkSink sink = [this, &writeError](const char *bytes, qsizetype length) {

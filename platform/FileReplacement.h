@@ -19,6 +19,9 @@
 // characters, flocked from its creation until it is renamed or removed: one
 // that nobody holds was left by a copy that was killed, and every
 // replacement removes those of its folder (that belong to this user) first.
+// The creation and its flock happen under a shared flock on the folder, the
+// removal under an exclusive one, so that a temporary is never taken for a
+// left one in the moment before its writer holds it.
 class TFileReplacement
 {
 public:

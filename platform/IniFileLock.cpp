@@ -18,6 +18,80 @@
 namespace {
 
 constexpr int PollMs = 5;
+TIniFileLock::IWait *installedWait = nullptr;
+
+// The wait for another copy's lock, shown through the installed IWait from
+// its first poll to its end.
+class TShownWait
+{
+public:
+    TShownWait() = default;
+    ~TShownWait()
+    {
+        if (m_wait)
+            m_wait->End();
+    }
+    TShownWait(const TShownWait &) = delete;
+    TShownWait &operator=(const TShownWait &) = delete;
+
+    void Tick()
+    {
+        if (!m_wait && installedWait) {
+            m_wait = installedWait;
+            m_wait->Begin();
+        }
+        if (m_wait)
+            m_wait->Tick();
+    }
+
+private:
+    TIniFileLock::IWait *m_wait = nullptr;
+};
+
+// A replaced lock name can be replaced again by another copy meanwhile.
+constexpr int OpenAttempts = 3;
+
+// Removes what stands at the lock's name and no copy can hold: a symbolic
+// link (dangling, or to a file, which stays as it is), an empty folder or
+// another file that is not a regular one. False, with errno, when it cannot
+// go (a folder with something in it is not ours to empty).
+bool removeUnusable(const QByteArray &path)
+{
+    struct stat existing {};
+    if (::lstat(path.constData(), &existing) != 0)
+        return errno == ENOENT;
+    if (S_ISREG(existing.st_mode))
+        return true;
+    if (S_ISDIR(existing.st_mode)) {
+        if (::rmdir(path.constData()) == 0 || errno == ENOENT)
+            return true;
+        errno = errno == ENOTEMPTY || errno == EEXIST ? EISDIR : errno;
+        return false;
+    }
+    return ::unlink(path.constData()) == 0 || errno == ENOENT;
+}
+
+// The lock file, opened for the flock: created when missing, put in place of
+// something that no copy can hold. -1, with errno, when that fails.
+int openLockFile(const QByteArray &path)
+{
+    for (int attempt = 0; attempt < OpenAttempts; ++attempt) {
+        // No link is followed, and nothing waits for a peer (a FIFO).
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            struct stat status {};
+            if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+                return fd;
+            ::close(fd);
+        } else if (errno != ELOOP && errno != EISDIR && errno != ENXIO) {
+            return -1;
+        }
+        if (!removeUnusable(path))
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
 
 } // namespace
 
@@ -31,8 +105,8 @@ TIniFileLock::TIniFileLock(const QString &fileName, int waitMs)
 {
     const QString lockFile = LockFileName(fileName);
     const QByteArray lockPath = QFile::encodeName(lockFile);
-    // No link is followed: a link planted at the lock's name locks nothing.
-    m_fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // A link planted at the lock's name locks nothing: it is replaced.
+    m_fd = openLockFile(lockPath);
     if (m_fd < 0) {
         const int error = errno;
         // Something unusable at the lock's name is named; a folder that
@@ -43,14 +117,25 @@ TIniFileLock::TIniFileLock(const QString &fileName, int waitMs)
     }
     QElapsedTimer waited;
     waited.start();
+    TShownWait shown;
     while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
-        if ((error != EWOULDBLOCK && error != EINTR) || waited.elapsed() >= waitMs) {
+        if (error == EWOULDBLOCK && waited.elapsed() >= waitMs) {
+            ::close(m_fd);
+            throw EIniFileError::LockHeldByAnotherCopy(fileName);
+        }
+        if (error != EWOULDBLOCK && error != EINTR) {
             ::close(m_fd);
             throw EIniFileError(lockFile, error);
         }
+        shown.Tick();
         QThread::msleep(PollMs);
     }
+}
+
+void TIniFileLock::SetWait(IWait *wait)
+{
+    installedWait = wait;
 }
 
 TIniFileLock::~TIniFileLock()

@@ -7,7 +7,9 @@
 // folder of the file a link names). Two copies of a program that write one
 // settings file at once then each re-read the file the other has just
 // replaced, and neither drops the other's keys. The lock file stays; only a
-// live holder's lock counts.
+// live holder's lock counts. What no copy can hold at the lock's name (a
+// symbolic link, which is never followed, an empty folder, a FIFO) is
+// replaced by a fresh lock file.
 class TIniFileLock
 {
 public:
@@ -15,8 +17,9 @@ public:
     static constexpr int DefaultWaitMs = 10000;
 
     // Waits at most `waitMs` for the lock. Raises EIniFileError when the
-    // wait runs out or something unusable stands at the lock's name (naming
-    // the lock file), or when the folder takes no lock file (naming
+    // wait runs out (LockHeld, naming `fileName`), when something that
+    // cannot be replaced stands at the lock's name (a folder with content;
+    // naming the lock file), or when the folder takes no lock file (naming
     // `fileName`).
     explicit TIniFileLock(const QString &fileName, int waitMs = DefaultWaitMs);
     ~TIniFileLock();
@@ -26,6 +29,20 @@ public:
 
     // The lock file of `fileName`.
     static QString LockFileName(const QString &fileName);
+
+    // What a program does while a write waits for another copy's lock (it
+    // shows the wait as other long work): Begin once the lock is found held,
+    // Tick every few milliseconds, End when the wait is over, taken or not.
+    class IWait
+    {
+    public:
+        virtual ~IWait() = default;
+        virtual void Begin() = 0;
+        virtual void Tick() = 0;
+        virtual void End() = 0;
+    };
+    // Installs `wait` (not owned; nullptr: the wait shows nothing).
+    static void SetWait(IWait *wait);
 
 private:
     int m_fd = -1;

@@ -9,7 +9,7 @@
 
 namespace {
 
-const int handledSignals[] = {SIGTERM, SIGINT};
+const int handledSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // The pipe's write end for the handler; -1 when no instance listens.
 volatile sig_atomic_t writeEnd = -1;

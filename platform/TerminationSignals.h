@@ -6,10 +6,10 @@
 
 class QSocketNotifier;
 
-// Turns SIGTERM and SIGINT into a Qt signal delivered by the event loop, so
-// that a logout or a Ctrl+C in the terminal ends the program through its
-// ordinary shutdown (layout, settings, temporary folder) instead of killing
-// it midway. The signal handler only writes one byte into a pipe; nothing
+// Turns SIGTERM, SIGINT and SIGHUP into a Qt signal delivered by the event
+// loop, so that a logout, a Ctrl+C in the terminal or the terminal's close
+// ends the program through its ordinary shutdown (layout, settings,
+// temporary folder) instead of killing it midway. The signal handler only writes one byte into a pipe; nothing
 // else is safe there. One instance per process.
 class TTerminationSignals : public QObject
 {

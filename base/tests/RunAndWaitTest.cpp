@@ -1,3 +1,4 @@
+#include "ProgramEnd.h"
 #include "RecordingNotifier.h"
 #include "RunAndWait.h"
 #include "TestEnvironment.h"
@@ -5,6 +6,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QtTest/qtestspontaneevent.h>
+
+#include <csignal>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -101,4 +104,36 @@ TEST(RunAndWait, HandlesEventsButRefusesAClosedWindowWhileTheChildRuns)
     EXPECT_FALSE(window.closed);
     SendSpontaneousClose(&window);
     EXPECT_TRUE(window.closed);
+}
+
+// The program ending while the child runs (a logout ends every event loop)
+// is no answer of the child: the wait fails as cancelled, and the child, told
+// to end, is gone, also one that ignores SIGTERM.
+TEST(RunAndWait, AWaitEndedByTheProgramsEndIsCancelledAndTheChildEnds)
+{
+    struct Case {
+        const char *name;
+        QString script;
+    };
+    const QString folder = TestEnvironment::freshDir("ended");
+    for (const Case &c : {Case{"ends on SIGTERM", "echo $$ > \"$0\"; exec sleep 30"},
+                          Case{"ignores SIGTERM", "trap '' TERM; echo $$ > \"$0\"; exec sleep 30"}}) {
+        const QString pidFile = folder + "/pid";
+        QFile::remove(pidFile);
+        int answer = 0;
+        bool cancelled = false;
+        ProgramEnd::RunEndedDuring([&] { answer = RunAndWait("/bin/sh", {"-c", c.script, pidFile}, &cancelled); },
+                                   [&] { return QFile(pidFile).size() > 0; });
+        EXPECT_EQ(answer, -1) << c.name;
+        EXPECT_TRUE(cancelled) << c.name;
+        QFile file(pidFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
+        const pid_t child = pid_t(file.readAll().trimmed().toInt());
+        ASSERT_GT(child, 0) << c.name;
+        EXPECT_NE(::kill(child, 0), 0) << c.name << ": the child still runs";
+    }
+    // A child that ends is answered as before.
+    bool cancelled = true;
+    EXPECT_EQ(RunAndWait("/bin/sh", {"-c", "exit 4"}, &cancelled), 4);
+    EXPECT_FALSE(cancelled);
 }

@@ -4,6 +4,7 @@
 #include "KnownFolders.h"
 #include "LUConst.h"
 #include "LiveUpdate.h"
+#include "MessageNotifier.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -55,11 +56,18 @@ bool StartClient(TLiveUpdate &engine, const QStringList &arguments)
     LocateProgramFiles();
     ClientIniFileName = GetClientIniFileName();
     engine.ReadSettings();
-    // A second client would share the first one's files: it says so (in the
-    // status file when quiet) and ends before it touches any of them.
+    // A second client would share the first one's files: it says so and
+    // ends before it touches any of them. The status file is the running
+    // client's too, so a quiet one answers by its exit code and a line on
+    // standard error alone; a lock file that cannot be used is reported as
+    // every error is.
     QString refusal;
-    if (!engine.TakeRunLock(refusal)) {
-        engine.ReportError(refusal);
+    bool heldByAnother = false;
+    if (!engine.TakeRunLock(refusal, heldByAnother)) {
+        if (heldByAnother)
+            MessageNotifier().Show(TMsgDlgType::mtCustom, csApplicationTitle, refusal, {QStringLiteral("OK")});
+        else
+            engine.ReportError(refusal);
         engine.Running = false;
         engine.RefusedToRun = true;
         return false;

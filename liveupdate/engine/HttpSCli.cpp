@@ -161,6 +161,10 @@ QUrl THttpSCli::RunRequest(const QUrl &url, int redirectsLeft)
     m_progressTimer->start(std::max(10, StallTimeoutMs / 10));
     if (!reply->isFinished())
         loop.exec();
+    // The loop also ends when the program does (every event loop is told to
+    // quit): what arrived by then is no whole document.
+    if (!reply->isFinished())
+        Stop(TFailure::Cancelled, QStringLiteral("Operation cancelled."));
     m_progressTimer->stop();
     disconnect(progressCheck);
     ReadBody(reply);

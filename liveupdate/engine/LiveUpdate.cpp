@@ -174,8 +174,9 @@ void TLiveUpdate::LoadClientTranslations(const QString &languageCode)
     }
 }
 
-bool TLiveUpdate::TakeRunLock(QString &refusal)
+bool TLiveUpdate::TakeRunLock(QString &refusal, bool &heldByAnother)
 {
+    heldByAnother = false;
     const QString folder = QFileInfo(ClientIniFileName).absolutePath();
     QDir().mkpath(folder);
     const QString fileName = Paths::join(folder, QStringLiteral("LUBrenviktool.lock"));
@@ -185,6 +186,7 @@ bool TLiveUpdate::TakeRunLock(QString &refusal)
         m_runLock = std::move(lock);
         return true;
     case TRunLock::TResult::Held:
+        heldByAnother = true;
         refusal = csMsgClientAlreadyRunning;
         return false;
     case TRunLock::TResult::Failed:

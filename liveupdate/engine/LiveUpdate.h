@@ -39,8 +39,9 @@ public:
     void LoadClientTranslations(const QString &languageCode);
     // One client per settings folder: takes the lock beside the settings file
     // for the whole run. False, with the message to show in `refusal`, when
-    // another running client holds it or the lock file cannot be used.
-    bool TakeRunLock(QString &refusal);
+    // another running client holds it (`heldByAnother` then true) or the
+    // lock file cannot be used.
+    bool TakeRunLock(QString &refusal, bool &heldByAnother);
     bool HoldsRunLock() const;
 
     // An update server's value in [Live Update URLs] as the URL to fetch.

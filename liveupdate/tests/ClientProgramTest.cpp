@@ -1,5 +1,6 @@
 #include "IniFile.h"
 #include "RunAndWait.h"
+#include "RunLock.h"
 #include "TestPeers.h"
 
 #include "TestEnvironment.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 
 #include <sys/stat.h>
@@ -132,8 +134,9 @@ TEST_F(ClientProgramTest, CheckQuietAgainstALocalServerEndsWell)
 
 // Two clients with one settings folder, as two real processes: while the
 // first fetches a definition from a slow server, every further start says
-// that the client is already running (the quiet check in its status file)
-// and ends without touching the first one's files. Half-received files are
+// that the client is already running (the quiet check on standard error,
+// never in the status file, which is the first one's) and ends without
+// touching the first one's files. Half-received files are
 // removed only at a start while no client runs.
 TEST_F(ClientProgramTest, ASecondClientEndsAndLeavesTheRunningOneWhole)
 {
@@ -175,12 +178,19 @@ TEST_F(ClientProgramTest, ASecondClientEndsAndLeavesTheRunningOneWhole)
         file.write("half");
     }
 
-    // It ends with the code that tells a caller not to start it again.
+    // The status file is the first client's: whatever stands there stays.
+    QFile status(prog + QStringLiteral("/server.txt"));
+    ASSERT_TRUE(status.open(QIODevice::WriteOnly));
+    status.write("the first client's\r\n");
+    status.close();
+
+    // It ends with the code that tells a caller not to start it again and
+    // says why on standard error only.
     EXPECT_EQ(Run({QStringLiteral("Check"), QStringLiteral("Quiet")}, false, program), ClientRefusedExitCode)
         << output.toStdString();
-    QFile status(prog + QStringLiteral("/server.txt"));
+    EXPECT_TRUE(output.contains(QStringLiteral("The Live Update Client is already running."))) << output.toStdString();
     ASSERT_TRUE(status.open(QIODevice::ReadOnly));
-    EXPECT_EQ(status.readAll(), "ERROR\r\nThe Live Update Client is already running.\r\n");
+    EXPECT_EQ(status.readAll(), "the first client's\r\n");
     status.close();
     // The window is not opened either: the message, in the language asked for.
     EXPECT_EQ(Run({QStringLiteral("DefLanguage=de")}, true, program), ClientRefusedExitCode)
@@ -264,5 +274,49 @@ TEST_F(ClientProgramTest, ALockFileThatNoRunningClientHoldsNeverBlocksAStart)
         QFile file(other);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), "keep");
+    }
+}
+
+namespace {
+
+// Whether process `pid` sleeps in an event loop: it waits for its windows'
+// events, no longer starting up.
+bool WaitsForEvents(qint64 pid)
+{
+    QFile wchan(QStringLiteral("/proc/%1/wchan").arg(pid));
+    return wchan.open(QIODevice::ReadOnly) && wchan.readAll().contains("poll");
+}
+
+} // namespace
+
+// A logout, a hang-up or a Ctrl+C while the client's window start shows a
+// message box (another client runs): the box ends, and the program with it
+// within 5 s, with the exit code its start gives.
+TEST_F(ClientProgramTest, ASignalEndsTheClientWhileItsMessageBoxIsOpen)
+{
+    WriteSettings("[Common]\r\nLUService=0\r\n");
+    TRunLock running;
+    ASSERT_EQ(running.Take(QFileInfo(settings).absolutePath() + QStringLiteral("/LUBrenviktool.lock")),
+              TRunLock::TResult::Taken);
+    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        QProcess client;
+        QProcessEnvironment environment = Environment(true);
+        // The message dialog itself, not its transcript.
+        environment.remove(QStringLiteral("BRENVIK_MESSAGE_TRANSCRIPT"));
+        client.setProcessEnvironment(environment);
+        client.start(kBuiltProgram, {});
+        ASSERT_TRUE(client.waitForStarted(10000));
+        ASSERT_TRUE(WaitUntil([&] { return WaitsForEvents(client.processId()); }, 20000))
+            << "the client never waited for its box";
+        ASSERT_EQ(::kill(pid_t(client.processId()), signalNumber), 0);
+        const bool ended = client.waitForFinished(5000);
+        if (!ended) {
+            client.kill();
+            client.waitForFinished(10000);
+        }
+        ASSERT_TRUE(ended) << "still running 5 s after the signal";
+        EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(client.exitCode(), ClientRefusedExitCode);
     }
 }

@@ -1,4 +1,5 @@
 #include "HttpSCli.h"
+#include "ProgramEnd.h"
 #include "TestPeers.h"
 
 #include <QBuffer>
@@ -76,4 +77,21 @@ TEST_F(HttpSCliTest, FailuresAreToldApart)
         EXPECT_EQ(client.Failure, c.failure) << c.url.toStdString();
         EXPECT_EQ(client.StatusCode, c.status) << c.url.toStdString();
     }
+}
+
+// A server that gives no length ends the body by closing the connection.
+// The program ending while such a body arrives (a logout ends every event
+// loop) leaves a part of it: the transfer fails as cancelled, so the part is
+// never taken for the whole.
+TEST_F(HttpSCliTest, ATransferEndedByTheProgramsEndIsCancelledNotWhole)
+{
+    FakeHttpServer server([](const FakeHttpServer::Request &, QTcpSocket *socket) {
+        socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n<software-update-item version=\"2\">");
+    });
+    client.URL = server.url("/def.xml");
+    bool answer = true;
+    ProgramEnd::RunEndedDuring([&] { answer = client.Get(); }, [&] { return events.contains("data"); });
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(client.Failure, THttpSCli::TFailure::Cancelled);
+    EXPECT_EQ(body, "<software-update-item version=\"2\">");
 }

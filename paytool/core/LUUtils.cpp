@@ -112,17 +112,17 @@ void CheckLiveUpdate(bool automatic)
     const int answer = MLMessageDlg(QStringLiteral("libLUUtils.csLU_CONFIRM_MESSAGE"), ApplicationTitle(),
                                     MessageText(QStringLiteral("Would you like to run Live Update?")),
                                     {QStringLiteral("&Yes"), QStringLiteral("&No")}, mlButtons);
-    if (answer == 0)
-        RunLiveUpdate(settings.MainDir);
+    if (answer == 0 && !RunLiveUpdate(settings.MainDir))
+        return;
     settings.SetLastUpdate(Clock::today());
 }
 
-void RunLiveUpdate(const QString &clientDir)
+bool RunLiveUpdate(const QString &clientDir)
 {
     if (clientDir.trimmed().isEmpty()) {
         ShowPlainMessage(
             MessageText(QStringLiteral("Live Update cannot run: the folder of the update client is not set.")));
-        return;
+        return true;
     }
     // The client sees its folder and name exactly as configured: no shell and
     // no command line stand in between.
@@ -130,15 +130,24 @@ void RunLiveUpdate(const QString &clientDir)
     // A client that refused to run (another one runs) has said so; it is not
     // started again to say it a second time.
     bool refused = false;
+    // The program ending during a run (a logout) cancels the wait: then
+    // nothing more is started, recorded or imported.
+    bool cancelled = false;
     {
         // The check waits for a child program, so it cannot tick.
         const TLongWork work(MessageText(QStringLiteral("Checking for updates …")), TLongWork::AtOnce);
-        refused = RunAndWait(client, {QStringLiteral("check")}) == ClientRefusedExitCode;
+        refused = RunAndWait(client, {QStringLiteral("check")}, &cancelled) == ClientRefusedExitCode;
     }
-    if (!refused && QFileInfo::exists(serverXmlFile(clientDir)))
-        RunAndWait(client, {});
+    if (cancelled)
+        return false;
+    if (!refused && QFileInfo::exists(serverXmlFile(clientDir))) {
+        RunAndWait(client, {}, &cancelled);
+        if (cancelled)
+            return false;
+    }
     MainIniStorage().SetLastUpdate(Clock::today());
     ImportTemplatePackages();
+    return true;
 }
 
 void ImportTemplatePackages()

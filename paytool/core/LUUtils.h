@@ -11,13 +11,16 @@
 // Offers an update run. Automatic (first activation of the main window) asks
 // only when updates are on, the client folder is set and at least Days days
 // have passed since Last Update; otherwise it changes nothing. Once asked,
-// Last Update becomes today whatever the answer.
+// Last Update becomes today whatever the answer, unless the program ended
+// during the run.
 void CheckLiveUpdate(bool automatic);
 
 // Runs the client in `clientDir` with "check", and again without arguments
 // when it left "server.xml"; then stores today as Last Update and imports the
-// waiting packages. A blank `clientDir` is refused with a message.
-void RunLiveUpdate(const QString &clientDir);
+// waiting packages. A blank `clientDir` is refused with a message. When the
+// program ends while a client runs, the run stops there and answers false:
+// the client is asked to end, and nothing is stored or imported.
+bool RunLiveUpdate(const QString &clientDir);
 
 // Unpacks every package waiting in the client's update folder ([Live Update]
 // UpdateDir of its settings file) into the template folder, oldest name

@@ -143,6 +143,7 @@ const std::array<TEntry, MessageTextCount> entries = {{
     {"File \"%s\" is locked for editing by another user."},
     {"File \"%s\" is too large to open."},
     {"Cannot write file \"%s\". %s"},
+    {"Another copy of the program is writing the settings file \"%s\". The settings were not saved; choose OK to try again."},
     {"Cannot open file \"%s\". %s"},
     {"The file is marked as UTF-8, but this line is not UTF-8: it was read as Windows-1252."},
     {"About"},

@@ -8,7 +8,7 @@
 // key is the English text itself except for "FILTER_Unknown" (default
 // "Unknown") and "Templates have been updated successfully." (default "The
 // templates have been updated successfully.").
-constexpr int MessageTextCount = 161;
+constexpr int MessageTextCount = 162;
 
 // Fills every text, in the table's order, with its translation (its default
 // while translation is off).

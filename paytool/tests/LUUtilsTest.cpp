@@ -9,6 +9,7 @@
 #include "LUUtils.h"
 #include "MainIniStorage.h"
 #include "MessageTexts.h"
+#include "ProgramEnd.h"
 #include "ProgramGlobals.h"
 #include "RecordingNotifier.h"
 #include "TemplateChooser.h"
@@ -47,6 +48,8 @@ dir=$(dirname "$0")
 { printf 'run'; for a in "$@"; do printf ' <%s>' "$a"; done; printf '\n'; } >> "$dir/runs.log"
 # Another client runs: this one says so and refuses (ClientRefusedExitCode).
 if [ -f "$dir/running" ]; then exit 3; fi
+# A check that lasts until it is told to end.
+if [ -f "$dir/slow" ]; then : > "$dir/checking"; exec sleep 30; fi
 if [ "$1" = check ]; then
   if [ -f "$dir/offer.zip" ]; then printf '<software-update-item/>' > "$dir/server.xml"; fi
 else
@@ -192,6 +195,27 @@ TEST_F(LUUtilsTest, ClientThatCannotStartIsReportedAndTheRunGoesOn)
     EXPECT_EQ(notifier.shown[1].text, kUpdatedMessage);
     EXPECT_EQ(readFileOrMissing(templateDir + "/20260301_t.xml"), "march");
     EXPECT_EQ(storedLastUpdate(), DayNumber::fromDate(kToday));
+}
+
+// A logout while the check runs ends the program's event loops: the run
+// stops there. The client is told to end, is not started again for the list
+// an earlier check left, today is not stored as the last update and the
+// waiting package stays.
+TEST_F(LUUtilsTest, TheProgramsEndDuringTheCheckStartsRecordsAndImportsNothing)
+{
+    installFakeClient();
+    writeFile(clientDir + "/slow", "");
+    writeFile(clientDir + "/server.xml", "<software-update-item/>");
+    ASSERT_TRUE(ZipfilePeer::write(updateDir + "/20260301.zip", {{"20260301_t.xml", "march", false, {}}},
+                                   kPackageComment));
+    RecordingNotifier notifier(0);
+    ProgramEnd::RunEndedDuring([] { CheckLiveUpdate(false); },
+                               [&] { return QFileInfo::exists(clientDir + "/checking"); });
+    EXPECT_EQ(runs(), "run <check>\n");
+    EXPECT_EQ(notifier.texts(), QStringList{"Would you like to run Live Update?"});
+    EXPECT_EQ(storedLastUpdate(), 0);
+    EXPECT_FALSE(MainIniStorage().LastUpdate.isValid());
+    EXPECT_EQ(entriesOf(updateDir), QStringList{"20260301.zip"});
 }
 
 TEST_F(LUUtilsTest, BlankClientFolderIsRefusedWithAMessage)

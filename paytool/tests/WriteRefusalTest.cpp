@@ -128,7 +128,8 @@ TEST(WriteRefusalTest, AReadOnlyFileIsRefusedWithItsCauseAndKept)
 }
 
 // The system's reason comes in the display language, as the rest of the
-// message; a file that another program holds is still named as locked.
+// message; a file that another program holds is still named as locked, and
+// settings that another copy writes say so.
 class WriteRefusalLanguageTest : public InstalledProgramTest
 {
 protected:
@@ -163,14 +164,17 @@ TEST_F(WriteRefusalLanguageTest, TheReasonIsTranslatedAndALockIsNamedOnlyWhereOn
     const struct {
         quint8 language;
         QString expected;
-        QString lockReason;
+        QString lockHeld;
     } cases[] = {
         {LangEnglish, QStringLiteral("Cannot write file \"%1\". Not a directory"),
-         QStringLiteral("Resource temporarily unavailable")},
+         QStringLiteral("Another copy of the program is writing the settings file \"%1\". The settings were not "
+                        "saved; choose OK to try again.")},
         {LangGerman, QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden. Ist kein Verzeichnis"),
-         QStringLiteral("Die Ressource ist zur Zeit nicht verfügbar")},
+         QStringLiteral("Eine andere Kopie des Programms schreibt gerade die Einstellungsdatei \"%1\". Die "
+                        "Einstellungen wurden nicht gespeichert; wählen Sie OK, um es erneut zu versuchen.")},
         {LangFrench, QStringLiteral("Impossible d'écrire le fichier « %1 ». N'est pas un dossier"),
-         QStringLiteral("Ressource temporairement non disponible")},
+         QStringLiteral("Une autre copie du programme écrit le fichier de paramètres « %1 ». Les paramètres n'ont "
+                        "pas été enregistrés ; choisissez OK pour réessayer.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.language));
@@ -182,7 +186,9 @@ TEST_F(WriteRefusalLanguageTest, TheReasonIsTranslatedAndALockIsNamedOnlyWhereOn
         // The settings file says the same as every other file.
         const QString settings = folder + QStringLiteral("/plain/Brenviktool.ini");
         EXPECT_EQ(settingsRefusal(settings), c.expected.arg(settings));
-        EXPECT_TRUE(lockRefusal().endsWith(QStringLiteral(". ") + c.lockReason)) << lockRefusal().toStdString();
+        // Another copy writing the settings: the settings file is named,
+        // not its lock file.
+        EXPECT_EQ(lockRefusal(), c.lockHeld.arg(lockedSettings));
         MLStop();
     }
     ::close(holder);

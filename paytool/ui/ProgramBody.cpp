@@ -11,6 +11,7 @@
 #include "ProgramGlobals.h"
 #include "RegionalSettings.h"
 #include "SelectTemplateChooser.h"
+#include "SettingsLockWait.h"
 #include "TerminationSignals.h"
 #include "TranslatedMessages.h"
 
@@ -44,6 +45,9 @@ int RunProgramBody(const QStringList &arguments)
     // Template" dialog for as long as the program runs.
     TSelectTemplateChooser templateChooser;
     SetTemplateChooser(&templateChooser);
+    // A settings write that waits for another copy's shows the wait, up to
+    // the last one at the shutdown.
+    const TSettingsLockWait settingsLockWait;
     // The captions and texts that the shared layers show in English come in
     // the display language too.
     const TTranslatedMessages translatedMessages;
@@ -59,14 +63,16 @@ int RunProgramBody(const QStringList &arguments)
         if (isCheckLiveUpdateRun(arguments)) {
             CheckLiveUpdate(false);
         } else {
-            // A logout or Ctrl+C ends the program as closing the window
-            // does, but asks nothing: the batch stays as last saved.
+            // A logout, a hang-up or Ctrl+C ends the program as closing the
+            // window does, but asks nothing: the batch stays as last saved.
             TTerminationSignals termination;
             QObject::connect(&termination, &TTerminationSignals::Terminated, mainWindow.get(), [&mainWindow] {
                 mainWindow->CloseWithoutQuestions();
-                // Closes the dialogs still open too; an exit() would leave
-                // their modal loops running.
-                QApplication::quit();
+                // Ends every event loop, the modal ones of the dialogs and
+                // boxes still open too, and each loop begun afterwards at
+                // once. quit() would not: it asks the windows to close, and a
+                // modal form refuses that.
+                QCoreApplication::exit(0);
             });
             mainWindow->show();
             exitCode = QApplication::exec();

@@ -4,12 +4,18 @@
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <iostream>
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,7 +51,133 @@ protected:
     QString folder;
 };
 
+// A writer in a process of its own: a child run of this test program that
+// replaces one file again and again, "<file>;<saves>" in WriterVariable (0
+// saves: until it is killed). After every hundred saves it prints
+// "WRITER saved <n>"; at the end "WRITER failed <n> <first reason>".
+const char *const WriterVariable = "BRENVIK_REPLACEMENT_WRITER";
+const QByteArray WriterMark = "WRITER ";
+
+// The content of a writer's save: whole when it ends with its own number.
+QByteArray saveContent(int save)
+{
+    return QByteArray(64 * 1024, 'x') + " save " + QByteArray::number(save) + '\n';
+}
+
+bool isWholeSave(const QByteArray &content)
+{
+    const int number = content.mid(64 * 1024 + 6).trimmed().toInt();
+    return number > 0 && content == saveContent(number);
+}
+
+class TWriter
+{
+public:
+    TWriter(const QString &file, int saves)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(WriterVariable), file + u';' + QString::number(saves));
+        m_process.setProcessEnvironment(environment);
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--gtest_filter=FileReplacementWriter.ChildReplacesOneFile")});
+    }
+    ~TWriter()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+
+    // The writer's next line after its mark; "no answer ..." when none came.
+    QByteArray Next()
+    {
+        for (;;) {
+            while (!m_process.canReadLine()) {
+                if (!m_process.waitForReadyRead(60000))
+                    return "no answer: " + m_process.readAllStandardError();
+            }
+            const QByteArray line = m_process.readLine().trimmed();
+            if (line.startsWith(WriterMark))
+                return line.mid(WriterMark.size());
+        }
+    }
+
+    // The last line of a writer that saves a given number of times.
+    QByteArray Result()
+    {
+        for (;;) {
+            const QByteArray line = Next();
+            if (!line.startsWith("saved "))
+                return line;
+        }
+    }
+
+    void KillHard()
+    {
+        ::kill(pid_t(m_process.processId()), SIGKILL);
+        m_process.waitForFinished(10000);
+    }
+
+private:
+    QProcess m_process;
+};
+
+QStringList temporariesIn(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.brenvik-save-*")}, QDir::Files | QDir::Hidden);
+}
+
 } // namespace
+
+TEST(FileReplacementWriter, ChildReplacesOneFile)
+{
+    const QStringList setting = qEnvironmentVariable(WriterVariable).split(u';');
+    if (setting.size() != 2)
+        GTEST_SKIP() << "runs only as a writer started by the other tests of this suite";
+    const int saves = setting[1].toInt();
+    int failures = 0;
+    QString firstReason;
+    for (int save = 1; saves == 0 || save <= saves; ++save) {
+        TFileReplacement replacement(setting[0]);
+        if (!replacement.Commit(saveContent(save)) && failures++ == 0)
+            firstReason = replacement.ErrorString();
+        if (save % 100 == 0)
+            std::cout << WriterMark.constData() << "saved " << save << std::endl;
+    }
+    std::cout << WriterMark.constData() << "failed " << failures << ' ' << firstReason.toStdString() << std::endl;
+}
+
+// Each writer cleans the folder of temporaries left by killed copies before
+// its save; the other writer's temporary, made a moment ago, is never one.
+TEST_F(FileReplacementTest, TwoWritersInOneFolderNeverRefuseEachOthersSaves)
+{
+    const QString real = folder + QStringLiteral("/real");
+    constexpr int Saves = 1500;
+    TWriter first(real + QStringLiteral("/a.xml"), Saves);
+    TWriter second(real + QStringLiteral("/b.xml"), Saves);
+    EXPECT_EQ(first.Result(), "failed 0");
+    EXPECT_EQ(second.Result(), "failed 0");
+    EXPECT_TRUE(isWholeSave(readFile(real + QStringLiteral("/a.xml"))));
+    EXPECT_TRUE(isWholeSave(readFile(real + QStringLiteral("/b.xml"))));
+    EXPECT_EQ(temporariesIn(real), QStringList());
+}
+
+// A writer killed in the middle of its saves leaves the file as one whole
+// save, and the next save into the folder removes its temporary.
+TEST_F(FileReplacementTest, AWriterKilledWhileSavingLeavesAWholeFileAndTheNextSaveCleans)
+{
+    const QString real = folder + QStringLiteral("/real");
+    const QString file = real + QStringLiteral("/a.xml");
+    for (int run = 0; run < 5; ++run) {
+        TWriter writer(file, 0);
+        ASSERT_EQ(writer.Next(), "saved 100");
+        writer.KillHard();
+        EXPECT_TRUE(isWholeSave(readFile(file))) << "run " << run;
+        ASSERT_TRUE(TFileReplacement(real + QStringLiteral("/b.xml")).Commit("next"));
+        EXPECT_EQ(temporariesIn(real), QStringList()) << "run " << run;
+    }
+}
 
 TEST_F(FileReplacementTest, ALinkIntoAnotherFolderIsWrittenAtItsTargetAndStaysALink)
 {

@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "IniFileLock.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -304,10 +309,11 @@ TEST_F(IniFileTest, AWriteWaitsForTheLockAnotherProcessHoldsAndRereadsTheFileAft
     ASSERT_TRUE(other.waitForFinished(10000));
     EXPECT_EQ(raw(), QByteArray("[Main]\r\nLanguage=en\r\nOther=1\r\n[DepAccSettings]\r\nSenderName=Office\r\n"));
 
-    // A folder at the lock's name: the write says so, naming it.
+    // A folder with content at the lock's name is not ours to empty: the
+    // write says so, naming it.
     {
         QFile::remove(lockFile);
-        ASSERT_TRUE(QDir().mkpath(lockFile));
+        ASSERT_TRUE(QDir().mkpath(lockFile + QStringLiteral("/kept")));
         try {
             TIniFile(path).WriteString("Main", "Language", "de");
             ADD_FAILURE() << "written without the lock";
@@ -315,18 +321,77 @@ TEST_F(IniFileTest, AWriteWaitsForTheLockAnotherProcessHoldsAndRereadsTheFileAft
             EXPECT_EQ(error.FileName(), lockFile);
             EXPECT_EQ(error.ErrorNumber(), EISDIR);
         }
-        ASSERT_TRUE(QDir().rmdir(lockFile));
+        ASSERT_TRUE(QDir(lockFile).removeRecursively());
     }
 
-    // A copy that never lets go: the write gives up, naming the lock.
+    // A copy that never lets go: the write gives up, naming the settings
+    // file that the other copy writes. The wait is shown from its start to
+    // its end.
     const ForeignHolder holder(lockFile);
+    struct TRecordedWait final : TIniFileLock::IWait {
+        QStringList calls;
+        void Begin() override { calls << QStringLiteral("begin"); }
+        void Tick() override
+        {
+            if (calls.last() != QLatin1String("tick"))
+                calls << QStringLiteral("tick");
+        }
+        void End() override { calls << QStringLiteral("end"); }
+    } wait;
+    TIniFileLock::SetWait(&wait);
     try {
         const TIniFileLock lock(path, 200);
         ADD_FAILURE() << "the lock was taken while another process held it";
     } catch (const EIniFileError &error) {
-        EXPECT_EQ(error.FileName(), lockFile);
+        EXPECT_EQ(error.FileName(), path);
         EXPECT_EQ(error.ErrorNumber(), EWOULDBLOCK);
+        EXPECT_TRUE(error.LockHeld());
     }
+    TIniFileLock::SetWait(nullptr);
+    EXPECT_EQ(wait.calls, QStringList({"begin", "tick", "end"}));
+}
+
+// What no copy can hold at the lock's name, left by a crash or planted, never
+// blocks the writes for good: it gives way to a fresh lock file, and a link's
+// target is neither followed nor written.
+TEST_F(IniFileTest, ALockNameThatNoCopyCanHoldIsReplacedByAFreshLockFile)
+{
+    const QString lockFile = TIniFileLock::LockFileName(path);
+    const QString target = folder + QStringLiteral("/target");
+    struct Case {
+        const char *name;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"an empty folder", [&] { ASSERT_TRUE(QDir().mkpath(lockFile)); }},
+        {"a dangling link",
+         [&] { ASSERT_EQ(::symlink("nowhere", QFile::encodeName(lockFile).constData()), 0); }},
+        {"a link to a file",
+         [&] {
+             TestFiles::writeFile(target, "the target");
+             ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(lockFile).constData()), 0);
+         }},
+        {"a link to a folder",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(target + QStringLiteral("-folder")));
+             ASSERT_EQ(::symlink(QFile::encodeName(target + QStringLiteral("-folder")).constData(),
+                                 QFile::encodeName(lockFile).constData()),
+                       0);
+         }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(lockFile).constData(), 0600), 0); }},
+    };
+    int value = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.plant();
+        EXPECT_NO_THROW(TIniFile(path).WriteInteger("Main", "Run", ++value));
+        EXPECT_EQ(TIniFile(path).ReadInteger("Main", "Run", 0), value);
+        const QFileInfo lock(lockFile);
+        EXPECT_TRUE(lock.isFile() && !lock.isSymLink());
+        ASSERT_TRUE(QFile::remove(lockFile));
+    }
+    EXPECT_EQ(TestFiles::readFile(target), "the target");
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("-folder")).isDir());
 }
 
 TEST_F(IniFileTest, ChangesToWhatACopySawKeepOnlyThoseThatChangeIt)

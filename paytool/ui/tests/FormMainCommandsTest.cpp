@@ -13,7 +13,6 @@
 #include "FeeData.h"
 #include "SyncFeeList.h"
 #include "RecordingNotifier.h"
-#include "RegNoCheck.h"
 #include "ScriptedFileChooser.h"
 #include "ShellOpen.h"
 #include "TAction.h"
@@ -86,17 +85,6 @@ protected:
         form->CommitEntry(false);
         EXPECT_TRUE(form->Model().Modified());
         return form;
-    }
-
-    // The JQ number of `eightDigits` with its check digit.
-    static QString jq(const char *eightDigits)
-    {
-        for (char digit = '0'; digit <= '9'; ++digit) {
-            const QString number = QString::fromLatin1(eightDigits) + QLatin1Char('.') + QLatin1Char(digit);
-            if (CheckRegNoNone(number))
-                return QStringLiteral("JQ") + number;
-        }
-        return {};
     }
 
     // Triggers `item` and answers the objectName of the modal window it

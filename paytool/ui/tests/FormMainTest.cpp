@@ -15,7 +15,6 @@
 #include "MessageTexts.h"
 #include "MLTranslate.h"
 #include "ProgramGlobals.h"
-#include "RegNoCheck.h"
 #include "ScriptedFileChooser.h"
 #include "ScriptedNotifier.h"
 #include "SyncFeeList.h"
@@ -44,17 +43,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The JQ number of `eightDigits` with its check digit.
-QString jq(const char *eightDigits)
-{
-    for (char digit = '0'; digit <= '9'; ++digit) {
-        const QString number = QString::fromLatin1(eightDigits) + QLatin1Char('.') + QLatin1Char(digit);
-        if (CheckRegNoNone(number))
-            return QStringLiteral("JQ") + number;
-    }
-    return {};
-}
 
 TFeeData *feeWithId(TPayment &payment, const char *id)
 {

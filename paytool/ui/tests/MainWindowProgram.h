@@ -11,6 +11,7 @@
 #include "MessageTexts.h"
 #include "Payment.h"
 #include "ProgramGlobals.h"
+#include "RegNoCheck.h"
 #include "TestEnvironment.h"
 
 #include <QDateTime>
@@ -47,6 +48,17 @@ protected:
         FreeMainIniStorage();
         SetProgramFileNameForTesting(QString());
         TestEnvironment::install();
+    }
+
+    // The JQ number of `eightDigits` with its check digit.
+    static QString jq(const char *eightDigits)
+    {
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            const QString number = QString::fromLatin1(eightDigits) + QLatin1Char('.') + QLatin1Char(digit);
+            if (CheckRegNoNone(number))
+                return QStringLiteral("JQ") + number;
+        }
+        return {};
     }
 
     // The template in force on the clock's date.
