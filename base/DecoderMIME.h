@@ -26,7 +26,9 @@ protected:
 };
 
 // Standard MIME Base64 decoding. Control characters (codes 30 and below)
-// are dropped first; what remains must come in groups of four.
+// are dropped first; what remains must come in groups of four. Written here,
+// not with Qt's decoder, because values the older programs stored decode
+// this leniently: Qt refuses or skips what this takes at its table value.
 class TDecoderMIME : public TDecoder4to3
 {
 public:

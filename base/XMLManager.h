@@ -83,10 +83,10 @@ public:
     // `sink` in pieces, with the streamed parent's children made by
     // AppendNext one at a time: each is checked against the DTD at
     // `dtdFileName` as it is made (as ParseXmlFileStreamed checks each one
-    // it reads), and against the parent's content model, written and freed,
-    // so that the tree never holds them all nor the text the whole file (a
-    // parent of mixed or any content keeps them as empty elements for its
-    // check); the rest is checked at the end. The verdict is ValidateDtd's.
+    // it reads), placed in the parent by libxml2's push validation, written
+    // and freed, so that the tree never holds them all nor the text the
+    // whole file (unless the DTD declares IDs, which tie the whole tree
+    // together); the rest is checked at the end. The verdict is ValidateDtd's.
     // False as soon as the document turns out not valid (a missing DTD file
     // too) or `sink` answers false: what was written is then no file to
     // keep. Raises Exception when the DTD cannot be read or the document

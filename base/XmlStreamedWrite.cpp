@@ -11,9 +11,9 @@
 #include <QFileInfo>
 
 #include <libxml/valid.h>
-#include <libxml/xmlregexp.h>
 
 #include <memory>
+#include <optional>
 #include <new>
 
 using namespace LibxmlSupport;
@@ -21,69 +21,79 @@ using namespace XmlValidation;
 
 namespace {
 
-// The content model of a streamed parent, checked child by child as they
-// are made, so that the children need not stay in the tree to be checked at
-// the end. Only a parent whose content is a model of elements has one (as
-// the DTD's automaton checks it); the children of a parent with mixed or
-// any content stay as empty elements for that check.
-class TStreamedContent
+// The streamed parent as libxml2's push validation judges it, so that its
+// children need not stay in the tree for its check: the parent is pushed on
+// a validation context of its own, each child as it is made, and the parent
+// is popped at the end. libxml2 then judges the sequence of children against
+// the parent's declaration, whatever its kind, and, while the parent is
+// pushed, its own checks without its content (xmlValidateOneElement leaves
+// the content model to the push validation then). Each child's content is
+// judged whole on another context, as the whole tree's validation judges it.
+class TStreamedParent
 {
 public:
-    TStreamedContent(xmlValidCtxtPtr context, xmlDtdPtr dtd, xmlNodePtr parent)
+    // To be made while the DTD is in force for `document`.
+    TStreamedParent(xmlDocPtr document, xmlNodePtr parent)
+        : m_document(document), m_parent(parent), m_context(quietValidContext())
     {
-        m_declaration = xmlGetDtdElementDesc(dtd, parent->name);
-        if (!m_declaration || m_declaration->etype != XML_ELEMENT_TYPE_ELEMENT || parent->ns)
-            return;
-        if (!m_declaration->contModel && !xmlValidBuildContentModel(context, m_declaration))
-            return;
-        if (!m_declaration->contModel)
-            return;
-        m_exec = xmlRegNewExecCtxt(m_declaration->contModel, nullptr, nullptr);
-        if (!m_exec)
-            throw std::bad_alloc();
+        // An element declared only by its attributes has no content model,
+        // which the push validation does not count against a parent without
+        // children; the whole tree's validation does.
+        const xmlElementPtr declaration = xmlGetDtdElementDesc(document->extSubset, parent->name);
+        m_valid = !(declaration && declaration->etype == XML_ELEMENT_TYPE_UNDEFINED);
+        m_valid = (xmlValidatePushElement(m_context.get(), document, parent, parent->name) == 1) && m_valid;
     }
-    ~TStreamedContent()
+    ~TStreamedParent()
     {
-        if (m_exec)
-            xmlRegFreeExecCtxt(m_exec);
+        // A check ended early leaves states on the stack, each with an
+        // automaton of its own.
+        while (m_context->vstateNr > 0)
+            xmlValidatePopElement(m_context.get(), m_document, nullptr, nullptr);
     }
-    TStreamedContent(const TStreamedContent &) = delete;
-    TStreamedContent &operator=(const TStreamedContent &) = delete;
+    TStreamedParent(const TStreamedParent &) = delete;
+    TStreamedParent &operator=(const TStreamedParent &) = delete;
 
-    bool Checks() const { return m_exec != nullptr; }
-    // Whether `child` may follow the children added so far.
-    bool Add(xmlNodePtr child) { return !child->ns && xmlRegExecPushString(m_exec, child->name, nullptr) >= 0; }
-    // Whether the children added make the whole content.
-    bool Complete() { return xmlRegExecPushString(m_exec, nullptr, nullptr) == 1; }
-
-    // While alive, the check of the parent itself takes its content for
-    // checked (it is, here) and looks only at its attributes: libxml2 has no
-    // call for that alone, so the declaration says "any content" meanwhile.
-    class TContentChecked
+    // Whether `child` may follow the children added so far. To be called
+    // while the DTD is in force.
+    bool Add(xmlNodePtr child)
     {
-    public:
-        explicit TContentChecked(const TStreamedContent &content)
-            : m_declaration(content.Checks() ? content.m_declaration : nullptr)
-        {
-            if (m_declaration)
-                m_declaration->etype = XML_ELEMENT_TYPE_ANY;
-        }
-        ~TContentChecked()
-        {
-            if (m_declaration)
-                m_declaration->etype = XML_ELEMENT_TYPE_ELEMENT;
-        }
-        TContentChecked(const TContentChecked &) = delete;
-        TContentChecked &operator=(const TContentChecked &) = delete;
+        if (child->ns)
+            return false;
+        const bool placed = xmlValidatePushElement(m_context.get(), m_document, child, child->name) == 1;
+        // What the pop says of the child's own content is no verdict here:
+        // this context saw none of it.
+        xmlValidatePopElement(m_context.get(), m_document, child, child->name);
+        m_valid = m_valid && placed;
+        return placed;
+    }
 
-    private:
-        xmlElementPtr m_declaration;
-    };
+    // Whether the parent with the children added is valid, its children's
+    // content left aside. To be called once, while the DTD is in force.
+    bool Complete()
+    {
+        const int own = xmlValidateOneElement(m_context.get(), m_document, m_parent)
+                        & validateAttributes(m_context.get(), m_document, m_parent);
+        const int content = xmlValidatePopElement(m_context.get(), m_document, m_parent, m_parent->name);
+        return m_valid && own == 1 && content == 1;
+    }
 
 private:
-    xmlElementPtr m_declaration = nullptr;
-    xmlRegExecCtxtPtr m_exec = nullptr;
+    xmlDocPtr m_document;
+    xmlNodePtr m_parent;
+    std::unique_ptr<xmlValidCtxt, TValidContextDeleter> m_context;
+    bool m_valid = true;
 };
+
+// xmlValidateElement for the root with `parent` judged by `check`: the
+// other elements are all in the tree.
+int validateAroundParent(xmlValidCtxtPtr context, xmlDocPtr document, xmlNodePtr root, xmlNodePtr parent,
+                         TStreamedParent &check)
+{
+    int valid = validateShallow(context, document, root);
+    for (xmlNodePtr child = root->children; child; child = child->next)
+        valid &= child == parent ? int(check.Complete()) : xmlValidateElement(context, document, child);
+    return valid;
+}
 
 } // namespace
 
@@ -116,8 +126,11 @@ bool Write(xmlDocPtr document, const QString &dtdFileName, const TXmlStreamedChi
     // IDs tie elements together across the document: such a DTD checks the
     // whole tree at the end, which then holds every child.
     const bool keepWhole = declaresIds(dtd.get());
-    TStreamedContent content(context.get(), dtd.get(), parent);
-    const void *const marker = &content;
+    std::optional<TStreamedParent> parentCheck;
+    if (!keepWhole) {
+        const TDtdInForce inForce(document, dtd.get(), session);
+        parentCheck.emplace(document, parent);
+    }
     bool valid = true;
     XmlFormattedText::TStreamedChildren children;
     children.Parent = parent;
@@ -131,7 +144,7 @@ bool Write(xmlDocPtr document, const QString &dtdFileName, const TXmlStreamedChi
         if (!keepWhole) {
             const TDtdInForce inForce(document, dtd.get(), session);
             valid = xmlValidateElement(context.get(), document, child) == 1;
-            valid = valid && (!content.Checks() || content.Add(child));
+            valid = parentCheck->Add(child) && valid;
         }
         session.RaiseIfOutOfMemory();
         return valid ? child : nullptr;
@@ -139,12 +152,8 @@ bool Write(xmlDocPtr document, const QString &dtdFileName, const TXmlStreamedChi
     children.Written = [&](xmlNodePtr child) {
         if (keepWhole)
             return;
-        if (content.Checks()) {
-            xmlUnlinkNode(child);
-            xmlFreeNode(child);
-        } else {
-            emptyStreamed(child, marker);
-        }
+        xmlUnlinkNode(child);
+        xmlFreeNode(child);
     };
     bool flushed = true;
     children.Flush = [&](const char *bytes, qsizetype length) { return flushed = sink(bytes, length); };
@@ -160,10 +169,8 @@ bool Write(xmlDocPtr document, const QString &dtdFileName, const TXmlStreamedChi
         valid = xmlValidateDtd(context.get(), document, dtd.get()) == 1;
         session.validating = false;
     } else {
-        valid = !content.Checks() || content.Complete();
         const TDtdInForce inForce(document, dtd.get(), session);
-        const TStreamedContent::TContentChecked checked(content);
-        valid = (int(valid) & validateAroundStreamed(context.get(), document, root, parent, marker)
+        valid = (validateAroundParent(context.get(), document, root, parent, *parentCheck)
                  & xmlValidateDocumentFinal(context.get(), document))
                 == 1;
     }

@@ -820,7 +820,12 @@ void TAlignEdit::PasteText(const QString &text)
     const TEditTypeRules rules = Rules();
     const std::optional<QString> pasted = rules.PasteText(clip);
     const TEditState state = CurrentState();
-    if (!pasted || !IsValidText(rules.PredictText(state, *pasted)))
+    if (!pasted)
+        return;
+    const QString predicted = rules.PredictText(state, *pasted);
+    // A paste cut to nothing by MaxLength leaves the text as it was: no
+    // change to report, as for a refused key.
+    if (!IsValidText(predicted) || predicted == state.text)
         return;
     QString inserted = *pasted;
     const int kept = static_cast<int>(state.text.size() - state.selLength);

@@ -5,7 +5,8 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
-Te3_CheckBox::Te3_CheckBox(QWidget *parent) : QCheckBox(ClientOf(parent)), TControl(this, parent, true)
+Te3_CheckBox::Te3_CheckBox(QWidget *parent)
+    : QCheckBox(ClientOf(parent)), TControl(this, parent, true), TButtonControl(this)
 {
     resize(120, 17);
     setFocusPolicy(Qt::StrongFocus);
@@ -13,7 +14,7 @@ Te3_CheckBox::Te3_CheckBox(QWidget *parent) : QCheckBox(ClientOf(parent)), TCont
 
 bool Te3_CheckBox::IsTranslatableProp(const QString &PropName) const
 {
-    return MLPropListContains("CAPTION HINT", PropName);
+    return IsTranslatableButtonProp(PropName);
 }
 
 QString Te3_CheckBox::GetTranslationClass() const
@@ -64,24 +65,6 @@ void Te3_CheckBox::SetReadOnly(bool value)
     update();
 }
 
-void Te3_CheckBox::SetWordWrap(bool value)
-{
-    m_wordWrap = value;
-    update();
-}
-
-void Te3_CheckBox::SetVertAlignment(TVertAlignment value)
-{
-    m_vertAlignment = value;
-    update();
-}
-
-void Te3_CheckBox::SetAlignment(TAlignment value)
-{
-    m_alignment = value == taLeftJustify ? taLeftJustify : taRightJustify;
-    update();
-}
-
 void Te3_CheckBox::Toggle()
 {
     if (!CanToggle())
@@ -101,8 +84,8 @@ void Te3_CheckBox::Toggle()
 
 QRect Te3_CheckBox::ReadOnlySquare() const
 {
-    const int left = m_alignment == taRightJustify ? 2 : width() - 11;
-    const int top = m_vertAlignment == vaTop ? 2 : m_vertAlignment == vaCenter ? height() / 2 - 4 : height() - 13;
+    const int left = Alignment() == taRightJustify ? 2 : width() - 11;
+    const int top = VertAlignment() == vaTop ? 2 : VertAlignment() == vaCenter ? height() / 2 - 4 : height() - 13;
     return {left, top, 10, 10};
 }
 
@@ -119,8 +102,7 @@ void Te3_CheckBox::paintEvent(QPaintEvent *)
     const QStyle::State state = m_state == cbChecked || greyedMark ? QStyle::State_On
                                 : m_state == cbGrayed              ? QStyle::State_NoChange
                                                                    : QStyle::State_Off;
-    const QRect mark = PaintButtonControl(this, QStyle::PE_IndicatorCheckBox, state, m_windowText,
-                                          m_alignment, m_vertAlignment, m_wordWrap);
+    const QRect mark = PaintMark(QStyle::PE_IndicatorCheckBox, state, m_windowText);
     QPainter painter(this);
     if (greyedMark) {
         QStyleOptionButton option;
@@ -136,7 +118,7 @@ void Te3_CheckBox::paintEvent(QPaintEvent *)
 
 bool Te3_CheckBox::hitButton(const QPoint &pos) const
 {
-    return rect().contains(pos);
+    return HitsButton(pos);
 }
 
 void Te3_CheckBox::Click()

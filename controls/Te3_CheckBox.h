@@ -1,7 +1,7 @@
 #pragma once
 
 #include "IMLTranslatable.h"
-#include "TButtonControlPaint.h"
+#include "TButtonControl.h"
 #include "TControl.h"
 
 #include <QCheckBox>
@@ -15,7 +15,7 @@ enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 // shown as written: every "&" is doubled in the window text, so it is no
 // accelerator. Writing Checked or State from code raises OnClick and OnChange,
 // as the user's click does.
-class Te3_CheckBox : public QCheckBox, public TControl, public IMLTranslatable
+class Te3_CheckBox : public QCheckBox, public TControl, public IMLTranslatable, public TButtonControl
 {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ GetCaption WRITE SetCaption)
@@ -44,13 +44,6 @@ public:
     void SetReadOnly(bool value);
     bool AllowGrayed() const { return m_allowGrayed; }
     void SetAllowGrayed(bool value) { m_allowGrayed = value; }
-    bool WordWrap() const { return m_wordWrap; }
-    void SetWordWrap(bool value);
-    TVertAlignment VertAlignment() const { return m_vertAlignment; }
-    void SetVertAlignment(TVertAlignment value);
-    // taRightJustify puts the caption right of the box.
-    TAlignment Alignment() const { return m_alignment; }
-    void SetAlignment(TAlignment value);
     bool TabStop() const { return focusPolicy() != Qt::NoFocus; }
     void SetTabStop(bool value) { setFocusPolicy(value ? Qt::StrongFocus : Qt::ClickFocus); }
 
@@ -78,8 +71,5 @@ private:
     TCheckBoxState m_state = cbUnchecked;
     bool m_readOnly = false;
     bool m_allowGrayed = false;
-    bool m_wordWrap = true;
-    TVertAlignment m_vertAlignment = vaCenter;
-    TAlignment m_alignment = taRightJustify;
     int m_clicksDisabled = 0;
 };

@@ -260,9 +260,11 @@ QString Te3_DateEdit::ClearedDateText()
     return QStringLiteral("The date entered is not valid and has been cleared.");
 }
 
+// The plain message dialog, titled "Error" but without an icon: the date
+// edit's box is of no kind of its own.
 void Te3_DateEdit::ShowDateError(const QString &text)
 {
-    MessageNotifier().Show(TMsgDlgType::mtError, QStringLiteral("Error"), text, {QStringLiteral("OK")});
+    MessageNotifier().Show(TMsgDlgType::mtCustom, QStringLiteral("Error"), text, {QStringLiteral("OK")});
 }
 
 void Te3_DateEdit::ReportInvalidDate(bool showError)

@@ -8,7 +8,8 @@
 #include <QMouseEvent>
 
 Te3_RadioButton::Te3_RadioButton(QWidget *parent)
-    : QRadioButton(ClientOf(parent)), TControl(this, parent, true), m_accelerator(this, [this] {
+    : QRadioButton(ClientOf(parent)), TControl(this, parent, true), TButtonControl(this),
+      m_accelerator(this, [this] {
           if (isEnabled() && isVisible())
               setFocus(Qt::ShortcutFocusReason);
       })
@@ -20,7 +21,7 @@ Te3_RadioButton::Te3_RadioButton(QWidget *parent)
 
 bool Te3_RadioButton::IsTranslatableProp(const QString &PropName) const
 {
-    return MLPropListContains("CAPTION HINT", PropName);
+    return IsTranslatableButtonProp(PropName);
 }
 
 QString Te3_RadioButton::GetTranslationClass() const
@@ -63,24 +64,6 @@ void Te3_RadioButton::SetChecked(bool value)
     CallEvent(OnClick);
 }
 
-void Te3_RadioButton::SetWordWrap(bool value)
-{
-    m_wordWrap = value;
-    update();
-}
-
-void Te3_RadioButton::SetVertAlignment(TVertAlignment value)
-{
-    m_vertAlignment = value;
-    update();
-}
-
-void Te3_RadioButton::SetAlignment(TAlignment value)
-{
-    m_alignment = value == taLeftJustify ? taLeftJustify : taRightJustify;
-    update();
-}
-
 void Te3_RadioButton::nextCheckState()
 {
     SetChecked(true);
@@ -88,9 +71,7 @@ void Te3_RadioButton::nextCheckState()
 
 void Te3_RadioButton::paintEvent(QPaintEvent *)
 {
-    PaintButtonControl(this, QStyle::PE_IndicatorRadioButton,
-                       m_checked ? QStyle::State_On : QStyle::State_Off, m_caption, m_alignment,
-                       m_vertAlignment, m_wordWrap);
+    PaintMark(QStyle::PE_IndicatorRadioButton, m_checked ? QStyle::State_On : QStyle::State_Off, m_caption);
 }
 
 void Te3_RadioButton::mouseDoubleClickEvent(QMouseEvent *event)
@@ -102,7 +83,7 @@ void Te3_RadioButton::mouseDoubleClickEvent(QMouseEvent *event)
 
 bool Te3_RadioButton::hitButton(const QPoint &pos) const
 {
-    return rect().contains(pos);
+    return HitsButton(pos);
 }
 
 void Te3_RadioButton::keyPressEvent(QKeyEvent *event)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "IMLTranslatable.h"
-#include "TButtonControlPaint.h"
+#include "TButtonControl.h"
 #include "TCaptionAccelerator.h"
 #include "TControl.h"
 
@@ -14,7 +14,7 @@
 // checked radio button of the same parent (each raising its OnClick and
 // OnChange) and then raises OnClick once more. Only a checked button is a tab
 // stop. The caption's accelerator focuses the button; it does not click it.
-class Te3_RadioButton : public QRadioButton, public TControl, public IMLTranslatable
+class Te3_RadioButton : public QRadioButton, public TControl, public IMLTranslatable, public TButtonControl
 {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
@@ -33,12 +33,6 @@ public:
     void SetCaption(const QString &value);
     bool Checked() const { return m_checked; }
     void SetChecked(bool value);
-    bool WordWrap() const { return m_wordWrap; }
-    void SetWordWrap(bool value);
-    TVertAlignment VertAlignment() const { return m_vertAlignment; }
-    void SetVertAlignment(TVertAlignment value);
-    TAlignment Alignment() const { return m_alignment; }
-    void SetAlignment(TAlignment value);
     bool TabStop() const { return focusPolicy() == Qt::StrongFocus; }
 
     std::function<void()> OnClick;
@@ -59,8 +53,5 @@ private:
 
     QString m_caption;
     bool m_checked = false;
-    bool m_wordWrap = true;
-    TVertAlignment m_vertAlignment = vaCenter;
-    TAlignment m_alignment = taRightJustify;
     TCaptionAccelerator m_accelerator;
 };

@@ -40,10 +40,48 @@ void AccessibleCellCheckedChanged(TDrawGrid *grid, int column, int row)
     QAccessibleInterface *cell = table ? table->CellOf(column, row - grid->FixedRows()) : nullptr;
     if (!cell)
         return;
+    if (grid->hasFocus() && row == grid->Row() && column != grid->Col()) {
+        QAccessibleEvent focus(grid, QAccessible::Focus);
+        focus.setChild(table->indexOfChild(cell));
+        QAccessible::updateAccessibility(&focus);
+    }
     QAccessible::State changed;
     changed.checked = true;
     QAccessibleStateChangeEvent event(cell, changed);
     QAccessible::updateAccessibility(&event);
+}
+
+namespace {
+
+QList<std::optional<bool>> RowChecks(TDrawGrid *grid, int row)
+{
+    QList<std::optional<bool>> checked;
+    for (int column = 0; column < grid->ColCount(); ++column)
+        checked.append(grid->CellContent(column, row).Checked);
+    return checked;
+}
+
+} // namespace
+
+TAccessibleRowChecks::TAccessibleRowChecks(TDrawGrid *grid)
+{
+    if (!QAccessible::isActive() || grid->Row() < grid->FixedRows() || grid->Row() >= grid->RowCount())
+        return;
+    m_grid = grid;
+    m_row = grid->Row();
+    m_checked = RowChecks(grid, m_row);
+}
+
+TAccessibleRowChecks::~TAccessibleRowChecks()
+{
+    // The grid may have gone with its window, or its rows with a reload.
+    if (!m_grid || m_row >= m_grid->RowCount() || m_grid->ColCount() != m_checked.size())
+        return;
+    const QList<std::optional<bool>> now = RowChecks(m_grid, m_row);
+    for (int column = 0; column < now.size(); ++column) {
+        if (now[column].has_value() && m_checked[column].has_value() && now[column] != m_checked[column])
+            AccessibleCellCheckedChanged(m_grid, column, m_row);
+    }
 }
 
 namespace {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QString>
+
+#include <optional>
 
 class QObject;
 class QWidget;
@@ -23,8 +27,30 @@ void AccessibleCurrentCellMoved(TDrawGrid *grid);
 void AccessibleTextReplaced(QWidget *control, const QString &oldText, const QString &newText);
 
 // The check box of a grid cell (grid coordinates) was ticked or cleared:
-// its checked state changed.
+// its checked state changed. A screen reader reads a changed checked state
+// only on the object it holds as focused: a box beside the current cell (the
+// row's tick while the cursor stands on its description) takes the focus
+// first, so that the change is heard at once.
 void AccessibleCellCheckedChanged(TDrawGrid *grid, int column, int row);
+
+// Keeps the checked states of the current row's cells while a key or a
+// mouse button is handled by a grid and its window, and tells each that
+// changed once that is done: every window's way of ticking a row (Space on
+// any of its cells, a press on its box) is heard without the window telling
+// it. Nothing while no screen reader listens.
+class TAccessibleRowChecks
+{
+public:
+    explicit TAccessibleRowChecks(TDrawGrid *grid);
+    ~TAccessibleRowChecks();
+    TAccessibleRowChecks(const TAccessibleRowChecks &) = delete;
+    TAccessibleRowChecks &operator=(const TAccessibleRowChecks &) = delete;
+
+private:
+    QPointer<TDrawGrid> m_grid;
+    int m_row = -1;
+    QList<std::optional<bool>> m_checked;
+};
 
 // Keeps a control's own accessibility events (its text changed, the caret
 // moved) from a screen reader while it lives. A control that changes its

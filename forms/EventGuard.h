@@ -12,7 +12,9 @@
 // Shows the message of the exception `error` holds, as the class library's
 // application does for an exception nobody caught: EAbort silently, any
 // other by its ExceptionText (a standard library exception by a translated
-// text, never its raw what()).
+// text, never its raw what()). Only what is not an Exception (a message
+// raised for the user) is also written to the program's log, with its own
+// text: the log is for faults, not for the rules the user's input broke.
 void ShowEventException(const std::exception_ptr &error);
 
 // Calls `handler(args...)` when it is set. Answers false when the handler is

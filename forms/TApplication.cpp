@@ -55,9 +55,10 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     // Alt with a character reaches the windows' accelerators, never an edit.
     TAcceleratorDispatcher::Instance();
     ShellOpen::setDesktopHandler([](const QUrl &url) { return QDesktopServices::openUrl(url); });
-    // The pool the windows are painted with, ready before the memory may run
-    // short. Creating its threads takes milliseconds the first paint need not
-    // wait for; the pool is safe to use from any thread.
+    // The pool the windows are painted with, small and ready before the
+    // memory may run short. Creating its threads takes milliseconds the
+    // first paint need not wait for; the pool is safe to use from any thread.
+    BoundPool(*QThreadPool::globalInstance());
     m_poolStarter = std::thread([] { StartPooledThreads(*QThreadPool::globalInstance()); });
 }
 

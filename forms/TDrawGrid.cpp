@@ -657,6 +657,7 @@ void RaiseKeyEvent(const TDrawGrid::TKeyEvent &event, int &qtKey, Qt::KeyboardMo
 
 void TDrawGrid::keyPressEvent(QKeyEvent *event)
 {
+    const TAccessibleRowChecks checks(this);
     int key = event->key();
     KeyDown(key, event->modifiers());
     const QString typed = event->text();
@@ -821,11 +822,13 @@ bool TDrawGrid::IsSizingAt(const QPoint &pos) const
 
 void TDrawGrid::mousePressEvent(QMouseEvent *event)
 {
+    const TAccessibleRowChecks checks(this);
     MouseDown(event->button(), event->modifiers(), false, event->position().toPoint());
 }
 
 void TDrawGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    const TAccessibleRowChecks checks(this);
     MouseDown(event->button(), event->modifiers(), true, event->position().toPoint());
 }
 
@@ -841,6 +844,7 @@ void TDrawGrid::mouseMoveEvent(QMouseEvent *event)
 
 void TDrawGrid::mouseReleaseEvent(QMouseEvent *event)
 {
+    const TAccessibleRowChecks checks(this);
     MouseUp(event->button(), event->modifiers(), event->position().toPoint());
 }
 

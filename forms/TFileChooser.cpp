@@ -8,7 +8,10 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QListView>
 #include <QScreen>
+#include <QSplitter>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -38,11 +41,28 @@ QString startPath(const TFileDialogOptions &options)
     return QDir(options.InitialDir).filePath(options.FileName);
 }
 
+// The side bar gets the width of its widest entry ("Ordinateur").
+void fitSidebar(QFileDialog &dialog)
+{
+    auto *sidebar = dialog.findChild<QListView *>(QStringLiteral("sidebar"));
+    auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter"));
+    if (!sidebar || !splitter || splitter->count() != 2)
+        return;
+    const int wanted = sidebar->sizeHintForColumn(0) + sidebar->width() - sidebar->viewport()->width();
+    QList<int> sizes = splitter->sizes();
+    if (sizes.size() != 2 || sizes.front() >= wanted)
+        return;
+    sizes = {wanted, std::max(0, sizes.front() + sizes.back() - wanted)};
+    splitter->setSizes(sizes);
+}
+
 // Qt sizes the detail view's columns for "10/29/81 02:02PM" and "mp3Folder":
-// a date in the user's format and a type such as "XML document" are cut.
-// Once the folder is read, each column but the name gets the width of what
-// it shows, and the dialog grows (within the screen) until the name column
-// keeps its own width beside them.
+// a date in the user's format, a size such as "3,91 KiB" and a type such as
+// "XML-Dokument" are cut. As the folder's entries and their details come in
+// (the listing first, sizes and types after it), each column but the name
+// grows to the width of what it shows and of its header, and the dialog
+// grows (within the screen) until the name column keeps its own width
+// beside them. A column never shrinks, so a width the user gave it stays.
 void fitColumns(QFileDialog &dialog)
 {
     auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
@@ -51,10 +71,14 @@ void fitColumns(QFileDialog &dialog)
         return;
     const int nameWidth = tree->header()->sectionSize(0);
     const auto fit = [&dialog, tree, nameWidth] {
+        fitSidebar(dialog);
         QHeaderView *header = tree->header();
         int wanted = nameWidth;
         for (int column = 1; column < header->count(); ++column) {
+            const int shown = header->sectionSize(column);
             tree->resizeColumnToContents(column);
+            if (header->sectionSize(column) < shown)
+                header->resizeSection(column, shown);
             wanted += header->sectionSize(column);
         }
         const int missing = wanted - tree->viewport()->width();
@@ -66,7 +90,17 @@ void fitColumns(QFileDialog &dialog)
         if (dialog.frameGeometry().right() > area.right())
             dialog.move(std::max(area.left(), area.right() + 1 - dialog.frameGeometry().width()), dialog.y());
     };
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog, fit, Qt::QueuedConnection);
+    // One fit for each burst of changes: the details of a large folder come
+    // in many steps.
+    auto *pending = new QTimer(&dialog);
+    pending->setSingleShot(true);
+    pending->setInterval(0);
+    QObject::connect(pending, &QTimer::timeout, &dialog, fit);
+    const auto refit = [pending] { pending->start(); };
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, pending, refit);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, pending, refit);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, pending, refit);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, pending, refit);
 }
 
 // Qt's own dialogs, always the widget-based ones: their filters and options

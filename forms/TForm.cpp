@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 TForm::TForm(QWidget *owner) : QWidget(owner, Qt::Window), TWinControl(this, nullptr, new QWidget)
 {
@@ -25,7 +26,22 @@ TForm::TForm(QWidget *owner) : QWidget(owner, Qt::Window), TWinControl(this, nul
 
 TForm::~TForm()
 {
-    CallEvent(OnDestroy);
+    RaiseDestroy();
+}
+
+void TForm::operator delete(TForm *form, std::destroying_delete_t)
+{
+    form->RaiseDestroy();
+    // The storage begins with the whole object, which need not be its TForm part.
+    void *const storage = dynamic_cast<void *>(form);
+    form->~TForm();
+    ::operator delete(storage);
+}
+
+void TForm::RaiseDestroy()
+{
+    if (!std::exchange(m_destroyRaised, true))
+        CallEvent(OnDestroy);
 }
 
 QSize TForm::WithoutDesignedFrame(QSize designed)
@@ -110,6 +126,10 @@ void TForm::WriteWindowManagerHints() const
 
 bool TForm::event(QEvent *event)
 {
+    // A deferred deletion frees the form inside QWidget::event: nothing of it
+    // may be read after.
+    if (event->type() == QEvent::DeferredDelete)
+        return QWidget::event(event);
     const bool handled = QWidget::event(event);
     // A new native window carries the hints Qt wrote from the flags.
     if (event->type() == QEvent::WinIdChange)
@@ -200,20 +220,17 @@ int TForm::ShowModal()
         bool quitting = false;
         while (m_modalResult == mrNone && isVisible() && !quitting)
             quitting = loop.exec(QEventLoop::DialogExec) < 0;
-        if (quitting || !isVisible()) { // hidden by code: nothing left to ask
-            m_modalCloseAction = caHide;
+        if (quitting || !isVisible()) // hidden by code: nothing left to ask
             break;
-        }
-        m_modalCloseAction = CloseQueryAndAction();
-        if (m_modalCloseAction != caNone)
+        // The caller owns the form (on the stack or in a unique_ptr): caFree
+        // hides it as caHide does, and the caller's deletion stays the only one.
+        if (CloseQueryAndAction() != caNone)
             break;
         m_modalResult = mrNone;
     }
     m_modalLoop = nullptr;
     hide();
     setWindowModality(Qt::NonModal);
-    if (m_modalCloseAction == caFree)
-        deleteLater();
     return m_modalResult;
 }
 

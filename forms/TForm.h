@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <new>
 
 class QEventLoop;
 class QMenuBar;
@@ -35,8 +36,8 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 // Events, in the class library's order: FormCreate; OnShow (before the window
 // appears), OnActivate; on closing OnCloseQuery (CanClose), OnClose (Action:
 // caHide by default, caFree deletes the form later, caNone keeps it open),
-// OnHide, OnDeactivate; OnDestroy when the form is deleted (its controls
-// still exist then). Every handler runs through CallEvent.
+// OnHide, OnDeactivate; OnDestroy when the form is deleted, before any of it
+// is destroyed. Every handler runs through CallEvent.
 class TForm : public QWidget, public TWinControl
 {
     Q_OBJECT
@@ -48,6 +49,12 @@ public:
     // unless placed into a container with SetParentControl.
     explicit TForm(QWidget *owner = nullptr);
     ~TForm() override;
+    // Deleting a form, whatever deletes it (delete, a unique_ptr, its owner,
+    // deleteLater, caFree), raises OnDestroy first, while the whole form and
+    // its controls exist, and destroys it after. A form that ends as a local
+    // variable has no deletion: its destructor raises OnDestroy, when only
+    // the TForm part of it is left.
+    void operator delete(TForm *form, std::destroying_delete_t);
 
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString &value) { setWindowTitle(value); }
@@ -75,7 +82,8 @@ public:
     QMenuBar *MenuBar() const { return m_menuBar; }
 
     // Shows the form modally and answers its modal result: the value a
-    // button set, or mrCancel when the form was closed otherwise. The loop
+    // button set, or mrCancel when the form was closed otherwise. The caller
+    // owns a modal form: an OnClose that answers caFree only hides it. The loop
     // looks at the modal result once the event that set it (a button's
     // click with its OnClick handler) has been handled: a handler that sets
     // it back to mrNone keeps the form open. A modal result other than
@@ -153,6 +161,8 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // OnDestroy, once.
+    void RaiseDestroy();
     int MenuBarHeight() const;
     void PlaceClient();
     // OnCloseQuery, then OnClose: the action closing takes, caNone when the
@@ -175,7 +185,6 @@ private:
     TMainMenu *m_menu = nullptr;
     QMenuBar *m_menuBar = nullptr;
     int m_modalResult = mrNone;
-    TCloseAction m_modalCloseAction = caHide;
     TFormBorderStyle m_borderStyle = bsSizeable;
     TBorderIcons m_borderIcons = biSystemMenu | biMinimize | biMaximize;
     TPosition m_position = poDesigned;
@@ -183,6 +192,7 @@ private:
     bool m_takesWindowClose = true;
     bool m_placed = false;
     bool m_fittedWithFrame = false;
+    bool m_destroyRaised = false;
     QPointer<QWidget> m_activeControl;
     bool m_keyPreview = false;
     const QEvent *m_lastPreviewed = nullptr;

@@ -1,3 +1,4 @@
+#include "AllocatorArenas.h"
 #include "ClientGlobals.h"
 #include "ClientStartup.h"
 #include "DisplayCheck.h"
@@ -54,6 +55,7 @@ int RunClient()
 
 int main(int argc, char **argv)
 {
+    BoundAllocatorArenas();
     // The separators of the user's locale, as the payment tool takes them.
     TRegionalSettings::SetCurrent(TRegionalSettings::FromUserLocale());
     if (IsQuietCheck(ProgramArguments(argc, argv))) {

@@ -1,3 +1,5 @@
+#include "AddressSpaceReserve.h"
+#include "AllocatorArenas.h"
 #include "DisplayCheck.h"
 #include "ProgramBody.h"
 #include "TMessageFormPresenter.h"
@@ -8,8 +10,30 @@
 
 #include <cstdio>
 
+namespace {
+
+// The address space the program maps from here to its first window, with
+// room to spare. With less, Qt's display connection or window could not be
+// made, and Qt ends the program by a signal or waits for a thread it could
+// not create.
+constexpr size_t StartAddressSpace = size_t(64) << 20;
+
+bool HasRoomToStart()
+{
+    return TAddressSpaceReserve(StartAddressSpace).IsHeld();
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    BoundAllocatorArenas();
+    if (!HasRoomToStart()) {
+        std::fputs("Brenviktool: not enough memory to start: less than 64 MiB of address space is left "
+                   "(ulimit -v)\n",
+                   stderr);
+        return 3;
+    }
     if (!HasDisplay()) {
         std::fputs("Brenviktool: no display; the payment tool needs an X or Wayland display\n", stderr);
         return 2;

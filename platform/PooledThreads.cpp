@@ -12,6 +12,12 @@ constexpr int CreationWaitMs = 5000;
 
 } // namespace
 
+void BoundPool(QThreadPool &pool)
+{
+    pool.setMaxThreadCount(qMin(pool.maxThreadCount(), MaxPoolThreads));
+    pool.setStackSize(PoolStackBytes);
+}
+
 void StartPooledThreads(QThreadPool &pool)
 {
     pool.setExpiryTimeout(-1);

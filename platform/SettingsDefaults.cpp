@@ -1,5 +1,6 @@
 #include "SettingsDefaults.h"
 
+#include "ClientSettingsKeys.h"
 #include "IniChanges.h"
 #include "IniDocument.h"
 #include "IniFile.h"
@@ -85,23 +86,23 @@ QList<TRelativeSetting> PaymentToolSettings()
         {QStringLiteral("Main"), QStringLiteral("DTDDir"), TBase::ProgramFolder},
         {QStringLiteral("Main"), QStringLiteral("PrintXSLT"), TBase::ProgramFolder},
         {QStringLiteral("Main"), QStringLiteral("PrintImage"), TBase::ProgramFolder},
-        {QStringLiteral("Live Update"), QStringLiteral("MainDir"), TBase::ProgramFolder},
+        {ClientSettingsKeys::LiveUpdate, QStringLiteral("MainDir"), TBase::ProgramFolder},
         {QStringLiteral("Help"), QString(), TBase::ProgramFolder},
         {QStringLiteral("Main"), QStringLiteral("TemplateDir"), TBase::UserFolder},
         {QStringLiteral("Main"), QStringLiteral("FiltersDir"), TBase::UserFolder},
-        {QStringLiteral("Live Update"), QStringLiteral("SendDir"), TBase::UserFolder},
+        {ClientSettingsKeys::LiveUpdate, QStringLiteral("SendDir"), TBase::UserFolder},
     };
 }
 
 QList<TRelativeSetting> UpdateClientSettings()
 {
     return {
-        {QStringLiteral("Live Update"), QStringLiteral("PKCSTrustStore"), TBase::SettingsFolder},
-        {QStringLiteral("Live Update"), QStringLiteral("InstalledIniName"), TBase::UserFolder},
-        {QStringLiteral("Live Update"), QStringLiteral("PKCSDir"), TBase::UserFolder},
-        {QStringLiteral("Live Update"), QStringLiteral("InstDir"), TBase::UserFolder},
-        {QStringLiteral("Live Update"), QStringLiteral("MaintDir"), TBase::UserFolder},
-        {QStringLiteral("Live Update"), QStringLiteral("UpdateDir"), TBase::UserFolder},
+        {ClientSettingsKeys::LiveUpdate, ClientSettingsKeys::PKCSTrustStore, TBase::SettingsFolder},
+        {ClientSettingsKeys::LiveUpdate, ClientSettingsKeys::InstalledIniName, TBase::UserFolder},
+        {ClientSettingsKeys::LiveUpdate, ClientSettingsKeys::PKCSDir, TBase::UserFolder},
+        {ClientSettingsKeys::LiveUpdate, ClientSettingsKeys::InstDir, TBase::UserFolder},
+        {ClientSettingsKeys::LiveUpdate, ClientSettingsKeys::MaintDir, TBase::UserFolder},
+        {ClientSettingsKeys::LiveUpdate, ClientSettingsKeys::UpdateDir, TBase::UserFolder},
     };
 }
 

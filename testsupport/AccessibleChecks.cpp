@@ -155,12 +155,14 @@ QStringList g_events;
 
 QString EventSource(QAccessibleEvent *event)
 {
+    // A table's event about one of its cells (the focus of the current cell)
+    // names the cell.
+    QAccessibleInterface *iface =
+        event->object() && event->child() < 0 ? nullptr : event->accessibleInterface();
+    if (QAccessibleTableCellInterface *cell = iface ? iface->tableCellInterface() : nullptr)
+        return QStringLiteral("cell %1,%2").arg(cell->columnIndex()).arg(cell->rowIndex());
     if (event->object())
         return event->object()->objectName();
-    QAccessibleInterface *iface = event->accessibleInterface();
-    QAccessibleTableCellInterface *cell = iface ? iface->tableCellInterface() : nullptr;
-    if (cell)
-        return QStringLiteral("cell %1,%2").arg(cell->columnIndex()).arg(cell->rowIndex());
     return QStringLiteral("-");
 }
 
@@ -192,6 +194,18 @@ TEventRecorder::~TEventRecorder()
 QStringList TEventRecorder::Lines()
 {
     return g_events;
+}
+
+bool InOrder(const QStringList &events, const QStringList &lines)
+{
+    qsizetype from = 0;
+    for (const QString &line : lines) {
+        from = events.indexOf(line, from);
+        if (from < 0)
+            return false;
+        ++from;
+    }
+    return true;
 }
 
 QStringList TEventRecorder::Of(const QString &object)

@@ -70,8 +70,9 @@ QStringList ReadWithScreenReader(const QStringList &keys, int timeoutMs = 60000)
 
 // Records the accessibility events sent while it lives (in place of the
 // platform's bridge), as lines "type object" with the object's name; an
-// inserted text follows its object, a table cell stands as "cell
-// column,row" with its checked state when that changed ("checked 1").
+// inserted text follows its object, a table cell (also the object of a
+// table's event about one of its cells) stands as "cell column,row" with
+// its checked state when that changed ("checked 1").
 class TEventRecorder
 {
 public:
@@ -87,6 +88,10 @@ public:
 private:
     QAccessible::UpdateHandler m_previous = nullptr;
 };
+
+// Whether `lines` stand in `events` in this order (other lines between them
+// do not matter).
+bool InOrder(const QStringList &events, const QStringList &lines);
 
 } // namespace AccessibleChecks
 

@@ -2,15 +2,32 @@
 
 #include <libxml/xmlmemory.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define BRENVIK_LIBXML_LIMIT_TELLS_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define BRENVIK_LIBXML_LIMIT_TELLS_LSAN 1
+#endif
+#endif
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
+#include <unordered_set>
 #include <vector>
 
 // While an object lives, libxml2's allocations succeed `allowed` times and
 // then fail, as when the memory runs out inside the library: for the tests
 // of what readers and writers do then.
+// libxml2 2.9 itself keeps some of what it had allocated when an allocation
+// fails inside it (the DTD reader its parser context, the validator the
+// states of a content model). Under LeakSanitizer, once an allocation was
+// refused, what libxml2 still holds of its allocations under the limit is
+// passed over: a leak of the program's own allocations is still reported.
 class LibxmlMemoryLimit
 {
 public:
@@ -19,9 +36,20 @@ public:
         remaining() = allowed;
         taken() = 0;
         xmlMemGet(&m_free, &m_malloc, &m_realloc, &m_strdup);
-        xmlMemSetup(::free, limitedMalloc, limitedRealloc, limitedStrdup);
+        xmlMemSetup(limitedFree, limitedMalloc, limitedRealloc, limitedStrdup);
     }
-    ~LibxmlMemoryLimit() { xmlMemSetup(m_free, m_malloc, m_realloc, m_strdup); }
+    ~LibxmlMemoryLimit()
+    {
+        xmlMemSetup(m_free, m_malloc, m_realloc, m_strdup);
+        const std::lock_guard lock(heldMutex());
+#ifdef BRENVIK_LIBXML_LIMIT_TELLS_LSAN
+        if (remaining() < 0) {
+            for (const void *memory : held())
+                __lsan_ignore_object(memory);
+        }
+#endif
+        held().clear();
+    }
     LibxmlMemoryLimit(const LibxmlMemoryLimit &) = delete;
     LibxmlMemoryLimit &operator=(const LibxmlMemoryLimit &) = delete;
 
@@ -44,9 +72,41 @@ private:
         ++taken();
         return remaining()-- > 0;
     }
-    static void *limitedMalloc(size_t size) { return take() ? std::malloc(size) : nullptr; }
-    static void *limitedRealloc(void *memory, size_t size) { return take() ? std::realloc(memory, size) : nullptr; }
-    static char *limitedStrdup(const char *text) { return take() ? ::strdup(text) : nullptr; }
+    // What libxml2 allocated under the limit and has not freed yet.
+    static std::unordered_set<const void *> &held()
+    {
+        static std::unordered_set<const void *> memory;
+        return memory;
+    }
+    static std::mutex &heldMutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    template <class Memory>
+    static Memory *hold(Memory *memory, const void *replaced = nullptr)
+    {
+        const std::lock_guard lock(heldMutex());
+        if (memory && replaced)
+            held().erase(replaced);
+        if (memory)
+            held().insert(memory);
+        return memory;
+    }
+    static void limitedFree(void *memory)
+    {
+        {
+            const std::lock_guard lock(heldMutex());
+            held().erase(memory);
+        }
+        std::free(memory);
+    }
+    static void *limitedMalloc(size_t size) { return take() ? hold(std::malloc(size)) : nullptr; }
+    static void *limitedRealloc(void *memory, size_t size)
+    {
+        return take() ? hold(std::realloc(memory, size), memory) : nullptr;
+    }
+    static char *limitedStrdup(const char *text) { return take() ? hold(::strdup(text)) : nullptr; }
 
     xmlFreeFunc m_free = nullptr;
     xmlMallocFunc m_malloc = nullptr;

@@ -1,3 +1,4 @@
+#include "AllocatorArenas.h"
 #include "TApplication.h"
 #include "TestEnvironment.h"
 
@@ -9,6 +10,8 @@
 // offscreen, and the test run's private folders in place before any test.
 int main(int argc, char **argv)
 {
+    // As the programs start, for the address-space tests.
+    BoundAllocatorArenas();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestEnvironment::install();

@@ -359,6 +359,11 @@ WALK = [
     ("a fee ticked", ["space"], [r"^checked\.$"]),
     ("the tick taken off", ["space"], [r"^not checked\.$"]),
     ("the fee ticked again", ["space"], [r"^checked\.$"]),
+    ("the fee code beside the tick", ["Right"], [r"^Fee code column header 001\.$"]),
+    # Space on any column of the row ticks the fee: the tick takes the focus
+    # and is read with its new state.
+    ("the tick taken off from the fee code", ["space"], [r"^Selected column header check box not checked\.$"]),
+    ("the fee ticked from the fee code", ["space"], [r"^checked\.$"]),
     ("the File menu by keyboard", ["alt+f"], [r"^New batch\.$"]),
     ("the menu's second item", ["Down"], [r"^Open\.\.\.\.?$"]),
     ("the menu's third item", ["Down"], [r"^Save\.$"]),

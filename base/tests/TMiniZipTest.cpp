@@ -251,8 +251,8 @@ TEST_P(UnsafeNameTest, IsSkippedAndTheRestExtracted)
         {{QStringLiteral("before.xml"), QStringLiteral("b"), false, {}}, {name, QStringLiteral("bad"), false, {}},
          {QStringLiteral("after.xml"), QStringLiteral("a"), true, {}}},
         QString(),
-        QJsonArray{QJsonArray{
-            QStringLiteral("evil#nul"), QStringLiteral("evil") + QChar(0) + QStringLiteral("nul")}}));
+        QJsonArray{QJsonValue(QJsonArray{
+            QStringLiteral("evil#nul"), QStringLiteral("evil") + QChar(0) + QStringLiteral("nul")})}));
     const QString dest = TestEnvironment::freshDir(QStringLiteral("unzip-unsafe-dest"));
     QStringList skipped;
     EXPECT_TRUE(UnzipFiles(zipFile, dest, QString(), &skipped));
@@ -273,7 +273,7 @@ TEST(TMiniZip, EntryWithAZeroDateIsExtracted)
     // The time and date words of the default entry date, 24.12.2025 10:30:14.
     const QString dosDateTime = QString::fromLatin1("\xC7\x53\x98\x5B");
     ASSERT_TRUE(writeWithZipfile(zipFile, {{QStringLiteral("t.xml"), QStringLiteral("zero date"), false, {}}},
-        QString(), QJsonArray{QJsonArray{dosDateTime, QString(4, QChar(0))}}));
+        QString(), QJsonArray{QJsonValue(QJsonArray{dosDateTime, QString(4, QChar(0))})}));
     ASSERT_EQ(readWithZipfile(zipFile)[QStringLiteral("entries")].toArray()[0][QStringLiteral("date")].toArray()[1],
               0);
     const QString dest = TestEnvironment::freshDir(QStringLiteral("unzip-zero-date-dest"));
@@ -288,7 +288,7 @@ TEST(TMiniZip, DamagedEntryNeverReplacesTheGoodFile)
     const QString zipFile = base + QStringLiteral("/py.zip");
     ASSERT_TRUE(writeWithZipfile(zipFile,
         {{QStringLiteral("t.xml"), QStringLiteral("GOOD TEMPLATE"), false, {}}}, QString(),
-        QJsonArray{QJsonArray{QStringLiteral("GOOD TEMPLATE"), QStringLiteral("EVIL TEMPLATE")}}));
+        QJsonArray{QJsonValue(QJsonArray{QStringLiteral("GOOD TEMPLATE"), QStringLiteral("EVIL TEMPLATE")})}));
     const QString dest = TestEnvironment::freshDir(QStringLiteral("unzip-crc-dest"));
     writeFile(dest + QStringLiteral("/t.xml"), "the template in use");
 

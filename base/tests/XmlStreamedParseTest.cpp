@@ -27,7 +27,7 @@ const char *const MixedDtd = "<!ELEMENT batch (head, list, tail)>\n"
                              "<!ELEMENT b (#PCDATA)>\n"
                              "<!ELEMENT tail EMPTY>\n";
 // Leaves of every kind: empty, of element content, of text with a required
-// attribute; each item holds some of them.
+// attribute beside an optional one; each item holds some of them.
 const char *const LeavesDtd = "<!ELEMENT batch (head, list, tail)>\n"
                               "<!ELEMENT head (#PCDATA)>\n"
                               "<!ELEMENT list (item*)>\n"
@@ -36,7 +36,7 @@ const char *const LeavesDtd = "<!ELEMENT batch (head, list, tail)>\n"
                               "<!ELEMENT a EMPTY>\n"
                               "<!ELEMENT b (c?)>\n"
                               "<!ELEMENT c (#PCDATA)>\n"
-                              "<!ATTLIST c unit CDATA #REQUIRED>\n"
+                              "<!ATTLIST c unit CDATA #REQUIRED scale CDATA #IMPLIED>\n"
                               "<!ELEMENT tail EMPTY>\n";
 // IDs tie items together across the list.
 const char *const IdDtd = "<!ELEMENT batch (head, list, tail)>\n"
@@ -114,6 +114,7 @@ TEST(XmlStreamedParse, StreamedParseJudgesAndLogsAsParsingWithEachDtdInTurn)
                            "<item kind=\"x\"><a>3</a><b>x</b></item>"),
         batchText(doctype, "<item kind=\"x\"><a>1</a><b>x</b></item><item kind=\"x\"><a>2</a><b/></item>"),
         batchText(doctype, "<item><c unit=\"m\">1</c></item><item><c>1</c></item>"),
+        batchText(doctype, "<item><c unit=\"m\">1</c></item><item><c scale=\"2\">1</c></item>"),
         batchText(doctype, "<item><b><c unit=\"m\">1</c></b></item><item><b><c unit=\"m\"/></b></item>"),
         QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>\n<!DOCTYPE batch SYSTEM \"current.dtd\">\n"
                        "<batch><head>h</head><list><item kind=\"x\"><a>1</a><b/></item><item kind=\"x\"><a>1</a>"

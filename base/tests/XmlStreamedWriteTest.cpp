@@ -37,16 +37,26 @@ void appendItem(xmlNodePtr list, const ItemSpec &spec)
         XmlNodes::AppendTextElement(item, "b", QString::fromUtf8(spec.b));
 }
 
+// What the tail of a document holds: nothing, or a second element named
+// as the streamed parent, empty or holding what no list may hold.
+enum class TTail { Empty, EmptyList, ListOfA };
+
 // A document "batch" for `dtd` with its head and tail, and a list that
 // holds `items` or, when `withItems` is false, nothing yet.
-TOwnedXmlDoc itemsDocument(const QString &dtd, const std::vector<ItemSpec> &items, bool withItems)
+TOwnedXmlDoc itemsDocument(const QString &dtd, const std::vector<ItemSpec> &items, bool withItems,
+                           TTail tail = TTail::Empty)
 {
     TXMLManager maker;
     TOwnedXmlDoc document = maker.NewDocument(QStringLiteral("batch"), dtd);
     const xmlNodePtr root = XmlNodes::RootElement(document.get());
     XmlNodes::AppendTextElement(root, "head", QStringLiteral("h & <h>"));
     const xmlNodePtr list = XmlNodes::AppendElement(root, "list");
-    XmlNodes::AppendElement(root, "tail");
+    const xmlNodePtr tailElement = XmlNodes::AppendElement(root, "tail");
+    if (tail != TTail::Empty) {
+        const xmlNodePtr second = XmlNodes::AppendElement(tailElement, "list");
+        if (tail == TTail::ListOfA)
+            XmlNodes::AppendTextElement(second, "a", QStringLiteral("not an item"));
+    }
     if (withItems) {
         for (const ItemSpec &item : items)
             appendItem(list, item);
@@ -58,18 +68,21 @@ TOwnedXmlDoc itemsDocument(const QString &dtd, const std::vector<ItemSpec> &item
 
 // Writing a list item by item, each checked as it is made, must judge each
 // document as ValidateDtd judges the whole tree, for lists that must be
-// empty, may be, must hold one or exactly two items, or hold mixed content
-// or IDs, and write what XmlText writes of the whole tree, in pieces.
+// empty, may be, must hold one or exactly two items, hold mixed or any
+// content or IDs, are declared only by their attributes, or occur a second
+// time in the tail, and write what XmlText writes of the whole tree, in
+// pieces.
 TEST(XmlStreamedWrite, StreamedWritingJudgesAndWritesAsTheWholeTree)
 {
     const QString folder = TestEnvironment::freshDir(QStringLiteral("streamed-writing"));
-    const auto dtdFile = [&folder](const char *name, const char *list, const char *extra = "") {
+    const auto dtdFile = [&folder](const char *name, const char *list, const char *extra = "",
+                                   const char *tail = "EMPTY") {
         const QString file = folder + QLatin1Char('/') + QLatin1String(name);
-        writeFile(file, QByteArray("<!ELEMENT batch (head, list, tail)>\n<!ELEMENT head (#PCDATA)>\n<!ELEMENT list ")
-                            + list
-                            + ">\n<!ELEMENT item (a, b?)>\n<!ATTLIST item kind (x|y) #REQUIRED>\n"
-                              "<!ELEMENT a (#PCDATA)>\n<!ELEMENT b (#PCDATA)>\n<!ELEMENT tail EMPTY>\n"
-                            + extra);
+        writeFile(file, QByteArray("<!ELEMENT batch (head, list, tail)>\n<!ELEMENT head (#PCDATA)>\n")
+                            + (list ? QByteArray("<!ELEMENT list ") + list + ">\n" : QByteArray())
+                            + "<!ELEMENT item (a, b?)>\n<!ATTLIST item kind (x|y) #REQUIRED>\n"
+                              "<!ELEMENT a (#PCDATA)>\n<!ELEMENT b (#PCDATA)>\n<!ELEMENT tail "
+                            + tail + ">\n" + extra);
         return file;
     };
     const QString dtds[] = {
@@ -77,8 +90,12 @@ TEST(XmlStreamedWrite, StreamedWritingJudgesAndWritesAsTheWholeTree)
         dtdFile("at-least-one.dtd", "(item+)"),
         dtdFile("exactly-two.dtd", "(item, item)"),
         dtdFile("mixed.dtd", "(#PCDATA|item)*"),
+        dtdFile("any.dtd", "ANY"),
         dtdFile("required-attribute.dtd", "(item*)", "<!ATTLIST list name CDATA #REQUIRED>\n"),
+        dtdFile("only-attributes.dtd", nullptr, "<!ATTLIST list name CDATA #IMPLIED>\n"),
         dtdFile("ids.dtd", "(item*)", "<!ATTLIST item id ID #IMPLIED>\n"),
+        dtdFile("parent-twice.dtd", "(item*)", "", "(list?)"),
+        dtdFile("parent-twice-at-least-one.dtd", "(item+)", "", "(list?)"),
         folder + QStringLiteral("/missing.dtd"),
     };
     const std::vector<std::vector<ItemSpec>> lists = {
@@ -93,31 +110,34 @@ TEST(XmlStreamedWrite, StreamedWritingJudgesAndWritesAsTheWholeTree)
     };
     for (const QString &dtd : dtds) {
         for (const std::vector<ItemSpec> &items : lists) {
-            const QString trace = QFileInfo(dtd).fileName() + QStringLiteral(", items: %1").arg(items.size());
-            TXMLManager whole;
-            whole.SetDocument(itemsDocument(dtd, items, true));
-            const bool expected = whole.ValidateDtd(dtd);
+            for (const TTail tail : {TTail::Empty, TTail::EmptyList, TTail::ListOfA}) {
+                const QString trace = QFileInfo(dtd).fileName()
+                                      + QStringLiteral(", items: %1, tail: %2").arg(items.size()).arg(int(tail));
+                TXMLManager whole;
+                whole.SetDocument(itemsDocument(dtd, items, true, tail));
+                const bool expected = whole.ValidateDtd(dtd);
 
-            TXMLManager streamed;
-            streamed.SetDocument(itemsDocument(dtd, items, false));
-            size_t next = 0;
-            const TXmlStreamedChildren children {"list", [&items, &next](xmlNodePtr list) {
-                                                     if (next == items.size())
-                                                         return false;
-                                                     appendItem(list, items[next++]);
-                                                     return true;
-                                                 }};
-            QByteArray written;
-            int pieces = 0;
-            const bool valid = streamed.WriteXmlStreamed(dtd, children, [&written, &pieces](const char *bytes, qsizetype length) {
-                written.append(bytes, length);
-                ++pieces;
-                return true;
-            });
-            EXPECT_EQ(valid, expected) << qPrintable(trace);
-            if (valid && expected) {
-                EXPECT_EQ(written, whole.XmlText()) << qPrintable(trace);
-                EXPECT_GT(pieces, 0) << qPrintable(trace);
+                TXMLManager streamed;
+                streamed.SetDocument(itemsDocument(dtd, items, false, tail));
+                size_t next = 0;
+                const TXmlStreamedChildren children {"list", [&items, &next](xmlNodePtr list) {
+                                                         if (next == items.size())
+                                                             return false;
+                                                         appendItem(list, items[next++]);
+                                                         return true;
+                                                     }};
+                QByteArray written;
+                int pieces = 0;
+                const bool valid = streamed.WriteXmlStreamed(dtd, children, [&written, &pieces](const char *bytes, qsizetype length) {
+                    written.append(bytes, length);
+                    ++pieces;
+                    return true;
+                });
+                EXPECT_EQ(valid, expected) << qPrintable(trace);
+                if (valid && expected) {
+                    EXPECT_EQ(written, whole.XmlText()) << qPrintable(trace);
+                    EXPECT_GT(pieces, 0) << qPrintable(trace);
+                }
             }
         }
     }

@@ -1,11 +1,14 @@
 #include "Clock.h"
 #include "MessageNotifier.h"
 #include "RealX.h"
+#include "TMessageForm.h"
 #include "TMessageFormPresenter.h"
 #include "Te3_DateEdit.h"
 #include "Te3_Edit.h"
+#include "Te3_Label.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -167,42 +170,54 @@ TEST_F(DateEditRealX, AfterTheErrorBoxOnlyTheFieldInErrorShowsItsMask)
     EXPECT_EQ(next->EditText(), QStringLiteral("__.__.____"));
 }
 
-// The error box of an invalid date, with ErrMsg or without it, shows the
-// error icon beside its text, on the screen.
-TEST_F(DateEditRealX, TheErrorBoxShowsTheErrorIcon)
+// The error box of an invalid date, with ErrMsg or without it, is the plain
+// message dialog: no icon, its text at the left margin. Each picture is kept
+// beside the test program, to be looked at.
+TEST_F(DateEditRealX, TheErrorBoxShowsNoIcon)
 {
     REQUIRE_REAL_X();
     for (const QString &errMsg : {QStringLiteral("Invalid date"), QString()}) {
-        SCOPED_TRACE(errMsg.isEmpty() ? "cleared date" : "ErrMsg");
+        const char *name = errMsg.isEmpty() ? "cleared" : "errmsg";
+        SCOPED_TRACE(name);
         edit->SetDate(QDate());
         edit->SetErrMsg(errMsg);
         ASSERT_TRUE(typeADateWithoutMonth());
-        int iconPixels = -1;
+        bool seen = false;
+        bool hasImage = true;
+        QRect label;
         QTimer probe;
         probe.setInterval(50);
         QObject::connect(&probe, &QTimer::timeout, [&] {
-            QWidget *box = QApplication::activeModalWidget();
+            auto *box = qobject_cast<TMessageForm *>(QApplication::activeModalWidget());
             if (!box || !box->isActiveWindow())
                 return;
             probe.stop();
+            seen = true;
+            hasImage = box->findChild<QWidget *>(QStringLiteral("Image")) != nullptr;
+            label = box->MessageLabel->geometry();
             // Active, the box may not be drawn on the screen yet: wait for
-            // the icon's pixels there.
-            const auto *icon = box->findChild<QWidget *>(QStringLiteral("Image"));
-            const auto countIconPixels = [&] {
-                const QImage shown = icon ? RealX::ScreenImage(icon) : QImage();
-                iconPixels = 0;
-                for (int y = 0; y < shown.height(); ++y)
-                    for (int x = 0; x < shown.width(); ++x)
-                        iconPixels += shown.pixel(x, y) != box->palette().color(QPalette::Window).rgb();
-                return iconPixels > 200;
+            // its text's ink there.
+            QImage shown;
+            const auto drawn = [&] {
+                shown = RealX::ScreenImage(box);
+                for (int y = label.top(); y <= label.bottom() && y < shown.height(); ++y)
+                    for (int x = label.left(); x <= label.right() && x < shown.width(); ++x)
+                        if (qGray(shown.pixel(x, y)) < 96)
+                            return true;
+                return false;
             };
-            EXPECT_TRUE(RealX::WaitFor(countIconPixels)) << "no icon on the screen: " << iconPixels << " pixels";
+            EXPECT_TRUE(RealX::WaitFor(drawn)) << "the box's text is not on the screen";
+            shown.save(QCoreApplication::applicationDirPath()
+                           + QStringLiteral("/DateEdit-xvfb-error-box-%1.png").arg(QLatin1String(name)),
+                       "PNG");
             RealX::Keys(QStringLiteral("Return"));
         });
         probe.start();
         RealX::Keys(QStringLiteral("Tab"));
-        ASSERT_TRUE(RealX::WaitFor([&] { return iconPixels >= 0 && QApplication::activeModalWidget() == nullptr; },
-                                   8000));
+        ASSERT_TRUE(RealX::WaitFor([&] { return seen && QApplication::activeModalWidget() == nullptr; }, 8000));
+        EXPECT_FALSE(hasImage) << "the box shows an icon";
+        // Without an icon the text starts at the margin, where an icon would stand.
+        EXPECT_LT(label.left(), 32) << "the text leaves room for an icon";
         // The next round's keys go to the window once the window manager has
         // given it the focus back.
         ASSERT_TRUE(RealX::WaitFor([this] { return window->isActiveWindow(); }));

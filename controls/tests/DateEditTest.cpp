@@ -108,6 +108,7 @@ TEST_F(DateEditTest, AWrongDateGetsItsMessageOnceAndKeepsTheFocus)
     leave();
     QTest::qWait(20);
     ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].type, TMsgDlgType::mtCustom) << "the box shows no icon";
     EXPECT_EQ(notifier.shown[0].caption, QStringLiteral("Error"));
     EXPECT_EQ(notifier.shown[0].text, QStringLiteral("The date is wrong."));
     EXPECT_EQ(notifier.shown[0].buttons, QStringList({"OK"}));
@@ -156,6 +157,7 @@ TEST_F(DateEditTest, AnInvalidDateThatIsClearedSaysSo)
         EXPECT_TRUE(other->hasFocus());
         EXPECT_EQ(notifier.texts(), row.messages);
         for (const auto &shown : notifier.shown) {
+            EXPECT_EQ(shown.type, TMsgDlgType::mtCustom) << "the box shows no icon";
             EXPECT_EQ(shown.caption, QStringLiteral("Error"));
             EXPECT_EQ(shown.buttons, QStringList({"OK"}));
         }

@@ -562,28 +562,44 @@ TEST_F(MessageFormRealX, AShortMessageShowsItsWholeTitle)
         << "frame " << frameWidth << ", bar " << barHeight;
 }
 
+// Eight captions in English and in German: the row stays inside the dialog,
+// and a button cuts only the caption that does not fit it. Each picture is
+// kept beside the test program, to be looked at.
 TEST_F(MessageFormRealX, EightButtonsShowTheCaptionsThatFitWhole)
 {
-    const QStringList captions = {"&Yes", "&No", "&OK", "&Cancel", "&Abort", "&Retry", "Yes to &all", "No to a&ll"};
-    QStringList shown;
-    QList<int> widths;
-    QFont font;
-    WhenActive([&](TMessageForm *form) {
-        font = form->Buttons().first()->font();
-        for (const Te3_SpeedButton *button : form->Buttons()) {
-            shown.append(button->Caption());
-            widths.append(button->width());
-        }
-        RealX::Click(form->Buttons()[3]);
-    });
-    EXPECT_EQ(ShowMessageForm(QStringLiteral("Brenvik"), QStringLiteral("Replace the file?"), captions), 3);
-    ASSERT_EQ(shown.size(), 8);
-    EXPECT_EQ(shown[3], "&Cancel");
-    EXPECT_EQ(shown[7], "No to a&ll");
-    for (int i = 0; i < 8; ++i) {
-        const int text = QFontMetrics(font).horizontalAdvance(QString(captions[i]).remove(u'&'));
-        if (text + 20 <= widths[i]) {
-            EXPECT_EQ(shown[i], captions[i]) << "fits a button of " << widths[i];
+    const std::pair<const char *, QStringList> languages[] = {
+        {"en", {"&Yes", "&No", "&OK", "&Cancel", "&Abort", "&Retry", "Yes to &all", "No to a&ll"}},
+        {"de", {"&Ja", "&Nein", "&OK", "&Abbrechen", "Abb&ruch", "&Wiederholen", "Ja, &alle", "Nein, k&eine"}},
+    };
+    for (const auto &[language, captions] : languages) {
+        SCOPED_TRACE(language);
+        QStringList shown;
+        QList<int> widths;
+        QList<int> rights;
+        int clientWidth = 0;
+        QFont font;
+        WhenActive([&](TMessageForm *form) {
+            font = form->Buttons().first()->font();
+            clientWidth = form->ClientWidth();
+            for (const Te3_SpeedButton *button : form->Buttons()) {
+                shown.append(button->Caption());
+                widths.append(button->width());
+                rights.append(button->geometry().right());
+            }
+            RealX::ScreenImage(form).save(QCoreApplication::applicationDirPath()
+                                              + QStringLiteral("/MessageForm-xvfb-eight-buttons-%1.png")
+                                                    .arg(QLatin1String(language)),
+                                          "PNG");
+            RealX::Click(form->Buttons()[3]);
+        });
+        EXPECT_EQ(ShowMessageForm(QStringLiteral("Brenvik"), QStringLiteral("Replace the file?"), captions), 3);
+        ASSERT_EQ(shown.size(), 8);
+        for (int i = 0; i < 8; ++i) {
+            const int text = QFontMetrics(font).horizontalAdvance(QString(captions[i]).remove(u'&'));
+            if (text + 20 <= widths[i]) {
+                EXPECT_EQ(shown[i], captions[i]) << "fits a button of " << widths[i];
+            }
+            EXPECT_LT(rights[i], clientWidth) << i;
         }
     }
 }

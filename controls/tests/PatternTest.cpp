@@ -145,9 +145,15 @@ TEST_F(IncomingTextTest, DroppedTextTakesThePastesChecks)
         {"edtAppNumber", "", "12345678.9", "JQ12345678.9"},
         {"edtAppNumber", "", "ab", "JQ________._"},
         {"edtName", "", "free text", "free text"},
+        // A full edit takes nothing: the drop is refused.
+        {"edtCount", "12345", "6", "12345"},
+        {"edtCount", "12345", "0,125", "12345"},
     };
     for (const TIncomingRow &row : rows) {
         Te3_Edit *edit = prepare(row);
+        const QString shown = edit->EditText();
+        int changes = 0;
+        edit->OnChange = [&changes] { ++changes; };
         QMimeData data;
         data.setText(QString::fromLatin1(row.incoming));
         // Qt delivers a drop only to a widget the drag has entered.
@@ -156,6 +162,9 @@ TEST_F(IncomingTextTest, DroppedTextTakesThePastesChecks)
         QDropEvent drop(QPointF(2, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(edit, &drop);
         EXPECT_EQ(edit->EditText().toStdString(), row.after) << row.edit << " drop " << row.incoming;
+        // Only a drop that changed the text reports a change.
+        EXPECT_EQ(changes > 0, edit->EditText() != shown) << row.edit << " drop " << row.incoming;
+        edit->OnChange = nullptr;
     }
 }
 
@@ -393,6 +402,61 @@ TEST_F(FormEventsTest, CloseQueryAndCloseActionKeepOrFreeTheForm)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
     EXPECT_EQ(events.last(), QStringLiteral("Destroy"));
+}
+
+// The caller owns a modal form (on the stack or in a unique_ptr): an OnClose
+// that answers caFree only hides it, so the caller's deletion is the only one.
+TEST_F(FormEventsTest, AModalFormWhoseCloseAnswersCaFreeIsOnlyHidden)
+{
+    action = caFree;
+    whileModal([this] { form->btnOk->Click(); });
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(form.isNull());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(events.contains(QStringLiteral("Destroy")));
+}
+
+// Whatever deletes a form, its OnDestroy handler finds it whole: still of its
+// own class, its controls holding their values.
+TEST(FormDestroyTest, OnDestroyFindsTheWholeFormWhateverDeletesIt)
+{
+    using Owner = std::unique_ptr<QWidget>;
+    const struct {
+        const char *name;
+        void (*remove)(TFormPattern *form, Owner &owner);
+    } routes[] = {
+        {"delete", [](TFormPattern *form, Owner &) { delete form; }},
+        {"its owner", [](TFormPattern *, Owner &owner) { owner.reset(); }},
+        {"deleteLater",
+         [](TFormPattern *form, Owner &) {
+             form->deleteLater();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+         }},
+        {"caFree",
+         [](TFormPattern *form, Owner &) {
+             form->OnClose = [](TCloseAction &Action) { Action = caFree; };
+             form->show();
+             form->Close();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+         }},
+    };
+    for (const auto &route : routes) {
+        SCOPED_TRACE(route.name);
+        Owner owner = std::make_unique<QWidget>();
+        auto *form = new TFormPattern(owner.get());
+        form->edtName->SetEditText(QStringLiteral("Whole"));
+        const QPointer<TFormPattern> watched = form;
+        const TForm *asForm = form;
+        QString seen;
+        form->OnDestroy = [asForm, &seen] {
+            const auto *whole = dynamic_cast<const TFormPattern *>(asForm);
+            seen = whole ? whole->edtName->EditText() : QStringLiteral("(a TForm only)");
+        };
+        route.remove(form, owner);
+        EXPECT_TRUE(watched.isNull());
+        EXPECT_EQ(seen, QStringLiteral("Whole"));
+    }
 }
 
 TEST_F(FormEventsTest, ButtonsModalResultClosesTheModalFormThroughTheCloseQuery)

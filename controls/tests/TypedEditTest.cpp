@@ -641,6 +641,7 @@ TEST_F(TypedEditTest, PasteTableWithBothDecimalSeparators)
         int selLength;
         const char *clip;
         const char *expected;
+        int maxLength = 0; // 0: as the type leaves it
     };
     using T = TEditTypes;
     const Row rows[] = {
@@ -656,15 +657,28 @@ TEST_F(TypedEditTest, PasteTableWithBothDecimalSeparators)
         {T::etInteger, "12", 2, 0, "-3", "12"},
         {T::etXMLName, "a", 1, 0, ":b_c", "a:b_c"},
         {T::etXMLName, "a", 1, 0, " b", "a"},
+        // A full edit: MaxLength cuts the paste to nothing.
+        {T::etEnumeration, "00000001", 8, 0, "0,125", "00000001", 8},
+        {T::etEnumeration, "00000001", 8, 0, "7", "00000001", 8},
+        {T::etEnumeration, "0000001", 7, 0, "75", "00000017", 8},
+        {T::etEnumeration, "00000001", 0, 8, "0,125", "00000001", 8},
     };
+    edit->SetEnumerationChar(QStringLiteral("0123456789"));
+    int changes = 0;
+    edit->OnChange = [&changes] { ++changes; };
     forBothSeparators([&](QChar separator) {
         for (const Row &row : rows) {
             SCOPED_TRACE(std::string("type ") + std::to_string(static_cast<int>(row.type)) + " \"" + row.text
                          + "\" paste \"" + row.clip + "\" separator " + std::string(1, separator.toLatin1()));
             prepare(row.type, row.text, separator, row.selStart, row.selLength);
+            if (row.maxLength > 0)
+                edit->SetMaxLength(row.maxLength);
             QGuiApplication::clipboard()->setText(QString::fromLatin1(row.clip));
+            changes = 0;
             sendKey(edit, EditKeys::Paste);
             EXPECT_EQ(edit->EditText(), withSeparator(row.expected, separator));
+            // Only a paste that changed the text reports a change.
+            EXPECT_EQ(changes > 0, std::string(row.expected) != row.text);
         }
     });
 }

@@ -1,13 +1,16 @@
 #include "TApplication.h"
 
+#include "ApplicationLogger.h"
 #include "AvailableLanguageList.h"
 #include "EventGuard.h"
 #include "Exceptions.h"
 #include "MLTranslate.h"
 #include "RecordingNotifier.h"
+#include "TestEnvironment.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QStyle>
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -143,6 +147,57 @@ TEST(EventGuardTest, StandardExceptionsShowATranslatedTextNeverTheirOwn)
     MLStop();
     EXPECT_EQ(notifier.texts(), QStringList({"Es war nicht genügend Speicher vorhanden, um den Vorgang abzuschließen.",
                                              "Der Vorgang wurde durch einen unerwarteten Fehler beendet."}));
+}
+
+// The log is for faults: a message raised for the user (a rule the input
+// broke) is shown and not logged; whatever else escapes a handler, through
+// CallEvent or the application's event dispatch, is shown and logged with
+// its own text.
+TEST(EventGuardTest, OnlyAnExceptionNotRaisedForTheUserIsLogged)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> raise;
+        QString shown;
+        QByteArray logged;
+    };
+    const Case cases[] = {
+        {"a rule message", [] { throw Exception(QStringLiteral("Please check the application number: JQ1")); },
+         QStringLiteral("Please check the application number: JQ1"), QByteArray()},
+        {"a silent abort", [] { throw EAbort(); }, QString(), QByteArray()},
+        {"a standard exception", [] { throw std::length_error("basic_string::_M_create"); },
+         QStringLiteral("The operation was ended by an unexpected error."),
+         "L1 Exception in an event handler: basic_string::_M_create \r\n"},
+        {"an unknown exception", [] { throw 42; }, QStringLiteral("Unknown error"),
+         "L1 Exception in an event handler: Unknown error \r\n"},
+    };
+    for (const Case &c : cases) {
+        for (const bool dispatched : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (dispatched ? " out of the event dispatch" : " through CallEvent"));
+            const QString logFile =
+                TestEnvironment::freshDir(QStringLiteral("eventlog")) + QStringLiteral("/Pay_ext.log");
+            StartApplicationLogger(std::make_unique<TApplicationLogger>(logFile));
+            RecordingNotifier notifier;
+            if (dispatched) {
+                TThrowingObject object;
+                object.raise = c.raise;
+                QEvent posted(QEvent::User);
+                QCoreApplication::sendEvent(&object, &posted);
+            } else {
+                EXPECT_FALSE(CallEvent(c.raise));
+            }
+            StopApplicationLogger();
+            EXPECT_EQ(notifier.texts(), c.shown.isEmpty() ? QStringList() : QStringList{c.shown});
+            QFile file(logFile);
+            const QByteArray log = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            if (c.logged.isEmpty()) {
+                EXPECT_TRUE(log.isEmpty()) << log.toStdString();
+            } else {
+                EXPECT_TRUE(log.endsWith(c.logged)) << log.toStdString();
+                EXPECT_EQ(log.count('\n'), 1) << log.toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

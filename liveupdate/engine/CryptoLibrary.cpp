@@ -133,6 +133,17 @@ bool TCryptoLibrary::LoadOpenSSL()
     bind(ok, f.X509_OBJECT_get_type, "X509_OBJECT_get_type");
     bind(ok, f.OPENSSL_sk_num, "OPENSSL_sk_num");
     bind(ok, f.OPENSSL_sk_value, "OPENSSL_sk_value");
+    bind(ok, f.OSSL_LIB_CTX_new, "OSSL_LIB_CTX_new");
+    bind(ok, f.OSSL_LIB_CTX_free, "OSSL_LIB_CTX_free");
+    bind(ok, f.OSSL_PROVIDER_load, "OSSL_PROVIDER_load");
+    bind(ok, f.OSSL_PROVIDER_unload, "OSSL_PROVIDER_unload");
+    bind(ok, f.EVP_CIPHER_fetch, "EVP_CIPHER_fetch");
+    bind(ok, f.EVP_CIPHER_free, "EVP_CIPHER_free");
+    bind(ok, f.EVP_CIPHER_CTX_new, "EVP_CIPHER_CTX_new");
+    bind(ok, f.EVP_CIPHER_CTX_free, "EVP_CIPHER_CTX_free");
+    bind(ok, f.EVP_EncryptInit_ex, "EVP_EncryptInit_ex");
+    bind(ok, f.EVP_CIPHER_CTX_set_padding, "EVP_CIPHER_CTX_set_padding");
+    bind(ok, f.EVP_EncryptUpdate, "EVP_EncryptUpdate");
     // The library stays open when a function is missing, so that the next
     // call binds again; it is not marked loaded.
     s.loaded = ok;

@@ -5,12 +5,14 @@
 #include <openssl/bio.h>
 #include <openssl/crypto.h>
 #include <openssl/err.h>
+#include <openssl/evp.h>
 #include <openssl/pkcs7.h>
+#include <openssl/provider.h>
 #include <openssl/x509_vfy.h>
 
 // The crypto library, loaded at run time by its soname from the standard
 // library paths and bound by name. Only the functions the package check calls
-// are bound, under their OpenSSL 3 names. The program links no crypto code of
+// and the DES of the NTLM messages call are bound, under their OpenSSL 3 names. The program links no crypto code of
 // this table; everything goes through the addresses bound here.
 struct TCryptoFunctions {
     decltype(&::OpenSSL_version) OpenSSL_version = nullptr;
@@ -30,6 +32,17 @@ struct TCryptoFunctions {
     decltype(&::X509_OBJECT_get_type) X509_OBJECT_get_type = nullptr;
     decltype(&::OPENSSL_sk_num) OPENSSL_sk_num = nullptr;
     decltype(&::OPENSSL_sk_value) OPENSSL_sk_value = nullptr;
+    decltype(&::OSSL_LIB_CTX_new) OSSL_LIB_CTX_new = nullptr;
+    decltype(&::OSSL_LIB_CTX_free) OSSL_LIB_CTX_free = nullptr;
+    decltype(&::OSSL_PROVIDER_load) OSSL_PROVIDER_load = nullptr;
+    decltype(&::OSSL_PROVIDER_unload) OSSL_PROVIDER_unload = nullptr;
+    decltype(&::EVP_CIPHER_fetch) EVP_CIPHER_fetch = nullptr;
+    decltype(&::EVP_CIPHER_free) EVP_CIPHER_free = nullptr;
+    decltype(&::EVP_CIPHER_CTX_new) EVP_CIPHER_CTX_new = nullptr;
+    decltype(&::EVP_CIPHER_CTX_free) EVP_CIPHER_CTX_free = nullptr;
+    decltype(&::EVP_EncryptInit_ex) EVP_EncryptInit_ex = nullptr;
+    decltype(&::EVP_CIPHER_CTX_set_padding) EVP_CIPHER_CTX_set_padding = nullptr;
+    decltype(&::EVP_EncryptUpdate) EVP_EncryptUpdate = nullptr;
 };
 
 class TCryptoLibrary

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -72,6 +73,7 @@ void THttpSCli::ResetAnswer()
     RcvdHeader.clear();
     Failure = TFailure::None;
     FailureText.clear();
+    WriteError = 0;
     m_docBegun = false;
 }
 
@@ -115,12 +117,24 @@ void THttpSCli::ApplyProxy()
                                       ProxyUsername, ProxyPassword));
 }
 
+QString THttpSCli::ProxyName() const
+{
+    const QString host = Proxy.trimmed();
+    return host.isEmpty() ? QString() : host + u':' + QString::number(PortOf(ProxyPort, 80));
+}
+
 bool THttpSCli::Get()
 {
     ResetAnswer();
     QUrl url(URL, QUrl::TolerantMode);
     if (!CheckScheme(url))
         return false;
+    // Each transfer starts without the credentials and connections of the
+    // last: Qt keeps the proxy credentials of every authentication it made
+    // and warns on standard error, naming the proxy user, when it stores
+    // them again (a proxy that closes the connection after each answer has
+    // each request authenticate anew).
+    m_manager->clearAccessCache();
     ApplyProxy();
     if (TotalTimeoutMs > 0)
         m_totalTimer->start(TotalTimeoutMs);
@@ -143,8 +157,10 @@ QUrl THttpSCli::RunRequest(const QUrl &url, int redirectsLeft)
     request.setRawHeader("Accept-Encoding", "identity");
 
     m_redirectAnswer = false;
+    m_sends = 0;
     QNetworkReply *reply = m_manager->get(request);
     m_reply = reply;
+    connect(reply, &QNetworkReply::requestSent, this, &THttpSCli::CountSend);
     // The network layer stops reading from the socket while this much is
     // waiting, so a fast server cannot fill the memory.
     reply->setReadBufferSize(kReadBufferSize);
@@ -194,6 +210,12 @@ QUrl THttpSCli::RunRequest(const QUrl &url, int redirectsLeft)
     if (m_docBegun && target.isEmpty() && OnDocEnd)
         OnDocEnd();
     return target;
+}
+
+void THttpSCli::CountSend()
+{
+    if (++m_sends > kMaxSends)
+        Stop(TFailure::SendsUsedUp, QStringLiteral("The request was sent %1 times without an answer.").arg(kMaxSends));
 }
 
 void THttpSCli::ReadHeader(QNetworkReply *reply)
@@ -248,7 +270,9 @@ void THttpSCli::ReadBody(QNetworkReply *reply)
             Stop(TFailure::TooLarge, QStringLiteral("The document is too large."));
             return;
         }
+        errno = 0;
         if (RcvdStream && RcvdStream->write(m_block.constData(), count) != count) {
+            WriteError = errno;
             Stop(TFailure::WriteFailed, RcvdStream->errorString());
             return;
         }

@@ -21,7 +21,10 @@ class QTimer;
 // through a read buffer of bounded size, and never beyond MaxBodyBytes. Plain
 // HTTP only while the SSL switch is off (the client always switches it off):
 // an https URL is then refused before anything is sent. Redirects are followed within the same scheme, at
-// most five times.
+// most five times. One request is sent at most kMaxSends times: a peer that
+// closes each connection before its answer (a proxy that drops it after its
+// authentication challenge, or after the answer to that) ends the request as
+// SendsUsedUp instead of being asked again and again.
 class THttpSCli : public QObject
 {
 public:
@@ -36,12 +39,19 @@ public:
         CutShort,        // fewer bytes than announced, or a length that is no number
         Cancelled,       // Abort() was called
         Refused,         // the URL was not sent (scheme not offered)
-        WriteFailed      // the receive stream refused the data
+        WriteFailed,     // the receive stream refused the data
+        SendsUsedUp      // sent kMaxSends times, and each time the connection closed before an answer
     };
 
     static constexpr int kDefaultStallTimeoutMs = 60000;
     static constexpr qint64 kDefaultMinBytesPerWindow = 1024;
     static constexpr int kMaxRedirects = 5;
+    // How often one request may be sent. Authenticating to a proxy takes up
+    // to three sends (NTLM: the request, the negotiate message, the answer to
+    // the challenge; Basic: two), and Qt's network layer sends once more for
+    // each of up to three connections that closed before their answer. A
+    // peer that takes more drops every connection it is given.
+    static constexpr int kMaxSends = 6;
     // What the network layer may hold of a body the program has not read yet.
     static constexpr qint64 kReadBufferSize = 1024 * 1024;
 
@@ -60,6 +70,9 @@ public:
     int TotalTimeoutMs = 0;                                // 0: no bound on the whole Get()
     qint64 MaxBodyBytes = -1;                              // -1: no bound on the body
 
+    // "host:port" of the proxy in use, empty when there is none.
+    QString ProxyName() const;
+
     void SetSSL(bool on) { m_ssl = on; }
     bool SSL() const { return m_ssl; }
 
@@ -77,6 +90,7 @@ public:
     QStringList RcvdHeader;    // "Name: value" lines of the answer
     TFailure Failure = TFailure::None;
     QString FailureText;       // what went wrong, for the failure kinds without a status
+    int WriteError = 0;        // the system's error number (errno) of a failed write, 0 when unknown
 
     // Events, in this order for each answer: header end, document begin,
     // document data (each time bytes arrive), document end.
@@ -94,6 +108,8 @@ private:
     QUrl RunRequest(const QUrl &url, int redirectsLeft);
     void ReadHeader(QNetworkReply *reply);
     void ReadBody(QNetworkReply *reply);
+    // Counts a send of the running request; ends it past the bound.
+    void CountSend();
     void Fail(TFailure failure, const QString &text);
     // Ends the running request with `failure`.
     void Stop(TFailure failure, const QString &text);
@@ -106,4 +122,5 @@ private:
     bool m_ssl = true;
     bool m_redirectAnswer = false;
     bool m_docBegun = false;
+    int m_sends = 0; // of the running request
 };

@@ -25,6 +25,8 @@ QString csMaintCollectionDate;
 QString csMaintApplyingDate;
 QString csMsgCaptionWarning;
 QString csMsgServerCouldNotBeContacted;
+QString csMsgProxyNotPassed;
+QString csMsgProxyRefusedCredentials;
 QString csMsgNewUpdatesFound;
 QString csMsgSSLInitialisationFailed;
 QString csMsgVerifingIsInProgress;
@@ -35,6 +37,7 @@ QString csMsgFileNotExists;
 QString csMsgMainTxtFileNotExists;
 QString csMsgInstallationFailedErrorSignature;
 QString csMsgCannotCreateDir;
+QString csMsgCannotWriteFile;
 QString csMsgCheckingForUpdates;
 QString csMsgCheckingForUpdatesURL;
 QString csMsgTransferTooLarge;
@@ -83,6 +86,13 @@ const auto kClientTexts = std::to_array<ClientText>({
     {"csMsgCaptionWarning", "Warning", &csMsgCaptionWarning},
     {"csMsgServerCouldNotBeContacted", "The server could not be contacted. Check your settings and try again.",
      &csMsgServerCouldNotBeContacted},
+    {"csMsgProxyNotPassed",
+     "The proxy server %s could not be contacted, or it closed the connection. Check the proxy settings and try "
+     "again.",
+     &csMsgProxyNotPassed},
+    {"csMsgProxyRefusedCredentials",
+     "The proxy server %s did not accept the proxy user name and password. Check the proxy settings and try again.",
+     &csMsgProxyRefusedCredentials},
     {"csMsgNewUpdatesFound", "New updates found. Would you like to download them now?", &csMsgNewUpdatesFound},
     {"csMsgSSLInitialisationFailed", "OpenSSL library initialization failed.", &csMsgSSLInitialisationFailed},
     {"csMsgVerifingIsInProgress", "Verifying is now in progress. This may take a few minutes. Please wait.",
@@ -98,6 +108,7 @@ const auto kClientTexts = std::to_array<ClientText>({
     {"csMsgInstallationFailedErrorSignature", "Installation failed. Error signature in the PKCS7 file %s.",
      &csMsgInstallationFailedErrorSignature},
     {"csMsgCannotCreateDir", "Cannot create %s.", &csMsgCannotCreateDir},
+    {"csMsgCannotWriteFile", "Cannot write file \"%s\". %s", &csMsgCannotWriteFile},
     {"csMsgCheckingForUpdates", "Checking for updates...", &csMsgCheckingForUpdates},
     {"csMsgCheckingForUpdatesURL", "Checking for updates %s", &csMsgCheckingForUpdatesURL},
     {"csMsgTransferTooLarge", "The file is larger than %s bytes; the transfer was stopped.", &csMsgTransferTooLarge},

@@ -2,6 +2,7 @@
 
 #include "ClientDefaultSettings.h"
 #include "ClientGlobals.h"
+#include "ClientSettingsKeys.h"
 #include "DataProtection.h"
 #include "EIniFileError.h"
 #include "FileUtils.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-const QString kLiveUpdate = QStringLiteral("Live Update");
-const QString kCommon = QStringLiteral("Common");
 const QString kGeneral = QStringLiteral("General");
 const QString kApplications = QStringLiteral("eVQZ Applications");
 const QString kApplicationsExtension = QStringLiteral("eVQZ Applications Extension");
@@ -35,7 +34,7 @@ const QString kApplicationsExtension = QStringLiteral("eVQZ Applications Extensi
 // A configured folder that does not exist yet is made.
 QString FolderSetting(const TIniFile &ini, const QString &key)
 {
-    const QString folder = IncludeSlash(ini.ReadString(kLiveUpdate, key, QString()).trimmed());
+    const QString folder = IncludeSlash(ini.ReadString(ClientSettingsKeys::LiveUpdate, key, QString()).trimmed());
     if (!folder.isEmpty() && !QFileInfo::exists(folder))
         QDir().mkpath(folder);
     return folder;
@@ -86,35 +85,35 @@ void TLiveUpdate::ReadSettings()
         return;
     }
     const TIniFile ini(ClientIniFileName);
-    InstalledIniName = ini.ReadString(kLiveUpdate, QStringLiteral("InstalledIniName"), QString()).trimmed();
+    InstalledIniName = ini.ReadString(ClientSettingsKeys::LiveUpdate, ClientSettingsKeys::InstalledIniName, QString()).trimmed();
     if (InstalledIniName.isEmpty())
         InstalledIniName = Paths::join(QFileInfo(ClientIniFileName).absolutePath(), QStringLiteral("installed.ini"));
-    Loader.ProxyServer = ini.ReadString(kLiveUpdate, QStringLiteral("ProxyServer"), QString());
-    Loader.ProxyPort = ini.ReadString(kLiveUpdate, QStringLiteral("ProxyPort"), QString());
-    Loader.ProxyUser = ini.ReadString(kLiveUpdate, QStringLiteral("ProxyUser"), QString());
-    Loader.ProxyPassword = ReadProxyPassword(ini.ReadString(kLiveUpdate, QStringLiteral("ProxyPassword"), QString()));
+    Loader.ProxyServer = ini.ReadString(ClientSettingsKeys::LiveUpdate, ClientSettingsKeys::ProxyServer, QString());
+    Loader.ProxyPort = ini.ReadString(ClientSettingsKeys::LiveUpdate, ClientSettingsKeys::ProxyPort, QString());
+    Loader.ProxyUser = ini.ReadString(ClientSettingsKeys::LiveUpdate, ClientSettingsKeys::ProxyUser, QString());
+    Loader.ProxyPassword = ReadProxyPassword(ini.ReadString(ClientSettingsKeys::LiveUpdate, ClientSettingsKeys::ProxyPassword, QString()));
     Loader.ApplyProxySettings();
 
     ReadFolders(ini);
 
     if (ClientLanguage.isEmpty())
-        ClientLanguage = ini.ReadString(kCommon, QStringLiteral("Default language"), QStringLiteral("en"));
+        ClientLanguage = ini.ReadString(ClientSettingsKeys::Common, ClientSettingsKeys::DefaultLanguage, QStringLiteral("en"));
     LoadClientTranslations(ClientLanguage);
 
-    ServicePort = ini.ReadString(kCommon, QStringLiteral("LUServicePort"), QStringLiteral("8081"));
-    UseLocalService = ini.ReadInteger(kCommon, QStringLiteral("LUService"), 0) != 0;
+    ServicePort = ini.ReadString(ClientSettingsKeys::Common, ClientSettingsKeys::ServicePort, QStringLiteral("8081"));
+    UseLocalService = ini.ReadInteger(ClientSettingsKeys::Common, ClientSettingsKeys::UseService, 0) != 0;
 
-    Urls = ini.ReadSectionValues(QStringLiteral("Live Update URLs"));
+    Urls = ini.ReadSectionValues(ClientSettingsKeys::ServerUrls);
     Applications = ini.ReadSection(kApplications);
     TimeStamp = ReadTimeStamp(ini);
 }
 
 void TLiveUpdate::ReadFolders(const TIniFile &ini)
 {
-    Loader.PKCSDir = FolderSetting(ini, QStringLiteral("PKCSDir"));
-    InstDir = FolderSetting(ini, QStringLiteral("InstDir"));
-    MaintDir = FolderSetting(ini, QStringLiteral("MaintDir"));
-    UpdateDir = FolderSetting(ini, QStringLiteral("UpdateDir"));
+    Loader.PKCSDir = FolderSetting(ini, ClientSettingsKeys::PKCSDir);
+    InstDir = FolderSetting(ini, ClientSettingsKeys::InstDir);
+    MaintDir = FolderSetting(ini, ClientSettingsKeys::MaintDir);
+    UpdateDir = FolderSetting(ini, ClientSettingsKeys::UpdateDir);
 }
 
 void TLiveUpdate::ReadInstallation()

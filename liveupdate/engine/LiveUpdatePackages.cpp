@@ -4,18 +4,13 @@
 
 #include "ClientDefaultSettings.h"
 #include "ClientGlobals.h"
+#include "ClientSettingsKeys.h"
 #include "IniFile.h"
 #include "KnownFolders.h"
 #include "LUConst.h"
 #include "ReplaceAllText.h"
 #include "SendMail.h"
 #include "TStringListExt.h"
-
-namespace {
-
-const QString kLiveUpdate = QStringLiteral("Live Update");
-
-} // namespace
 
 void TLiveUpdate::PreparePackages()
 {
@@ -24,9 +19,9 @@ void TLiveUpdate::PreparePackages()
     Packages.UpdateDir = UpdateDir;
     Packages.InstalledIniName = InstalledIniName;
     Packages.DownloadRecordFile = DownloadRecordFile;
-    const QString trustStore = QStringLiteral("PKCSTrustStore");
+    const QString &trustStore = ClientSettingsKeys::PKCSTrustStore;
     Packages.Verifier.TrustStoreFile = TClientDefaultSettings::InstalledFilePath(
-        kLiveUpdate, trustStore, TIniFile(ClientIniFileName).ReadString(kLiveUpdate, trustStore, QString()),
+        ClientSettingsKeys::LiveUpdate, trustStore, TIniFile(ClientIniFileName).ReadString(ClientSettingsKeys::LiveUpdate, trustStore, QString()),
         KnownFolders::programFolder());
     Packages.Verifier.CryptoLogFile = KnownFolders::besideProgram(QStringLiteral("Crypto.log"), GetClientConfigFolder());
 }
@@ -55,8 +50,8 @@ void TLiveUpdate::DeleteInstalledDownloads()
 int TLiveUpdate::SendNotice()
 {
     const TIniFile ini(ClientIniFileName);
-    const QString server = ini.ReadString(kLiveUpdate, QStringLiteral("EMailServer"), QString());
-    const QString from = ini.ReadString(kLiveUpdate, QStringLiteral("EMailFrom"), QString());
+    const QString server = ini.ReadString(ClientSettingsKeys::LiveUpdate, ClientSettingsKeys::EMailServer, QString());
+    const QString from = ini.ReadString(ClientSettingsKeys::LiveUpdate, ClientSettingsKeys::EMailFrom, QString());
     TStringListExt list(ini.ReadSectionValues(QStringLiteral("Live Update e-mails")));
 
     QString recipients = list.ValuesText();

@@ -5,6 +5,7 @@
 #include "LUConst.h"
 #include "PlainFileName.h"
 #include "StrictInteger.h"
+#include "SystemErrorText.h"
 #include "TransferProgressSink.h"
 #include "TrickleGuard.h"
 
@@ -19,6 +20,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -51,6 +53,13 @@ QString ReceiveFileOf(const QString &target)
 QString CannotCreate(const QString &what)
 {
     return FormatText(csMsgCannotCreateDir, what);
+}
+
+// "Cannot write file "…". <reason>": the reason in the user's language where
+// the system's error number is known, else the device's own text.
+QString CannotWrite(const QString &fileName, int error, const QString &deviceText)
+{
+    return FormatText(FormatText(csMsgCannotWriteFile, fileName), error != 0 ? SystemErrorText(error) : deviceText);
 }
 
 } // namespace
@@ -148,7 +157,9 @@ bool TLoadDataUnit::DownloadFile(bool showProgress, const QString &url, QString 
 void TLoadDataUnit::DirectTransfer(const QString &url, const QString &receiveFile, QString &error)
 {
     QFile file(receiveFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Unbuffered: each block goes to the system as it arrives, so a refused
+    // write (a full disk) ends the transfer at once, with its reason.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         error = CannotCreate(receiveFile);
         return;
     }
@@ -159,7 +170,9 @@ void TLoadDataUnit::DirectTransfer(const QString &url, const QString &receiveFil
     HttpClient->MaxBodyBytes = m_bounds.maxBytes;
     const bool received = HttpClient->Get();
     HttpClient->RcvdStream = nullptr;
+    errno = 0;
     const bool written = file.flush();
+    const int flushError = errno;
     file.close();
 
     using TFailure = THttpSCli::TFailure;
@@ -168,7 +181,7 @@ void TLoadDataUnit::DirectTransfer(const QString &url, const QString &receiveFil
         error = url + kLineBreak + HttpClient->FailureText;
         return;
     case TFailure::WriteFailed:
-        error = CannotCreate(receiveFile);
+        error = CannotWrite(receiveFile, HttpClient->WriteError, HttpClient->FailureText);
         return;
     case TFailure::RedirectRefused:
     case TFailure::CutShort:
@@ -183,9 +196,27 @@ void TLoadDataUnit::DirectTransfer(const QString &url, const QString &receiveFil
     if (!received)
         error = FailureText(url);
     else if (!written)
-        error = CannotCreate(receiveFile);
+        error = CannotWrite(receiveFile, flushError, file.errorString());
     if (HttpClient->RcvdCount == 0)
         error = url + kLineBreak + csMsgServerCouldNotBeContacted;
+    // The server behind a proxy that refused or dropped the request was
+    // never reached: the message names the proxy.
+    if (const QString proxyError = ProxyFailureText(); !proxyError.isEmpty())
+        error = url + kLineBreak + proxyError;
+}
+
+QString TLoadDataUnit::ProxyFailureText() const
+{
+    using TFailure = THttpSCli::TFailure;
+    const THttpSCli &client = *HttpClient;
+    const QString proxy = client.ProxyName();
+    if (proxy.isEmpty())
+        return {};
+    if (client.Failure == TFailure::HttpStatus && client.StatusCode == 407)
+        return FormatText(csMsgProxyRefusedCredentials, proxy);
+    if (client.Failure == TFailure::ConnectFailed || client.Failure == TFailure::SendsUsedUp)
+        return FormatText(csMsgProxyNotPassed, proxy);
+    return {};
 }
 
 QString TLoadDataUnit::TooLargeText(const QString &url) const

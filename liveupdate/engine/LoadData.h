@@ -91,6 +91,9 @@ private:
     void FollowServiceProgress(const QString &url, const QString &receiveFile, QString &error);
     QString FailureText(const QString &url) const;
     QString TooLargeText(const QString &url) const;
+    // What a direct transfer's failure says when the proxy refused or
+    // dropped the request; empty for any other failure.
+    QString ProxyFailureText() const;
     void Pause(int milliseconds) const;
 
     bool m_progressOpen = false;

@@ -34,13 +34,18 @@ void appendBuffer(QByteArray &out, qsizetype length, qsizetype offset)
 }
 
 // Three DES encryptions of the challenge under the 16-byte hash padded to 21
-// bytes, seven key bytes each.
+// bytes, seven key bytes each; empty when DES is not to be had.
 QByteArray respond(QByteArray hash, const QByteArray &challenge)
 {
     hash.resize(21, '\0');
-    return TEncryption::DesEncrypt(hash.mid(0, 7), challenge)
-           + TEncryption::DesEncrypt(hash.mid(7, 7), challenge)
-           + TEncryption::DesEncrypt(hash.mid(14, 7), challenge);
+    QByteArray response;
+    for (qsizetype start = 0; start < 21; start += 7) {
+        const QByteArray block = TEncryption::DesEncrypt(hash.mid(start, 7), challenge);
+        if (block.isEmpty())
+            return {};
+        response += block;
+    }
+    return response;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "TPackageManager.h"
 
+#include "Exceptions.h"
 #include "IniFile.h"
 #include "LUConst.h"
 #include "LoadData.h"

@@ -66,12 +66,6 @@ private:
 };
 
 // The file name in the package name file: its first line.
-// Shows the missing-file message and raises a silent abort when it is missing.
+// Shows the missing-file message and raises the silent abort (EAbort) when it
+// is missing.
 QString ReadPackageName(const QString &fileName);
-
-// Raised to end a step quietly after its message has been shown.
-class EAbort : public std::runtime_error
-{
-public:
-    EAbort() : std::runtime_error("abort") {}
-};

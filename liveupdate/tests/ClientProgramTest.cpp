@@ -132,6 +132,27 @@ TEST_F(ClientProgramTest, CheckQuietAgainstALocalServerEndsWell)
         << output.toStdString();
 }
 
+// The quiet check through an NTLM proxy that has each request authenticate
+// anew: the client's standard error holds only its own message, nothing of
+// Qt's and nothing that names the proxy user.
+TEST_F(ClientProgramTest, CheckQuietThroughAnNtlmProxyTellsOnlyItsOwnMessage)
+{
+    const std::unique_ptr<PeerProcess> proxy = StartMisbehavingProxy(QStringLiteral("ntlm-grant-once"));
+    ASSERT_TRUE(proxy->Started());
+    WriteSettings(QStringLiteral("[Live Update URLs]\r\nURL1=http://updates.example/def.xml\r\n"
+                                 "URL2=http://updates.example/more.xml\r\n[Live Update]\r\n"
+                                 "ProxyServer=127.0.0.1\r\nProxyPort=%1\r\nProxyUser=CORP\\alice\r\n"
+                                 "ProxyPassword=%2\r\n[Common]\r\nLUService=0\r\n")
+                      .arg(proxy->port())
+                      .arg(QString::fromLatin1(QByteArray("Pa55word").toBase64()))
+                      .toUtf8());
+    EXPECT_EQ(Run({QStringLiteral("Check"), QStringLiteral("Quiet")}), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("There are no new updates on the server."))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("QNetworkAccessCache"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("alice"))) << output.toStdString();
+    EXPECT_GE(proxy->Finish().count(QStringLiteral("ntlm-3")), 2) << "both definitions came through the proxy";
+}
+
 // Two clients with one settings folder, as two real processes: while the
 // first fetches a definition from a slow server, every further start says
 // that the client is already running (the quiet check on standard error,

@@ -7,11 +7,17 @@
 
 #include "TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -285,6 +291,84 @@ TEST_F(LoadDataTest, TargetThatCannotBeCreatedIsReported)
     EXPECT_FALSE(loader.DownloadFile(false, server.url("/x"), error, target));
     EXPECT_EQ(error, "Cannot create " + target + ".part.");
     EXPECT_EQ(sink.closed, sink.opened);
+}
+
+namespace {
+
+// Set for the child run of the full disk: the folder on which a tmpfs too
+// small for the package is mounted.
+const char *const FullDiskVariable = "BRENVIK_FULL_DISK_CHILD";
+const char *const FullDiskChildTest = "LoadDataTest.ChildDownloadsOntoAFullDisk";
+
+} // namespace
+
+// The child's part: a package larger than the disk's room, fetched in English
+// and in German.
+TEST_F(LoadDataTest, ChildDownloadsOntoAFullDisk)
+{
+    const QString disk = QString::fromLocal8Bit(qgetenv(FullDiskVariable));
+    if (disk.isEmpty())
+        GTEST_SKIP() << "runs only as the child of AFullDiskSaysTheFileCannotBeWrittenAndWhy";
+    FakeHttpServer server([](const FakeHttpServer::Request &, QTcpSocket *socket) {
+        FakeHttpServer::Answer(socket, 200, "OK", Package(1024 * 1024));
+    });
+    const auto language = MLCurrentLanguage;
+    for (const int shownIn : {0, 1}) {
+        if (shownIn == 1) {
+            // As the client runs: the dictionary stays loaded, for the
+            // system's texts too.
+            MLCurrentLanguage = 3;
+            MLStart();
+            MLLoadDictionary(QStringLiteral(BRENVIK_PROGRAM_DIR "/LUBrenviktool.lgf"));
+            RegisterClientTexts();
+        }
+        QString error;
+        const bool done = loader.DownloadFile(false, server.url("/p"), error, disk + QStringLiteral("/package.p7s"));
+        std::printf("RESULT done%d %s\nRESULT error%d %s\nRESULT left%d %s\n", shownIn, done ? "yes" : "no",
+                    shownIn, error.toUtf8().constData(), shownIn, Leftovers(disk).join(u' ').toUtf8().constData());
+    }
+    std::fflush(stdout);
+    MLStop();
+    ResetClientTexts();
+    MLCurrentLanguage = language;
+}
+
+// A package that does not fit on the disk (a small tmpfs, mounted in a user
+// and mount namespace of the child's own) is reported as a file that cannot
+// be written, with the system's reason in the user's language, and nothing
+// of it is left.
+TEST_F(LoadDataTest, AFullDiskSaysTheFileCannotBeWrittenAndWhy)
+{
+    const QString disk = TestEnvironment::freshDir(QStringLiteral("full-disk"));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(FullDiskVariable), disk);
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral("unshare"),
+                {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
+                 QStringLiteral("sh"), QStringLiteral("-c"),
+                 QStringLiteral("mount -t tmpfs -o size=64k brenvik-full \"$0\" && exec \"$@\""), disk,
+                 QCoreApplication::applicationFilePath(),
+                 QStringLiteral("--gtest_filter=") + QString::fromLatin1(FullDiskChildTest)});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray output = child.readAllStandardOutput();
+    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(child.exitCode(), 0) << output.constData() << child.readAllStandardError().constData();
+    QMap<QByteArray, QByteArray> results;
+    for (const QByteArray &line : output.split('\n')) {
+        const qsizetype blank = line.indexOf(' ', 7);
+        if (line.startsWith("RESULT ") && blank > 0)
+            results.insert(line.mid(7, blank - 7), line.mid(blank + 1));
+    }
+    const QByteArray part = (disk + QStringLiteral("/package.p7s.part")).toUtf8();
+    EXPECT_EQ(results.value("done0"), "no");
+    EXPECT_EQ(results.value("error0"), "Cannot write file \"" + part + "\". No space left on device");
+    EXPECT_EQ(results.value("done1"), "no");
+    EXPECT_EQ(results.value("error1"), "Die Datei \"" + part
+                                           + "\" kann nicht geschrieben werden. Auf dem Gerät ist kein "
+                                             "Speicherplatz mehr verfügbar");
+    EXPECT_EQ(results.value("left0"), "");
+    EXPECT_EQ(results.value("left1"), "");
 }
 
 TEST_F(LoadDataTest, CancelEndsTheRunningTransfer)

@@ -1,6 +1,10 @@
 #include "TEncryption.h"
 #include "TNTLM.h"
 
+#include "CryptoLibrary.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -37,6 +41,44 @@ TEST(TEncryptionTest, DesMatchesThePublishedVector)
 {
     EXPECT_EQ(TEncryption::DesEncryptBlock(hex("133457799BBCDFF1"), hex("0123456789ABCDEF")).toHex().toUpper(),
               "85E813540F0AB405");
+}
+
+// The openssl tool with its legacy provider encrypts as we do, for keys
+// of every kind: random, all ones (a weak key), parity bits set or not.
+TEST(TEncryptionTest, DesAgreesWithTheOpensslTool)
+{
+    QList<QByteArray> keys {hex("FFFFFFFFFFFFFFFF"), hex("0101010101010101"), hex("133457799BBCDFF0")};
+    for (int i = 0; i < 5; ++i) {
+        QByteArray key(8, '\0');
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(key.data()), 2);
+        keys.append(key);
+    }
+    const QByteArray block = hex("4b47532140232425");
+    for (const QByteArray &key : keys) {
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("enc"), QStringLiteral("-des-ecb"), QStringLiteral("-provider"),
+                       QStringLiteral("legacy"), QStringLiteral("-provider"), QStringLiteral("default"),
+                       QStringLiteral("-nopad"), QStringLiteral("-K"), QString::fromLatin1(key.toHex())});
+        ASSERT_TRUE(openssl.waitForStarted());
+        openssl.write(block);
+        openssl.closeWriteChannel();
+        ASSERT_TRUE(openssl.waitForFinished(30000));
+        ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().constData();
+        EXPECT_EQ(TEncryption::DesEncryptBlock(key, block), openssl.readAllStandardOutput()) << key.toHex().constData();
+    }
+}
+
+// Without the crypto library there is no DES, and no NTLM response made
+// of something else.
+TEST(TEncryptionTest, WithoutTheCryptoLibraryThereIsNoResponse)
+{
+    TCryptoLibrary::setLibraryNameForTests(QStringLiteral("libno-such-crypto.so.3"));
+    EXPECT_TRUE(TEncryption::DesEncryptBlock(hex("133457799BBCDFF1"), hex("0123456789ABCDEF")).isEmpty());
+    EXPECT_TRUE(TNTLM::NtResponse(QStringLiteral("password"), hex("0123456789abcdef")).isEmpty());
+    EXPECT_TRUE(TNTLM::LmResponse(QStringLiteral("password"), hex("0123456789abcdef")).isEmpty());
+    TCryptoLibrary::setLibraryNameForTests(QString());
+    EXPECT_EQ(TEncryption::DesEncryptBlock(hex("133457799BBCDFF1"), hex("0123456789ABCDEF")).toHex(), "85e813540f0ab405");
 }
 
 TEST(TEncryptionTest, SevenByteKeysAreWidenedWithABitAfterEverySeven)

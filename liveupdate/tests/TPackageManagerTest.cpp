@@ -9,6 +9,7 @@
 #include "Versions.h"
 #include "TestPeers.h"
 
+#include "Exceptions.h"
 #include "IniFile.h"
 #include "TestEnvironment.h"
 
@@ -302,6 +303,23 @@ TEST_F(TPackageManagerTest, AMaintenanceItemWithoutItsPackageNameFileIsSkipped)
     EXPECT_EQ(messages(), QStringList{"Can't install the maintenance: file " + loader.PKCSDir
                                       + "JQFEES0007.txt does not exist.\r\nTry do download update again."});
     EXPECT_TRUE(manager.InstalledNow.isEmpty());
+}
+
+// The missing file's message is shown once; what ends the step is the class
+// library's silent abort, the one class of that name both programs have,
+// which the event guard of the windows passes over without a second message.
+TEST_F(TPackageManagerTest, AMissingPackageNameFileShowsItsMessageAndAbortsSilently)
+{
+    const QString missing = root + "/JQFEES0008.txt";
+    bool silent = false;
+    try {
+        (void)ReadPackageName(missing);
+    } catch (const Exception &error) {
+        silent = dynamic_cast<const EAbort *>(&error) != nullptr;
+    }
+    EXPECT_TRUE(silent);
+    EXPECT_EQ(messages(), QStringList{"Can't install the maintenance: file " + missing
+                                      + " does not exist.\r\nTry do download update again."});
 }
 
 TEST_F(TPackageManagerTest, APackageNameThatIsNotAPlainFileNameIsNotUsed)

@@ -120,6 +120,13 @@ QString PeerProcess::Output()
     return QString::fromUtf8(m_process.readAll());
 }
 
+QString PeerProcess::Finish()
+{
+    m_process.terminate();
+    m_process.waitForFinished(5000);
+    return Output();
+}
+
 std::unique_ptr<PeerProcess> StartHttpServer(const QString &folder)
 {
     const quint16 port = FreePort();
@@ -159,6 +166,11 @@ std::unique_ptr<PeerProcess> StartPythonPeer(const QString &script, const QStrin
 std::unique_ptr<PeerProcess> StartHostileServer(const QString &mode)
 {
     return StartPythonPeer(QStringLiteral("hostile_http.py"), mode);
+}
+
+std::unique_ptr<PeerProcess> StartMisbehavingProxy(const QString &mode)
+{
+    return StartPythonPeer(QStringLiteral("misbehaving_proxy.py"), mode);
 }
 
 std::unique_ptr<PeerProcess> StartFakeService(const QString &mode)

@@ -66,6 +66,8 @@ public:
     bool Started() const { return m_started; }
     quint16 port() const { return m_port; }
     QString Output();
+    // Ends the process and answers all it printed since the last Output().
+    QString Finish();
 
 private:
     QProcess m_process;
@@ -81,6 +83,9 @@ std::unique_ptr<PeerProcess> StartTinyproxy(const QString &folder, const QString
 
 // The hostile server of hostile_http.py in `mode` (see there).
 std::unique_ptr<PeerProcess> StartHostileServer(const QString &mode);
+
+// The proxy of misbehaving_proxy.py in `mode` (see there).
+std::unique_ptr<PeerProcess> StartMisbehavingProxy(const QString &mode);
 
 // The fake local update service of fake_lu_service.py, in `mode` ("normal",
 // "stall", "fail", "fail-late", "empty", "reject").

@@ -164,7 +164,7 @@ TFormClientMain::TFormClientMain(const QStringList &arguments, QWidget *owner)
         TranslateComponent(this);
         NameContentGrids();
     };
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now == grdNewPackages)
             grdNewPackagesEnter();
     });
@@ -182,6 +182,7 @@ void TFormClientMain::NameContentGrids()
 
 TFormClientMain::~TFormClientMain()
 {
+    disconnect(m_focusWatch);
     // The engine's loader and package manager point at the windows' adapters.
     Engine->Loader.ProgressSink = nullptr;
     Engine->Packages.WaitNotice = nullptr;

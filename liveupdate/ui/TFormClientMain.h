@@ -4,6 +4,7 @@
 #include "TFormWait.h"
 #include "TMLForm.h"
 
+#include <QMetaObject>
 #include <QStringList>
 
 #include <memory>
@@ -120,4 +121,8 @@ private:
     TWaitNoticeWindow m_wait{this};
     bool m_busy = false;
     bool m_shown = false;
+    // The application's focus changes, watched for the item grid's enter:
+    // ended where the destructor starts, as the window's closing moves the
+    // focus after this form is gone.
+    QMetaObject::Connection m_focusWatch;
 };

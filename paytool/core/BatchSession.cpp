@@ -9,7 +9,6 @@
 #include "MessageTexts.h"
 #include "Template.h"
 
-#include <QFileInfo>
 
 TBatchSession::TBatchSession() : m_document(std::make_unique<TMainDocument>()) {}
 
@@ -18,7 +17,7 @@ TBatchSession::~TBatchSession() = default;
 void TBatchSession::NewBatch()
 {
     m_document->UnlockFile();
-    const QString templateFile = TemplateInForce();
+    const QString templateFile = TTemplate::FileInForceToday();
     if (templateFile.isEmpty())
         throw Exception(MessageText(QStringLiteral("Template not found!")));
     m_document->Clear();
@@ -29,7 +28,7 @@ TOpenedBatch TBatchSession::OpenBatch(const QString &fileName, const QStringList
 {
     TOpenedBatch opened;
     m_document->Clear();
-    const QString templateFile = TemplateInForce();
+    const QString templateFile = TTemplate::FileInForceToday();
     if (templateFile.isEmpty()) {
         opened.Message = MessageText(QStringLiteral("Template not found!"));
         return opened;
@@ -105,14 +104,6 @@ QString TBatchSession::DefaultFileName() const
 void TBatchSession::StoreHeader(const QString &sender, const QString &accountLine, const QString &batchReference)
 {
     StoreHeaderValues(*m_document, HeaderValues(sender, accountLine, batchReference, Clock::today()));
-}
-
-QString TBatchSession::TemplateInForce()
-{
-    QString fileName;
-    TTemplate::ChooseForDate(fileName, Clock::now().date());
-    fileName = fileName.trimmed();
-    return QFileInfo(fileName).isFile() ? fileName : QString();
 }
 
 QStringList TBatchSession::AccountLines()

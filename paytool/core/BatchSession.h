@@ -89,12 +89,6 @@ public:
     // `accountLine` is the chosen combo line, empty when none is chosen.
     void StoreHeader(const QString &sender, const QString &accountLine, const QString &batchReference);
 
-    // The template file a new or opened batch is built on: the one in force
-    // today (TTemplate::ChooseForDate). Empty when none is, or it is no file:
-    // a batch read on an empty template would lose its designated states and
-    // fee texts at the next save.
-    static QString TemplateInForce();
-
     // The account combo's lines, one per account of the settings.
     static QStringList AccountLines();
     // The line of `lines` to choose: after the settings dialog the one of

@@ -1,6 +1,7 @@
 #include "LUUtils.h"
 
 #include "ApplicationTitle.h"
+#include "ClientSettingsKeys.h"
 #include "Clock.h"
 #include "DayNumber.h"
 #include "FileUtils.h"
@@ -47,7 +48,7 @@ QString serverXmlFile(const QString &clientDir)
 QString clientUpdateDir()
 {
     return TIniFile(UpdateClientIniFileName())
-        .ReadString(QStringLiteral("Live Update"), QStringLiteral("UpdateDir"), QString());
+        .ReadString(ClientSettingsKeys::LiveUpdate, ClientSettingsKeys::UpdateDir, QString());
 }
 
 // Waiting packages in the order they are imported: by full path, upper-cased,

@@ -1,5 +1,6 @@
 #include "MainIniStorage.h"
 
+#include "ClientSettingsKeys.h"
 #include "DayNumber.h"
 #include "DefaultSettings.h"
 #include "DepositAccountLine.h"
@@ -18,7 +19,7 @@
 namespace {
 
 const QString sectionMain = QStringLiteral("Main");
-const QString sectionLiveUpdate = QStringLiteral("Live Update");
+const QString &sectionLiveUpdate = ClientSettingsKeys::LiveUpdate;
 const QString sectionAccountSettings = QStringLiteral("DepAccSettings");
 const QString sectionAccounts = QStringLiteral("DepAccounts");
 const QString sectionHelp = QStringLiteral("Help");

@@ -385,6 +385,14 @@ void TTemplate::NormalizeDualSelected()
     }
 }
 
+QString TTemplate::FileInForceToday()
+{
+    QString fileName;
+    ChooseForDate(fileName, Clock::today());
+    fileName = fileName.trimmed();
+    return QFileInfo(fileName).isFile() ? fileName : QString();
+}
+
 void TTemplate::ChooseForDate(QString &fileName, const QDate &date)
 {
     fileName.clear();

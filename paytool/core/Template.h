@@ -80,6 +80,11 @@ public:
     // The template file in force on `date` ("" when none is dated on or
     // before it); several candidates go to the template chooser.
     static void ChooseForDate(QString &fileName, const QDate &date);
+    // The template file every batch, filter and import is built on: the one
+    // in force today. Empty when none is, or it is no file: a batch read on
+    // an empty template would lose its designated states and fee texts at
+    // the next save.
+    static QString FileInForceToday();
 
     QString Name;
     QString Date;

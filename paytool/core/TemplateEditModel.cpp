@@ -141,6 +141,23 @@ void TTemplateEditModel::DeleteState(int index)
         m_editing[int(TTemplatePage::States)] = false;
 }
 
+bool TTemplateEditModel::StartsNewFee() const
+{
+    return m_template->FeeCount() == 0;
+}
+
+QDate TTemplateEditModel::SaveDate(const QDate &typed, const QDate &today)
+{
+    return typed.isValid() ? typed : today;
+}
+
+bool TTemplateEditModel::AsksBeforeReplacing(const QString &fileName) const
+{
+    const QFileInfo target(fileName);
+    const bool ownFile = !m_template->FileName.isEmpty() && target == QFileInfo(m_template->FileName);
+    return target.exists() && !ownFile;
+}
+
 bool TTemplateEditModel::SaveAs(const QString &fileName, const QString &description, const QString &designationCode)
 {
     const QString oldFileName = m_template->FileName;

@@ -2,6 +2,7 @@
 
 #include "Currency.h"
 
+#include <QDate>
 #include <QString>
 
 #include <memory>
@@ -104,6 +105,16 @@ public:
     // Deletes the fee or state at `index`, which is there.
     void DeleteFee(int index);
     void DeleteState(int index);
+
+    // A template without fees has nothing to show on the fees page: the
+    // editor starts a new fee (when shown, after a deletion, after "Cancel").
+    bool StartsNewFee() const;
+    // The date a save proposes in the file name: the typed date, today
+    // when none is typed.
+    static QDate SaveDate(const QDate &typed, const QDate &today);
+    // Whether saving into `fileName` asks first: another template's file
+    // that exists; the template's own file is replaced without a question.
+    bool AsksBeforeReplacing(const QString &fileName) const;
 
     // Writes the template into `fileName`, dated by its name, with the
     // trimmed description and designation-fee code fields. A file not

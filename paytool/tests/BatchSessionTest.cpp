@@ -8,6 +8,7 @@
 #include "PaytoolFixtures.h"
 #include "ProgramGlobals.h"
 #include "RecordingNotifier.h"
+#include "Template.h"
 #include "TestEnvironment.h"
 
 #include <QDateTime>
@@ -36,14 +37,14 @@ protected:
 TEST_F(SessionSettings, ABatchIsBuiltOnTheTemplateInForceOnlyWhileItsFileIsThere)
 {
     Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
-    const QString inForce = TBatchSession::TemplateInForce();
+    const QString inForce = TTemplate::FileInForceToday();
     EXPECT_EQ(QFileInfo(inForce).fileName(), QStringLiteral("20260101_t.xml"));
     EXPECT_TRUE(QFileInfo(inForce).isFile());
     Clock::setFixed(QDateTime(QDate(2000, 1, 1), QTime(9, 0)));
-    EXPECT_EQ(TBatchSession::TemplateInForce(), QString());
+    EXPECT_EQ(TTemplate::FileInForceToday(), QString());
     MainIniStorage().TemplateDir = TestEnvironment::freshDir(QStringLiteral("no-templates"));
     Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
-    EXPECT_EQ(TBatchSession::TemplateInForce(), QString());
+    EXPECT_EQ(TTemplate::FileInForceToday(), QString());
 }
 
 TEST_F(SessionSettings, TheSettingsGiveOneLinePerAccount)
@@ -110,7 +111,7 @@ TEST_F(SessionSettings, NewOpenAndSaveBuildReadAndWriteTheBatchOnTheTemplateInFo
     {
         TBatchSession writer;
         writer.NewBatch();
-        EXPECT_EQ(writer.Document().GetTemplateFile(), TBatchSession::TemplateInForce());
+        EXPECT_EQ(writer.Document().GetTemplateFile(), TTemplate::FileInForceToday());
         EXPECT_EQ(writer.Document().PaymentCount(), 0);
         PaytoolFixtures::addFourPayments(writer.Document());
         writer.SetModified(true);

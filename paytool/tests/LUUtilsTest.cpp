@@ -375,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedPackageTest,
     ::testing::Values(
         // Stored data changed after writing: the checksum no longer matches.
         DamageCase{"ChecksumMismatch", {"t.xml", "GOOD TEMPLATE", false, {}},
-                   QJsonArray{QJsonArray{"GOOD TEMPLATE", "EVIL TEMPLATE"}}, -1},
+                   QJsonArray{QJsonValue(QJsonArray{"GOOD TEMPLATE", "EVIL TEMPLATE"})}, -1},
         DamageCase{"Truncated", {"t.xml", QString(3000, QLatin1Char('m')), true, {}}, {}, 80}),
     [](const ::testing::TestParamInfo<DamageCase> &info) { return std::string(info.param.name); });
 

@@ -11,6 +11,7 @@
 #include "MessageNotifier.h"
 #include "PaytoolFixtures.h"
 #include "RecordingNotifier.h"
+#include "Sanitizers.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 
@@ -87,6 +88,7 @@ protected:
     void SetUp() override
     {
         InstalledProgramTest::SetUp();
+        SKIP_ADDRESS_SPACE_LIMIT_UNDER_ASAN();
         const QString dtdDir = installedDir() + QStringLiteral("/dtd");
         useDtdDir(dtdDir);
     }

@@ -245,9 +245,15 @@ void TAddressSpaceLimit::Lift()
 }
 
 TAddressSpaceChildRun runAddressSpaceChild(const char *variable, const char *test, qint64 allowed,
-                                           const QString &large, const QString &small)
+                                           const QString &large, const QString &small, qint64 wholeLimit)
 {
     QProcess child;
+    if (wholeLimit > 0) {
+        child.setChildProcessModifier([wholeLimit] {
+            const rlimit limit {rlim_t(wholeLimit), rlim_t(wholeLimit)};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(variable), QStringLiteral("%1;%2;%3").arg(allowed).arg(large, small));
     child.setProcessEnvironment(environment);

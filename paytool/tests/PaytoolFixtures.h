@@ -97,8 +97,10 @@ struct TAddressSpaceChildRun {
     QByteArray output; // standard output and error, for a failure's message
     QByteArray result(const char *key) const { return results.value(key); }
 };
+// With `wholeLimit` above 0 the child runs under that address-space limit
+// from its start (set between fork and exec, as `ulimit -v` before a start).
 TAddressSpaceChildRun runAddressSpaceChild(const char *variable, const char *test, qint64 allowed,
-                                           const QString &large, const QString &small);
+                                           const QString &large, const QString &small, qint64 wholeLimit = 0);
 
 // A payment tool started on the installed program folder, with its settings
 // store; stopped again, with clock and regional settings reset, after each test.

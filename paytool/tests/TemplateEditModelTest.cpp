@@ -6,6 +6,8 @@
 #include "RegionalSettings.h"
 #include "StateData.h"
 #include "Template.h"
+#include "TestEnvironment.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -185,4 +187,39 @@ TEST_F(TemplateEditor, TheAmountWrittenAgainWithItsDecimalsIsNoChange)
     EXPECT_FALSE(model.AmountChanges(QString(), regional));
     model.FieldChanged(TTemplatePage::Fees);
     EXPECT_TRUE(model.AmountChanges(QString(), regional));
+}
+
+TEST_F(TemplateEditor, ATemplateWithoutFeesStartsANewFee)
+{
+    EXPECT_FALSE(model.StartsNewFee());
+    model.DeleteFee(0);
+    EXPECT_TRUE(model.StartsNewFee());
+    TTemplateEditModel empty{QString()};
+    EXPECT_TRUE(empty.StartsNewFee());
+}
+
+TEST_F(TemplateEditor, ASaveIsDatedByTheTypedDateElseToday)
+{
+    const QDate today(2026, 12, 18);
+    EXPECT_EQ(TTemplateEditModel::SaveDate(QDate(2027, 1, 1), today), QDate(2027, 1, 1));
+    EXPECT_EQ(TTemplateEditModel::SaveDate(QDate(), today), today);
+}
+
+// Another template's file that exists is replaced only after a question;
+// the template's own file, and a file not there, without one.
+TEST_F(TemplateEditor, OnlyAnotherExistingTemplateIsAskedAbout)
+{
+    const QString folder = TestEnvironment::freshDir(QStringLiteral("template-replace"));
+    const QString own = folder + QStringLiteral("/20260101_own.xml");
+    const QString other = folder + QStringLiteral("/20260101_other.xml");
+    const QString absent = folder + QStringLiteral("/20260101_new.xml");
+    TestFiles::writeFile(own, "<x/>");
+    TestFiles::writeFile(other, "<x/>");
+    model.Template().FileName = own;
+    EXPECT_FALSE(model.AsksBeforeReplacing(own));
+    EXPECT_FALSE(model.AsksBeforeReplacing(folder + QStringLiteral("/./20260101_own.xml")));
+    EXPECT_TRUE(model.AsksBeforeReplacing(other));
+    EXPECT_FALSE(model.AsksBeforeReplacing(absent));
+    TTemplateEditModel unsaved{QString()};
+    EXPECT_TRUE(unsaved.AsksBeforeReplacing(own));
 }

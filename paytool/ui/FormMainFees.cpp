@@ -1,6 +1,5 @@
 #include "FormMain.h"
 
-#include "AccessibleEvents.h"
 #include "BatchGridLists.h"
 #include "FeeData.h"
 #include "FeeFilter.h"
@@ -97,7 +96,6 @@ void TFormMain::ToggleFee(int row)
     UpdateControls(true);
     UpdateTotal();
     FeeList().RefreshRows(row, 1);
-    AccessibleCellCheckedChanged(ddgDetailFees, 0, row + ddgDetailFees->FixedRows());
 }
 
 void TFormMain::ddgDetailFeesSelectCell(int column, int row)

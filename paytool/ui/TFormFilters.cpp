@@ -1,7 +1,6 @@
 #include "TFormFilters.h"
 
 #include "ApplicationTitle.h"
-#include "Clock.h"
 #include "Exceptions.h"
 #include "FeeFilter.h"
 #include "FiltersDataLists.h"
@@ -24,7 +23,6 @@
 #include "VirtualKeys.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <map>
@@ -105,7 +103,7 @@ TFormFilters::TFormFilters(QWidget *owner) : TMLForm(owner)
 
     OnShow = [this] { FormShow(); };
     OnClose = [this](TCloseAction &Action) { FormClose(Action); };
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         if (now == ddgFees && old != ddgFees)
             ddgFeesEnter();
     });
@@ -114,6 +112,7 @@ TFormFilters::TFormFilters(QWidget *owner) : TMLForm(owner)
 
 TFormFilters::~TFormFilters()
 {
+    disconnect(m_focusWatch);
     ddgFees->SetDataList(nullptr);
     ddgFilters->SetDataList(nullptr);
 }
@@ -207,9 +206,8 @@ void TFormFilters::CreateFilterPane()
 
 void TFormFilters::FormCreate()
 {
-    QString templateFile;
-    TTemplate::ChooseForDate(templateFile, Clock::today());
-    if (templateFile.isEmpty() || !QFileInfo::exists(templateFile))
+    const QString templateFile = TTemplate::FileInForceToday();
+    if (templateFile.isEmpty())
         throw Exception(MessageText(QStringLiteral("Template not found!")));
 
     m_fees = std::make_unique<TFiltersFeesDataList>(this, templateFile);

@@ -3,6 +3,7 @@
 #include "FilterEditState.h"
 #include "TMLForm.h"
 
+#include <QMetaObject>
 #include <QString>
 
 #include <functional>
@@ -128,4 +129,8 @@ private:
     bool m_filling = false;
     // The filter grid's row is moved from code.
     bool m_selecting = false;
+    // The application's focus changes, watched for the fee grid's enter: ended
+    // where the destructor starts, as the window's closing moves the focus
+    // after this form is gone.
+    QMetaObject::Connection m_focusWatch;
 };

@@ -2,7 +2,6 @@
 
 #include "ApplicationTitle.h"
 #include "BatchImport.h"
-#include "Clock.h"
 #include "LongWork.h"
 #include "MLTranslate.h"
 #include "MainDocument.h"
@@ -203,9 +202,7 @@ int TFormImportCPA::RunImport(const QString &currentDtd, const QString &oldDtd, 
 int TFormImportCPA::ImportWith(const TImportInput &input, const QString &currentDtd, const QString &oldDtd,
                                QString &message) const
 {
-    QString templateFile;
-    TTemplate::ChooseForDate(templateFile, Clock::today());
-    TMainDocument document(QString(), templateFile);
+    TMainDocument document(QString(), TTemplate::FileInForceToday());
     const TLongWork work(MessageText(QStringLiteral("Importing …")));
     return TBatchImport(document).Import(edtDetailFileName->Text(), edtResultFileName->Text(), &WriteLog, message,
                                          input.StartLine, input.QuoteChar, input.Separator, input.IsCsv, oldDtd,

@@ -2,6 +2,7 @@
 
 #include "ApplicationTitle.h"
 #include "ClientDefaultSettings.h"
+#include "ClientSettingsKeys.h"
 #include "DataProtection.h"
 #include "DayNumber.h"
 #include "EIniFileError.h"
@@ -22,14 +23,6 @@
 #include "Te3_Label.h"
 #include "Te3_Panel.h"
 #include "Te3_SpeedButton.h"
-
-namespace {
-
-const QString kLiveUpdate = QStringLiteral("Live Update");
-const QString kServers = QStringLiteral("Live Update URLs");
-const QString kCommon = QStringLiteral("Common");
-
-} // namespace
 
 TFormLiveUpdate::TFormLiveUpdate(QWidget *owner) : TMLForm(owner)
 {
@@ -168,8 +161,8 @@ void TFormLiveUpdate::LoadSettings()
     const TIniFile client = TIniFile::ReadOnce(UpdateClientIniFileName());
     m_clientSeen = client.Contents();
     QStringList servers;
-    for (const QString &key : client.ReadSection(kServers))
-        servers.append(client.ReadString(kServers, key, QString()));
+    for (const QString &key : client.ReadSection(ClientSettingsKeys::ServerUrls))
+        servers.append(client.ReadString(ClientSettingsKeys::ServerUrls, key, QString()));
     cmbServLocation->SetItems(servers);
     cmbServLocation->SetItemIndex(servers.isEmpty() ? -1 : 0);
 
@@ -177,11 +170,11 @@ void TFormLiveUpdate::LoadSettings()
     edUpdateRate->SetText(QString::number(store.Days));
     chkEnabSoftUpdate->SetChecked(store.Update);
 
-    edProxy->SetText(client.ReadString(kLiveUpdate, QStringLiteral("ProxyServer"), QString()));
-    edPort->SetText(client.ReadString(kLiveUpdate, QStringLiteral("ProxyPort"), QString()));
-    edUserName->SetText(client.ReadString(kLiveUpdate, QStringLiteral("ProxyUser"), QString()));
+    edProxy->SetText(client.ReadString(ClientSettingsKeys::LiveUpdate, ClientSettingsKeys::ProxyServer, QString()));
+    edPort->SetText(client.ReadString(ClientSettingsKeys::LiveUpdate, ClientSettingsKeys::ProxyPort, QString()));
+    edUserName->SetText(client.ReadString(ClientSettingsKeys::LiveUpdate, ClientSettingsKeys::ProxyUser, QString()));
     m_seenPassword =
-        DataProtection::readStoredSecret(client.ReadString(kLiveUpdate, QStringLiteral("ProxyPassword"), QString()));
+        DataProtection::readStoredSecret(client.ReadString(ClientSettingsKeys::LiveUpdate, ClientSettingsKeys::ProxyPassword, QString()));
     edtPassword->SetText(m_seenPassword);
     ShowLastUpdate();
 }
@@ -210,22 +203,22 @@ bool TFormLiveUpdate::AddClientSettings(TIniChanges &changes) const
                 {QStringLiteral("&OK")});
             return false;
         }
-        changes.WriteString(kLiveUpdate, QStringLiteral("ProxyPassword"), *password);
+        changes.WriteString(ClientSettingsKeys::LiveUpdate, ClientSettingsKeys::ProxyPassword, *password);
     }
     // The list is written anew, and only when it is another.
     const QStringList servers = ServersToWrite(cmbServLocation->Items().Strings(), cmbServLocation->Text());
     QStringList seenServers;
-    for (const QString &key : m_clientSeen.Keys(kServers))
-        seenServers.append(m_clientSeen.Value(kServers, key).value_or(QString()));
+    for (const QString &key : m_clientSeen.Keys(ClientSettingsKeys::ServerUrls))
+        seenServers.append(m_clientSeen.Value(ClientSettingsKeys::ServerUrls, key).value_or(QString()));
     if (servers != seenServers) {
-        changes.EraseSection(kServers);
+        changes.EraseSection(ClientSettingsKeys::ServerUrls);
         for (int index = 0; index < servers.size(); ++index)
-            changes.WriteString(kServers, QStringLiteral("URL") + QString::number(index + 1), servers[index]);
+            changes.WriteString(ClientSettingsKeys::ServerUrls, ClientSettingsKeys::ServerUrlKey(index + 1), servers[index]);
     }
-    changes.WriteString(kLiveUpdate, QStringLiteral("ProxyServer"), edProxy->Text().trimmed())
-        .WriteString(kLiveUpdate, QStringLiteral("ProxyPort"), edPort->Text().trimmed())
-        .WriteString(kLiveUpdate, QStringLiteral("ProxyUser"), edUserName->Text().trimmed())
-        .WriteString(kCommon, QStringLiteral("Default language"), MainIniStorage().Language);
+    changes.WriteString(ClientSettingsKeys::LiveUpdate, ClientSettingsKeys::ProxyServer, edProxy->Text().trimmed())
+        .WriteString(ClientSettingsKeys::LiveUpdate, ClientSettingsKeys::ProxyPort, edPort->Text().trimmed())
+        .WriteString(ClientSettingsKeys::LiveUpdate, ClientSettingsKeys::ProxyUser, edUserName->Text().trimmed())
+        .WriteString(ClientSettingsKeys::Common, ClientSettingsKeys::DefaultLanguage, MainIniStorage().Language);
     return true;
 }
 

@@ -30,7 +30,6 @@
 #include "TFileChooser.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <functional>
 
@@ -632,7 +631,7 @@ void TFormTemplateEdit::spbDelClick()
         return;
     m_model->DeleteFee(ddgTemplate->Row() - ddgTemplate->FixedRows());
     m_fees->Refresh();
-    if (m_template->FeeCount() == 0)
+    if (m_model->StartsNewFee())
         spbAddClick();
     else
         ShowFee();
@@ -644,7 +643,7 @@ void TFormTemplateEdit::spbCancelClick()
     m_model->Cancel(PageOf(page));
     ShowPageButtons(page);
     RefreshActivePage();
-    if (m_template->FeeCount() == 0)
+    if (m_model->StartsNewFee())
         spbAddClick();
 }
 
@@ -794,7 +793,7 @@ void TFormTemplateEdit::FormShow()
     ShowFee();
     ShowState();
     edtFeeCode->setFocus(Qt::OtherFocusReason);
-    if (m_template->FeeCount() == 0)
+    if (m_model->StartsNewFee())
         spbAddClick();
 }
 
@@ -821,9 +820,7 @@ QString TFormTemplateEdit::ChooseTemplateFile(const QString &proposal) const
             return QString();
         if (!IsTemplateFileName(chosen))
             continue;
-        const QFileInfo target(chosen);
-        const bool ownFile = !m_template->FileName.isEmpty() && target == QFileInfo(m_template->FileName);
-        if (!target.exists() || ownFile)
+        if (!m_model->AsksBeforeReplacing(chosen))
             return chosen;
         const int answer = MLMessageDlg(ReplaceQuestionName, ApplicationTitle(),
                                         MessageTextWith(QStringLiteral("%s already exists. Do you want to replace it?"),
@@ -837,7 +834,7 @@ QString TFormTemplateEdit::ChooseTemplateFile(const QString &proposal) const
 bool TFormTemplateEdit::SaveTemplate()
 {
     SavePendingFields();
-    const QDate date = dtedtDate->Date().isValid() ? dtedtDate->Date() : Clock::today();
+    const QDate date = TTemplateEditModel::SaveDate(dtedtDate->Date(), Clock::today());
     const QString dateText = date.toString(QStringLiteral("yyyyMMdd"));
     const QString chosen = ChooseTemplateFile(ProposedTemplateFileName(*m_template, dateText));
     if (chosen.isEmpty())

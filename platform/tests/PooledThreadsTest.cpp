@@ -1,4 +1,5 @@
 #include "PooledThreads.h"
+#include "Sanitizers.h"
 
 #include <QSemaphore>
 #include <QThread>
@@ -60,6 +61,7 @@ struct TParts {
 // them to give up on a thread never created.
 TEST(PooledThreads, ThePoolRunsItsPartsWithNoRoomLeftForAThread)
 {
+    SKIP_ADDRESS_SPACE_LIMIT_UNDER_ASAN();
     const struct {
         const char *name;
         int idleMs;      // between the start and the work

@@ -24,6 +24,7 @@
 #include "TMLForm.h"
 #include "TDrawGrid.h"
 #include "TInplaceEdit.h"
+#include "TickEvents.h"
 #include "TMessageForm.h"
 #include "Te3_Label.h"
 #include "Te3_Edit.h"
@@ -416,7 +417,8 @@ TEST_F(FormMainAtSpi, TabbingThroughThePaymentEntryReadsEachFieldByItsLabel)
     EXPECT_TRUE(tree.join(u'\n').contains(QStringLiteral("text \"Patent number:\""))) << tree.join(u'\n').toStdString();
 }
 
-// Space ticks the current fee: the tick cell tells its new checked state.
+// Space ticks the current fee from any column, and a screen reader hears
+// the tick's new state.
 TEST_F(FormMainAtSpi, TickingAFeeTellsItsCheckedState)
 {
     REQUIRE_REAL_X();
@@ -425,13 +427,12 @@ TEST_F(FormMainAtSpi, TickingAFeeTellsItsCheckedState)
     auto *grid = form->findChild<TDrawGrid *>(QStringLiteral("ddgDetailFees"));
     grid->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(RealX::WaitFor([&] { return grid->hasFocus(); }));
-    ASSERT_FALSE(form->FeeList().View().Items(0)->Selected());
-    QStringList events;
-    {
-        const TEventRecorder recorder;
-        QTest::keyClick(grid, Qt::Key_Space);
-        events = TEventRecorder::Lines();
+    const TFeeData *fee = form->FeeList().View().Items(0);
+    ASSERT_FALSE(fee->Selected());
+    for (const int column : {0, 0, 2, 1}) {
+        SCOPED_TRACE(QStringLiteral("column %1").arg(column).toStdString());
+        const bool wasSelected = fee->Selected();
+        EXPECT_EQ(ExpectSpaceTellsTheTick(*grid, column, grid->FixedRows(), 0), !wasSelected);
+        EXPECT_EQ(fee->Selected(), !wasSelected);
     }
-    ASSERT_TRUE(form->FeeList().View().Items(0)->Selected());
-    EXPECT_TRUE(events.contains(QStringLiteral("StateChanged cell 0,0 checked 1"))) << events.join(u'\n').toStdString();
 }

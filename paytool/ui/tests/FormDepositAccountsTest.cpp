@@ -19,6 +19,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 const QString kDuplicate = QStringLiteral("Deposit account with this number already exists!");
@@ -361,6 +364,42 @@ TEST_F(FormDepositAccountsRealX, TabReachesEveryEnabledButton)
         ASSERT_TRUE(Probe(form).SaveAccountButton()->Enabled());
         EXPECT_EQ(tabRound(form), QStringList({"edtDefAccHolder", "spbSave", "spbCancel", "btnCancel", "cmbLanguage",
                                                "edDefWorkDir", "spbAddDir", "edSenderName"}));
+    }
+}
+
+// A number copied in another program and pasted with a real Ctrl+V into the
+// full account number: the paste is refused as a typed digit is, and the
+// dialog stays browsing (OK enabled, Save and Cancel of the account not).
+TEST_F(FormDepositAccountsRealX, ARefusedPasteLeavesTheDialogBrowsing)
+{
+    REQUIRE_REAL_X();
+    TFormDepositAccounts form;
+    ASSERT_TRUE(RealX::ShowActive(&form));
+    Te3_Edit *number = Probe(form).AccountNumber();
+    // The first account chosen in the list, as the user does.
+    RealX::Click(Probe(form).Accounts(), QPoint(10, 6));
+    ASSERT_TRUE(RealX::WaitFor([&] { return number->Text() == QLatin1String("12345678"); }));
+    RealX::Click(number, QPoint(number->width() - 4, number->height() / 2));
+    ASSERT_TRUE(RealX::WaitFor([&] { return QApplication::focusWidget() == number; }));
+    ASSERT_TRUE(RealX::WaitFor([&] { return number->cursorPosition() == 8; }));
+    ASSERT_TRUE(RealX::SetForeignClipboard(QStringLiteral("0,125")));
+    const std::pair<const char *, std::function<void()>> refusedInputs[] = {
+        {"Ctrl+V", [] { RealX::Keys(QStringLiteral("ctrl+v")); }},
+        {"a typed digit", [] { RealX::Type(QStringLiteral("9")); }},
+    };
+    for (const auto &[name, input] : refusedInputs) {
+        SCOPED_TRACE(name);
+        input();
+        // Home after the refused input: once the caret is there, the input
+        // before it has been handled.
+        RealX::Keys(QStringLiteral("Home"));
+        ASSERT_TRUE(RealX::WaitFor([&] { return number->cursorPosition() == 0; }));
+        EXPECT_EQ(number->Text(), QStringLiteral("12345678"));
+        EXPECT_TRUE(Probe(form).OKButton()->Enabled());
+        EXPECT_FALSE(Probe(form).SaveAccountButton()->Enabled());
+        EXPECT_FALSE(Probe(form).CancelAccountButton()->Enabled());
+        RealX::Keys(QStringLiteral("End"));
+        ASSERT_TRUE(RealX::WaitFor([&] { return number->cursorPosition() == 8; }));
     }
 }
 

@@ -10,8 +10,10 @@
 #include "MLTranslate.h"
 #include "ModalScript.h"
 #include "RecordingNotifier.h"
+#include "RealX.h"
 #include "TFormFilters.h"
 #include "TestFiles.h"
+#include "TickEvents.h"
 #include "Te3_ComboBox.h"
 #include "Te3_DLDrawGrid.h"
 #include "Te3_Edit.h"
@@ -625,5 +627,38 @@ TEST_F(FormFiltersRealX, AFailedSaveKeepsTheDialogAndTheEditUntilTheFileIsWritte
         EXPECT_TRUE(text.contains("name=\"Unknown\"")) << text.toStdString();
         EXPECT_EQ(text.contains(">" + tickedFee.toLatin1() + "</code>"), ticked) << text.toStdString();
         form.reset();
+    }
+}
+
+// Under the accessibility bus: Space on a fee's tick or on any other column
+// of its row, and a screen reader hears the tick's new state.
+class FormFiltersAtSpi : public FormFilters
+{
+};
+
+TEST_F(FormFiltersAtSpi, SpaceOnAnyColumnTellsTheTicksNewState)
+{
+    REQUIRE_REAL_X();
+    REQUIRE_AT_SPI();
+    writeFilters(UnknownAndOther);
+    open();
+    Te3_DLDrawGrid *grid = probe().FeeGrid();
+    grid->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(RealX::WaitFor([&] { return grid->hasFocus(); }));
+    int tick = -1;
+    int text = -1;
+    for (int column = 0; column < grid->ColCount(); ++column) {
+        if (grid->DataColumn(column) == 0)
+            tick = column;
+        else if (text < 0 && !grid->CellContent(column, feeRow("033")).Checked)
+            text = column;
+    }
+    ASSERT_GE(tick, 0);
+    ASSERT_GE(text, 0);
+    for (const int column : {tick, text, text}) {
+        SCOPED_TRACE(QStringLiteral("column %1").arg(column).toStdString());
+        const bool wasSelected = shownFee("033")->Selected();
+        EXPECT_EQ(ExpectSpaceTellsTheTick(*grid, column, feeRow("033"), tick), !wasSelected);
+        EXPECT_EQ(shownFee("033")->Selected(), !wasSelected);
     }
 }

@@ -12,6 +12,7 @@
 #include "MessageNotifier.h"
 #include "PaytoolFixtures.h"
 #include "RealX.h"
+#include "Sanitizers.h"
 #include "TMessageForm.h"
 #include "TMessageFormPresenter.h"
 #include "Te3_DLDrawGrid.h"
@@ -119,6 +120,11 @@ QByteArray openAnswered(TFormMain &form, const QString &file)
 class FormMainAddressSpaceRealX : public MainWindowProgram
 {
 protected:
+    void SetUp() override
+    {
+        MainWindowProgram::SetUp();
+        SKIP_ADDRESS_SPACE_LIMIT_UNDER_ASAN();
+    }
     void TearDown() override
     {
         SetMessageNotifier(nullptr);
@@ -305,4 +311,134 @@ TEST_F(FormMainAddressSpaceRealX, ASaveWithLittleAddressSpaceWritesTheBatchAndTh
     const TAddressSpaceChildRun limited = run(peak / 2);
     EXPECT_EQ(limited.result("save"), "") << limited.output.right(2000).constData();
     EXPECT_EQ(limited.result("unchanged"), "no");
+}
+
+namespace {
+
+// Set for the child run under a whole-process limit: "0;<large batch>;<small
+// batch>", the limit set before the child's start.
+const char *const WholeChildVariable = "BRENVIK_WINDOW_WHOLE_LIMIT_CHILD";
+const char *const WholeChildTest = "FormMainAddressSpaceRealX.ChildRunsUnderAWholeProcessLimit";
+constexpr int WholeLargePayments = 10000;
+
+} // namespace
+
+// The child's part under a limit on its whole life: the window shown, the
+// large batch opened (whole, or "too large"), the small one opened, changed
+// and saved with Ctrl+S, and the window closed.
+TEST_F(FormMainAddressSpaceRealX, ChildRunsUnderAWholeProcessLimit)
+{
+    const QList<QByteArray> parts = qgetenv(WholeChildVariable).split(';');
+    if (parts.size() != 3)
+        GTEST_SKIP() << "runs only as the child of UnderAWholeProcessLimitTheWindowStartsOpensAndSaves";
+    REQUIRE_REAL_X();
+    const std::unique_ptr<TFormMain> form = showWindow();
+    const qint64 idle = addressSpaceBytes("VmPeak:");
+    const qint64 mapped = addressSpaceBytes("VmSize:");
+    const QByteArray large = openAnswered(*form, QString::fromLocal8Bit(parts[1]));
+    const qint64 opened = addressSpaceBytes("VmPeak:");
+    const QByteArray small = openAnswered(*form, QString::fromLocal8Bit(parts[2]));
+    form->Document().GetPayment(0)->OwnerName = QString::fromLatin1(ChangedOwner);
+    const QStringList saved = answeredWhile([] { RealX::Keys(QStringLiteral("ctrl+s")); });
+    const bool written = TestFiles::readFile(QString::fromLocal8Bit(parts[2])).contains(ChangedOwner);
+    const bool closed = closeWindow(*form);
+    std::printf("RESULT idle %lld\nRESULT mapped %lld\nRESULT opened %lld\nRESULT large %s\nRESULT small %s\n"
+                "RESULT save %s\nRESULT written %s\nRESULT closed %s\n",
+                static_cast<long long>(idle), static_cast<long long>(mapped), static_cast<long long>(opened),
+                large.constData(), small.constData(),
+                saved.join(u'|').toUtf8().constData(), written ? "yes" : "no", closed ? "yes" : "no");
+    std::fflush(stdout);
+}
+
+// The window under an address-space limit on the whole process (`ulimit -v`
+// before the start), at several limits from what it maps idle upward and at
+// 1 GiB: it starts, opens a 10,000-payment batch whole or says it is too
+// large, opens, saves and closes a small one, and never ends by a signal.
+// At 1 GiB the batch opens whole: with a thread pool and allocator arenas
+// sized by the number of cores, the idle window alone reserved more than
+// that on a machine with 16 cores.
+TEST_F(FormMainAddressSpaceRealX, UnderAWholeProcessLimitTheWindowStartsOpensAndSaves)
+{
+    REQUIRE_REAL_X();
+    SKIP_ADDRESS_SPACE_LIMIT_UNDER_ASAN();
+    const QString folder = TestEnvironment::freshDir(QStringLiteral("whole-address-space"));
+    const QString small = folder + QStringLiteral("/small.xml");
+    const QString large = folder + QStringLiteral("/large.xml");
+    const QByteArray number = validJQ(QStringLiteral("01234567")).toUtf8();
+    TestFiles::writeFile(large, manyPaymentsBatchXml(number, WholeLargePayments));
+    const QByteArray whole = QByteArray::number(WholeLargePayments) + '|' + QByteArray::number(WholeLargePayments) + '|';
+    const QByteArray tooLarge = "0|1|" + QStringLiteral("File \"%1\" is too large to open.").arg(large).toUtf8();
+    // Numbers of their own: the save asks about numbers found twice.
+    const QByteArray smallBatch = manyPaymentsBatchXml(
+        [](int i) { return validJQ(QStringLiteral("%1").arg(10000000 + i)).toUtf8(); }, SmallPayments);
+    const auto run = [&](qint64 wholeLimit) {
+        TestFiles::writeFile(small, smallBatch);
+        TAddressSpaceChildRun child = runAddressSpaceChild(WholeChildVariable, WholeChildTest, 0, large, small,
+                                                           wholeLimit);
+        EXPECT_TRUE(child.normalExit) << "ended by a signal";
+        EXPECT_EQ(child.exitCode, 0);
+        EXPECT_EQ(child.result("small"), QByteArray::number(SmallPayments) + '|' + QByteArray::number(SmallPayments) + '|');
+        EXPECT_EQ(child.result("save"), "");
+        EXPECT_EQ(child.result("written"), "yes");
+        EXPECT_EQ(child.result("closed"), "yes");
+        if (::testing::Test::HasFailure())
+            ADD_FAILURE() << "child output:\n" << child.output.right(3000).constData();
+        return child;
+    };
+    const TAddressSpaceChildRun free = run(0);
+    ASSERT_EQ(free.result("large"), whole);
+    const qint64 idle = free.result("idle").toLongLong();
+    ASSERT_GT(idle, 0);
+    std::printf("VmPeak idle %lld MiB (VmSize %lld MiB), with %d payments open %lld MiB\n",
+                static_cast<long long>(idle >> 20), static_cast<long long>(free.result("mapped").toLongLong() >> 20),
+                WholeLargePayments, static_cast<long long>(free.result("opened").toLongLong() >> 20));
+
+    // Just above what the shown window maps, the batch finds no room; from
+    // its peak on, some or all.
+    const qint64 mapped = free.result("mapped").toLongLong();
+    QList<qint64> limits{mapped + (qint64(16) << 20)};
+    for (const int aboveMiB : {0, 32, 64, 128, 256})
+        limits.append(idle + (qint64(aboveMiB) << 20));
+    const qint64 oneGiB = qint64(1) << 30;
+    limits.append(oneGiB);
+    int saidTooLarge = 0;
+    for (const qint64 limit : limits) {
+        SCOPED_TRACE(QStringLiteral("limit %1 MiB").arg(limit >> 20).toStdString());
+        const TAddressSpaceChildRun limited = run(limit);
+        const bool shown = limited.result("large") == whole;
+        EXPECT_TRUE(shown || limited.result("large") == tooLarge) << limited.result("large").constData();
+        std::printf("limit %lld MiB: the large batch %s\n", static_cast<long long>(limit >> 20),
+                    shown ? "opened whole" : "is too large to open");
+        saidTooLarge += !shown;
+        // The window's own reservations are small: 1 GiB holds the batch
+        // many times over.
+        if (limit == oneGiB)
+            EXPECT_TRUE(shown);
+    }
+    EXPECT_GT(saidTooLarge, 0);
+}
+
+// Started under a limit that leaves too little room for its window (its own
+// libraries take most of it), the program says so on standard error and
+// ends with its exit code: it neither ends by a signal nor waits for good.
+TEST_F(FormMainAddressSpaceRealX, WithoutRoomToStartTheProgramSaysSoAndEnds)
+{
+    REQUIRE_REAL_X();
+    SKIP_ADDRESS_SPACE_LIMIT_UNDER_ASAN();
+    // 100 MiB ended the program by SIGABRT, 120 MiB left it waiting without
+    // a window.
+    for (const int limitMiB : {100, 120}) {
+        SCOPED_TRACE(limitMiB);
+        QProcess program;
+        program.setChildProcessModifier([limitMiB] {
+            const rlimit limit {rlim_t(limitMiB) << 20, rlim_t(limitMiB) << 20};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+        program.start(QStringLiteral(BRENVIK_PROGRAM_DIR "/Brenviktool"), {});
+        ASSERT_TRUE(program.waitForFinished(30000)) << "still running";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 3);
+        EXPECT_EQ(program.readAllStandardError(),
+                  "Brenviktool: not enough memory to start: less than 64 MiB of address space is left (ulimit -v)\n");
+    }
 }

@@ -1,5 +1,6 @@
 #include "FormMain.h"
 
+#include "ApplicationLogger.h"
 #include "BatchGridLists.h"
 #include "Clock.h"
 #include "DictionaryCompleteness.h"
@@ -41,6 +42,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -397,14 +400,21 @@ TEST_F(FormMainTest, AddingCommitsTheEditedPaymentFirstAndAddsNothingWhenItFails
     EXPECT_TRUE(probe.AppNumber()->Text().startsWith(QLatin1String("JQ")));
     EXPECT_EQ(probe.AppNumber()->Text().remove(QRegularExpression(QStringLiteral("[JQ. ]"))), QString());
 
-    // The new payment has a bad number: Add refuses and adds nothing.
+    // The new payment has a bad number: Add refuses and adds nothing. The
+    // rule's message is shown, and the program's log stays for faults.
     probe.AppNumber()->SetText(QStringLiteral("JQ12345678.0"));
     ScriptedNotifier notifier;
+    const QString logFile = TestEnvironment::freshDir(QStringLiteral("mainlog")) + QStringLiteral("/Pay_ext.log");
+    StartApplicationLogger(std::make_unique<TApplicationLogger>(logFile));
     EXPECT_FALSE(probe.AddButton()->Click());
+    StopApplicationLogger();
     EXPECT_EQ(form->Document().PaymentCount(), 2);
     EXPECT_EQ(currentRow(*form), 1);
     EXPECT_EQ(form->Model().EditState(), esEdited);
-    EXPECT_EQ(notifier.texts.size(), 1);
+    ASSERT_EQ(notifier.texts.size(), 1);
+    EXPECT_TRUE(notifier.texts[0].startsWith(QLatin1String("Incorrect Ostrand application number check digit")))
+        << notifier.texts[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(logFile)) << "the rule's message was logged";
     EXPECT_EQ(form->Document().GetPayment(1)->AppNumber, MessageText(QStringLiteral("Unknown")));
 }
 

@@ -5,6 +5,7 @@
 #include "FormNewDocumentProbe.h"
 #include "LUUtils.h"
 #include "ProgramBody.h"
+#include "RealX.h"
 #include "RecordingNotifier.h"
 #include "SelectTemplateChooser.h"
 #include "Te3_DateEdit.h"
@@ -13,6 +14,7 @@
 #include "Te3_Panel.h"
 #include "Te3_SpeedButton.h"
 #include "TemplateFolderFixture.h"
+#include "TickEvents.h"
 
 #include <QApplication>
 #include <QTest>
@@ -192,10 +194,10 @@ TEST_F(FormNewDocumentTest, TheButtonsAnswerTheirAccelerators)
 {
     for (const auto &[letter, result] : {std::pair{Qt::Key_O, int(mrOk)}, std::pair{Qt::Key_C, int(mrCancel)}}) {
         TFormNewDocument form;
-        whenOpen([letter](TFormNewDocument &dialog) {
+        whenOpen([key = letter](TFormNewDocument &dialog) {
             dialog.activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-            QTest::keyClick(&dialog, letter, Qt::AltModifier);
+            QTest::keyClick(&dialog, key, Qt::AltModifier);
             // Should the key do nothing, the dialog still ends.
             QTimer::singleShot(2000, &dialog, [&dialog] { dialog.SetModalResult(mrAbort); });
         });
@@ -361,3 +363,24 @@ TEST(TemplateChooserInstallation, TheProgramOffersTheDialogWhileItRuns)
 }
 
 } // namespace
+
+// Under the accessibility bus: Space marks the highlighted template from its
+// tick or from its description, and a screen reader hears the new tick.
+class FormNewDocumentAtSpi : public FormNewDocumentTest
+{
+};
+
+TEST_F(FormNewDocumentAtSpi, SpaceOnAnyColumnTellsTheTicksNewState)
+{
+    REQUIRE_REAL_X();
+    REQUIRE_AT_SPI();
+    TFormNewDocument form;
+    ASSERT_TRUE(RealX::ShowActive(&form));
+    Te3_DLDrawGrid *grid = Probe(form).Templates();
+    grid->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(RealX::WaitFor([&] { return grid->hasFocus(); }));
+    EXPECT_TRUE(ExpectSpaceTellsTheTick(*grid, 2, 2, 0));
+    EXPECT_EQ(marks(form), QList<bool>({false, true}));
+    EXPECT_TRUE(ExpectSpaceTellsTheTick(*grid, 0, 1, 0));
+    EXPECT_EQ(marks(form), QList<bool>({true, false}));
+}
