@@ -1,11 +1,15 @@
 // Measures opening and saving large batches on the installed template, side
-// by side with `xmllint --valid --noout` on the same file: CPU time (user +
-// system, so that other work on the machine disturbs it little) and peak
-// resident memory, each the median of a few runs, and whether the targets
-// are met from 10,000 payments on (see docs/benchmarks.md). Every run is a child
-// process of its own, so that each peak is that run's alone.
-// Usage: batch_benchmark [--runs N] [payments...] (default 1000 10000 100000;
-// the 100,000-payment batch is 113 MiB and takes about a minute in all).
+// by side with `xmllint --valid --noout` on the same file. Every ratio
+// compares whole processes, each from its start to its end, as xmllint can
+// only be measured: the open's child starts, reads the settings and the
+// template, opens the batch and frees it again; xmllint starts, reads the
+// DTD, parses and validates the file and frees the tree. Each is measured by
+// its CPU time (user + system, so that other work on the machine disturbs it
+// little) and peak resident memory, the median of a few runs, and whether
+// the targets are met from 10,000 payments on (see docs/benchmarks.md).
+// Every run is a child process of its own, so that each peak is that run's
+// alone. Usage: batch_benchmark [--runs N] [payments...] (default 1000 10000
+// 100000; the 100,000-payment batch is 108 MiB and takes about a minute).
 #include "BenchSettings.h"
 #include "MainDocument.h"
 #include "MeasuredRun.h"
@@ -18,12 +22,13 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
 
 // The targets, as ratios to xmllint's CPU time and peak memory.
-constexpr double OpenCpuTarget = 0.7;
+constexpr double OpenCpuTarget = 0.65;
 constexpr double OpenPeakTarget = 0.5;
 constexpr double SaveCpuTarget = 1.2;
 constexpr int MinimumTargetPayments = 10000;
@@ -31,9 +36,10 @@ constexpr int MinimumTargetPayments = 10000;
 using BenchSettings::fillBatch;
 using BenchSettings::startSettings;
 using BenchSettings::templateFile;
+using MeasuredRun::Fixed;
 
-// Child mode "save N file": builds N payments and saves them; prints the
-// save's CPU seconds.
+// Child mode "save N file": builds N payments and saves them; prints the CPU
+// seconds of the save alone, a part of the whole child's.
 int saveBatch(int count, const QString &file)
 {
     startSettings();
@@ -45,15 +51,20 @@ int saveBatch(int count, const QString &file)
     return saved ? 0 : 1;
 }
 
-// Child mode "open file": opens the batch; prints the open's CPU seconds.
+// Child mode "open file": opens the batch and frees it; prints the CPU
+// seconds of LoadFromFile, the payments read and the CPU seconds of freeing
+// them, parts of the whole child's.
 int openBatch(const QString &file)
 {
     startSettings();
-    TMainDocument document(QString(), templateFile());
+    auto document = std::make_unique<TMainDocument>(QString(), templateFile());
     const double start = MeasuredRun::CpuSeconds();
-    document.LoadFromFile(file);
-    std::printf("%.6f %d\n", MeasuredRun::CpuSeconds() - start, document.PaymentCount());
-    return document.PaymentCount() > 0 ? 0 : 1;
+    document->LoadFromFile(file);
+    const double loaded = MeasuredRun::CpuSeconds();
+    const int payments = document->PaymentCount();
+    document.reset();
+    std::printf("%.6f %d %.6f\n", loaded - start, payments, MeasuredRun::CpuSeconds() - loaded);
+    return payments > 0 ? 0 : 1;
 }
 
 // A child run of `program` and the words it wrote to its output.
@@ -68,15 +79,9 @@ QStringList runChild(const QString &program, const QStringList &arguments, const
     return QString::fromUtf8(file.readAll()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    return QString::fromLatin1(file.readAll()).section(u' ', 0, 2);
-}
-
 // The medians of one batch size.
+// The medians of one batch size: whole processes, and the parts of them
+// timed inside our children.
 struct TSizeFigures {
     bool ok = false;
     double fileMiB = 0;
@@ -85,6 +90,9 @@ struct TSizeFigures {
     double openPeakMiB = 0;
     double lint = 0;
     double lintPeakMiB = 0;
+    double saveItself = 0;
+    double loadItself = 0;
+    double freeing = 0;
 };
 
 TSizeFigures measureSize(const QString &size, const QString &folder, int runs)
@@ -92,7 +100,7 @@ TSizeFigures measureSize(const QString &size, const QString &folder, int runs)
     const QString self = QCoreApplication::applicationFilePath();
     const QString file = folder + QStringLiteral("/batch-%1.xml").arg(size);
     const QString output = folder + QStringLiteral("/child-output.txt");
-    std::vector<double> save, open, openPeak, lint, lintPeak;
+    std::vector<double> save, open, openPeak, lint, lintPeak, saveItself, loadItself, freeing;
     for (int run = 0; run < runs; ++run) {
         MeasuredRun::TRun saving, opening, linting;
         const QStringList saved = runChild(self, {QStringLiteral("save"), size, file}, output, saving);
@@ -101,10 +109,13 @@ TSizeFigures measureSize(const QString &size, const QString &folder, int runs)
                  {QStringLiteral("--valid"), QStringLiteral("--noout"), QStringLiteral("--path"),
                   BenchSettings::dtdFolder(), file},
                  output, linting);
-        if (saved.isEmpty() || opened.size() < 2 || opened.at(1) != size || !linting.ok)
+        if (saved.isEmpty() || opened.size() < 3 || opened.at(1) != size || !linting.ok)
             return {};
-        save.push_back(saved.at(0).toDouble());
-        open.push_back(opened.at(0).toDouble());
+        save.push_back(saving.cpuSeconds);
+        open.push_back(opening.cpuSeconds);
+        saveItself.push_back(saved.at(0).toDouble());
+        loadItself.push_back(opened.at(0).toDouble());
+        freeing.push_back(opened.at(2).toDouble());
         openPeak.push_back(opening.peakMiB);
         lint.push_back(linting.cpuSeconds);
         lintPeak.push_back(linting.peakMiB);
@@ -117,6 +128,9 @@ TSizeFigures measureSize(const QString &size, const QString &folder, int runs)
     figures.openPeakMiB = MeasuredRun::Median(openPeak);
     figures.lint = MeasuredRun::Median(lint);
     figures.lintPeakMiB = MeasuredRun::Median(lintPeak);
+    figures.saveItself = MeasuredRun::Median(saveItself);
+    figures.loadItself = MeasuredRun::Median(loadItself);
+    figures.freeing = MeasuredRun::Median(freeing);
     QFile::remove(file);
     return figures;
 }
@@ -133,8 +147,13 @@ int runAll(QStringList arguments)
     QTemporaryDir work;
     qputenv("BRENVIK_COMMON_APPDATA", (work.path() + QStringLiteral("/appdata")).toLocal8Bit());
     QTextStream out(stdout);
-    out << "CPU seconds (user + system) and peak resident MiB, median of " << runs << " runs; load average "
-        << loadAverage() << "\n";
+    out << "Whole processes, each from its start to its end: CPU seconds (user + system) and peak resident MiB,\n"
+           "median of "
+        << runs << " runs; load average " << MeasuredRun::LoadAverage() << "\n"
+        << "  open:    `batch_benchmark open FILE` (start, settings, template, LoadFromFile, freeing the batch)\n"
+           "  save:    `batch_benchmark save N FILE` (start, settings, template, making N payments, SaveToFile,\n"
+           "           freeing them)\n"
+           "  xmllint: `xmllint --valid --noout --path DTDS FILE` (start, DTD, parse, validation, freeing the tree)\n";
     out << "payments  file MiB  save s  open s  xmllint s  open/xmllint  save/xmllint"
            "  open MiB  xmllint MiB  open/xmllint MiB\n";
     for (const QString &size : arguments) {
@@ -143,13 +162,13 @@ int runAll(QStringList arguments)
             out << size << "  failed\n";
             continue;
         }
-        const auto fixed = [](double value, int width, int decimals) {
-            return QString::number(value, 'f', decimals).rightJustified(width);
-        };
-        out << size.rightJustified(8) << fixed(f.fileMiB, 10, 1) << fixed(f.save, 8, 3) << fixed(f.open, 8, 3)
-            << fixed(f.lint, 11, 3) << fixed(f.open / f.lint, 14, 2) << fixed(f.save / f.lint, 14, 2)
-            << fixed(f.openPeakMiB, 10, 1) << fixed(f.lintPeakMiB, 13, 1)
-            << fixed(f.openPeakMiB / f.lintPeakMiB, 18, 2) << "\n";
+        out << size.rightJustified(8) << Fixed(f.fileMiB, 10, 1) << Fixed(f.save, 8, 3) << Fixed(f.open, 8, 3)
+            << Fixed(f.lint, 11, 3) << Fixed(f.open / f.lint, 14, 2) << Fixed(f.save / f.lint, 14, 2)
+            << Fixed(f.openPeakMiB, 10, 1) << Fixed(f.lintPeakMiB, 13, 1)
+            << Fixed(f.openPeakMiB / f.lintPeakMiB, 18, 2) << "\n";
+        out << "          of the open process: LoadFromFile " << Fixed(f.loadItself, 0, 3) << " s, freeing the batch "
+            << Fixed(f.freeing, 0, 3) << " s; of the save process: SaveToFile " << Fixed(f.saveItself, 0, 3)
+            << " s\n";
         // Below the target sizes the program's fixed memory (Qt, its
         // libraries) outweighs the batch.
         const bool targetSize = size.toInt() >= MinimumTargetPayments;
@@ -160,7 +179,7 @@ int runAll(QStringList arguments)
             << SaveCpuTarget << " x xmllint: " << verdict(f.save <= SaveCpuTarget * f.lint) << "\n";
         out.flush();
     }
-    out << "load average at the end " << loadAverage() << "\n";
+    out << "load average at the end " << MeasuredRun::LoadAverage() << "\n";
     return 0;
 }
 

@@ -5,8 +5,6 @@
 #include "ProgramGlobals.h"
 #include "RegNoCheck.h"
 
-#include <QElapsedTimer>
-#include <QProcess>
 
 namespace BenchSettings {
 
@@ -72,18 +70,6 @@ void fillBatch(TMainDocument &document, int count)
         for (int s = 0; s < payment.StateCount() && s < 3; ++s)
             payment.State(s)->Selected = i % 3 != 0;
     }
-}
-
-qint64 xmllintMicros(const QString &file)
-{
-    QProcess xmllint;
-    QElapsedTimer timer;
-    timer.start();
-    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--valid"), QStringLiteral("--noout"),
-                                              QStringLiteral("--path"), dtdFolder(), file});
-    if (!xmllint.waitForFinished(600000) || xmllint.exitCode() != 0)
-        return -1;
-    return timer.nsecsElapsed() / 1000;
 }
 
 } // namespace BenchSettings

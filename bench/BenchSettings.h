@@ -5,8 +5,7 @@
 class TMainDocument;
 
 // What the benchmarks share: the payment tool started on the program folder
-// of the build, its installed template, the generated batch, and xmllint
-// timed on a batch.
+// of the build, its installed template and the generated batch.
 namespace BenchSettings {
 
 // Starts the settings store on the build's program folder and its DTDs.
@@ -21,9 +20,5 @@ QString templateFile();
 // Adds `count` payments to `document` (on the installed template), a mix of
 // three fee sets with designated states, and fills in the header.
 void fillBatch(TMainDocument &document, int count);
-
-// How long xmllint takes to validate `file` against the installed DTDs, in
-// microseconds; -1 when it fails or does not finish.
-qint64 xmllintMicros(const QString &file);
 
 } // namespace BenchSettings

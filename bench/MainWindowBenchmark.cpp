@@ -360,13 +360,6 @@ void runSaveChild(const QString &self, const QString &kind, const QString &batch
     figures.sameBytes = figures.sameBytes && words[4] == "1";
 }
 
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(u' ', 0, 2)
-                                          : QStringLiteral("unknown");
-}
-
 QString fixed(double value, int decimals)
 {
     return QString::number(value, 'f', decimals);
@@ -386,7 +379,7 @@ void measureSaves(const QString &folder, const std::vector<int> &sizes, QTextStr
                 continue;
             }
         }
-        const QString load = loadAverage();
+        const QString load = MeasuredRun::LoadAverage();
         TSaveFigures documentSaves, windowSaves;
         for (int round = 0; round < SaveRounds; ++round) {
             runSaveChild(self, QStringLiteral("documentsave"), batch, folder + QStringLiteral("/document.xml"),
@@ -406,7 +399,9 @@ void measureSaves(const QString &folder, const std::vector<int> &sizes, QTextStr
         const double windowOpenPeak = MeasuredRun::Median(windowSaves.openPeak);
         const double windowSavePeak = MeasuredRun::Median(windowSaves.savePeak);
         const auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
-        out << "save " << payments << " payments (load " << load << ", then " << loadAverage() << ")\n"
+        out << "save " << payments << " payments (load " << load << ", then " << MeasuredRun::LoadAverage() << ")\n"
+            << "  document: TMainDocument::SaveToFile, from the call until the file is written\n"
+            << "  window:   the Save command, from the command until the file is written and the window has painted\n"
             << "  document: CPU " << fixed(documentCpu, 3) << " s, wall "
             << fixed(MeasuredRun::Median(documentSaves.ms), 0) << " ms, open peak " << fixed(documentOpenPeak, 1)
             << " MiB, save peak " << fixed(documentSavePeak, 1) << " MiB, bytes "
@@ -457,10 +452,13 @@ int runAll(int argc, char **argv)
     TStartTimes bare, main;
     measureStarts(self, work.path() + QStringLiteral("/first-paint.txt"), bare, main);
     const double target = bare.ms + StartOverBareMs;
+    out << "from the process's start to the first paint of a bare window with a line of text and of the main "
+           "window:\n";
     out << "start-up   bare " << QString::number(bare.ms, 'f', 1) << " ms   main window "
         << QString::number(main.ms, 'f', 1) << " ms   over bare " << QString::number(main.ms - bare.ms, 'f', 1)
         << " ms   target " << QString::number(target, 'f', 1) << " ms   "
         << (bare.ms >= 0 && main.ms >= 0 && main.ms <= target ? "met" : "NOT met") << "\n";
+    out << "from the process's start to its end:\n";
     out << "whole process   bare " << QString::number(bare.wholeMs, 'f', 1) << " ms   main window "
         << QString::number(main.wholeMs, 'f', 1) << " ms   over bare "
         << QString::number(main.wholeMs - bare.wholeMs, 'f', 1) << " ms\n";
@@ -488,8 +486,8 @@ int runAll(int argc, char **argv)
     }
     const double load = MeasuredRun::Median(loads);
     const double open = MeasuredRun::Median(opens);
-    out << "open " << OpenPayments << " payments   LoadFromFile " << QString::number(load, 'f', 1)
-        << " ms   OpenDocument and paint " << QString::number(open, 'f', 1) << " ms   ratio "
+    out << "open " << OpenPayments << " payments, both from the file name on: LoadFromFile until the batch is read "
+        << QString::number(load, 'f', 1) << " ms   OpenDocument until both grids have painted " << QString::number(open, 'f', 1) << " ms   ratio "
         << QString::number(open / load, 'f', 2) << "   " << (open <= 2 * load ? "met" : "NOT met") << "\n";
     out.flush();
     measureSaves(work.path(), SavePayments, out);

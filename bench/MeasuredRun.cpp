@@ -68,6 +68,18 @@ double Median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+QString LoadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(u' ', 0, 2)
+                                          : QStringLiteral("unknown");
+}
+
+QString Fixed(double value, int width, int decimals)
+{
+    return QString::number(value, 'f', decimals).rightJustified(width);
+}
+
 double CpuSeconds()
 {
     rusage usage{};

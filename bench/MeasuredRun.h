@@ -6,9 +6,10 @@
 
 #include <vector>
 
-// What the update client's benchmarks share: a program run as a child and
-// measured by itself (wall time and its own peak resident memory), and the
-// median of a few such runs.
+// What the benchmarks share: a program run as a child and measured by itself
+// (wall time, CPU time and its own peak resident memory, from its start to
+// its end), the median of a few such runs, and the machine's load beside
+// them.
 namespace MeasuredRun {
 
 struct TRun {
@@ -23,6 +24,12 @@ struct TRun {
 TRun Run(const QString &program, const QStringList &arguments, const QString &outputFile = QString());
 
 double Median(std::vector<double> values);
+
+// The load averages over 1, 5 and 15 minutes ("2.10 1.80 1.50").
+QString LoadAverage();
+
+// `value` with `decimals` decimals, right-justified to `width` characters.
+QString Fixed(double value, int width, int decimals);
 
 // The user and system time this process has used so far, in seconds.
 double CpuSeconds();

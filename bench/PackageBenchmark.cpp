@@ -1,9 +1,10 @@
 // Measures the update client's package check: a 5 MB and a 100 MB signed
 // package verified and extracted by TPackageVerifier, in turns with
 // "openssl smime -verify -binary -inform DER" on the same file. Each run is a
-// child process measured alone (wall time, its own peak memory). The client's
-// time is given twice: the check itself (timed inside the child) and the
-// whole child, whose start as a Qt program the check does not cause.
+// child process measured alone (wall time, its own peak memory), and the
+// ratio compares whole processes, each from its start to its end, as the
+// openssl command can only be measured; the check itself (timed inside the
+// client's child) is given as a part of the client's time.
 // Usage: package_benchmark [megabytes...] (default 5 100).
 #include "CryptoLibrary.h"
 #include "MeasuredRun.h"
@@ -20,6 +21,8 @@
 namespace {
 
 constexpr int kTurns = 5;
+constexpr double kTimeTarget = 1.5;
+constexpr double kExtraMiBTarget = 20;
 
 // Child mode: the client's check of `package` into `target`, with loading
 // the crypto library; its time in milliseconds goes into `timing`.
@@ -101,7 +104,12 @@ int runAll(QStringList sizes)
     const QString self = QCoreApplication::applicationFilePath();
     const QString store = dir + QStringLiteral("/ca.pem");
     const QString timing = dir + QStringLiteral("/timing.txt");
-    out << "MB  check ms  client ms  openssl ms  check/openssl  client/openssl  client MiB  openssl MiB  extra MiB\n";
+    out << "Whole processes, each from its start to its end, medians of " << kTurns << " turns; load average "
+        << MeasuredRun::LoadAverage() << "\n"
+        << "  client:  `package_benchmark verify ...` (start, loading the crypto library, the check and the\n"
+           "           extraction)\n"
+           "  openssl: `openssl smime -verify -binary -inform DER -in PACKAGE -CAfile CA -out TARGET` (the same)\n"
+           "MB  client ms  openssl ms  client/openssl  client MiB  openssl MiB  extra MiB  (the check itself ms)\n";
     for (const QString &size : sizes) {
         const QString content = dir + QStringLiteral("/content-%1.bin").arg(size);
         const QString package = dir + QStringLiteral("/package-%1.p7s").arg(size);
@@ -138,15 +146,17 @@ int runAll(QStringList sizes)
         const double reference = MeasuredRun::Median(opensslMs);
         const double peak = MeasuredRun::Median(clientMiB);
         const double referencePeak = MeasuredRun::Median(opensslMiB);
-        out << qSetFieldWidth(3) << size << qSetFieldWidth(10) << QString::number(check, 'f', 0)
-            << qSetFieldWidth(11) << QString::number(whole, 'f', 0) << qSetFieldWidth(12)
-            << QString::number(reference, 'f', 0) << qSetFieldWidth(15) << QString::number(check / reference, 'f', 2)
-            << qSetFieldWidth(16) << QString::number(whole / reference, 'f', 2) << qSetFieldWidth(12)
-            << QString::number(peak, 'f', 1) << qSetFieldWidth(13) << QString::number(referencePeak, 'f', 1)
-            << qSetFieldWidth(11) << QString::number(peak - referencePeak, 'f', 1) << qSetFieldWidth(0) << "\n";
+        const bool met = whole <= kTimeTarget * reference && peak - referencePeak <= kExtraMiBTarget;
+        out << qSetFieldWidth(3) << size << qSetFieldWidth(11) << QString::number(whole, 'f', 0)
+            << qSetFieldWidth(12) << QString::number(reference, 'f', 0) << qSetFieldWidth(16)
+            << QString::number(whole / reference, 'f', 2) << qSetFieldWidth(12) << QString::number(peak, 'f', 1)
+            << qSetFieldWidth(13) << QString::number(referencePeak, 'f', 1) << qSetFieldWidth(11)
+            << QString::number(peak - referencePeak, 'f', 1) << qSetFieldWidth(0) << "  ("
+            << QString::number(check, 'f', 0) << ")  " << (met ? "met" : "NOT met") << "\n";
         out.flush();
     }
-    out << "targets: check/openssl at most 1.50, extra memory at most 20 MiB\n";
+    out << "targets: client/openssl at most " << kTimeTarget << ", extra memory at most " << kExtraMiBTarget
+        << " MiB; load average at the end " << MeasuredRun::LoadAverage() << "\n";
     return 0;
 }
 

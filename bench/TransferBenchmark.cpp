@@ -1,9 +1,10 @@
 // Measures the update client's transfer: a 100 MB file fetched from
 // "python3 -m http.server" on 127.0.0.1 by TLoadDataUnit, in turns with
 // "curl -s -o" on the same URL. Each run is a child process measured alone
-// (wall time, its own peak memory). The client's time is given twice: the
-// transfer itself (TLoadDataUnit::DownloadFile, timed inside the child) and
-// the whole child, whose start as a Qt program the transfer does not cause.
+// (wall time, its own peak memory), and the ratio compares whole processes,
+// each from its start to its end, as curl can only be measured; the transfer
+// itself (TLoadDataUnit::DownloadFile, timed inside the client's child) is
+// given as a part of the client's time.
 // Usage: transfer_benchmark [megabytes] (default 100).
 #include "ClientGlobals.h"
 #include "LoadData.h"
@@ -26,6 +27,8 @@
 namespace {
 
 constexpr int kTurns = 5;
+constexpr double kTimeTarget = 1.5;
+constexpr double kPeakMiBTarget = 40;
 
 // Child mode: one direct transfer of `url` into `target`; its time in
 // milliseconds goes into `timing`.
@@ -99,6 +102,7 @@ int runAll(const QStringList &arguments)
     const QString self = QCoreApplication::applicationFilePath();
     const QString target = work.path() + QStringLiteral("/target.bin");
     const QString timing = work.path() + QStringLiteral("/timing.txt");
+    const QString load = MeasuredRun::LoadAverage();
     std::vector<double> transferMs, clientMs, clientMiB, curlMs, curlMiB;
     bool ok = true;
     for (int turn = 0; turn < kTurns && ok; ++turn) {
@@ -123,14 +127,19 @@ int runAll(const QStringList &arguments)
     const double transfer = MeasuredRun::Median(transferMs);
     const double whole = MeasuredRun::Median(clientMs);
     const double reference = MeasuredRun::Median(curlMs);
-    out << "MB  transfer ms  client ms  curl ms  transfer/curl  client/curl  client MiB  curl MiB\n";
-    out << qSetFieldWidth(3) << QString::number(megabytes) << qSetFieldWidth(13) << QString::number(transfer, 'f', 0)
-        << qSetFieldWidth(11) << QString::number(whole, 'f', 0) << qSetFieldWidth(9)
-        << QString::number(reference, 'f', 0) << qSetFieldWidth(15) << QString::number(transfer / reference, 'f', 2)
-        << qSetFieldWidth(13) << QString::number(whole / reference, 'f', 2) << qSetFieldWidth(12)
-        << QString::number(MeasuredRun::Median(clientMiB), 'f', 1) << qSetFieldWidth(10)
-        << QString::number(MeasuredRun::Median(curlMiB), 'f', 1) << qSetFieldWidth(0) << "\n";
-    out << "targets: transfer/curl at most 1.50, client peak under 40 MiB\n";
+    const double peak = MeasuredRun::Median(clientMiB);
+    const bool met = whole <= kTimeTarget * reference && peak < kPeakMiBTarget;
+    out << "Whole processes, each from its start to its end, medians of " << kTurns << " turns; load average "
+        << load << ", at the end " << MeasuredRun::LoadAverage() << "\n"
+        << "  client: `transfer_benchmark fetch URL TARGET ...` (start, the transfer into the file)\n"
+           "  curl:   `curl -s -o TARGET URL` (the same)\n"
+           "MB  client ms  curl ms  client/curl  client MiB  curl MiB  (the transfer itself ms)\n";
+    out << qSetFieldWidth(3) << QString::number(megabytes) << qSetFieldWidth(11) << QString::number(whole, 'f', 0)
+        << qSetFieldWidth(9) << QString::number(reference, 'f', 0) << qSetFieldWidth(13)
+        << QString::number(whole / reference, 'f', 2) << qSetFieldWidth(12) << QString::number(peak, 'f', 1)
+        << qSetFieldWidth(10) << QString::number(MeasuredRun::Median(curlMiB), 'f', 1) << qSetFieldWidth(0) << "  ("
+        << QString::number(transfer, 'f', 0) << ")  " << (met ? "met" : "NOT met") << "\n";
+    out << "targets: client/curl at most " << kTimeTarget << ", client peak under " << kPeakMiBTarget << " MiB\n";
     return 0;
 }
 

@@ -134,7 +134,7 @@ void appendDocumentId(xmlNodePtr fees, const QString &number, const char *kind)
 QStringList writtenCountries(const TPayment &payment)
 {
     QStringList codes;
-    for (const std::unique_ptr<TStateData> &state : payment.States) {
+    for (const TBlockPtr<TStateData> &state : payment.States) {
         if (!state->Selected)
             continue;
         const QString group = payment.DualGroupOf(state->Code());
@@ -148,7 +148,7 @@ void selectStates(TPayment &payment, const QStringList &codes)
 {
     for (const QString &code : codes) {
         const auto state = std::find_if(payment.States.begin(), payment.States.end(),
-                                        [&code](const std::unique_ptr<TStateData> &s) { return s->Code() == code; });
+                                        [&code](const TBlockPtr<TStateData> &s) { return s->Code() == code; });
         if (state != payment.States.end())
             (*state)->Selected = true;
         else

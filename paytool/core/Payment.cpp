@@ -32,7 +32,7 @@ void TPayment::ApplyTemplate(const TTemplate &newTemplate)
         saved.push_back(std::move(copy));
     }
     QStringList codes;
-    for (const std::unique_ptr<TStateData> &state : States) {
+    for (const TBlockPtr<TStateData> &state : States) {
         if (state->Selected && state->DualCode().isEmpty())
             codes.append(state->Code());
     }
@@ -68,7 +68,7 @@ void TPayment::ApplyTemplate(const TTemplate &newTemplate)
     }
     for (const QString &code : std::as_const(codes)) {
         const auto state = std::find_if(States.begin(), States.end(),
-                                        [&code](const std::unique_ptr<TStateData> &s) { return s->Code() == code; });
+                                        [&code](const TBlockPtr<TStateData> &s) { return s->Code() == code; });
         if (state != States.end())
             (*state)->Selected = true;
         else

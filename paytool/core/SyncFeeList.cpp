@@ -44,6 +44,7 @@ void TSyncFeeList::Clear()
     ForgetCopyOrder();
     m_index.clear();
     m_fees.clear();
+    m_block.Reset(0);
 }
 
 void TSyncFeeList::raiseIndexError(int index)
@@ -97,7 +98,7 @@ void TSyncFeeList::Reindex(const TFeeData *fee)
 QString TSyncFeeList::MakeUniqueFeeId(const QString &name, const TFeeData *fee) const
 {
     const auto takenByOther = [this, fee](const QString &candidate) {
-        return std::any_of(m_fees.begin(), m_fees.end(), [&](const std::unique_ptr<TFeeData> &other) {
+        return std::any_of(m_fees.begin(), m_fees.end(), [&](const TBlockPtr<TFeeData> &other) {
             return other.get() != fee && compareKeys(other->FeeId(), candidate) == 0;
         });
     };
@@ -119,9 +120,10 @@ void TSyncFeeList::AssignFrom(const TSyncFeeList &source)
     // one by one, each copy would get its entry under its ID after those of
     // the same ID; the index is built so at the end, taken over from the
     // source's when that is the same order, else in one sort.
+    m_block.Reset(source.m_fees.size());
     m_fees.reserve(source.m_fees.size());
-    for (const std::unique_ptr<TFeeData> &from : source.m_fees) {
-        m_fees.push_back(std::make_unique<TFeeData>());
+    for (const TBlockPtr<TFeeData> &from : source.m_fees) {
+        m_fees.push_back(m_block.Make());
         TFeeData *added = m_fees.back().get();
         added->Owner = this;
         added->Assign(*from);
@@ -129,7 +131,7 @@ void TSyncFeeList::AssignFrom(const TSyncFeeList &source)
     if (CopyIndexOf(source))
         return;
     m_index.clear();
-    for (const std::unique_ptr<TFeeData> &fee : m_fees)
+    for (const TBlockPtr<TFeeData> &fee : m_fees)
         m_index.push_back(fee.get());
     std::stable_sort(m_index.begin(), m_index.end(),
                      [](const TFeeData *a, const TFeeData *b) { return compareKeys(a->FeeId(), b->FeeId()) < 0; });

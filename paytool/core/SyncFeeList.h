@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FeeData.h"
+#include "ObjectBlock.h"
 
 #include <QChar>
 #include <QString>
@@ -74,7 +75,10 @@ private:
     std::optional<std::vector<size_t>> MakeCopyOrder() const;
     void ForgetCopyOrder() { m_copyOrder.reset(); }
 
-    std::vector<std::unique_ptr<TFeeData>> m_fees;
+    // The copies that AssignFrom makes, side by side; before the list, which
+    // may hold them, so that it is destroyed after it.
+    TObjectBlock<TFeeData> m_block;
+    std::vector<TBlockPtr<TFeeData>> m_fees;
     std::vector<IndexEntry> m_index;
     // Worked out when asked for (none: not yet); one pointer in the fee
     // list of every payment.

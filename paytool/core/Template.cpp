@@ -151,6 +151,7 @@ void TTemplate::ReadFee(xmlNodePtr element)
 void TTemplate::LoadStates()
 {
     States.clear();
+    m_stateBlock.Reset(0);
     DualGroups.clear();
     DesignationCode = 0;
     if (FileName.isEmpty() || !QFileInfo(FileName).isFile())
@@ -264,7 +265,7 @@ void TTemplate::BuildXml(xmlDocPtr document, bool singleText)
 
     const xmlNodePtr states = XmlNodes::AppendElement(root, QStringLiteral("states"));
     XmlNodes::AppendTextElement(states, QStringLiteral("type-of-fee"), codeText(DesignationCode));
-    for (const std::unique_ptr<TStateData> &state : States) {
+    for (const TBlockPtr<TStateData> &state : States) {
         const xmlNodePtr country = XmlNodes::AppendElement(states, QStringLiteral("country"));
         XmlNodes::AppendTextElement(country, QStringLiteral("country-code"), state->Code());
         XmlNodes::AppendTextElement(country, QStringLiteral("text"), state->Name());
@@ -293,9 +294,10 @@ void TTemplate::Assign(const TTemplate &source)
     Fees.AssignFrom(source.Fees);
     IsCurrent = source.IsCurrent;
     DesignationCode = source.DesignationCode;
+    m_stateBlock.Reset(source.States.size());
     States.reserve(source.States.size());
-    for (const std::unique_ptr<TStateData> &state : source.States)
-        States.push_back(std::make_unique<TStateData>(*state));
+    for (const TBlockPtr<TStateData> &state : source.States)
+        States.push_back(m_stateBlock.Make(*state));
     DualGroups = source.DualGroups;
     ReductionCodes = source.ReductionCodes;
 }
@@ -307,6 +309,7 @@ void TTemplate::Clear()
     DualGroups.clear();
     Fees.Clear();
     States.clear();
+    m_stateBlock.Reset(0);
     ReductionCodes.clear();
     IsCurrent = false;
 }

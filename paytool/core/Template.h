@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectBlock.h"
 #include "StateData.h"
 #include "SyncFeeList.h"
 
@@ -89,7 +90,14 @@ public:
     QString Date;
     QString FileName;
     bool IsCurrent = false;
-    std::vector<std::unique_ptr<TStateData>> States;
+
+private:
+    // The copies that Assign makes, side by side; before the states, which
+    // may hold them, so that it is destroyed after them.
+    TObjectBlock<TStateData> m_stateBlock;
+
+public:
+    std::vector<TBlockPtr<TStateData>> States;
     int DesignationCode = 0;
     QString DtdPath;
     // One line per member of a dual group: code "=" group text.

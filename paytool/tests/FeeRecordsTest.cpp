@@ -303,6 +303,39 @@ TEST(SyncFeeList, AssignFromIndexesAsAddingTheCopiesWould)
         EXPECT_EQ(plainCopy.FindByFeeId(QString::fromLatin1(id))->FeeId(), QString::fromLatin1(id));
 }
 
+// A copy's fees are made side by side; each lives on as a fee of its own
+// through every change of the copy: deleted, sorted, joined by fees made
+// alone, copied over again and emptied (an address sanitizer sees any fee
+// freed twice or used after its room went).
+TEST(SyncFeeList, ACopysFeesLiveOnThroughEveryChangeOfTheCopy)
+{
+    TSyncFeeList source;
+    for (const int code : {3, 1, 2})
+        addFee(source, code, "10");
+    TSyncFeeList copy;
+    copy.AssignFrom(source);
+    copy.Delete(1);
+    addFee(copy, 7, "70");
+    copy.Sort([](const TFeeData &a, const TFeeData &b) { return a.FeeCode() - b.FeeCode(); }, u'A');
+    std::vector<int> codes;
+    for (int i = 0; i < copy.Count(); ++i)
+        codes.push_back(copy.Items(i)->FeeCode());
+    EXPECT_EQ(codes, (std::vector<int>{2, 3, 7}));
+    EXPECT_EQ(copy.FindByFeeId(QStringLiteral("007"))->Amount(), money("70"));
+    EXPECT_EQ(copy.FindByFeeId(QStringLiteral("001")), nullptr);
+
+    copy.AssignFrom(source);
+    ASSERT_EQ(copy.Count(), 3);
+    EXPECT_EQ(copy.FindByFeeId(QStringLiteral("001"))->Amount(), money("10"));
+    EXPECT_EQ(copy.FindByFeeId(QStringLiteral("007")), nullptr);
+    copy.Items(2)->SetFeeId(QStringLiteral("X"));
+    EXPECT_EQ(copy.FindByFeeId(QStringLiteral("x")), copy.Items(2));
+    copy.Clear();
+    EXPECT_EQ(copy.Count(), 0);
+    addFee(copy, 4);
+    EXPECT_EQ(copy.Items(0)->FeeCode(), 4);
+}
+
 // The list positions of the fees that `list` finds by each of `ids`, -1 for none.
 std::vector<int> positionsFound(const TSyncFeeList &list, const QStringList &ids)
 {

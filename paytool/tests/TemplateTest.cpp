@@ -538,3 +538,32 @@ TEST(TemplateCopies, CloneAndAssign)
     EXPECT_EQ(copy.StateCount(), 0);
     EXPECT_FALSE(copy.IsCurrent);
 }
+
+// A copy's states are made side by side; each lives on through every change
+// of the copy: deleted, sorted, joined by states made alone, copied over
+// again and cleared.
+TEST(TemplateCopies, ACopysStatesLiveOnThroughEveryChangeOfTheCopy)
+{
+    TTemplate source;
+    for (const char *code : {"DE", "AT", "CH"})
+        source.AddState(std::make_unique<TStateData>(false, code, code, code, code, ""));
+    TTemplate copy;
+    copy.Assign(source);
+    copy.DeleteState(0);
+    copy.AddState(std::make_unique<TStateData>(true, "LI", "Liechtenstein", "Liechtenstein", "Liechtenstein", "CH"));
+    copy.SortStates([](const TStateData &a, const TStateData &b) { return QString::compare(a.Code(), b.Code()); }, u'A');
+    QStringList codes;
+    for (int i = 0; i < copy.StateCount(); ++i)
+        codes.append(copy.State(i)->Code());
+    EXPECT_EQ(codes, QStringList({"AT", "CH", "LI"}));
+    EXPECT_TRUE(copy.State(2)->Selected);
+
+    copy.Assign(source);
+    ASSERT_EQ(copy.StateCount(), 3);
+    EXPECT_EQ(copy.State(0)->Code(), QStringLiteral("DE"));
+    EXPECT_TRUE(copy.State(0)->SharesTextWith(*source.State(0)));
+    copy.State(0)->SetName(QStringLiteral("Deutschland"));
+    EXPECT_EQ(source.State(0)->Name(), QStringLiteral("DE"));
+    copy.Clear();
+    EXPECT_EQ(copy.StateCount(), 0);
+}
