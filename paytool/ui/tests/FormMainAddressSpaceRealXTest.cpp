@@ -412,8 +412,9 @@ TEST_F(FormMainAddressSpaceRealX, UnderAWholeProcessLimitTheWindowStartsOpensAnd
         saidTooLarge += !shown;
         // The window's own reservations are small: 1 GiB holds the batch
         // many times over.
-        if (limit == oneGiB)
+        if (limit == oneGiB) {
             EXPECT_TRUE(shown);
+        }
     }
     EXPECT_GT(saidTooLarge, 0);
 }
