@@ -84,27 +84,35 @@ private:
         return mutex;
     }
     template <class Memory>
-    static Memory *hold(Memory *memory, const void *replaced = nullptr)
+    static Memory *hold(Memory *memory)
     {
         const std::lock_guard lock(heldMutex());
-        if (memory && replaced)
-            held().erase(replaced);
         if (memory)
             held().insert(memory);
         return memory;
     }
+    static void forget(const void *memory)
+    {
+        const std::lock_guard lock(heldMutex());
+        held().erase(memory);
+    }
     static void limitedFree(void *memory)
     {
-        {
-            const std::lock_guard lock(heldMutex());
-            held().erase(memory);
-        }
+        forget(memory);
         std::free(memory);
     }
     static void *limitedMalloc(size_t size) { return take() ? hold(std::malloc(size)) : nullptr; }
+    // The old block is forgotten before it is handed to realloc, and held
+    // again only where realloc failed and left it as it was.
     static void *limitedRealloc(void *memory, size_t size)
     {
-        return take() ? hold(std::realloc(memory, size), memory) : nullptr;
+        if (!take())
+            return nullptr;
+        forget(memory);
+        void *const moved = std::realloc(memory, size);
+        if (!moved)
+            hold(memory);
+        return hold(moved);
     }
     static char *limitedStrdup(const char *text) { return take() ? hold(::strdup(text)) : nullptr; }
 
