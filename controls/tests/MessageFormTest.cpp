@@ -571,7 +571,9 @@ TEST_F(MessageFormRealX, EightButtonsShowTheCaptionsThatFitWhole)
         {"en", {"&Yes", "&No", "&OK", "&Cancel", "&Abort", "&Retry", "Yes to &all", "No to a&ll"}},
         {"de", {"&Ja", "&Nein", "&OK", "&Abbrechen", "Abb&ruch", "&Wiederholen", "Ja, &alle", "Nein, k&eine"}},
     };
-    for (const auto &[language, captions] : languages) {
+    for (const auto &entry : languages) {
+        const char *const language = entry.first;
+        const QStringList &captions = entry.second;
         SCOPED_TRACE(language);
         QStringList shown;
         QList<int> widths;

@@ -197,7 +197,7 @@ void RecordQtMessage(QtMsgType, const QMessageLogContext &, const QString &text)
 TEST(WorkingNtlmProxy, TransfersPassAndQtSaysNothing)
 {
     UseLocalService = false;
-    for (const QString mode : {QStringLiteral("ntlm-grant"), QStringLiteral("ntlm-grant-once")}) {
+    for (const QString &mode : {QStringLiteral("ntlm-grant"), QStringLiteral("ntlm-grant-once")}) {
         SCOPED_TRACE(mode.toStdString());
         const std::unique_ptr<PeerProcess> peer = StartMisbehavingProxy(mode);
         ASSERT_TRUE(peer->Started());
