@@ -145,10 +145,28 @@ def main():
         for line in tree(parent):
             print("tree | " + line)
 
+    # A key that moves the focus into a table may tell the table's focus
+    # first and its current cell's a moment later: the key's focus is then
+    # the cell's (a table is asked once per event whether a cell holds it).
+    settled = {}
+
+    def focus_settled(before):
+        count = len(focused)
+        if count <= before:
+            return False
+        if count not in settled:
+            last = focused[-1]
+            try:
+                settled[count] = last.getRoleName() != "table" or pyatspi.findDescendant(
+                    last, lambda o: o.getState().contains(pyatspi.STATE_FOCUSED)) is None
+            except GLib.GError:
+                settled[count] = True
+        return settled[count]
+
     for key in keys:
         before = len(focused)
         subprocess.run(["xdotool", "key", key], check=True)
-        if not wait_for(lambda: len(focused) > before):
+        if not wait_for(lambda: focus_settled(before)):
             print(f"no focus event after {key}", file=sys.stderr)
             return 1
         print(f"focus | {describe(focused[-1])}")
