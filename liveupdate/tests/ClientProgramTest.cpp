@@ -66,6 +66,15 @@ protected:
         return folder + QStringLiteral("/LUBrenviktool");
     }
 
+    // A check writes its server files beside a program whose folder is
+    // writable: a copy of its own keeps them from another test's check.
+    QString ProgramOfItsOwn() const
+    {
+        const QString program = CopyProgram(TestEnvironment::freshDir(QStringLiteral("client-program")));
+        EXPECT_FALSE(program.isEmpty());
+        return program;
+    }
+
     void WriteSettings(const QByteArray &text) const
     {
         QDir().mkpath(QFileInfo(settings).absolutePath());
@@ -125,7 +134,9 @@ TEST_F(ClientProgramTest, CheckQuietAgainstALocalServerEndsWell)
                    .arg(server->port())
                    .toUtf8());
     file.close();
-    EXPECT_EQ(Run({QStringLiteral("check"), QStringLiteral("quiet"), QStringLiteral("DefLanguage=de")}), 0)
+    EXPECT_EQ(Run({QStringLiteral("check"), QStringLiteral("quiet"), QStringLiteral("DefLanguage=de")}, true,
+                  ProgramOfItsOwn()),
+              0)
         << output.toStdString();
     // Nothing new is told even to a quiet caller, in the language asked for.
     EXPECT_TRUE(output.contains(QStringLiteral("Auf dem Server gibt es keine neuen Aktualisierungen.")))
@@ -146,7 +157,8 @@ TEST_F(ClientProgramTest, CheckQuietThroughAnNtlmProxyTellsOnlyItsOwnMessage)
                       .arg(proxy->port())
                       .arg(QString::fromLatin1(QByteArray("Pa55word").toBase64()))
                       .toUtf8());
-    EXPECT_EQ(Run({QStringLiteral("Check"), QStringLiteral("Quiet")}), 0) << output.toStdString();
+    EXPECT_EQ(Run({QStringLiteral("Check"), QStringLiteral("Quiet")}, true, ProgramOfItsOwn()), 0)
+        << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("There are no new updates on the server."))) << output.toStdString();
     EXPECT_FALSE(output.contains(QStringLiteral("QNetworkAccessCache"))) << output.toStdString();
     EXPECT_FALSE(output.contains(QStringLiteral("alice"))) << output.toStdString();
