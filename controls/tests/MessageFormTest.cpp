@@ -547,10 +547,15 @@ TEST_F(MessageFormRealX, AShortMessageShowsItsWholeTitle)
     int frameWidth = 0;
     int barHeight = 0;
     WhenActive([&](TMessageForm *form) {
-        // openbox writes the frame's extents as it frames the window; Qt reads them once told.
-        EXPECT_TRUE(RealX::WaitFor([form] { return form->geometry().top() > form->frameGeometry().top(); }));
-        frameWidth = form->frameGeometry().width();
-        barHeight = form->geometry().top() - form->frameGeometry().top();
+        // openbox writes the frame's extents as it frames the window; Qt's
+        // own frame may keep margins measured before that.
+        QRect frame;
+        EXPECT_TRUE(RealX::WaitFor([form, &frame] {
+            frame = RealX::ManagedFrame(form);
+            return !frame.isEmpty() && RealX::ServerGeometry(form).top() > frame.top();
+        }));
+        frameWidth = frame.width();
+        barHeight = RealX::ServerGeometry(form).top() - frame.top();
         RealX::Click(form->Buttons().first());
     });
     EXPECT_EQ(ShowMessageForm(title, QStringLiteral("Saved."), {"&OK"}), 0);
